@@ -1,0 +1,58 @@
+#include "engine/platform/MainThreadQueue.h"
+
+#include <deque>
+#include <exception>
+#include <mutex>
+
+#include "engine/platform/Debug.h"
+
+namespace {
+
+std::mutex& QueueMutex() {
+    static std::mutex m;
+    return m;
+}
+std::deque<std::function<void()>>& Queue() {
+    static std::deque<std::function<void()>> q;
+    return q;
+}
+
+}  // namespace
+
+void MainThreadQueue::Post(std::function<void()> job) {
+    if (!job) return;
+    std::lock_guard lock(QueueMutex());
+    Queue().push_back(std::move(job));
+}
+
+std::size_t MainThreadQueue::Drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(QueueMutex());
+        batch.swap(Queue());
+    }
+    for (auto& job : batch) {
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogException("unknown exception in a main-thread job");
+        }
+    }
+    return batch.size();
+}
+
+std::size_t MainThreadQueue::pendingCount() {
+    std::lock_guard lock(QueueMutex());
+    return Queue().size();
+}
+
+void MainThreadQueue::Clear() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(QueueMutex());
+        dropped.swap(Queue());
+    }
+    // Destroyed outside the lock: a job's captures may post from their destructors.
+}
