@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
+
+// Axis-aligned box by centre and half-size.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+
+    Bounds() = default;
+    Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.0f; }
+    void SetSize(const Vector3& s) { extents = s * 0.5f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    void SetMinMax(const Vector3& mn, const Vector3& mx) {
+        extents = (mx - mn) * 0.5f;
+        center = mn + extents;
+    }
+    void Encapsulate(const Vector3& p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    void Encapsulate(const Bounds& b) {
+        Encapsulate(b.center - b.extents);
+        Encapsulate(b.center + b.extents);
+    }
+    void Expand(float amount) { extents += Vector3::one * (amount * 0.5f); }
+    void Expand(const Vector3& amount) { extents += amount * 0.5f; }
+    bool Contains(const Vector3& p) const {
+        const Vector3 a = min(), b = max();
+        return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
+    }
+    bool Intersects(const Bounds& o) const {
+        const Vector3 a = min(), b = max(), c = o.min(), d = o.max();
+        return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
+    }
+    Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
+    float SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+    // Slab test; distance is 0 when the origin is inside.
+    bool IntersectRay(const Ray& ray, float& distance) const;
+    bool IntersectRay(const Ray& ray) const {
+        float d;
+        return IntersectRay(ray, d);
+    }
+    bool operator==(const Bounds& o) const { return center == o.center && extents == o.extents; }
+};
