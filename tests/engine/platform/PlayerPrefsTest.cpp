@@ -1,0 +1,114 @@
+#include "engine/platform/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "TempDir.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/Files.h"
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::Unload();
+        Application::SetPersistentDataPath(dir_.path().string());
+    }
+    void TearDown() override {
+        PlayerPrefs::Unload();
+        Application::SetPersistentDataPath("");
+    }
+    std::filesystem::path file() const { return dir_ / "prefs.json"; }
+
+    TempDir dir_;
+};
+
+std::string RunPython(const std::string& script) {
+    const std::string cmd = std::string(BRICKMOR_PYTHON) + " -c '" + script + "' 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return "<popen failed>";
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+    pclose(pipe);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PlayerPrefsTest, RoundTripThroughTheFileKeepsTypesApart) {
+    PlayerPrefs::SetInt("tier", 3);
+    PlayerPrefs::SetFloat("masterVol", 0.75f);
+    PlayerPrefs::SetFloat("whole", 2.0f);
+    PlayerPrefs::SetString("nick", "Bj\xC3\xB6rn \"quoted\"");
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("tier"), 3);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("masterVol"), 0.75f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("whole"), 2.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("nick"), "Bj\xC3\xB6rn \"quoted\"");
+    EXPECT_EQ(PlayerPrefs::GetInt("whole", -1), -1) << "a float key is not an int";
+    EXPECT_EQ(PlayerPrefs::GetString("tier", "d"), "d") << "an int key is not a string";
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", 42), 42);
+    EXPECT_TRUE(PlayerPrefs::HasKey("nick"));
+
+    PlayerPrefs::DeleteKey("nick");
+    EXPECT_FALSE(PlayerPrefs::HasKey("nick"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("tier"));
+}
+
+TEST_F(PlayerPrefsTest, FileIsPlainJsonForOtherReaders) {
+    PlayerPrefs::SetInt("languageset", 1);
+    PlayerPrefs::SetFloat("SFXVol", -12.5f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string out = RunPython("import json,sys; d=json.load(open(\"" + file().string() +
+                                      "\")); print(d[\"languageset\"], d[\"SFXVol\"])");
+    EXPECT_EQ(out, "1 -12.5\n");
+}
+
+TEST_F(PlayerPrefsTest, CorruptFileIsLoggedIgnoredAndKeptUntilSave) {
+    const std::string garbage = "{\"tier\": 3,,, not json";
+    ASSERT_TRUE(Files::WriteAllText(file(), garbage));
+    Debug::SetStderrEnabled(false);
+    std::vector<std::string> errors;
+    CallbackToken token = Application::AddLogCallback([&](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Error) errors.push_back(m);
+    });
+
+    EXPECT_EQ(PlayerPrefs::GetInt("tier", 7), 7);
+    EXPECT_EQ(errors.size(), 1u);
+    PlayerPrefs::SetInt("tier", 4);
+    PlayerPrefs::Unload();  // dropped without Save: the file must be as it was
+    EXPECT_EQ(Files::ReadAllText(file()).value(), garbage);
+
+    PlayerPrefs::SetInt("tier", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Debug::SetStderrEnabled(true);
+    EXPECT_EQ(Files::ReadAllText(dir_ / "prefs.json.bad").value(), garbage) << "the unreadable file is kept aside";
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("tier"), 5);
+}
+
+TEST_F(PlayerPrefsTest, NonObjectJsonCountsAsCorrupt) {
+    ASSERT_TRUE(Files::WriteAllText(file(), "[1, 2, 3]"));
+    Debug::SetStderrEnabled(false);
+    EXPECT_FALSE(PlayerPrefs::HasKey("0"));
+    EXPECT_EQ(PlayerPrefs::GetInt("x", 9), 9);
+    Debug::SetStderrEnabled(true);
+}
+
+TEST_F(PlayerPrefsTest, FollowsTheDataFolder) {
+    PlayerPrefs::SetInt("a", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    TempDir other;
+    Application::SetPersistentDataPath(other.path().string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("a")) << "another data folder has its own prefs";
+    Application::SetPersistentDataPath(dir_.path().string());
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+}
