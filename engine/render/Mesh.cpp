@@ -1,0 +1,265 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+
+#include "engine/platform/Debug.h"
+#include "engine/render/detail/AssetId.h"
+
+namespace {
+const std::vector<int> kNoTriangles;
+
+int MaxIndex(const std::vector<std::vector<int>>& subMeshes) {
+    int m = -1;
+    for (const auto& s : subMeshes)
+        for (int i : s) m = std::max(m, i);
+    return m;
+}
+}  // namespace
+
+Mesh::Mesh() : id_(detail::NextAssetId()), subMeshes_(1) {}
+
+Mesh::Mesh(const Mesh& other)
+    : name_(other.name_), id_(detail::NextAssetId()), vertices_(other.vertices_), normals_(other.normals_),
+      tangents_(other.tangents_), uv_(other.uv_), uv2_(other.uv2_), colors_(other.colors_),
+      boneWeights_(other.boneWeights_), bindposes_(other.bindposes_), subMeshes_(other.subMeshes_),
+      bounds_(other.bounds_) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this == &other) return *this;
+    name_ = other.name_;
+    vertices_ = other.vertices_;
+    normals_ = other.normals_;
+    tangents_ = other.tangents_;
+    uv_ = other.uv_;
+    uv2_ = other.uv2_;
+    colors_ = other.colors_;
+    boneWeights_ = other.boneWeights_;
+    bindposes_ = other.bindposes_;
+    subMeshes_ = other.subMeshes_;
+    bounds_ = other.bounds_;
+    Touch();
+    return *this;
+}
+
+bool Mesh::SetVertices(std::vector<Vector3> vertices) {
+    const int maxIndex = MaxIndex(subMeshes_);
+    if (maxIndex >= int(vertices.size())) {
+        Debug::LogError("Mesh.SetVertices: triangles reference vertex " + std::to_string(maxIndex) + " but only " +
+                        std::to_string(vertices.size()) + " vertices given");
+        return false;
+    }
+    vertices_ = std::move(vertices);
+    Touch();
+    return true;
+}
+
+template <class T>
+bool Mesh::SetAttribute(std::vector<T>& dst, std::vector<T>&& src, const char* what) {
+    if (!src.empty() && src.size() != vertices_.size()) {
+        Debug::LogError(std::string("Mesh.") + what + ": " + std::to_string(src.size()) + " values for " +
+                        std::to_string(vertices_.size()) + " vertices");
+        return false;
+    }
+    dst = std::move(src);
+    Touch();
+    return true;
+}
+
+bool Mesh::SetNormals(std::vector<Vector3> v) { return SetAttribute(normals_, std::move(v), "SetNormals"); }
+bool Mesh::SetTangents(std::vector<Vector4> v) { return SetAttribute(tangents_, std::move(v), "SetTangents"); }
+bool Mesh::SetUV(std::vector<Vector2> v) { return SetAttribute(uv_, std::move(v), "SetUV"); }
+bool Mesh::SetUV2(std::vector<Vector2> v) { return SetAttribute(uv2_, std::move(v), "SetUV2"); }
+bool Mesh::SetColors(std::vector<Color> v) { return SetAttribute(colors_, std::move(v), "SetColors"); }
+bool Mesh::SetBoneWeights(std::vector<BoneWeight> v) { return SetAttribute(boneWeights_, std::move(v), "SetBoneWeights"); }
+
+void Mesh::SetBindposes(std::vector<Matrix4x4> poses) {
+    bindposes_ = std::move(poses);
+    Touch();
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(size_t(std::max(count, 0)));
+    Touch();
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateBounds) {
+    if (subMesh < 0 || subMesh >= subMeshCount()) {
+        Debug::LogError("Mesh.SetTriangles: sub-mesh " + std::to_string(subMesh) + " out of range (count " +
+                        std::to_string(subMeshCount()) + ")");
+        return false;
+    }
+    if (triangles.size() % 3 != 0) {
+        Debug::LogError("Mesh.SetTriangles: index count " + std::to_string(triangles.size()) + " is not a multiple of 3");
+        return false;
+    }
+    for (int i : triangles)
+        if (i < 0 || i >= vertexCount()) {
+            Debug::LogError("Mesh.SetTriangles: index " + std::to_string(i) + " out of range (vertex count " +
+                            std::to_string(vertexCount()) + ")");
+            return false;
+        }
+    subMeshes_[size_t(subMesh)] = std::move(triangles);
+    if (calculateBounds) RecalculateBounds();
+    Touch();
+    return true;
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles) {
+    std::vector<std::vector<int>> saved;
+    saved.swap(subMeshes_);
+    subMeshes_.resize(1);
+    if (!SetTriangles(std::move(triangles), 0)) {
+        subMeshes_.swap(saved);
+        return false;
+    }
+    return true;
+}
+
+const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) return kNoTriangles;
+    return subMeshes_[size_t(subMesh)];
+}
+
+std::vector<int> Mesh::triangles() const {
+    std::vector<int> all;
+    size_t n = 0;
+    for (const auto& s : subMeshes_) n += s.size();
+    all.reserve(n);
+    for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+void Mesh::SetBounds(const Bounds& b) {
+    bounds_ = b;
+    Touch();
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sum(vertices_.size(), Vector3::zero);
+    for (const auto& s : subMeshes_)
+        for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            const Vector3& a = vertices_[size_t(s[t])];
+            const Vector3& b = vertices_[size_t(s[t + 1])];
+            const Vector3& c = vertices_[size_t(s[t + 2])];
+            // Unnormalised: its length is twice the area, which weights the average.
+            const Vector3 n = Vector3::Cross(b - a, c - a);
+            sum[size_t(s[t])] += n;
+            sum[size_t(s[t + 1])] += n;
+            sum[size_t(s[t + 2])] += n;
+        }
+    // No 1e-5 cut-off here (unlike Vector3::normalized), so tiny triangles keep a normal.
+    for (Vector3& n : sum) {
+        const float m = n.magnitude();
+        n = m > 0.0f ? n / m : Vector3::zero;
+    }
+    normals_ = std::move(sum);
+    Touch();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds(Vector3::zero, Vector3::zero);
+    } else {
+        Vector3 mn = vertices_[0], mx = vertices_[0];
+        for (const Vector3& v : vertices_) {
+            mn = Vector3::Min(mn, v);
+            mx = Vector3::Max(mx, v);
+        }
+        bounds_.SetMinMax(mn, mx);
+    }
+    Touch();
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    tangents_.clear();
+    uv_.clear();
+    uv2_.clear();
+    colors_.clear();
+    boneWeights_.clear();
+    bindposes_.clear();
+    subMeshes_.assign(1, {});
+    bounds_ = Bounds(Vector3::zero, Vector3::zero);
+    Touch();
+}
+
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes, bool useMatrices) {
+    // Built aside first: an entry may be this very mesh.
+    struct Part {
+        const Mesh* mesh;
+        const std::vector<int>* tris;
+        Matrix4x4 m;
+    };
+    std::vector<Part> parts;
+    parts.reserve(combine.size());
+    bool anyNormals = false, anyTangents = false, anyUv = false, anyUv2 = false, anyColors = false;
+    for (size_t i = 0; i < combine.size(); ++i) {
+        const CombineInstance& ci = combine[i];
+        if (!ci.mesh) {
+            Debug::LogError("Mesh.CombineMeshes: entry " + std::to_string(i) + " has no mesh, skipped");
+            continue;
+        }
+        if (ci.subMeshIndex < 0 || ci.subMeshIndex >= ci.mesh->subMeshCount()) {
+            Debug::LogError("Mesh.CombineMeshes: entry " + std::to_string(i) + " sub-mesh " +
+                            std::to_string(ci.subMeshIndex) + " out of range, skipped");
+            continue;
+        }
+        const Mesh& m = *ci.mesh;
+        parts.push_back({&m, &m.subMeshes_[size_t(ci.subMeshIndex)], useMatrices ? ci.transform : Matrix4x4::identity});
+        const size_t n = m.vertices_.size();
+        anyNormals |= n > 0 && m.normals_.size() == n;
+        anyTangents |= n > 0 && m.tangents_.size() == n;
+        anyUv |= n > 0 && m.uv_.size() == n;
+        anyUv2 |= n > 0 && m.uv2_.size() == n;
+        anyColors |= n > 0 && m.colors_.size() == n;
+    }
+
+    Mesh out;
+    out.name_ = name_;
+    out.subMeshes_.assign(mergeSubMeshes ? 1 : parts.size(), {});
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const Part& part = parts[p];
+        const Mesh& m = *part.mesh;
+        const size_t n = m.vertices_.size();
+        const int base = int(out.vertices_.size());
+        // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
+        const Matrix4x4 normalMatrix = part.m.inverse().transpose();
+        for (const Vector3& v : m.vertices_) out.vertices_.push_back(part.m.MultiplyPoint3x4(v));
+        if (anyNormals) {
+            if (m.normals_.size() == n)
+                for (const Vector3& v : m.normals_) out.normals_.push_back(normalMatrix.MultiplyVector(v).normalized());
+            else
+                out.normals_.insert(out.normals_.end(), n, Vector3::zero);
+        }
+        if (anyTangents) {
+            if (m.tangents_.size() == n)
+                for (const Vector4& t : m.tangents_)
+                    out.tangents_.push_back(Vector4(part.m.MultiplyVector(Vector3(t)).normalized(), t.w));
+            else
+                out.tangents_.insert(out.tangents_.end(), n, Vector4::zero);
+        }
+        if (anyUv) {
+            if (m.uv_.size() == n) out.uv_.insert(out.uv_.end(), m.uv_.begin(), m.uv_.end());
+            else out.uv_.insert(out.uv_.end(), n, Vector2::zero);
+        }
+        if (anyUv2) {
+            if (m.uv2_.size() == n) out.uv2_.insert(out.uv2_.end(), m.uv2_.begin(), m.uv2_.end());
+            else out.uv2_.insert(out.uv2_.end(), n, Vector2::zero);
+        }
+        if (anyColors) {
+            if (m.colors_.size() == n) out.colors_.insert(out.colors_.end(), m.colors_.begin(), m.colors_.end());
+            else out.colors_.insert(out.colors_.end(), n, Color::white);
+        }
+        const bool mirrored = part.m.determinant() < 0.0f;
+        std::vector<int>& dst = out.subMeshes_[mergeSubMeshes ? 0 : p];
+        const std::vector<int>& src = *part.tris;
+        for (size_t t = 0; t + 2 < src.size(); t += 3) {
+            dst.push_back(base + src[t]);
+            dst.push_back(base + src[mirrored ? t + 2 : t + 1]);
+            dst.push_back(base + src[mirrored ? t + 1 : t + 2]);
+        }
+    }
+    out.RecalculateBounds();
+    *this = out;  // keeps this mesh's identity, bumps its version
+}

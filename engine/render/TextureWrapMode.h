@@ -1,0 +1,4 @@
+#pragma once
+
+// What texture coordinates outside 0..1 sample; GetPixel applies it to out-of-range texel indices too.
+enum class TextureWrapMode { Repeat, Clamp, Mirror };
