@@ -1,0 +1,306 @@
+#include "saves/SaveJson.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "saves/detail/JsonTextWriter.h"
+#include "saves/detail/SaveFields.h"
+
+namespace {
+
+using detail::JsonTextWriter;
+using nlohmann::json;
+
+template <class T>
+concept Record = requires(T& r) { detail::VisitFields(std::declval<void (&)(const char*, int&)>(), r); };
+
+// ---- writing ---------------------------------------------------------------------------------------
+
+struct Writer {
+    JsonTextWriter& w;
+
+    void Value(bool v) { w.Bool(v); }
+    void Value(int32_t v) { w.Int(v); }
+    void Value(float v) { w.Float(v); }
+    void Value(const std::string& v) { w.String(v); }
+    void Value(ItemType v) { w.Int(ToInt(v)); }
+    void Value(const Vector3& v) {
+        w.BeginObject();
+        w.Key("x"), w.Float(v.x);
+        w.Key("y"), w.Float(v.y);
+        w.Key("z"), w.Float(v.z);
+        w.EndObject();
+    }
+    void Value(const Quaternion& q) {
+        w.BeginObject();
+        w.Key("x"), w.Float(q.x);
+        w.Key("y"), w.Float(q.y);
+        w.Key("z"), w.Float(q.z);
+        w.Key("w"), w.Float(q.w);
+        w.EndObject();
+    }
+    void Value(const Color& c) {
+        w.BeginObject();
+        w.Key("r"), w.Float(c.r);
+        w.Key("g"), w.Float(c.g);
+        w.Key("b"), w.Float(c.b);
+        w.Key("a"), w.Float(c.a);
+        w.EndObject();
+    }
+    void Value(const Point& p) {
+        w.BeginObject();
+        w.Key("X"), w.Int(p.X);
+        w.Key("Y"), w.Int(p.Y);
+        w.Key("Z"), w.Int(p.Z);
+        w.EndObject();
+    }
+    template <class T>
+    void Value(const std::optional<T>& v) {
+        if (v) Value(*v);
+        else w.Null();
+    }
+    void Value(const std::vector<bool>& list) {
+        w.BeginArray();
+        for (bool b : list) w.Bool(b);
+        w.EndArray();
+    }
+    template <class T>
+    void Value(const std::vector<T>& list) {
+        w.BeginArray();
+        for (const T& item : list) Value(item);
+        w.EndArray();
+    }
+    template <class V>
+    void Value(const SaveDictionary<V>& dict) {
+        w.BeginArray();
+        for (const auto& [key, value] : dict) {
+            w.BeginObject();
+            w.Key("Key"), w.String(key);
+            w.Key("Value"), Value(value);
+            w.EndObject();
+        }
+        w.EndArray();
+    }
+    template <Record R>
+    void Value(const R& record) {
+        w.BeginObject();
+        detail::VisitFields(*this, record);
+        w.EndObject();
+    }
+    template <class T>
+    void operator()(const char* name, const T& field) {
+        w.Key(name);
+        Value(field);
+    }
+};
+
+template <class R>
+std::string WriteRecord(const R& record) {
+    JsonTextWriter w(1 << 16);
+    Writer{w}.Value(record);
+    return w.Take();
+}
+
+// ---- reading ---------------------------------------------------------------------------------------
+
+struct ReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const char* expected, const json& got) {
+    throw ReadError(std::string("expected ") + expected + ", found " + got.type_name());
+}
+
+// Reads one member and puts its name in front of any error from below it.
+template <class F>
+void Member(std::string_view name, F&& read) {
+    try {
+        read();
+    } catch (const ReadError& e) {
+        std::string what = e.what();
+        const bool nested = !what.empty() && (what[0] == '.' || what[0] == '[');
+        throw ReadError(std::string(name) + (nested ? "" : ": ") + what);
+    }
+}
+
+struct Reader {
+    static void Value(const json& j, bool& out) {
+        if (j.is_boolean()) out = j.get<bool>();
+        else if (j.is_number_integer()) out = j.get<int64_t>() != 0;
+        else if (!j.is_null()) Fail("a boolean", j);
+    }
+    static void Value(const json& j, int32_t& out) {
+        if (j.is_null()) return;
+        double d;
+        if (j.is_number_integer()) {
+            const int64_t v = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)
+                                  ? INT64_MAX
+                                  : j.get<int64_t>();
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                throw ReadError("integer out of range");
+            out = static_cast<int32_t>(v);
+            return;
+        }
+        if (!j.is_number()) Fail("an integer", j);
+        d = j.get<double>();
+        if (!(d == std::floor(d)) || d < std::numeric_limits<int32_t>::min() ||
+            d > std::numeric_limits<int32_t>::max())
+            throw ReadError("expected an integer, found " + j.dump());
+        out = static_cast<int32_t>(d);
+    }
+    static void Value(const json& j, float& out) {
+        if (j.is_null()) return;
+        if (j.is_string()) {
+            // Older writers spell non-finite numbers as texts; nothing non-finite gets in.
+            const auto& s = j.get_ref<const std::string&>();
+            if (s == "NaN" || s == "Infinity" || s == "-Infinity") {
+                out = 0;
+                return;
+            }
+            Fail("a number", j);
+        }
+        if (!j.is_number()) Fail("a number", j);
+        const float v = static_cast<float>(j.get<double>());
+        out = std::isfinite(v) ? v : 0.0f;
+    }
+    static void Value(const json& j, std::string& out) {
+        if (j.is_null()) out.clear();
+        else if (j.is_string()) out = j.get<std::string>();
+        else Fail("a string", j);
+    }
+    static void Value(const json& j, ItemType& out) {
+        int32_t v = ToInt(out);
+        Value(j, v);
+        out = static_cast<ItemType>(v);  // unknown kinds stay numbers; the restore skips them
+    }
+    template <class F>
+    static void Members(const json& j, F&& each) {
+        if (j.is_null()) return;
+        if (!j.is_object()) Fail("an object", j);
+        each();
+    }
+    static void Field(const json& j, const char* name, float& out) {
+        auto it = j.find(name);
+        if (it != j.end()) Member(std::string(".") + name, [&] { Value(*it, out); });
+    }
+    static void Value(const json& j, Vector3& v) {
+        Members(j, [&] { Field(j, "x", v.x), Field(j, "y", v.y), Field(j, "z", v.z); });
+    }
+    static void Value(const json& j, Quaternion& q) {
+        Members(j, [&] { Field(j, "x", q.x), Field(j, "y", q.y), Field(j, "z", q.z), Field(j, "w", q.w); });
+    }
+    static void Value(const json& j, Color& c) {
+        Members(j, [&] { Field(j, "r", c.r), Field(j, "g", c.g), Field(j, "b", c.b), Field(j, "a", c.a); });
+    }
+    static void Value(const json& j, Point& p) {
+        Members(j, [&] {
+            for (auto [name, field] : {std::pair{"X", &p.X}, std::pair{"Y", &p.Y}, std::pair{"Z", &p.Z}}) {
+                auto it = j.find(name);
+                if (it != j.end()) Member(std::string(".") + name, [&] { Value(*it, *field); });
+            }
+        });
+    }
+    template <class T>
+    static void Value(const json& j, std::optional<T>& out) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        out.emplace();
+        Value(j, *out);
+    }
+    template <class T, class Each>
+    static void Elements(const json& j, Each&& each) {
+        if (j.is_null()) return;
+        if (!j.is_array()) Fail("an array", j);
+        size_t i = 0;
+        for (const json& e : j) {
+            Member("[" + std::to_string(i++) + "]", [&] { each(e); });
+        }
+    }
+    static void Value(const json& j, std::vector<bool>& out) {
+        out.clear();
+        Elements<bool>(j, [&](const json& e) {
+            bool b = false;
+            Value(e, b);
+            out.push_back(b);
+        });
+    }
+    template <class T>
+    static void Value(const json& j, std::vector<T>& out) {
+        out.clear();
+        if (j.is_array()) out.reserve(j.size());
+        Elements<T>(j, [&](const json& e) { Value(e, out.emplace_back()); });
+    }
+    template <class V>
+    static void Value(const json& j, SaveDictionary<V>& out) {
+        out.clear();
+        Elements<V>(j, [&](const json& e) {
+            if (!e.is_object()) Fail("a Key/Value object", e);
+            std::string key;
+            V value{};
+            if (auto k = e.find("Key"); k != e.end()) Member(".Key", [&] { Value(*k, key); });
+            if (auto v = e.find("Value"); v != e.end()) Member(".Value", [&] { Value(*v, value); });
+            // A repeated key replaces the earlier value, as assigning into a dictionary would.
+            for (auto& entry : out) {
+                if (entry.first == key) {
+                    entry.second = std::move(value);
+                    return;
+                }
+            }
+            out.emplace_back(std::move(key), std::move(value));
+        });
+    }
+    template <Record R>
+    static void Value(const json& j, R& record) {
+        Members(j, [&] {
+            Visitor v{j};
+            detail::VisitFields(v, record);
+        });
+    }
+
+    struct Visitor {
+        const json& obj;
+        template <class T>
+        void operator()(const char* name, T& field) {
+            auto it = obj.find(name);
+            if (it == obj.end()) return;  // missing: keep the default
+            Member(std::string(".") + name, [&] { Reader::Value(*it, field); });
+        }
+    };
+};
+
+template <class R>
+SaveReadResult<R> ReadRecord(std::string_view text) {
+    // A leading byte-order mark is no part of the JSON.
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return SaveReadResult<R>::Fail("the text is not valid JSON");
+    if (!doc.is_object()) return SaveReadResult<R>::Fail("the text is not a JSON object");
+    R record;
+    try {
+        Reader::Value(doc, record);
+    } catch (const ReadError& e) {
+        std::string where = e.what();
+        if (!where.empty() && where[0] == '.') where.erase(0, 1);
+        return SaveReadResult<R>::Fail(where);
+    } catch (const std::exception& e) {
+        return SaveReadResult<R>::Fail(e.what());
+    }
+    return SaveReadResult<R>::Ok(std::move(record));
+}
+
+}  // namespace
+
+std::string SaveJson::Write(const LevelSave& save) { return WriteRecord(save); }
+std::string SaveJson::Write(const BlueprintSave& save) { return WriteRecord(save); }
+std::string SaveJson::Write(const RootSave& save) { return WriteRecord(save); }
+
+SaveReadResult<LevelSave> SaveJson::ReadLevelSave(std::string_view text) { return ReadRecord<LevelSave>(text); }
+SaveReadResult<BlueprintSave> SaveJson::ReadBlueprintSave(std::string_view text) {
+    return ReadRecord<BlueprintSave>(text);
+}
+SaveReadResult<RootSave> SaveJson::ReadRootSave(std::string_view text) { return ReadRecord<RootSave>(text); }

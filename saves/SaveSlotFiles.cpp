@@ -1,0 +1,127 @@
+#include "saves/SaveSlotFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/util/StringCompressor.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/Files.h"
+#include "saves/detail/GzipReader.h"
+
+namespace {
+
+constexpr size_t kSuffixLength = 10;  // "_" + "5" + the 8-character suffix
+
+std::string FileName(std::string_view path) {
+    const size_t slash = path.find_last_of("/\\");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::optional<std::string> SlotPath(std::string_view name, int32_t version, std::string_view suffix) {
+    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..")
+        return std::nullopt;
+    const std::string fileName = std::string(name) + "_" + std::to_string(version) + std::string(suffix);
+    auto joined = Files::SafeJoin(Application::persistentDataPath(), fileName);
+    if (!joined) return std::nullopt;
+    return joined->string();
+}
+
+// The name holds one of the endings, and its first occurrence is the very end.
+bool IsSlotFileName(const std::string& name) {
+    for (std::string_view suffix : {SaveSlotFiles::kPlainSuffix, SaveSlotFiles::kCompressedSuffix}) {
+        const size_t at = name.find(suffix);
+        if (at != std::string::npos && at + suffix.size() == name.size()) return true;
+    }
+    return false;
+}
+
+std::vector<FileEntry> SlotEntries() {
+    std::vector<FileEntry> out;
+    std::string error;
+    auto entries = Files::List(Application::persistentDataPath(), &error);
+    if (!entries) {
+        Debug::LogError("cannot list saves: " + error);
+        return out;
+    }
+    for (auto& e : *entries) {
+        if (!e.isDirectory && IsSlotFileName(e.name)) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> SaveSlotFiles::GetSavePath(std::string_view saveName, int32_t version) {
+    return SlotPath(saveName, version, kCompressedSuffix);
+}
+
+std::optional<std::string> SaveSlotFiles::GetPlainSavePath(std::string_view saveName, int32_t version) {
+    return SlotPath(saveName, version, kPlainSuffix);
+}
+
+std::string SaveSlotFiles::SaveNameFromCompressedPath(std::string_view path) {
+    std::string name = FileName(path);
+    return name.size() > kSuffixLength ? name.substr(0, name.size() - kSuffixLength) : std::string();
+}
+
+std::string SaveSlotFiles::SaveNameFromPlainPath(std::string_view path) { return SaveNameFromCompressedPath(path); }
+
+std::string SaveSlotFiles::ListedName(std::string_view path) {
+    const std::string name = FileName(path);
+    return name.substr(0, name.find('_'));
+}
+
+std::vector<std::string> SaveSlotFiles::ListSaveFiles() {
+    std::vector<FileEntry> entries = SlotEntries();
+    std::stable_sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
+        if (a.lastWriteTime != b.lastWriteTime) return a.lastWriteTime > b.lastWriteTime;
+        return a.name < b.name;
+    });
+    std::vector<std::string> out;
+    out.reserve(entries.size());
+    for (const auto& e : entries) out.push_back(e.path.string());
+    return out;
+}
+
+std::vector<std::string> SaveSlotFiles::ListSaveNames() {
+    std::vector<std::string> out;
+    for (const auto& e : SlotEntries()) out.push_back(ListedName(e.name));
+    return out;
+}
+
+SaveSlotFiles::Text SaveSlotFiles::Decompress(const uint8_t* data, size_t size) {
+    auto inflated = detail::GzipReader::Decompress(data, size);
+    if (inflated.status != detail::GzipReader::Status::Ok) return {Status::Failed, {}, inflated.error};
+    return {Status::Ok, std::move(inflated.bytes), {}};
+}
+
+SaveSlotFiles::Text SaveSlotFiles::ReadCompressed(const std::string& path) {
+    if (!Files::IsFile(path)) return {Status::NotFound, {}, "save file not found: " + path};
+    std::string error;
+    auto bytes = Files::ReadAllBytes(path, &error);
+    if (!bytes) return {Status::Failed, {}, error};
+    Text text = Decompress(bytes->data(), bytes->size());
+    if (text.status != Status::Ok) text.error = path + ": " + text.error;
+    return text;
+}
+
+SaveSlotFiles::Text SaveSlotFiles::ReadPlain(const std::string& path) {
+    if (!Files::IsFile(path)) return {Status::NotFound, {}, "save file not found: " + path};
+    std::string error;
+    auto text = Files::ReadAllText(path, &error);  // drops a leading byte-order mark
+    if (!text) return {Status::Failed, {}, error};
+    return {Status::Ok, std::move(*text), {}};
+}
+
+bool SaveSlotFiles::WriteCompressed(const std::string& path, std::string_view text, std::string* error) {
+    size_t sizeBeforeClose = 0;
+    const std::vector<uint8_t> member = StringCompressor::CompressMember(text, &sizeBeforeClose);
+    Debug::Log("Сжатие завершено. Исходный размер: " + std::to_string(text.size()) +
+               "  сжатый размер: " + std::to_string(sizeBeforeClose) + ".");
+    if (member.size() < 18) {
+        if (error) *error = "compression failed";
+        return false;
+    }
+    return Files::WriteAtomic(path, std::span<const uint8_t>(member), error);
+}

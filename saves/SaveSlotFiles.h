@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Slot files in the persistent data folder (no subfolder): name + "_" + version + "_bms.txt" holds the
+// gzip of the JSON text, name + "_" + version + "_sss.txt" the plain text of older versions.
+class SaveSlotFiles {
+public:
+    static constexpr std::string_view kCompressedSuffix = "_bms.txt";
+    static constexpr std::string_view kPlainSuffix = "_sss.txt";
+
+    // Full path of a slot; none when the name could leave the data folder or name another folder
+    // (empty, a separator, "..", control characters): slot names come from players and downloads.
+    [[nodiscard]] static std::optional<std::string> GetSavePath(std::string_view saveName, int32_t version);
+    [[nodiscard]] static std::optional<std::string> GetPlainSavePath(std::string_view saveName, int32_t version);
+    // The file name less its last 10 characters ("_5_bms.txt"): "a_b_5_bms.txt" gives "a_b".
+    static std::string SaveNameFromCompressedPath(std::string_view path);
+    static std::string SaveNameFromPlainPath(std::string_view path);
+    // The name a menu shows: the file name up to its first "_" ("a_b_5_bms.txt" gives "a").
+    static std::string ListedName(std::string_view path);
+
+    // Slot files of the data folder, newest last-write first (then by name).
+    static std::vector<std::string> ListSaveFiles();
+    // The same files in folder (name) order, as ListedName.
+    static std::vector<std::string> ListSaveNames();
+
+    enum class Status { Ok, NotFound, Failed };
+    struct Text {
+        Status status = Status::Ok;
+        std::string text;
+        std::string error;  // for NotFound and Failed
+    };
+    // Decompressed UTF-8 text of a compressed slot. A missing file is NotFound and creates nothing.
+    [[nodiscard]] static Text ReadCompressed(const std::string& path);
+    // The same for bytes from elsewhere (a download, a peer).
+    [[nodiscard]] static Text Decompress(const uint8_t* data, size_t size);
+    // Plain UTF-8 text; a leading byte-order mark is skipped.
+    [[nodiscard]] static Text ReadPlain(const std::string& path);
+
+    // Replaces the file with the gzip of `text` in one step (temporary file, flush, rename): a failure
+    // leaves the previous file as it was. False and `error` on failure.
+    [[nodiscard]] static bool WriteCompressed(const std::string& path, std::string_view text, std::string* error);
+};

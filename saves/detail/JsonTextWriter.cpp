@@ -1,0 +1,130 @@
+#include "saves/detail/JsonTextWriter.h"
+
+#include <cmath>
+#include <charconv>
+
+#include "engine/math/FloatText.h"
+
+namespace detail {
+
+void JsonTextWriter::NewLine(size_t depth) {
+    out_.push_back('\n');
+    out_.append(depth * 2, ' ');
+}
+
+void JsonTextWriter::BeforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (stack_.empty()) return;  // top-level value
+    Level& level = stack_.back();
+    if (level.count > 0) out_.push_back(',');
+    NewLine(stack_.size());
+    ++level.count;
+}
+
+void JsonTextWriter::Open(char c) {
+    BeforeValue();
+    out_.push_back(c);
+    stack_.push_back({});
+}
+
+void JsonTextWriter::Close(char c) {
+    const bool hadMembers = !stack_.empty() && stack_.back().count > 0;
+    if (!stack_.empty()) stack_.pop_back();
+    if (hadMembers) NewLine(stack_.size());
+    out_.push_back(c);
+}
+
+void JsonTextWriter::BeginObject() { Open('{'); }
+void JsonTextWriter::EndObject() { Close('}'); }
+void JsonTextWriter::BeginArray() { Open('['); }
+void JsonTextWriter::EndArray() { Close(']'); }
+
+void JsonTextWriter::Key(std::string_view name) {
+    Level& level = stack_.back();
+    if (level.count > 0) out_.push_back(',');
+    NewLine(stack_.size());
+    ++level.count;
+    AppendJsonString(out_, name);
+    out_.append(": ");
+    afterKey_ = true;
+}
+
+void JsonTextWriter::Null() {
+    BeforeValue();
+    out_.append("null");
+}
+
+void JsonTextWriter::Bool(bool v) {
+    BeforeValue();
+    out_.append(v ? "true" : "false");
+}
+
+void JsonTextWriter::Int(int64_t v) {
+    BeforeValue();
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, res.ptr);
+}
+
+void JsonTextWriter::Float(float v) {
+    BeforeValue();
+    // A non-finite value (a body that blew up) is no JSON number and would make the whole file
+    // unreadable for strict readers; it is written as zero.
+    out_.append(std::isfinite(v) ? SaveFloatText(v) : std::string("0.0"));
+}
+
+void JsonTextWriter::String(std::string_view v) {
+    BeforeValue();
+    AppendJsonString(out_, v);
+}
+
+std::string SaveFloatText(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    std::string text = FloatText::RoundTrip(v);
+    if (text.find_first_of(".Ee") == std::string::npos) text.append(".0");
+    return text;
+}
+
+void AppendJsonString(std::string& out, std::string_view v) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (size_t i = 0; i < v.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(v[i]);
+        switch (c) {
+            case '"': out.append("\\\""); continue;
+            case '\\': out.append("\\\\"); continue;
+            case '\b': out.append("\\b"); continue;
+            case '\f': out.append("\\f"); continue;
+            case '\n': out.append("\\n"); continue;
+            case '\r': out.append("\\r"); continue;
+            case '\t': out.append("\\t"); continue;
+            default: break;
+        }
+        if (c < 0x20) {
+            out.append("\\u00");
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+            continue;
+        }
+        // U+0085 (C2 85), U+2028 and U+2029 (E2 80 A8/A9) break some line-based readers.
+        if (c == 0xC2 && i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) == 0x85) {
+            out.append("\\u0085");
+            ++i;
+            continue;
+        }
+        if (c == 0xE2 && i + 2 < v.size() && static_cast<unsigned char>(v[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(v[i + 2]) == 0xA8 || static_cast<unsigned char>(v[i + 2]) == 0xA9)) {
+            out.append(static_cast<unsigned char>(v[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029");
+            i += 2;
+            continue;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    out.push_back('"');
+}
+
+}  // namespace detail

@@ -1,0 +1,5 @@
+#pragma once
+
+struct DriverSeatSave {
+    float WheelRotation = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// Every logic gate kind.
+struct LogicSave {
+    bool IsOn = false;
+};

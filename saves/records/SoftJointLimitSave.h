@@ -1,0 +1,6 @@
+#pragma once
+
+struct SoftJointLimitSave {
+    float Limit = 0;
+    float Bounciness = 0;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// Thruster and jet engine.
+struct ThrusterSave {
+    float MaxForce = 0;
+    bool IsInputConnected = false;  // driven by a driver seat
+    bool IsOn = false;
+};

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "SaveTestData.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "saves/SaveJson.h"
+#include "saves/SaveSlotFiles.h"
+#include "saves/detail/GzipReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveSlotFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = MakeTempDir("slots");
+        Application::SetPersistentDataPath(dir_);
+    }
+    void TearDown() override {
+        Application::SetPersistentDataPath("");
+        fs::remove_all(dir_);
+    }
+    void Touch(const std::string& name, std::string_view content, int ageSeconds) {
+        const auto path = fs::path(dir_) / name;
+        std::ofstream(path, std::ios::binary) << content;
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    }
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(SaveSlotFilesTest, PathsAndNamesFollowTheSlotScheme) {
+    EXPECT_EQ(SaveSlotFiles::GetSavePath("garage", 5), dir_ + "/garage_5_bms.txt");
+    EXPECT_EQ(SaveSlotFiles::GetPlainSavePath("garage", 5), dir_ + "/garage_5_sss.txt");
+    EXPECT_EQ(SaveSlotFiles::SaveNameFromCompressedPath(dir_ + "/a_b_5_bms.txt"), "a_b");
+    EXPECT_EQ(SaveSlotFiles::SaveNameFromPlainPath("a_b_5_sss.txt"), "a_b");
+    EXPECT_EQ(SaveSlotFiles::ListedName(dir_ + "/a_b_5_bms.txt"), "a");
+}
+
+TEST_F(SaveSlotFilesTest, NamesThatLeaveTheFolderAreRefused) {
+    for (const char* bad : {"", "../x", "sub/x", "..\\x", "a\nb", "/abs", "..", "."}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(SaveSlotFiles::GetSavePath(bad, 5).has_value());
+        EXPECT_FALSE(SaveSlotFiles::GetPlainSavePath(bad, 5).has_value());
+    }
+}
+
+TEST_F(SaveSlotFilesTest, ListsSlotsNewestFirstAndNamesInFolderOrder) {
+    Touch("old_5_sss.txt", "{}", 300);
+    Touch("new_5_bms.txt", "x", 10);
+    Touch("mid_x_5_bms.txt", "x", 100);
+    Touch("notes.txt", "x", 1);               // no slot ending
+    Touch("a_bms.txt.bak", "x", 1);           // ending not at the end
+    Touch("twice_bms.txt_bms.txt", "x", 1);   // first occurrence is not the final one
+    fs::create_directory(fs::path(dir_) / "dir_5_bms.txt");
+    const auto files = SaveSlotFiles::ListSaveFiles();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(fs::path(files[0]).filename(), "new_5_bms.txt");
+    EXPECT_EQ(fs::path(files[1]).filename(), "mid_x_5_bms.txt");
+    EXPECT_EQ(fs::path(files[2]).filename(), "old_5_sss.txt");
+    EXPECT_EQ(SaveSlotFiles::ListSaveNames(), (std::vector<std::string>{"mid", "new", "old"}));
+}
+
+TEST_F(SaveSlotFilesTest, MissingFileIsNotFoundAndCreatesNothing) {
+    const std::string path = *SaveSlotFiles::GetSavePath("ghost", 5);
+    const auto read = SaveSlotFiles::ReadCompressed(path);
+    EXPECT_EQ(read.status, SaveSlotFiles::Status::NotFound);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(SaveSlotFiles::ReadPlain(*SaveSlotFiles::GetPlainSavePath("ghost", 5)).status,
+              SaveSlotFiles::Status::NotFound);
+}
+
+TEST_F(SaveSlotFilesTest, DamagedFilesFailWithoutText) {
+    Debug::SetStderrEnabled(false);
+    const std::string text = SaveJson::Write(SmallLevelSave());
+    const std::string path = *SaveSlotFiles::GetSavePath("slot", 5);
+    std::string error;
+    ASSERT_TRUE(SaveSlotFiles::WriteCompressed(path, text, &error)) << error;
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Case {
+        std::string content;
+        const char* why;
+    };
+    std::string flipped = bytes;
+    flipped[bytes.size() - 6] ^= 0x55;  // CRC no longer matches
+    const Case cases[] = {
+        {"{\"Version\": 5}", "plain text in a compressed slot"},
+        {bytes.substr(0, bytes.size() / 2), "truncated member"},
+        {flipped, "damaged trailer"},
+        {"", "empty file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
+        const auto read = SaveSlotFiles::ReadCompressed(path);
+        EXPECT_EQ(read.status, SaveSlotFiles::Status::Failed);
+        EXPECT_TRUE(read.text.empty());
+        EXPECT_FALSE(read.error.empty());
+    }
+    Debug::SetStderrEnabled(true);
+}
+
+TEST_F(SaveSlotFilesTest, CompressedSlotRoundTripsAndReplacesTheOldFile) {
+    Debug::SetStderrEnabled(false);
+    const std::string path = *SaveSlotFiles::GetSavePath("slot", 5);
+    Touch("slot_5_bms.txt", "previous", 50);
+    const std::string text = SaveJson::Write(SmallLevelSave()) + " Zoë";
+    std::string error;
+    ASSERT_TRUE(SaveSlotFiles::WriteCompressed(path, text, &error)) << error;
+    const auto read = SaveSlotFiles::ReadCompressed(path);
+    ASSERT_EQ(read.status, SaveSlotFiles::Status::Ok) << read.error;
+    EXPECT_EQ(read.text, text);
+    // Nothing but the slot is left in the folder (no temporary file).
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    // A write into a folder that does not exist fails and reports it.
+    EXPECT_FALSE(SaveSlotFiles::WriteCompressed(dir_ + "/missing/x_5_bms.txt", text, &error));
+    EXPECT_FALSE(error.empty());
+    Debug::SetStderrEnabled(true);
+}
+
+TEST_F(SaveSlotFilesTest, PlainSlotSkipsByteOrderMark) {
+    Touch("old_5_sss.txt", "\xEF\xBB\xBF{\"Version\": 5}", 0);
+    const auto read = SaveSlotFiles::ReadPlain(*SaveSlotFiles::GetPlainSavePath("old", 5));
+    ASSERT_EQ(read.status, SaveSlotFiles::Status::Ok);
+    EXPECT_EQ(read.text, "{\"Version\": 5}");
+}
+
+TEST_F(SaveSlotFilesTest, PythonGzipAndJsonReadOurCompressedFile) {
+    Debug::SetStderrEnabled(false);
+    const std::string path = *SaveSlotFiles::GetSavePath("py", 5);
+    std::string error;
+    ASSERT_TRUE(SaveSlotFiles::WriteCompressed(path, SaveJson::Write(SmallLevelSave()), &error)) << error;
+    Debug::SetStderrEnabled(true);
+    const std::string script = dir_ + "/check.py";
+    std::ofstream(script) << R"(import gzip, json, sys
+raw = open(sys.argv[1], 'rb').read()
+assert raw[:10] == bytes([0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 4, 0]), raw[:10]
+d = json.loads(gzip.decompress(raw).decode('utf-8'))
+assert d['Version'] == 5 and d['MapName'] == 'BigWorld'
+assert d['DynamicRoots'][0]['Mass'] == 20.0
+assert d['DynamicRoots'][0]['Joint']['EnalbleCollision'] is False
+assert d['GroundRoot']['Multiblocks'][0]['ItemType'] == 24
+assert d['DynamicRoots'][0]['Multiblocks'][1]['SimpleModBlock']['dataInt'] == [{'Key': 'count', 'Value': 3}]
+print('ok')
+)";
+    const std::string cmd = std::string(BRICKMOR_PYTHON) + " " + script + " " + path + " > " + dir_ + "/out.txt 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream out(dir_ + "/out.txt");
+    std::string output((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(rc, 0) << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
+TEST(GzipReader, CapsTheDecompressedSizeAndAcceptsTrailingBytes) {
+    // 4 MiB of zeros compress to a few KiB: a small bomb.
+    const std::string big(4u << 20, '\0');
+    const std::string path = MakeTempDir("bomb") + "/b.gz";
+    {
+        std::string cmd = std::string(BRICKMOR_PYTHON) +
+                          " -c \"import gzip,sys; open(sys.argv[1],'wb').write(gzip.compress(bytes(4<<20)) + b'junk')\" " +
+                          path;
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    auto capped = detail::GzipReader::Decompress(data, bytes.size(), 1u << 20);
+    EXPECT_EQ(capped.status, detail::GzipReader::Status::TooLarge);
+    EXPECT_TRUE(capped.bytes.empty());
+    // Python's own header (with a time stamp and flags 0) is accepted, and the junk after it ignored.
+    auto full = detail::GzipReader::Decompress(data, bytes.size());
+    EXPECT_EQ(full.status, detail::GzipReader::Status::Ok) << full.error;
+    EXPECT_EQ(full.bytes, big);
+    fs::remove_all(fs::path(path).parent_path());
+}
