@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
