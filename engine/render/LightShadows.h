@@ -1,0 +1,3 @@
+#pragma once
+
+enum class LightShadows { None, Hard, Soft };

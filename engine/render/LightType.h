@@ -1,0 +1,3 @@
+#pragma once
+
+enum class LightType { Spot, Directional, Point };
