@@ -1,0 +1,66 @@
+#include "engine/scene/Routine.h"
+
+#include <exception>
+
+#include "engine/platform/Debug.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/detail/RoutineScheduler.h"
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
+    return {{detail::WaitKind::ScaledTime, Time::timeAsDouble() + static_cast<double>(w.seconds)}};
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    return {{detail::WaitKind::RealTime, Time::unscaledTimeAsDouble() + static_cast<double>(w.seconds)}};
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    failed = true;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogException(std::string_view("unknown exception in a routine"));
+    }
+}
+
+bool Routine::WaitAwaiter::await_ready() const noexcept {
+    using detail::WaitKind;
+    switch (spec.kind) {
+        case WaitKind::Until: return spec.predicate && spec.predicate();
+        case WaitKind::While: return !spec.predicate || !spec.predicate();
+        case WaitKind::Join: return !detail::RoutineScheduler::Get().IsRunning(spec.target);
+        case WaitKind::ScaledTime: return spec.catchUp && Time::timeAsDouble() >= spec.due;
+        default: return false;
+    }
+}
+
+bool Routine::WaitAwaiter::await_suspend(Handle h) noexcept {
+    return detail::RoutineScheduler::Get().Suspend(h.promise().task, std::move(spec));
+}
+
+std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+    detail::RoutineTask* task = parent.promise().task;
+    child.promise().task = task;
+    child.promise().continuation = parent;
+    task->stack.push_back(child);
+    return child;
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    detail::RoutineTask* task = p.task;
+    if (p.failed) {
+        if (task) task->stopRequested = true;
+        return std::noop_coroutine();
+    }
+    if (p.continuation) {
+        std::coroutine_handle<> next = p.continuation;
+        task->stack.pop_back();
+        h.destroy();
+        return next;
+    }
+    if (task) task->done = true;
+    return std::noop_coroutine();
+}
