@@ -1,0 +1,293 @@
+#include "saves/SaveManager.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "core/EventBus.h"
+#include "core/events/StringEventArgs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Time.h"
+#include "engine/web/IHttp.h"
+#include "saves/SaveJson.h"
+#include "saves/SaveSlotFiles.h"
+#include "saves/detail/SaveWriteWorker.h"
+#include "saves/worlds/WorldSceneLoader.h"
+
+namespace {
+
+enum Outcome : int { kPending = 0, kWritten = 1, kFailed = 2 };
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The folder ("paid" for the rainy world, "maps" else) holds a subfolder named exactly the id.
+bool IsMapInstalled(const std::string& id) {
+    const char* folder = id == "RainyWorld" ? "paid" : "maps";
+    auto path = Files::SafeJoin(Application::persistentDataPath() + "/" + folder, id);
+    return path && id.find_first_of("/\\") == std::string::npos && Files::IsDirectory(*path);
+}
+
+// Made on the first write, so it goes before the service at exit and finishes pending writes.
+detail::SaveWriteWorker& Worker() {
+    static detail::SaveWriteWorker worker;
+    return worker;
+}
+
+}  // namespace
+
+
+// ---- files ---------------------------------------------------------------------------------------------
+
+std::optional<std::string> SaveManager::GetSavePath(std::string_view name, int32_t version) {
+    return SaveSlotFiles::GetSavePath(name, version);
+}
+std::optional<std::string> SaveManager::GetPlainSavePath(std::string_view name, int32_t version) {
+    return SaveSlotFiles::GetPlainSavePath(name, version);
+}
+std::string SaveManager::SaveNameFromCompressedPath(std::string_view path) {
+    return SaveSlotFiles::SaveNameFromCompressedPath(path);
+}
+std::string SaveManager::SaveNameFromPlainPath(std::string_view path) { return SaveSlotFiles::SaveNameFromPlainPath(path); }
+std::vector<std::string> SaveManager::ListSaveFiles() { return SaveSlotFiles::ListSaveFiles(); }
+std::vector<std::string> SaveManager::ListSaveNames() { return SaveSlotFiles::ListSaveNames(); }
+
+// ---- messages ------------------------------------------------------------------------------------------
+
+void SaveManager::ReportError(std::string_view text) {
+    StringEventArgs args;
+    args.Text = std::string(text);
+    EventBus::DispatchEvent("NewErrorMessage", args);
+}
+
+std::string SaveManager::Format(std::string_view key, std::initializer_list<std::string> args) const {
+    std::string text = Localize ? Localize(key) : std::string(key);
+    int index = 0;
+    for (const std::string& arg : args) {
+        const std::string slot = "{" + std::to_string(index++) + "}";
+        for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + arg.size()))
+            text.replace(at, slot.size(), arg);
+    }
+    return text;
+}
+
+// ---- writing -------------------------------------------------------------------------------------------
+
+void SaveManager::RestoreTimeScale() {
+    Time::SetTimeScale(SavedTimeScale);
+}
+
+void SaveManager::WriteLevelSave(LevelSave save) {
+    const auto path = GetSavePath(SaveName, kVersion);
+    const auto plainPath = GetPlainSavePath(SaveName, kVersion);
+    auto outcome = std::make_shared<std::atomic<int>>(kPending);
+    WriteFinished = false;
+    if (!path || !plainPath) {
+        Debug::LogError("cannot save: the slot name \"" + SaveName + "\" is not a file name");
+        outcome->store(kFailed);
+    } else {
+        ++writesInFlight_;
+        Worker().Submit([this, save = std::move(save), path = *path, plainPath = *plainPath, outcome]() {
+            int result = kFailed;
+            try {
+                const std::string text = SaveJson::Write(save);
+                std::string error;
+                if (SaveSlotFiles::WriteCompressed(path, text, &error)) {
+                    // The older plain file of the slot goes only once the new file is in place.
+                    if (Files::Exists(plainPath) && !Files::Delete(plainPath, &error))
+                        Debug::LogWarning("could not delete " + plainPath + ": " + error);
+                    result = kWritten;
+                } else {
+                    Debug::LogError("save failed: " + error);
+                }
+            } catch (const std::exception& e) {
+                Debug::LogException(e);
+            } catch (...) {
+                Debug::LogError("save failed: unknown error");
+            }
+            outcome->store(result);
+            if (result == kWritten) WriteFinished = true;
+            --writesInFlight_;
+        });
+    }
+    if (EventBus* bus = EventBus::Instance()) bus->StartCoroutine(SaveWatchRoutine(outcome));
+}
+
+void SaveManager::WriteTextJob(std::string text, std::string path, std::function<void(bool ok)> done) {
+    ++writesInFlight_;
+    Worker().Submit([this, text = std::move(text), path = std::move(path), done = std::move(done)]() {
+        bool ok = false;
+        try {
+            std::string error;
+            ok = SaveSlotFiles::WriteCompressed(path, text, &error);
+            if (!ok) Debug::LogError("save failed: " + error);
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
+        --writesInFlight_;
+        if (done) MainThreadQueue::Post([done, ok] { done(ok); });
+    });
+}
+
+void SaveManager::WaitForWrites() { Worker().WaitIdle(); }
+
+Routine SaveManager::SaveWatchRoutine(std::shared_ptr<std::atomic<int>> outcome) {
+    const int64_t start = NowMs();
+    int64_t elapsed = 0;
+    bool saved = false;
+    while (true) {
+        if (elapsed > kWriteTimeoutMs) {
+            ReportError(kCompressFailedMessage);
+            break;
+        }
+        const int state = outcome->load();
+        if (state == kWritten) {
+            saved = true;
+            break;
+        }
+        if (state == kFailed) {
+            // A reported failure need not wait for the timeout.
+            ReportError(kCompressFailedMessage);
+            break;
+        }
+        elapsed = NowMs() - start;
+        co_await WaitForNextFrame{};
+    }
+    if (CloseProgress) CloseProgress();
+    if (AfterSaveAction) MainThreadQueue::Post([this, saved] { RunAfterSaveAction(saved); });
+}
+
+void SaveManager::RunAfterSaveAction(bool saved) {
+    auto action = std::move(AfterSaveAction);
+    AfterSaveAction = nullptr;
+    if (action) action(saved);
+}
+
+// ---- loading -------------------------------------------------------------------------------------------
+
+bool SaveManager::LoadCompressedSaveFile(const std::string& path, Behaviour* host) {
+    auto text = SaveSlotFiles::ReadCompressed(path);
+    if (text.status != SaveSlotFiles::Status::Ok) {
+        Debug::LogError(text.error);
+        return false;
+    }
+    SaveName = SaveNameFromCompressedPath(path);
+    return LoadGameFromJson(text.text, host);
+}
+
+bool SaveManager::LoadPlainSaveFile(const std::string& path, Behaviour* host) {
+    auto text = SaveSlotFiles::ReadPlain(path);
+    if (text.status != SaveSlotFiles::Status::Ok) {
+        Debug::LogError(text.error);
+        return false;
+    }
+    SaveName = SaveNameFromPlainPath(path);
+    return LoadGameFromJson(text.text, host);
+}
+
+SaveReadResult<LevelSave> SaveManager::ReadLevelSave(const std::string& path) {
+    auto text = SaveSlotFiles::ReadCompressed(path);
+    if (text.status != SaveSlotFiles::Status::Ok) return SaveReadResult<LevelSave>::Fail(text.error);
+    return SaveJson::ReadLevelSave(text.text);
+}
+
+bool SaveManager::LoadExampleSave(Behaviour* host) { return LoadGameFromJson(ExampleText, host); }
+
+bool SaveManager::LoadGameFromJson(std::string_view text, Behaviour* host) {
+    Debug::Log("LoadGameFromJson");
+    auto read = SaveJson::ReadLevelSave(text);
+    if (!read) {
+        Debug::LogError("the save cannot be read: " + read.error);
+        return false;  // LoadedSave keeps its previous value
+    }
+    LoadedSave = std::move(*read.value);
+    if (LoadedSave.Version != kVersion) {
+        Debug::Log("version mismatch");
+        ReportError(Format("Slots.VersionMismatch", {std::to_string(kVersion), std::to_string(LoadedSave.Version)}));
+    }
+    return LoadMapForSave(LoadedSave.MapName, {}, {}, host, true);
+}
+
+bool SaveManager::LoadMapForSave(std::string worldName, std::string customMapId, std::string customMapName,
+                                 Behaviour* host, bool loadAfterScene) {
+    for (size_t at = worldName.find("BattleWorld"); at != std::string::npos; at = worldName.find("BattleWorld", at))
+        worldName.replace(at, 11, "StudioLight");
+    WorldId world = WorldSceneLoader::ParseWorld(worldName);
+    if (world == WorldId::Undefined) {
+        Debug::LogError("unknown world: " + worldName);
+        return false;
+    }
+    if (world == WorldId::CustomWorld) {
+        // The room join hands its own map; a level load takes the save's.
+        CurrentCustomMapId = !customMapId.empty() ? customMapId : LoadedSave.CustomMapId;
+        CurrentCustomMapName = !customMapId.empty() ? customMapName : LoadedSave.CustomMapName;
+    } else {
+        CurrentCustomMapId.clear();
+        CurrentCustomMapName.clear();
+        if (world == WorldId::RainyWorld) {
+            world = WorldId::CustomWorld;
+            CurrentCustomMapId = "RainyWorld";
+            CurrentCustomMapName = "Rainy World";
+        } else if (world == WorldId::SpaceWorld) {
+            world = WorldId::CustomWorld;
+            CurrentCustomMapId = "SpaceWorld";
+            CurrentCustomMapName = "Space World";
+        }
+    }
+    if (!CurrentCustomMapId.empty() && !IsMapInstalled(CurrentCustomMapId)) {
+        if (CurrentCustomMapId == "RainyWorld" && DownloadRainyMap) {
+            const int worldValue = static_cast<int>(world);
+            Ref<Behaviour> hostRef(host);
+            DownloadRainyMap([this, worldValue, hostRef, loadAfterScene] {
+                ContinueMapLoad(worldValue, hostRef.get(), loadAfterScene);
+            });
+            return true;
+        }
+        ReportError(Format("Slots.MapNotInstalled", {CurrentCustomMapId, CurrentCustomMapName}));
+        return false;
+    }
+    return ContinueMapLoad(static_cast<int>(world), host, loadAfterScene);
+}
+
+bool SaveManager::ContinueMapLoad(int world, Behaviour* host, bool loadAfterScene) {
+    LoadAfterScene = loadAfterScene;
+    return WorldSceneLoader::LoadWorld(static_cast<WorldId>(world), host);
+}
+
+std::string SaveManager::SlotNameForTime(const std::tm& t) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d--%02d-%02d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, t.tm_hour,
+                  t.tm_min);
+    return buf;
+}
+
+void SaveManager::DownloadSave(std::string address, Behaviour* host) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    SaveName = SlotNameForTime(local);
+    if (Http == nullptr) {
+        Debug::LogError("DownloadSave: no web client");
+        return;
+    }
+    Ref<Behaviour> hostRef(host);
+    Http->Get(std::move(address), [this, hostRef](const HttpResponse& response) {
+        if (!response.ok()) {
+            Debug::Log(response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error);
+            return;
+        }
+        Debug::Log("downloaded ");
+        auto text = SaveSlotFiles::Decompress(reinterpret_cast<const uint8_t*>(response.body.data()),
+                                              response.body.size());
+        if (text.status != SaveSlotFiles::Status::Ok) {
+            Debug::LogError("downloaded save: " + text.error);
+            return;
+        }
+        LoadGameFromJson(text.text, hostRef.get());
+    });
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+#include "saves/DriverSeatState.h"
+#include "saves/SaveReadResult.h"
+#include "saves/records/LevelSave.h"
+
+class Behaviour;
+class IHttp;
+class Root;
+class Transform;
+
+// The one save and load service of the app: writes the running level into its slot file, lists, reads
+// and loads slot files and the example level, and picks and checks the world a loaded level was built
+// on. A plain object for the whole run (not a scene component). Main thread only, except the write job.
+class SaveManager {
+public:
+    static constexpr int32_t kVersion = LevelSave::kVersion;
+    // Shown when the write has not ended after kWriteTimeoutMs, or has failed.
+    static constexpr std::string_view kCompressFailedMessage = "Probably something went wrong while compressing";
+    static constexpr int64_t kWriteTimeoutMs = 30000;
+
+    // Header-only, with every field, so the machine model can hand over and read state without linking
+    // the save service.
+    static SaveManager& Instance() {
+        static SaveManager instance;
+        return instance;
+    }
+
+    // ---- state handed over by the build scene and the menus ----------------------------------------
+    Ref<Root> GroundRoot;                 // set by the ground Root's AssignGroundRoot
+    Ref<Transform> PlayerTransform;       // the first-person character
+    Ref<Transform> DynamicParent;         // parent of dynamic machines
+    std::string CurrentMapName;           // WorldId name of the current world
+    std::string CurrentCustomMapId;       // "" for built-in worlds
+    std::string CurrentCustomMapName;
+    std::string SaveName;                 // the current slot
+    // The quick-access slots' integer array (inventory positions, -1 empty); set by the build scene.
+    std::function<std::vector<int32_t>()> QuickAccessSlots;
+    // Whether and where the player is seated; set by the build scene.
+    std::function<DriverSeatState()> SeatController;
+    bool LoadAfterScene = false;          // the build scene restores LoadedSave when it starts
+    LevelSave LoadedSave;                 // the save parsed last
+    // Runs once on the main thread after the next level write ended (true) or failed or timed out (false).
+    std::function<void(bool saved)> AfterSaveAction;
+    int32_t RootsSaved = 0;
+    float SavedTimeScale = 1.0f;
+    std::atomic<bool> WriteFinished{false};
+
+    // The same fields under the names the machine model uses.
+    Ref<Root>& CurrentRoot = GroundRoot;
+    std::string& MapName = CurrentMapName;
+    std::string& CurrentMapId = CurrentCustomMapId;
+    bool& LoadLevel = LoadAfterScene;
+    LevelSave& CurrentSave = LoadedSave;
+
+    // ---- hooks to services of other subsystems (unset: the fallback in brackets) --------------------
+    std::function<std::string(std::string_view key)> Localize;  // [the key itself]
+    // Fetches and unpacks the rainy map, then calls the continuation. [the map counts as not installed]
+    std::function<void(std::function<void()> onUnpacked)> DownloadRainyMap;
+    // The progress screen: shown with the slot name and a step count, closed when the write ends.
+    std::function<void(const std::string& name, int steps)> ShowProgress;  // [nothing shown]
+    std::function<void()> CloseProgress;
+    IHttp* Http = nullptr;  // for DownloadSave [logged, nothing loaded]
+    // The built-in example level's text.
+    std::string ExampleText;
+
+    // ---- files -------------------------------------------------------------------------------------
+    [[nodiscard]] static std::optional<std::string> GetSavePath(std::string_view name, int32_t version);
+    [[nodiscard]] static std::optional<std::string> GetPlainSavePath(std::string_view name, int32_t version);
+    static std::string SaveNameFromCompressedPath(std::string_view path);
+    static std::string SaveNameFromPlainPath(std::string_view path);
+    static std::vector<std::string> ListSaveFiles();
+    static std::vector<std::string> ListSaveNames();
+
+    // ---- saving ------------------------------------------------------------------------------------
+    // False while a Root is busy (splitting, deleting) or the ground Root is.
+    bool CanSave() const;
+    // The whole level save into slot SaveName; run it on the EventBus component.
+    Routine SaveLevel();
+    void RestoreTimeScale();
+    // Steps after serialization: writes `save` to the slot on the worker and starts the watchdog on the
+    // EventBus. A second write waits for the first (one worker, in order).
+    void WriteLevelSave(LevelSave save);
+    // Writes an already serialized text to `path` on the worker; `done` runs on the main thread.
+    void WriteTextJob(std::string text, std::string path, std::function<void(bool ok)> done);
+    bool IsWriting() const { return writesInFlight_.load() > 0; }
+    // Blocks until the worker has nothing left (tests, quitting).
+    void WaitForWrites();
+
+    // ---- loading -----------------------------------------------------------------------------------
+    bool LoadCompressedSaveFile(const std::string& path, Behaviour* host);
+    bool LoadPlainSaveFile(const std::string& path, Behaviour* host);
+    // Reads a compressed save without loading it or touching the service's state.
+    static SaveReadResult<LevelSave> ReadLevelSave(const std::string& path);
+    bool LoadExampleSave(Behaviour* host);
+    // Parses into LoadedSave (kept when parsing fails), warns on another version, opens its world.
+    bool LoadGameFromJson(std::string_view text, Behaviour* host);
+    // Picks the world of a save and opens it; false when it cannot (unknown world, map not installed).
+    bool LoadMapForSave(std::string worldName, std::string customMapId, std::string customMapName,
+                        Behaviour* host, bool loadAfterScene);
+    // GETs a compressed save and loads it; the slot name is the local time "MM-dd-yyyy--HH-mm".
+    void DownloadSave(std::string address, Behaviour* host);
+    static std::string SlotNameForTime(const struct std::tm& local);
+
+    // Dispatches "NewErrorMessage" with the text.
+    static void ReportError(std::string_view text);
+    // Runs AfterSaveAction once with the outcome and clears it.
+    void RunAfterSaveAction(bool saved);
+
+    SaveManager(const SaveManager&) = delete;
+    SaveManager& operator=(const SaveManager&) = delete;
+
+private:
+    SaveManager() = default;
+    Routine SaveWatchRoutine(std::shared_ptr<std::atomic<int>> outcome);
+    std::string Format(std::string_view key, std::initializer_list<std::string> args) const;
+    bool ContinueMapLoad(int world, Behaviour* host, bool loadAfterScene);
+
+    std::atomic<int> writesInFlight_{0};
+};

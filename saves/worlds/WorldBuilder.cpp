@@ -1,0 +1,43 @@
+#include "saves/worlds/WorldBuilder.h"
+
+#include "core/Root.h"
+#include "engine/render/Light.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "saves/worlds/WorldSky.h"
+
+std::function<void(GameObject&, const WorldGroundBox&)>& WorldBuilder::GroundBoxPhysics() {
+    static std::function<void(GameObject&, const WorldGroundBox&)> hook;
+    return hook;
+}
+
+GameObject* WorldBuilder::Build(const WorldDescription& world) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetTag("Terrain");
+    ground->transform()->SetPosition(world.GroundPosition);
+    for (const WorldGroundBox& shape : world.Ground) {
+        GameObject* box = GameObject::Create(shape.Name.empty() ? "GroundBox" : shape.Name, ground->transform());
+        box->SetTag("Terrain");
+        box->transform()->SetLocalPosition(shape.Center);
+        box->transform()->SetLocalRotation(shape.Rotation);
+        box->transform()->SetLocalScale(shape.Size);
+        if (auto& physics = GroundBoxPhysics()) physics(*box, shape);
+    }
+    ground->AddComponent<Root>();
+    ground->AddComponent<AssignGroundRoot>();
+
+    GameObject* spawn = GameObject::Create("SpawnPoint");
+    spawn->transform()->SetPosition(world.SpawnPosition);
+    spawn->transform()->SetRotation(world.SpawnRotation);
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(world.SunEuler));
+    Light* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->color = world.SunColor;
+    light->intensity = world.SunIntensity;
+
+    GameObject* sky = GameObject::Create("Sky");
+    sky->AddComponent<WorldSky>()->SkyColor = world.SkyColor;
+    return ground;
+}
