@@ -110,7 +110,8 @@ void ParticleSystem::Step(float dt) {
         }
         if (emission.enabled && emission.rateOverTime > 0.0f && emitTime > 0.0f) {
             emitDebt_ += emission.rateOverTime * emitTime;
-            const int n = int(emitDebt_);
+            // A hair of slack so float rounding of the frame times never loses a due particle.
+            const int n = int(emitDebt_ + 1e-4f);
             emitDebt_ -= float(n);
             Emit(n);
         }
