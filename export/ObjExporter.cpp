@@ -1,0 +1,346 @@
+#include "export/ObjExporter.h"
+
+#include <bit>
+#include <charconv>
+#include <cstring>
+
+#include "engine/math/FloatText.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "export/ExportFormat.h"
+#include "export/ExportFormatRegistry.h"
+#include "export/detail/TempFileOutput.h"
+
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 16;
+
+void AppendInt(std::string& out, std::int64_t v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
+}
+
+void AppendFloats(std::string& out, std::initializer_list<float> values) {
+    for (const float v : values) {
+        out += ' ';
+        FloatText::AppendGeneral(out, v);
+    }
+}
+
+// Equal values give equal keys: -0 is 0 and every NaN is one NaN, as exact float comparison of map keys sees
+// them.
+std::uint32_t KeyBits(float v) {
+    if (v == 0.0f) return 0;
+    if (v != v) return 0x7FC00000u;
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// An optional sign and decimal digits that fit 32 bits.
+bool ParseInt32(std::string_view text, std::int64_t& out) {
+    if (text.empty()) return false;
+    std::size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (i == text.size()) return false;
+    std::int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (text[0] == '-') v = -v;
+    if (v > 2147483647LL || v < -2147483648LL) return false;
+    out = v;
+    return true;
+}
+
+std::string ToLower(std::string_view s) { return ExportFormatRegistry::ToLower(s); }
+
+}  // namespace
+
+void ObjExporter::FaceCorner::AppendTo(std::string& out) const {
+    AppendInt(out, position);
+    if (uv >= 1) {
+        out += '/';
+        AppendInt(out, uv);
+    }
+    if (normal >= 1) {
+        out += uv >= 1 ? "/" : "//";
+        AppendInt(out, normal);
+    }
+}
+
+std::size_t ObjExporter::KeyHash::operator()(const Key& k) const noexcept {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (const std::uint32_t b : k.bits) h = (h ^ b) * 0x100000001B3ull + (h >> 29);
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+ObjExporter::Key ObjExporter::KeyOf(const Vector3& v) { return {{KeyBits(v.x), KeyBits(v.y), KeyBits(v.z)}}; }
+ObjExporter::Key ObjExporter::KeyOf(const Vector2& v) { return {{KeyBits(v.x), KeyBits(v.y), 0}}; }
+
+const ExportFormat& ObjExporter::Format() {
+    static const ExportFormat format("OBJ wavefront", "obj", "text/plain", AxisConvention::RightHandedYUp,
+                                     [](const ExportOptions& o) { return std::make_unique<ObjExporter>(o); });
+    static const bool registered = (ExportFormatRegistry::Register(format), true);
+    (void)registered;
+    return format;
+}
+
+ObjExporter::ObjExporter(const ExportOptions& options) : MeshExportWriter(options) {
+    objFile_ = std::make_unique<detail::TempFileOutput>(options.FileName());
+    mtlFile_ = std::make_unique<detail::TempFileOutput>(MaterialPath(options.FileName()));
+    obj_ = &objFile_->stream();
+    mtl_ = &mtlFile_->stream();
+    WriteHeader();
+}
+
+ObjExporter::ObjExporter(const ExportOptions& options, std::ostream& obj, std::ostream* mtl)
+    : MeshExportWriter(options), obj_(&obj), mtl_(mtl) {
+    WriteHeader();
+}
+
+ObjExporter::~ObjExporter() = default;  // undisposed files are dropped by their TempFileOutput
+
+void ObjExporter::WriteHeader() {
+    if (Options().FileName().empty()) return;
+    text_ += "mtllib ";
+    text_ += BaseName(Options().FileName());
+    text_ += ".mtl\n\n";
+}
+
+std::string ObjExporter::BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot + 1 < name.size()) name.resize(dot);
+    return name;
+}
+
+std::string ObjExporter::MaterialPath(const std::string& path) {
+    const std::string ext = ExportFormatRegistry::PathExtension(path);
+    return path.substr(0, path.size() - ext.size()) + ".mtl";
+}
+
+template <class V>
+std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table<V>& table) {
+    const auto [it, added] = table.index.try_emplace(KeyOf(value), counter);
+    if (added) {
+        ++counter;
+        table.values.push_back(value);
+    }
+    return it->second;
+}
+
+void ObjExporter::WriteMesh(ExportMesh mesh) {
+    if (disposed_) throw std::logic_error("NorvixExport: OBJ writer used after Dispose");
+    const ::Mesh& data = mesh.Mesh();
+    const std::vector<Vector3>& vertices = mesh.Vertices();
+    const std::vector<Vector3>& normals = mesh.Normals();
+    const std::vector<Vector2>& uvs = mesh.Uv();
+    const Matrix4x4& matrix = mesh.Matrix();
+    const std::size_t firstPosition = positions_.values.size();
+    const std::size_t firstNormal = normals_.values.size();
+    const std::size_t firstUv = uvs_.values.size();
+
+    const int subMeshes = data.subMeshCount();
+    std::vector<std::vector<FaceCorner>> corners(static_cast<std::size_t>(subMeshes));
+    std::array<int, 3> tri{};
+    for (int s = 0; s < subMeshes; ++s) {
+        const std::vector<int>& indices = data.GetTriangles(s);
+        auto& list = corners[static_cast<std::size_t>(s)];
+        list.reserve(indices.size() / 3 * 3);
+        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
+            RemapTriangles(indices, t, tri);
+            for (const int i : tri) {
+                const auto at = static_cast<std::size_t>(i);
+                FaceCorner c{AddUnique(TransformVertex(matrix, vertices.at(at)), nextPosition_, positions_), -1, -1};
+                if (!normals.empty()) c.normal = AddUnique(TransformDirection(matrix, normals.at(at)), nextNormal_, normals_);
+                if (!uvs.empty()) c.uv = AddUnique(uvs.at(at), nextUv_, uvs_);
+                list.push_back(c);
+            }
+        }
+    }
+
+    text_ += "o ";
+    text_ += ObjectName(mesh);
+    text_ += '\n';
+    for (std::size_t k = firstPosition; k < positions_.values.size(); ++k) {
+        const Vector3& v = positions_.values[k];
+        text_ += 'v';
+        AppendFloats(text_, {v.x, v.y, v.z});
+        text_ += '\n';
+        FlushText(false);
+    }
+    for (std::size_t k = firstUv; k < uvs_.values.size(); ++k) {
+        const Vector2& v = uvs_.values[k];
+        text_ += "vt";
+        AppendFloats(text_, {v.x, v.y});
+        text_ += '\n';
+        FlushText(false);
+    }
+    for (std::size_t k = firstNormal; k < normals_.values.size(); ++k) {
+        const Vector3& v = normals_.values[k];
+        text_ += "vn";
+        AppendFloats(text_, {v.x, v.y, v.z});
+        text_ += '\n';
+        FlushText(false);
+    }
+
+    std::vector<std::shared_ptr<Material>> materials;
+    bool hasMaterials = false;
+    if (GameObject* source = mesh.Source()) {
+        if (auto* renderer = source->GetComponent<Renderer>()) {
+            materials = renderer->sharedMaterials();
+            hasMaterials = true;
+        }
+    }
+    for (int s = 0; s < subMeshes; ++s) {
+        // An empty material slot gets no usemtl line, like a slot past the end of the array.
+        if (hasMaterials && static_cast<std::size_t>(s) < materials.size() && materials[static_cast<std::size_t>(s)]) {
+            text_ += "usemtl ";
+            text_ += MaterialName(materials[static_cast<std::size_t>(s)]);
+            text_ += '\n';
+        }
+        const auto& list = corners[static_cast<std::size_t>(s)];
+        for (std::size_t k = 0; k + 2 < list.size(); k += 3) {
+            text_ += 'f';
+            for (std::size_t j = 0; j < 3; ++j) {
+                text_ += ' ';
+                list[k + j].AppendTo(text_);
+            }
+            text_ += '\n';
+            FlushText(false);
+        }
+    }
+    FlushText(false);
+}
+
+std::string ObjExporter::ObjectName(const ExportMesh& mesh) {
+    GameObject* source = mesh.Source();
+    if (source == nullptr) return UniqueName(mesh.Mesh().name());
+    return TransformPath(source->transform());
+}
+
+std::string ObjExporter::TransformPath(Transform* transform) {
+    if (transform == nullptr) return {};
+    const auto cached = transformNames_.find(transform->GetInstanceID());
+    if (cached != transformNames_.end()) return cached->second;
+    std::string name = transform->gameObject()->name();
+    constexpr std::string_view kClone = "(Clone)";
+    if (name.size() >= kClone.size() && name.compare(name.size() - kClone.size(), kClone.size(), kClone) == 0)
+        name.resize(name.size() - kClone.size());
+    if (Transform* parent = transform->parent()) name = TransformPath(parent) + "/" + name;
+    name = UniqueName(name);
+    transformNames_.emplace(transform->GetInstanceID(), name);
+    return name;
+}
+
+std::string ObjExporter::UniqueName(const std::string& name) {
+    const auto [it, added] = nameCounts_.try_emplace(name, 1);
+    if (added) return name;
+    const std::int64_t c = it->second++;
+    return name + ":" + std::to_string(c);
+}
+
+std::string ObjExporter::MaterialName(const std::shared_ptr<const Material>& material) {
+    if (mtl_ == nullptr) return material->name();
+    const auto known = materialNames_.find(material.get());
+    if (known != materialNames_.end()) return known->second;
+    const std::string n = UniqueMaterialName(*material);
+
+    mtlText_ += "newmtl ";
+    mtlText_ += n;
+    mtlText_ += "\nKd";
+    const Color main = material->color();
+    AppendFloats(mtlText_, {main.r, main.g, main.b});
+    mtlText_ += '\n';
+    if (ToLower(material->shader()).find("specular") != std::string::npos) {
+        const Color spec = material->GetColor("_SpecColor");
+        mtlText_ += "Ks";
+        AppendFloats(mtlText_, {spec.r, spec.g, spec.b});
+        mtlText_ += "\nNs";
+        AppendFloats(mtlText_, {material->GetFloat("_Glossiness") * 1000.0f});
+        mtlText_ += '\n';
+    }
+    const float mode = material->GetFloat("_Mode");
+    if (mode == 2.0f || mode == 3.0f) {
+        mtlText_ += 'd';
+        AppendFloats(mtlText_, {main.a});
+        mtlText_ += '\n';
+    }
+    mtlText_ += '\n';
+    FlushMtl();
+
+    materialNames_.emplace(material.get(), n);
+    keptMaterials_.push_back(material);
+    return n;
+}
+
+std::string ObjExporter::UniqueMaterialName(const Material& material) {
+    std::string base;
+    const std::string& raw = material.name();
+    for (std::size_t i = 0; i < raw.size();) {
+        if (IsSpace(raw[i])) {
+            base += '_';
+            while (i < raw.size() && IsSpace(raw[i])) ++i;
+        } else {
+            base += raw[i++];
+        }
+    }
+
+    if (const auto it = materialNameCounts_.find(base); it != materialNameCounts_.end()) {
+        const std::int64_t c = it->second++;
+        return base + "_" + std::to_string(c);
+    }
+    const std::size_t underscore = base.find_last_of('_');
+    std::int64_t k = 0;
+    if (underscore == std::string::npos || !ParseInt32(std::string_view(base).substr(underscore + 1), k)) {
+        materialNameCounts_[base] = 1;
+        return base;
+    }
+    const std::string stem = base.substr(0, underscore);
+    const auto stemCount = materialNameCounts_.find(stem);
+    if (stemCount == materialNameCounts_.end()) {
+        materialNameCounts_[stem] = k + 1;
+        materialNameCounts_[base] = 1;
+        return base;
+    }
+    if (stemCount->second < k) {
+        stemCount->second = k + 1;
+        return base;
+    }
+    const std::int64_t c = stemCount->second++;
+    return stem + "_" + std::to_string(c);
+}
+
+void ObjExporter::FlushText(bool force) {
+    if (text_.empty() || (!force && text_.size() < kFlushAt)) return;
+    obj_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+}
+
+void ObjExporter::FlushMtl() {
+    if (mtl_ == nullptr || mtlText_.empty()) return;
+    mtl_->write(mtlText_.data(), static_cast<std::streamsize>(mtlText_.size()));
+    mtlText_.clear();
+}
+
+void ObjExporter::Dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (abandoned()) {
+        objFile_.reset();
+        mtlFile_.reset();
+        return;
+    }
+    FlushText(true);
+    FlushMtl();
+    obj_->flush();
+    if (mtl_ != nullptr) mtl_->flush();
+    if (objFile_) objFile_->Commit();
+    if (mtlFile_) mtlFile_->Commit();
+    if (!objFile_ && !*obj_) throw std::runtime_error("NorvixExport: Cannot write the OBJ stream");
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "export/MeshExportWriter.h"
+
+class ExportFormat;
+class Material;
+class Transform;
+
+namespace detail {
+class TempFileOutput;
+}
+
+/// Wavefront OBJ with a companion MTL file. Every mesh becomes one object group; positions, texture
+/// coordinates and normals are shared across the whole file (a value already written is referred to by its
+/// index), and each material is written once to the MTL file under a name unique in the file. Numbers are
+/// written in the invariant general form whatever the locale.
+class ObjExporter final : public MeshExportWriter {
+public:
+    /// One corner of a face: OBJ indices from 1; -1 for no uv / no normal.
+    struct FaceCorner {
+        std::int32_t position;
+        std::int32_t uv;
+        std::int32_t normal;
+        /// 7, 7/3, 7//5 or 7/3/5.
+        void AppendTo(std::string& out) const;
+    };
+
+    /// Creates the OBJ file at the options' path and the MTL file beside it (same name, extension ".mtl"),
+    /// both under temporary names until `Dispose`.
+    explicit ObjExporter(const ExportOptions& options);
+    /// Writes into the caller's outputs (no MTL file when `mtl` is null); the header line is written when the
+    /// options name a file.
+    ObjExporter(const ExportOptions& options, std::ostream& obj, std::ostream* mtl);
+    ~ObjExporter() override;
+
+    static const ExportFormat& Format();
+
+    void WriteMesh(ExportMesh mesh) override;
+    void Dispose() override;
+
+    /// "car.txt" for "/data/out/car.txt.obj".
+    static std::string BaseName(const std::string& path);
+    /// The path with its last extension replaced by ".mtl".
+    static std::string MaterialPath(const std::string& path);
+
+    /// Name for the material in this file; writes its MTL entry on first use (when there is an MTL output).
+    std::string MaterialName(const std::shared_ptr<const Material>& material);
+    std::string UniqueMaterialName(const Material& material);
+    /// Name, Name:1, Name:2, ...
+    std::string UniqueName(const std::string& name);
+
+private:
+    struct Key {
+        std::array<std::uint32_t, 3> bits;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept;
+    };
+    template <class V>
+    struct Table {
+        std::vector<V> values;
+        std::unordered_map<Key, std::int32_t, KeyHash> index;
+    };
+
+    static Key KeyOf(const Vector3& v);
+    static Key KeyOf(const Vector2& v);
+    template <class V>
+    std::int32_t AddUnique(const V& value, std::int32_t& counter, Table<V>& table);
+
+    std::string ObjectName(const ExportMesh& mesh);
+    std::string TransformPath(Transform* transform);
+    void WriteHeader();
+    void FlushText(bool force);
+    void FlushMtl();
+
+    std::int32_t nextPosition_ = 1;
+    std::int32_t nextUv_ = 1;
+    std::int32_t nextNormal_ = 1;
+    std::unordered_map<int, std::string> transformNames_;  // by transform instance id
+    std::unordered_map<std::string, std::int64_t> nameCounts_;
+    Table<Vector3> positions_;
+    Table<Vector3> normals_;
+    Table<Vector2> uvs_;
+    std::unordered_map<const Material*, std::string> materialNames_;
+    std::vector<std::shared_ptr<const Material>> keptMaterials_;  // keeps map keys alive for the file's life
+    std::unordered_map<std::string, std::int64_t> materialNameCounts_;
+
+    std::unique_ptr<detail::TempFileOutput> objFile_;
+    std::unique_ptr<detail::TempFileOutput> mtlFile_;
+    std::ostream* obj_ = nullptr;
+    std::ostream* mtl_ = nullptr;
+    std::string text_;     // pending OBJ text
+    std::string mtlText_;  // pending MTL text
+    bool disposed_ = false;
+};
