@@ -1,0 +1,143 @@
+#include "core/MsgPackForms.h"
+
+namespace MsgPackForms {
+
+void Vec3(Packer& p, const Vector3& v) {
+    p.pack_map(3);
+    Key(p, "x"); F32(p, v.x);
+    Key(p, "y"); F32(p, v.y);
+    Key(p, "z"); F32(p, v.z);
+}
+
+void Quat(Packer& p, const Quaternion& q) {
+    p.pack_map(4);
+    Key(p, "x"); F32(p, q.x);
+    Key(p, "y"); F32(p, q.y);
+    Key(p, "z"); F32(p, q.z);
+    Key(p, "w"); F32(p, q.w);
+}
+
+void Col(Packer& p, const Color& c) {
+    p.pack_map(4);
+    Key(p, "r"); F32(p, c.r);
+    Key(p, "g"); F32(p, c.g);
+    Key(p, "b"); F32(p, c.b);
+    Key(p, "a"); F32(p, c.a);
+}
+
+void StrList(Packer& p, const std::vector<std::string>& list) {
+    p.pack_array(static_cast<uint32_t>(list.size()));
+    for (const auto& s : list) Str(p, s);
+}
+
+const msgpack::object* Find(const msgpack::object& map, std::string_view key) {
+    if (map.type != msgpack::type::MAP) return nullptr;
+    for (uint32_t i = 0; i < map.via.map.size; ++i) {
+        const msgpack::object& k = map.via.map.ptr[i].key;
+        if (k.type == msgpack::type::STR && std::string_view(k.via.str.ptr, k.via.str.size) == key)
+            return &map.via.map.ptr[i].val;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> ReadStr(const msgpack::object& o) {
+    if (o.type == msgpack::type::NIL) return std::string();
+    if (o.type != msgpack::type::STR || o.via.str.size > kMaxText) return std::nullopt;
+    return std::string(o.via.str.ptr, o.via.str.size);
+}
+
+std::optional<float> ReadF32(const msgpack::object& o) {
+    double v = 0;
+    switch (o.type) {
+        case msgpack::type::FLOAT32:
+        case msgpack::type::FLOAT64: v = o.via.f64; break;
+        case msgpack::type::POSITIVE_INTEGER: v = static_cast<double>(o.via.u64); break;
+        case msgpack::type::NEGATIVE_INTEGER: v = static_cast<double>(o.via.i64); break;
+        default: return std::nullopt;
+    }
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+std::optional<int64_t> ReadInt(const msgpack::object& o) {
+    if (o.type == msgpack::type::POSITIVE_INTEGER) {
+        if (o.via.u64 > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+        return static_cast<int64_t>(o.via.u64);
+    }
+    if (o.type == msgpack::type::NEGATIVE_INTEGER) return o.via.i64;
+    return std::nullopt;
+}
+
+std::optional<bool> ReadBool(const msgpack::object& o) {
+    if (o.type != msgpack::type::BOOLEAN) return std::nullopt;
+    return o.via.boolean;
+}
+
+namespace {
+
+template <size_t N>
+bool ReadFloats(const msgpack::object& o, const char* const (&names)[N], float (&out)[N]) {
+    if (o.type != msgpack::type::MAP) return false;
+    for (size_t i = 0; i < N; ++i) {
+        const msgpack::object* v = Find(o, names[i]);
+        if (!v) return false;
+        const auto f = ReadF32(*v);
+        if (!f) return false;
+        out[i] = *f;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Vector3> ReadVec3(const msgpack::object& o) {
+    static const char* const names[3] = {"x", "y", "z"};
+    float v[3];
+    if (!ReadFloats(o, names, v)) return std::nullopt;
+    return Vector3(v[0], v[1], v[2]);
+}
+
+std::optional<Quaternion> ReadQuat(const msgpack::object& o) {
+    static const char* const names[4] = {"x", "y", "z", "w"};
+    float v[4];
+    if (!ReadFloats(o, names, v)) return std::nullopt;
+    Quaternion q;
+    q.x = v[0];
+    q.y = v[1];
+    q.z = v[2];
+    q.w = v[3];
+    return q;
+}
+
+std::optional<Color> ReadCol(const msgpack::object& o) {
+    static const char* const names[4] = {"r", "g", "b", "a"};
+    float v[4];
+    if (!ReadFloats(o, names, v)) return std::nullopt;
+    return Color(v[0], v[1], v[2], v[3]);
+}
+
+std::optional<std::vector<std::string>> ReadStrList(const msgpack::object& o) {
+    std::vector<std::string> out;
+    if (o.type == msgpack::type::NIL) return out;
+    if (o.type != msgpack::type::ARRAY || o.via.array.size > kMaxList) return std::nullopt;
+    out.reserve(o.via.array.size);
+    for (uint32_t i = 0; i < o.via.array.size; ++i) {
+        auto s = ReadStr(o.via.array.ptr[i]);
+        if (!s) return std::nullopt;
+        out.push_back(std::move(*s));
+    }
+    return out;
+}
+
+bool HasType(const msgpack::object& map, std::string_view type) {
+    if (map.type != msgpack::type::MAP || map.via.map.size == 0) return false;
+    const auto& first = map.via.map.ptr[0];
+    if (first.key.type != msgpack::type::STR ||
+        std::string_view(first.key.via.str.ptr, first.key.via.str.size) != "_type")
+        return false;
+    return first.val.type == msgpack::type::STR &&
+           std::string_view(first.val.via.str.ptr, first.val.via.str.size) == type;
+}
+
+}  // namespace MsgPackForms

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Point.h"
+#include "core/PointBlockDictionary.h"
+#include "core/SerializableGuid.h"
+#include "core/Subscription.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class Bearing;
+class Block;
+class ConfigurableJoint;
+class DriverSeat;
+class MultiBlock;
+class OnlinePlayRoot;
+class PassengerSeat;
+class Rigidbody;
+class RootChunkMap;
+class SuspensionSecondBase;
+class TransformHack;
+
+// One rigid assembly: a rigid body carrying every item welded to it, on its own integer grid (one cell
+// is 0.5 local units; cell (0,0,0) spans 0..0.5 on each local axis). A Root whose object is tagged
+// "Terrain" is ground. Roots joined by bearing and suspension joints make a machine.
+class Root : public Behaviour {
+public:
+    Root();
+    ~Root() override;
+
+    SerializableGuid GUID;
+    PointBlockDictionary Matrix;
+    std::set<Point> FloodCells;
+    bool FloodReachedBearingItem = false;
+    bool FloodReachedGround = false;
+    bool FloodReachedSecondBase = false;
+    std::vector<std::string> PendingSplitGuids;
+    std::vector<std::string> SplitGuids;
+    std::vector<int32_t> PendingSplitIds;
+    std::vector<int32_t> SplitIds;
+    std::vector<int32_t> PendingSplitGroupIds;
+    std::vector<int32_t> SplitGroupIds;
+    bool DeletionFromPeer = false;
+    Ref<MultiBlock> MultiblockAttachedToBearing;
+    Ref<::SuspensionSecondBase> SuspensionSecondBase;
+    std::vector<Ref<ConfigurableJoint>> BearingJoints;
+    std::vector<Ref<ConfigurableJoint>> SuspensionJoints;
+    std::vector<Ref<Bearing>> Bearings;
+    std::vector<Ref<DriverSeat>> DriverSeats;
+    std::vector<Ref<PassengerSeat>> PassengerSeats;
+    Vector3 SavedAnchor;
+    Vector3 RelativePosition;
+    Quaternion RelativeRotation;
+    Vector3 SavedPosition;
+    Quaternion SavedRotation;
+    std::unique_ptr<RootChunkMap> MeshCombiner;
+    Ref<::OnlinePlayRoot> OnlinePlayRoot;
+    Ref<::TransformHack> TransformHack;
+    Ref<::Rigidbody> Rigidbody;
+    std::string Summary;
+    bool IsSeparating = false;
+    std::vector<Ref<Root>> NewRoots;
+    bool BearingJointLost = false;
+    bool HashDirty = true;
+    float ModificationTime = 0;
+    std::string JointSummary;
+
+    bool IsDeletingMultiblock() const { return isDeletingMultiblock_; }
+    void SetIsDeletingMultiblock(bool v) { isDeletingMultiblock_ = v; }
+    bool IsBusy() const { return IsSeparating || isDeletingMultiblock_; }
+    bool IsGround() const;
+
+    // Grid geometry.
+    static Vector3 LocalPositionFromPoint(const Point& cell);
+    // floor(2 * p) per axis of the world position in `frame`'s local space.
+    static Point CalculatePoint(const Transform& frame, const Vector3& worldPosition);
+    Point PointOfTransform(const Transform& t) const;
+    // Each axis: cell + direction, to the nearest integer, halves to even.
+    static Point NeighbourPoint(const Point& cell, const Vector3& direction);
+    // The Block hit by a ray: the cell 0.05 behind the hit point, unless empty or the face is blocked.
+    Block* GetBlockFromMultiBlock(const Vector3& hitPosition, const Vector3& hitNormal) const;
+    PointBlockDictionary& GetMatrix() { return Matrix; }
+    const PointBlockDictionary& GetMatrix() const { return Matrix; }
+    // Distinct items in grid order.
+    std::vector<MultiBlock*> GetMultiBlocks() const;
+
+    // Places an item into the grid. An item that would overlap taken cells is destroyed instead and
+    // false is returned. Sets neither the Block's nor the item's Root (the caller does).
+    bool Put(MultiBlock& item, bool rebuildMesh);
+    // One Block into a free cell (moving items between Roots); recomputes the mass.
+    void Put(Block& block, const Point& cell);
+    // Removes the Block's cell only while the grid holds that very Block there.
+    bool RemoveCellOf(const Block& block);
+    void MoveMultiblockTo(MultiBlock& item, Root& target);
+
+    // Mass: every occupied cell weighs 1.
+    void RecalculateMass();
+    bool PutAndRecalculateMass(MultiBlock& item, bool rebuildMesh);
+    void NormalizeMass();
+    void ResetCenterOfMass();
+
+    // Marks the item's chunk and the Root changed.
+    void ClearCachedHash(MultiBlock* item);
+    void ClearCachedHash();
+
+    // Drops joints and bearings that no longer exist from the lists.
+    void CleanJointsLists();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void AttachJointToBody(ConfigurableJoint& joint, ::Rigidbody* body);
+
+    bool isDeletingMultiblock_ = false;
+    Subscription regenerateSub_;
+    Subscription meshCombineSub_;
+};
+
+// The item that a child collider object of a mod item belongs to.
+class MultiBlockProxy final : public Behaviour {
+public:
+    Ref<::MultiBlock> MultiBlock;
+};
+
+// Marks a Root lifted by another player's gravity tool.
+class Lifted final : public Behaviour {};
+
+// On the world's ground object: hands its Root to the save service when created.
+class AssignGroundRoot final : public Behaviour {
+public:
+    void Awake() override;
+};

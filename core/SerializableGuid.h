@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/util/Guid.h"
+
+// The GUID of a Root, item or connection point as components hold it. Beside the value it keeps a text
+// copy that exists only while the value is being stored or loaded as text.
+class SerializableGuid {
+public:
+    SerializableGuid() = default;
+    SerializableGuid(const Guid& g) : guid_(g) {}  // NOLINT: converts both ways like the value it wraps
+    operator Guid() const { return guid_; }
+
+    Guid ToGuid() const { return guid_; }
+    static SerializableGuid FromGuid(const Guid& g) { return SerializableGuid(g); }
+    // A text that is no GUID is none (the caller's error).
+    [[nodiscard]] static std::optional<SerializableGuid> FromString(std::string_view text);
+
+    std::string ToString() const { return guid_.ToString(); }
+    bool IsEmpty() const { return guid_.IsEmpty(); }
+    int32_t GetHashCode() const { return static_cast<int32_t>(static_cast<uint32_t>(guid_.GetHashCode()) - 1324198676u); }
+
+    // Only the 16-byte values count, never the text copies.
+    bool operator==(const SerializableGuid& o) const { return guid_ == o.guid_; }
+
+    // Before the value is stored as text: the copy becomes ToString().
+    void OnBeforeSerialize() { serializedGuid_ = ToString(); }
+    // After it was loaded as text: parses the copy; a bad text gives the empty GUID and one warning.
+    void OnAfterDeserialize();
+    const std::optional<std::string>& serializedGuid() const { return serializedGuid_; }
+    void SetSerializedGuid(std::optional<std::string> text) { serializedGuid_ = std::move(text); }
+
+private:
+    Guid guid_;
+    std::optional<std::string> serializedGuid_;
+};

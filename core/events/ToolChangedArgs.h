@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/EventArgs.h"
+#include "core/ItemType.h"
+
+class IBuildTool;
+
+// Payload of "OnControlSelected". Components are valid for the one dispatch only.
+struct ToolChangedArgs : EventArgs {
+    IBuildTool* Tool = nullptr;  // the now current tool
+    ::ItemType ItemType = ::ItemType::WoodBlock;  // the selected kind
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include "core/EventArgs.h"
+
+// Payload of "DownloadVkPostDoc".
+struct TwoStringsEventArgs : EventArgs {
+    std::string DocUrl;
+    std::string SaveName;
+};

@@ -1,0 +1,46 @@
+#include "online/session/GroupsManager.h"
+
+#include <algorithm>
+
+#include "engine/scene/Ref.h"
+
+int32_t GroupsManager::GroupID = 1;
+
+namespace {
+Ref<GroupsManager>& InstanceRef() {
+    static Ref<GroupsManager> instance;
+    return instance;
+}
+}  // namespace
+
+GroupsManager* GroupsManager::Instance() { return InstanceRef().get(); }
+void GroupsManager::Awake() { InstanceRef() = this; }
+void GroupsManager::OnDestroy() {
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+}
+
+OnlineRootGroup* GroupsManager::GetGroup(int32_t id) {
+    const auto it = groups_.find(id);
+    return it == groups_.end() ? nullptr : &it->second;
+}
+
+OnlineRootGroup& GroupsManager::EnsureGroup(int32_t id) {
+    OnlineRootGroup& g = groups_[id];
+    g.Id = id;
+    return g;
+}
+
+void GroupsManager::SetOwner(int32_t group, int32_t actor) {
+    OnlineRootGroup& g = EnsureGroup(group);
+    if (g.OwnerActor == actor) return;
+    g.OwnerActor = actor;
+    Changed = true;
+}
+
+void GroupsManager::RemoveRootFromGroup(int32_t rootId, int32_t group) {
+    const auto it = groups_.find(group);
+    if (it == groups_.end()) return;
+    std::erase(it->second.RootIds, rootId);
+    if (it->second.RootIds.empty()) groups_.erase(it);
+    Changed = true;
+}

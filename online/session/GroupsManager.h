@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+
+// One online group of Roots owned by one player.
+class OnlineRootGroup {
+public:
+    int32_t Id = 0;
+    int32_t OwnerActor = -1;
+    bool Loading = false;             // content still being received
+    std::vector<int32_t> RootIds;
+
+    int32_t GetOwnerActor() const { return OwnerActor; }
+};
+
+// The online groups of Roots by id.
+class GroupsManager final : public Behaviour {
+public:
+    static GroupsManager* Instance();
+    static int32_t GroupID;  // next new group id
+
+    OnlineRootGroup* GetGroup(int32_t id);
+    OnlineRootGroup& EnsureGroup(int32_t id);
+    void SetOwner(int32_t group, int32_t actor);
+    void RemoveRootFromGroup(int32_t rootId, int32_t group);
+    bool Changed = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::map<int32_t, OnlineRootGroup> groups_;
+};

@@ -1,0 +1,16 @@
+#include "online/session/OnlinePlayManager.h"
+
+#include "engine/scene/Ref.h"
+
+namespace {
+Ref<OnlinePlayManager>& InstanceRef() {
+    static Ref<OnlinePlayManager> instance;
+    return instance;
+}
+}  // namespace
+
+OnlinePlayManager* OnlinePlayManager::Instance() { return InstanceRef().get(); }
+void OnlinePlayManager::Awake() { InstanceRef() = this; }
+void OnlinePlayManager::OnDestroy() {
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+}
