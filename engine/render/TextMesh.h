@@ -3,9 +3,11 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/TextAlignment.h"
-#include "engine/render/TextAnchor.h"
 #include "engine/render/detail/Registry.h"
 #include "engine/scene/Component.h"
+// TextAnchor is shared with UI text; its one definition lives with the UI (a lone enum, no link
+// dependency on engine_ui).
+#include "engine/ui/TextAnchor.h"
 
 // Text drawn in the world at its object's transform, facing -Z (readable from a camera looking
 // along +Z). fontSize 0 is the font's default size; characterSize scales the glyphs in world units.
