@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -111,4 +114,18 @@ TEST_F(PlayerPrefsTest, FollowsTheDataFolder) {
     EXPECT_FALSE(PlayerPrefs::HasKey("a")) << "another data folder has its own prefs";
     Application::SetPersistentDataPath(dir_.path().string());
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+}
+
+TEST_F(PlayerPrefsTest, UnsavedChangesAreWrittenAtExit) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlayerPrefs::SetInt("tier", 9);  // no Save: the exit handler must write it
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("tier"), 9);
 }
