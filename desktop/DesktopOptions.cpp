@@ -1,0 +1,101 @@
+#include "desktop/DesktopOptions.h"
+
+#include <charconv>
+
+namespace {
+
+bool ReadCount(const std::string& text, int minimum, int& out) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < minimum) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    DesktopOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            if (const size_t eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasInlineValue = true;
+            }
+        }
+        // Options that take a value accept "--opt value" and "--opt=value".
+        auto takeValue = [&](const char* what) -> bool {
+            if (hasInlineValue) return true;
+            if (i + 1 >= args.size()) {
+                error = arg + " needs " + what;
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (!hasInlineValue) return true;
+            error = arg + " takes no value";
+            return false;
+        };
+        if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return std::nullopt;
+            o.help = true;
+        } else if (arg == "--version") {
+            if (!noValue()) return std::nullopt;
+            o.version = true;
+        } else if (arg == "--headless") {
+            if (!noValue()) return std::nullopt;
+            o.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!takeValue("a folder")) return std::nullopt;
+            if (value.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+            o.dataDir = value;
+        } else if (arg == "--frames") {
+            if (!takeValue("a number of frames")) return std::nullopt;
+            if (!ReadCount(value, 1, o.frames)) {
+                error = "--frames needs a whole number of at least 1, not \"" + value + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--screenshot") {
+            if (!takeValue("a file name")) return std::nullopt;
+            if (value.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshotPath = value;
+        } else if (arg == "--bench-boxes") {
+            if (!takeValue("a number of boxes")) return std::nullopt;
+            if (!ReadCount(value, 1, o.benchBoxes)) {
+                error = "--bench-boxes needs a whole number of at least 1, not \"" + value + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + args[i] + "\"";
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.benchBoxes > 0) {
+        error = "--bench-boxes draws with OpenGL and cannot run --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::string DesktopOptions::Usage() {
+    return "Usage: brickmor [options]\n"
+           "  --data-dir DIR     keep saves, settings and mods in DIR\n"
+           "  --headless         run the frame loop without a window, OpenGL or sound\n"
+           "  --frames N         quit after N frames\n"
+           "  --screenshot FILE  write the last frame as a PNG picture, then quit\n"
+           "  --bench-boxes N    time N boxes drawn one by one and as one combined mesh\n"
+           "  --help             show this text\n"
+           "  --version          show the program's version\n";
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The desktop program's command line.
+struct DesktopOptions {
+    std::string dataDir;         // --data-dir DIR; empty: the engine's default order
+    bool headless = false;       // --headless: no window, GL or audio device; the frame loop only
+    int frames = -1;             // --frames N: quit after N frames; -1 runs until the window closes
+    std::string screenshotPath;  // --screenshot FILE: write the last frame as PNG, then quit
+    bool help = false;
+    bool version = false;
+    int benchBoxes = 0;          // --bench-boxes N: time N boxes as renderers vs one combined mesh
+    int width = 1280;
+    int height = 720;
+
+    /// Reads argv; on a bad or unknown option returns nullopt and says why in `error`.
+    [[nodiscard]] static std::optional<DesktopOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
