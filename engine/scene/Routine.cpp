@@ -31,7 +31,7 @@ bool Routine::WaitAwaiter::await_ready() const noexcept {
         case WaitKind::Until: return spec.predicate && spec.predicate();
         case WaitKind::While: return !spec.predicate || !spec.predicate();
         case WaitKind::Join: return !detail::RoutineScheduler::Get().IsRunning(spec.target);
-        case WaitKind::ScaledTime: return spec.catchUp && Time::timeAsDouble() >= spec.due;
+        case WaitKind::ScaledTime: return spec.catchUp && Time::timeAsDouble() >= spec.due - 1e-6;
         default: return false;
     }
 }

@@ -103,11 +103,7 @@ void Activate(detail::SceneData* scene, LoadSceneMode mode) {
         detail::Clock().levelLoadTime = detail::Clock().time;
     }
     scene->live = true;
-    std::vector<Ref<GameObject>> roots;
-    for (const auto& r : scene->roots) roots.emplace_back(r.get());
-    for (const Ref<GameObject>& r : roots) {
-        if (GameObject* g = r.get()) detail::Lifecycle::UpdateActive(g);
-    }
+    detail::Lifecycle::ActivateScene(scene);
     const std::vector<Listener> listeners = S().listeners;
     for (const Listener& l : listeners) {
         if (l.fn) l.fn(Scene(scene->handle), mode);

@@ -11,6 +11,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/detail/RoutineScheduler.h"
+#include "engine/scene/detail/SceneData.h"
 #include "engine/scene/detail/World.h"
 
 namespace detail {
@@ -122,14 +123,11 @@ void Lifecycle::RefreshAll(const std::vector<GameObject*>& objects) {
     }
 }
 
-void Lifecycle::UpdateActive(GameObject* go) {
+void Lifecycle::FlipActive(GameObject* go, std::vector<GameObject*>& changed) {
     auto parentActive = [](GameObject* g) {
         Transform* p = g->transform_->parent_;
         return p ? p->gameObject_->activeInHierarchy_ : (g->scene_ && g->scene_->live);
     };
-    const bool now = go->activeSelf_ && !go->destroying_ && parentActive(go);
-    if (now == go->activeInHierarchy_) return;
-    std::vector<GameObject*> changed;
     std::vector<GameObject*> stack{go};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -140,6 +138,18 @@ void Lifecycle::UpdateActive(GameObject* go) {
         changed.push_back(g);
         for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
     }
+}
+
+void Lifecycle::UpdateActive(GameObject* go) {
+    std::vector<GameObject*> changed;
+    FlipActive(go, changed);
+    RefreshAll(changed);
+}
+
+void Lifecycle::ActivateScene(SceneData* scene) {
+    // Every flag first, so each Awake sees the whole scene active.
+    std::vector<GameObject*> changed;
+    for (const auto& root : scene->roots) FlipActive(root.get(), changed);
     RefreshAll(changed);
 }
 
@@ -249,7 +259,7 @@ void Lifecycle::QueueDestroy(Object* obj, float delay) {
 
 void Lifecycle::ProcessDestroys(bool all) {
     World& w = W();
-    const double now = Time::timeAsDouble() + 1e-9;
+    const double now = Time::timeAsDouble() + 1e-6;  // float-sized slack on due times
     // Destroys asked for by OnDestroy hooks run in the same pass.
     for (int round = 0; round < 64; ++round) {
         std::vector<PendingDestroy> due;

@@ -36,6 +36,10 @@ struct Lifecycle {
     static void Refresh(Component* c);
     // Recomputes activeInHierarchy below go after its activeSelf, parent or scene changed.
     static void UpdateActive(GameObject* go);
+    // Sets activeInHierarchy below go without running hooks; appends the objects that changed.
+    static void FlipActive(GameObject* go, std::vector<GameObject*>& changed);
+    // Wakes a scene whose `live` flag was just set.
+    static void ActivateScene(SceneData* scene);
     static void DestroyObjectNow(GameObject* go);
     static void DestroyComponentNow(Component* c);
     static void RefreshAll(const std::vector<GameObject*>& objects);

@@ -148,8 +148,8 @@ void RoutineScheduler::ResumeFrame() {
             try {
                 switch (w.kind) {
                     case WaitKind::NextFrame: ready = true; break;
-                    case WaitKind::ScaledTime: ready = Time::timeAsDouble() >= w.due - 1e-9; break;
-                    case WaitKind::RealTime: ready = Time::unscaledTimeAsDouble() >= w.due - 1e-9; break;
+                    case WaitKind::ScaledTime: ready = Time::timeAsDouble() >= w.due - 1e-6; break;
+                    case WaitKind::RealTime: ready = Time::unscaledTimeAsDouble() >= w.due - 1e-6; break;
                     case WaitKind::Until: ready = w.predicate(); break;
                     case WaitKind::While: ready = !w.predicate(); break;
                     default: continue;  // stale entry
