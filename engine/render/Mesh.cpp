@@ -218,6 +218,18 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
     Mesh out;
     out.name_ = name_;
     out.subMeshes_.assign(mergeSubMeshes ? 1 : parts.size(), {});
+    size_t totalVerts = 0, totalIndices = 0;
+    for (const Part& part : parts) {
+        totalVerts += part.mesh->vertices_.size();
+        totalIndices += part.tris->size();
+    }
+    out.vertices_.reserve(totalVerts);
+    if (anyNormals) out.normals_.reserve(totalVerts);
+    if (anyTangents) out.tangents_.reserve(totalVerts);
+    if (anyUv) out.uv_.reserve(totalVerts);
+    if (anyUv2) out.uv2_.reserve(totalVerts);
+    if (anyColors) out.colors_.reserve(totalVerts);
+    if (mergeSubMeshes) out.subMeshes_[0].reserve(totalIndices);
     for (size_t p = 0; p < parts.size(); ++p) {
         const Part& part = parts[p];
         const Mesh& m = *part.mesh;
@@ -261,5 +273,16 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
         }
     }
     out.RecalculateBounds();
-    *this = out;  // keeps this mesh's identity, bumps its version
+    // Moved in member by member: this mesh keeps its identity and gets a new version.
+    vertices_ = std::move(out.vertices_);
+    normals_ = std::move(out.normals_);
+    tangents_ = std::move(out.tangents_);
+    uv_ = std::move(out.uv_);
+    uv2_ = std::move(out.uv2_);
+    colors_ = std::move(out.colors_);
+    boneWeights_.clear();
+    bindposes_.clear();
+    subMeshes_ = std::move(out.subMeshes_);
+    bounds_ = out.bounds_;
+    Touch();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Instantiate.h"
 
@@ -169,4 +170,16 @@ TEST_F(RendererTest, LineBoundsFollowTheSpaceOfThePoints) {
     EXPECT_EQ(line->GetPosition(2), Vector3::zero);
     line->SetPosition(7, Vector3::one);  // ignored
     EXPECT_EQ(line->positionCount(), 3);
+}
+
+TEST_F(RendererTest, SpriteKeepsItsRectAndPivotInPixels) {
+    auto tex = std::make_shared<Texture2D>(64, 32);
+    auto sprite = Sprite::Create(tex, Rect(16, 0, 32, 32), {0.5f, 0.5f}, 100.0f);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->pivot(), Vector2(16, 16));
+    EXPECT_EQ(sprite->bounds().size(), Vector3(0.32f, 0.32f, 0));
+    EXPECT_EQ(sprite->bounds().center, Vector3::zero) << "a centred pivot centres the picture";
+    EXPECT_EQ(Sprite::Create(tex, Rect(0, 0, 64, 32), {0, 0})->bounds().center, Vector3(0.32f, 0.16f, 0));
+    EXPECT_EQ(Sprite::Create(tex, Rect(40, 0, 32, 32)), nullptr) << "leaves the texture";
+    EXPECT_EQ(Sprite::Create(nullptr, Rect(0, 0, 1, 1)), nullptr);
 }
