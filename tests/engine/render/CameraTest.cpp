@@ -126,7 +126,9 @@ TEST_F(CameraTest, ProjectionMatrixAgreesWithThePointMathsAndMapsNearFarToGlDept
         EXPECT_NEAR(vp.MultiplyPoint(eye + fwd * cam->nearClipPlane).z, -1.0f, 1e-3f);
         EXPECT_NEAR(vp.MultiplyPoint(eye + fwd * cam->farClipPlane).z, 1.0f, 1e-3f);
         const Vector4 clip = vp * Vector4(eye + fwd * 7.0f, 1.0f);
-        if (!pose.orthographic) EXPECT_NEAR(clip.w, 7.0f, 1e-3f) << "w is the depth in front of the camera";
+        if (!pose.orthographic) {
+            EXPECT_NEAR(clip.w, 7.0f, 1e-3f) << "w is the depth in front of the camera";
+        }
     }
 }
 
