@@ -1,15 +1,11 @@
 #include "saves/worlds/WorldBuilder.h"
 
 #include "core/Root.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "saves/worlds/WorldSky.h"
-
-std::function<void(GameObject&, const WorldGroundBox&)>& WorldBuilder::GroundBoxPhysics() {
-    static std::function<void(GameObject&, const WorldGroundBox&)> hook;
-    return hook;
-}
 
 GameObject* WorldBuilder::Build(const WorldDescription& world) {
     GameObject* ground = GameObject::Create("Ground");
@@ -20,8 +16,8 @@ GameObject* WorldBuilder::Build(const WorldDescription& world) {
         box->SetTag("Terrain");
         box->transform()->SetLocalPosition(shape.Center);
         box->transform()->SetLocalRotation(shape.Rotation);
-        box->transform()->SetLocalScale(shape.Size);
-        if (auto& physics = GroundBoxPhysics()) physics(*box, shape);
+        // Static collider (no body above it); the box keeps unit scale so the grid is not scaled.
+        box->AddComponent<BoxCollider>()->SetSize(shape.Size);
     }
     ground->AddComponent<Root>();
     ground->AddComponent<AssignGroundRoot>();
