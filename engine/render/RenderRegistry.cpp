@@ -3,12 +3,13 @@
 #include "engine/render/detail/RegistryLists.h"
 
 namespace detail {
-LiveList<Renderer>& RendererList() { static LiveList<Renderer> l; return l; }
-LiveList<LineRenderer>& LineRendererList() { static LiveList<LineRenderer> l; return l; }
-LiveList<Light>& LightList() { static LiveList<Light> l; return l; }
-LiveList<Camera>& CameraList() { static LiveList<Camera> l; return l; }
-LiveList<TextMesh>& TextMeshList() { static LiveList<TextMesh> l; return l; }
-LiveList<ParticleSystem>& ParticleSystemList() { static LiveList<ParticleSystem> l; return l; }
+// Never destroyed: components may still leave their lists while statics are torn down at exit.
+LiveList<Renderer>& RendererList() { static auto* l = new LiveList<Renderer>(); return *l; }
+LiveList<LineRenderer>& LineRendererList() { static auto* l = new LiveList<LineRenderer>(); return *l; }
+LiveList<Light>& LightList() { static auto* l = new LiveList<Light>(); return *l; }
+LiveList<Camera>& CameraList() { static auto* l = new LiveList<Camera>(); return *l; }
+LiveList<TextMesh>& TextMeshList() { static auto* l = new LiveList<TextMesh>(); return *l; }
+LiveList<ParticleSystem>& ParticleSystemList() { static auto* l = new LiveList<ParticleSystem>(); return *l; }
 }  // namespace detail
 
 const std::vector<Renderer*>& RenderRegistry::renderers() { return detail::RendererList().items(); }
