@@ -44,24 +44,26 @@ void Transform::Invalidate() {
     }
 }
 
+void Transform::Recompute() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+}
+
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
+    if (!parent_ || !parent_->worldDirty_) return Recompute();  // the usual case: parent already clean
     // Clean from the highest dirty ancestor down.
     static thread_local std::vector<const Transform*> chain;
     chain.clear();
     for (const Transform* t = this; t && t->worldDirty_; t = t->parent_) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        const Matrix4x4 local = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_);
-        if (t->parent_) {
-            t->localToWorld_ = t->parent_->localToWorld_ * local;
-            t->worldRotation_ = t->parent_->worldRotation_ * t->localRotation_;
-        } else {
-            t->localToWorld_ = local;
-            t->worldRotation_ = t->localRotation_;
-        }
-        t->worldDirty_ = false;
-    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Recompute();
 }
 
 const Matrix4x4& Transform::worldToLocal() const {

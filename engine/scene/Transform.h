@@ -94,6 +94,7 @@ private:
     void Changed();        // local pose changed: stamp, invalidate subtree
     void Invalidate();     // world caches of this subtree are stale
     void UpdateWorld() const;
+    void Recompute() const;  // this node's world values from its clean parent
     const Matrix4x4& worldToLocal() const;
 
     Vector3 localPosition_{};
