@@ -12,31 +12,35 @@
 
 namespace {
 int gNextInstanceId = 1;
-std::vector<std::uint32_t> gFreeSlots;
+std::vector<std::uint32_t>& FreeSlots() {
+    static auto* slots = new std::vector<std::uint32_t>();
+    return *slots;
+}
 }  // namespace
 
 namespace detail {
 
 std::uint32_t AcquireSlot(Object* obj, std::uint32_t& generation) {
-    if (gObjectSlots.empty()) gObjectSlots.push_back({});  // slot 0: the null handle
+    std::vector<ObjectSlot>& slots = ObjectSlots();
+    if (slots.empty()) slots.push_back({});  // slot 0: the null handle
     std::uint32_t slot;
-    if (!gFreeSlots.empty()) {
-        slot = gFreeSlots.back();
-        gFreeSlots.pop_back();
+    if (!FreeSlots().empty()) {
+        slot = FreeSlots().back();
+        FreeSlots().pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(gObjectSlots.size());
-        gObjectSlots.push_back({});
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
     }
-    gObjectSlots[slot].object = obj;
-    generation = gObjectSlots[slot].generation;
+    slots[slot].object = obj;
+    generation = slots[slot].generation;
     return slot;
 }
 
 void ReleaseSlot(std::uint32_t slot) {
-    ObjectSlot& s = gObjectSlots[slot];
+    ObjectSlot& s = ObjectSlots()[slot];
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;  // 0 is the null handle's generation
-    gFreeSlots.push_back(slot);
+    FreeSlots().push_back(slot);
 }
 
 void NoteRefCopy(RefBase* ref) { gCloneRefLog->refs.insert(ref); }

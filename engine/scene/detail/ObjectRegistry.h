@@ -13,11 +13,16 @@ struct ObjectSlot {
     std::uint32_t generation = 1;
 };
 
-inline std::vector<ObjectSlot> gObjectSlots;
+// Never destroyed, so objects torn down during static destruction still find their slots.
+inline std::vector<ObjectSlot>& ObjectSlots() {
+    static auto* slots = new std::vector<ObjectSlot>();
+    return *slots;
+}
 
 inline Object* ResolveObject(std::uint32_t slot, std::uint32_t generation) {
-    if (slot == 0 || slot >= gObjectSlots.size()) return nullptr;
-    const ObjectSlot& s = gObjectSlots[slot];
+    const std::vector<ObjectSlot>& slots = ObjectSlots();
+    if (slot == 0 || slot >= slots.size()) return nullptr;
+    const ObjectSlot& s = slots[slot];
     return s.generation == generation ? s.object : nullptr;
 }
 

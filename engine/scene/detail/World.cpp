@@ -5,8 +5,8 @@
 namespace detail {
 
 World& W() {
-    static World world;
-    return world;
+    static World* world = new World();  // objects are not torn down at exit
+    return *world;
 }
 
 SceneData* NewScene(std::string name, SceneKind kind) {

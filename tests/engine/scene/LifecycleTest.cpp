@@ -119,6 +119,10 @@ TEST_F(SceneLifecycle, HandlesResolveToNothingAfterDestroy) {
     Ref<GameObject> goRef(go);
     Ref<Recorder> compRef(r);
     Ref<Behaviour> baseRef = compRef;
+    EXPECT_TRUE(baseRef == compRef);
+    EXPECT_TRUE(compRef == r);
+    EXPECT_FALSE(compRef == nullptr);
+    EXPECT_EQ(std::hash<Ref<Recorder>>{}(compRef), std::hash<Ref<Recorder>>{}(Ref<Recorder>(r)));
 
     Destroy(go);
     EXPECT_TRUE(goRef) << "still there until the frame ends";
@@ -127,6 +131,7 @@ TEST_F(SceneLifecycle, HandlesResolveToNothingAfterDestroy) {
     EXPECT_FALSE(compRef);
     EXPECT_FALSE(baseRef);
     EXPECT_EQ(goRef.get(), nullptr);
+    EXPECT_TRUE(goRef == nullptr);
 
     // A new object reusing the slot must not revive the old handle.
     GameObject* other = GameObject::Create("b");
