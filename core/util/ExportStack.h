@@ -29,7 +29,14 @@ public:
         for (auto&& item : items) items_[static_cast<std::size_t>(count_++)] = item;
     }
 
-    /// A sequence of unknown length: grows for the hint, then pushes each item.
+    /// A sequence of unknown length: pushes each item.
+    template <std::ranges::input_range R>
+        requires(!std::ranges::sized_range<R>)
+    void PushRange(R&& items) {
+        for (auto&& item : items) Push(item);
+    }
+
+    /// With a capacity hint: grows for the hint, then pushes each item.
     template <std::ranges::input_range R>
     void PushRange(R&& items, std::int64_t capacityHint) {
         Grow(capacityHint);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <ranges>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +19,11 @@ TEST(ExportStack, GrowsToWhatIsNeededThenDoubles) {
     EXPECT_EQ(stack.Capacity(), 9) << "count + k when that passes twice the count";
     EXPECT_EQ(stack.Peek(), 8);
     EXPECT_EQ(stack.Count(), 9);
+    const std::vector<int> more = {9, 10, 11};
+    stack.PushRange(more | std::views::filter([](int v) { return v != 10; }));  // length unknown up front
+    EXPECT_EQ(stack.Count(), 11);
+    EXPECT_EQ(stack.Capacity(), 18) << "one push past 9 doubles";
+    EXPECT_EQ(stack.Pop(), 11);
 }
 
 TEST(ExportStack, PopsLastInFirstOutAndRefusesWhenEmpty) {
