@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+class Rigidbody;
+class Collider;
+
+namespace detail {
+
+/// What the filters and contact code need to know about one Bullet collision object; its user
+/// pointer points here. Kept up to date by the physics world.
+struct ObjectInfo {
+    Rigidbody* body = nullptr;          ///< the body object itself, or the body a trigger follows
+    Collider* collider = nullptr;       ///< standalone colliders (static, trigger, controller)
+    std::uint32_t layerBits = 1;        ///< layers present (a compound may hold several)
+    std::uint32_t collideBits = ~0u;    ///< layers any of them collides with
+    bool isBody = false;                ///< this is a Rigidbody's compound
+    bool trigger = false;
+    bool dynamic = false;               ///< moved by the solver
+    bool moving = false;                ///< dynamic, kinematic, following a body, or a controller
+    bool noContacts = false;            ///< detectCollisions off
+    bool childFilter = false;           ///< contacts must be filtered per compound child
+};
+
+}  // namespace detail
