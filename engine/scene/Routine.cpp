@@ -27,17 +27,17 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 bool Routine::WaitAwaiter::await_ready() const noexcept {
     using detail::WaitKind;
-    switch (spec.kind) {
-        case WaitKind::Until: return spec.predicate && spec.predicate();
-        case WaitKind::While: return !spec.predicate || !spec.predicate();
-        case WaitKind::Join: return !detail::RoutineScheduler::Get().IsRunning(spec.target);
-        case WaitKind::ScaledTime: return spec.catchUp && Time::timeAsDouble() >= spec.due - 1e-6;
+    switch (wait.kind) {
+        case WaitKind::Until: return wait.predicate && wait.predicate();
+        case WaitKind::While: return !wait.predicate || !wait.predicate();
+        case WaitKind::Join: return !detail::RoutineScheduler::Get().IsRunning(wait.target);
+        case WaitKind::ScaledTime: return wait.catchUp && Time::timeAsDouble() >= wait.due - 1e-6;
         default: return false;
     }
 }
 
 bool Routine::WaitAwaiter::await_suspend(Handle h) noexcept {
-    return detail::RoutineScheduler::Get().Suspend(h.promise().task, std::move(spec));
+    return detail::RoutineScheduler::Get().Suspend(h.promise().task, std::move(wait));
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {

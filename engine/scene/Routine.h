@@ -11,9 +11,9 @@ struct RoutineTask;
 class RoutineScheduler;
 
 enum class WaitKind { None, NextFrame, Fixed, EndOfFrame, ScaledTime, RealTime, Until, While, Join };
-struct WaitSpec {
-    WaitSpec() = default;
-    WaitSpec(WaitKind k, double d = 0.0, std::function<bool()> p = {}, std::uint64_t t = 0, bool c = false)
+struct WaitCondition {
+    WaitCondition() = default;
+    WaitCondition(WaitKind k, double d = 0.0, std::function<bool()> p = {}, std::uint64_t t = 0, bool c = false)
         : kind(k), due(d), predicate(std::move(p)), target(t), catchUp(c) {}
     WaitKind kind = WaitKind::None;
     double due = 0.0;
@@ -33,7 +33,7 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct WaitAwaiter {
-        detail::WaitSpec spec;
+        detail::WaitCondition wait;
         bool await_ready() const noexcept;
         bool await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}

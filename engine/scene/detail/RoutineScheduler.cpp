@@ -70,14 +70,14 @@ bool RoutineScheduler::HasInvokes(const Behaviour& host) const {
     return false;
 }
 
-bool RoutineScheduler::Suspend(RoutineTask* task, WaitSpec spec) {
+bool RoutineScheduler::Suspend(RoutineTask* task, WaitCondition wait) {
     if (!task) return false;
     task->waitFrame = Time::frameCount();
-    switch (spec.kind) {
+    switch (wait.kind) {
         case WaitKind::Fixed: fixed_.push_back(task->id); break;
         case WaitKind::EndOfFrame: endOfFrame_.push_back(task->id); break;
         case WaitKind::Join: {
-            RoutineTask* target = Find(spec.target);
+            RoutineTask* target = Find(wait.target);
             if (!target) return false;
             if (target == task) {
                 Debug::LogError("A routine cannot wait for itself; the wait is skipped");
@@ -88,13 +88,13 @@ bool RoutineScheduler::Suspend(RoutineTask* task, WaitSpec spec) {
         }
         default: frame_.push_back(task->id); break;
     }
-    task->wait = std::move(spec);
+    task->wait = std::move(wait);
     return true;
 }
 
 void RoutineScheduler::Resume(RoutineTask* task) {
     const std::uint64_t id = task->id;
-    task->wait = WaitSpec{};
+    task->wait = WaitCondition{};
     task->running = true;
     task->stack.back().resume();
     task->running = false;
@@ -142,7 +142,7 @@ void RoutineScheduler::ResumeFrame() {
     for (std::uint64_t id : batch) {
         RoutineTask* t = Find(id);
         if (!t || t->running) continue;
-        const WaitSpec& w = t->wait;
+        const WaitCondition& w = t->wait;
         bool ready = false;
         if (frame > t->waitFrame) {
             try {

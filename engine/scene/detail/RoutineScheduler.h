@@ -17,7 +17,7 @@ struct RoutineTask {
     std::uint64_t id = 0;
     RefBase host;
     std::vector<Routine::Handle> stack;
-    WaitSpec wait;
+    WaitCondition wait;
     int waitFrame = 0;
     std::vector<std::uint64_t> joiners;
     bool running = false;
@@ -38,7 +38,7 @@ public:
     bool IsRunning(std::uint64_t id) const;
     bool HasInvokes(const Behaviour& host) const;
     // Returns false when the wait is already over (no suspension).
-    bool Suspend(RoutineTask* task, WaitSpec spec);
+    bool Suspend(RoutineTask* task, WaitCondition wait);
 
     void ResumeFixed();
     void ResumeFrame();
