@@ -20,7 +20,7 @@ public:
     static constexpr std::uint16_t AirBlock = 0;
     static constexpr std::uint16_t SolidBlock = 354;  // block id 98, data value 1
     static constexpr std::uint64_t kMaxCells = 512ull * 512ull * 512ull;
-    static constexpr std::uint64_t kMaxOctreeNodes = 1ull << 24;
+    static constexpr std::uint64_t kMaxOctreeNodes = 1ull << 23;  // 32 bytes each: at most 256 MB
 
     /// Filled cells as a dense grid; cell (x, y, z) at index x + Width * (z + Length * y).
     class VoxelGrid {
