@@ -1,3 +1,174 @@
 #include "desktop/DesktopApp.h"
 
-int DesktopApp::Run(const DesktopOptions&, int, char**) { return 0; }
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "desktop/BoxBench.h"
+#include "desktop/DemoScene.h"
+#include "desktop/GlRenderer.h"
+#include "desktop/GlScreenCapture.h"
+#include "desktop/ImGuiUiDrawer.h"
+#include "desktop/SdlGlWindow.h"
+#include "desktop/SdlInputBridge.h"
+#include "desktop/audio/SdlAudioBackend.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/Files.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiEvents.h"
+
+namespace {
+
+// The scene opened at start. The game's own start-up flow replaces the demo here.
+constexpr std::string_view kStartScene = DemoScene::kName;
+
+bool WritePng(const std::string& path, const Texture2D& picture) {
+    const std::vector<uint8_t> png = picture.EncodeToPNG();
+    std::string error;
+    if (png.empty() || !Files::WriteAtomic(path, std::span<const uint8_t>(png), &error)) {
+        Debug::LogError("brickmor: cannot write the screenshot \"" + path + "\": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool Finished(const DesktopOptions& o, int frame) {
+    return (o.frames > 0 && frame >= o.frames) || Application::isQuitting();
+}
+
+int RunHeadless(const DesktopOptions& o) {
+    Screen::SetSize(o.width, o.height);
+    CallbackToken ui = UiEvents::Install();
+    if (!SceneManager::LoadScene(kStartScene)) return 1;
+    // Without a window nothing paces the loop: hold it near 60 frames a second.
+    const auto framePeriod = std::chrono::microseconds(16667);
+    for (int frame = 0;;) {
+        const auto start = std::chrono::steady_clock::now();
+        Engine::Step();
+        ++frame;
+        if (Finished(o, frame)) break;
+        std::this_thread::sleep_until(start + framePeriod);
+    }
+    if (!o.screenshotPath.empty() && !WritePng(o.screenshotPath, *ScreenCapture::CaptureScreenshotAsTexture())) return 1;
+    return 0;
+}
+
+int RunWindowed(const DesktopOptions& o) {
+    SdlGlWindow window;
+    std::string error;
+    if (!window.Open("Brickmor Sandbox", o.width, o.height, error)) {
+        Debug::LogError("brickmor: " + error);
+        return 1;
+    }
+    GlRenderer renderer;
+    if (!renderer.Init(error)) {
+        Debug::LogError("brickmor: shaders: " + error);
+        return 1;
+    }
+    RenderBackend::SetCurrent(&renderer);
+    GlScreenCapture capture(renderer);
+    ScreenCapture::SetCurrent(&capture);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of ImGui's own is saved next to the program
+    ImGui::StyleColorsDark();
+    ImGuiUiDrawer drawer(renderer);
+    drawer.LoadFonts();
+    ImGui_ImplSDL2_InitForOpenGL(window.window(), window.glContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    SdlInputBridge input(window.window());
+    {
+        auto audio = std::make_unique<SdlAudioBackend>();
+        if (audio->Open(error)) AudioSystem::SetBackend(std::move(audio));
+        else Debug::LogWarning("brickmor: no sound: " + error);
+    }
+
+    int width = o.width, height = o.height;
+    CallbackToken ui = UiEvents::Install();
+    // Drawing happens in the engine's render phase, so end-of-frame routines can capture it.
+    CallbackToken draw = Engine::AddRenderHook([&] {
+        renderer.RenderAllCameras();
+        drawer.Draw(width, height);
+        ImGui::Render();
+        glViewport(0, 0, width, height);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        capture.KeepFrame(width, height);
+    });
+
+    bool running = true;
+    auto frameOnce = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (!input.Handle(e)) running = false;
+        }
+        window.DrawableSize(width, height);
+        Screen::SetSize(width, height);
+        renderer.SetScreenSize(width, height);
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        renderer.SetFont(drawer.regularFont(), GLuint(reinterpret_cast<intptr_t>(io.Fonts->TexID)));
+        Engine::Step();
+        input.ApplyCursor();
+    };
+
+    int status = 0;
+    if (o.benchBoxes > 0) {
+        status = BoxBench::Run(o.benchBoxes, [&] {
+            frameOnce();
+            window.Swap();
+        });
+    } else if (SceneManager::LoadScene(kStartScene)) {
+        for (int frame = 0; running;) {
+            frameOnce();
+            ++frame;
+            const bool last = !running || Finished(o, frame);
+            if (last && !o.screenshotPath.empty() && !WritePng(o.screenshotPath, *capture.CaptureScreen(width, height)))
+                status = 1;
+            window.Swap();
+            if (last) break;
+        }
+    } else {
+        status = 1;
+    }
+
+    draw.Reset();
+    ui.Reset();
+    AudioSystem::SetBackend(nullptr);
+    ScreenCapture::SetCurrent(nullptr);
+    RenderBackend::SetCurrent(nullptr);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    return status;
+}
+
+}  // namespace
+
+int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
+    Application::Init(argc, argv);
+    DemoScene::Register();
+    DesktopOptions o = options;
+    // A screenshot without a frame count is of the first frame.
+    if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;
+    const int status = o.headless ? RunHeadless(o) : RunWindowed(o);
+    Engine::Reset();
+    return status;
+}

@@ -3,6 +3,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
+class Graphic;
 class ToggleGroup;
 
 // An on/off switch. onValueChanged runs whenever isOn changes, from a click or from code
@@ -11,6 +12,8 @@ class ToggleGroup;
 class Toggle final : public Selectable {
 public:
     UiEvent<bool> onValueChanged;
+    // The check mark: drawn only while the toggle is on (may be empty).
+    Ref<Graphic> graphic;
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);

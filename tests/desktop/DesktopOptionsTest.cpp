@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopOptions.h"
+
+namespace {
+
+TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
+    std::string error;
+    const auto o = DesktopOptions::Parse(
+        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 30);
+    EXPECT_EQ(o->screenshotPath, "a.png");
+    EXPECT_FALSE(o->help);
+    const auto bench = DesktopOptions::Parse({"--bench-boxes=100"}, error);
+    ASSERT_TRUE(bench) << error;
+    EXPECT_EQ(bench->benchBoxes, 100);
+
+    const auto defaults = DesktopOptions::Parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->frames, -1) << "runs until the window closes";
+    EXPECT_FALSE(defaults->headless);
+}
+
+TEST(DesktopOptions, RefusesBadInputWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "a value is missing"},
+        {{"--frames", "0"}, "zero frames"},
+        {{"--frames", "12x"}, "trailing garbage"},
+        {{"--frames", "-3"}, "negative"},
+        {{"--screenshot="}, "empty file name"},
+        {{"--data-dir", ""}, "empty folder"},
+        {{"--headless=yes"}, "a flag with a value"},
+        {{"--fullscreen"}, "unknown option"},
+        {{"--headless", "--bench-boxes", "10"}, "the benchmark needs OpenGL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string error;
+        EXPECT_FALSE(DesktopOptions::Parse(c.args, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

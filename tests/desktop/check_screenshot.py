@@ -1,0 +1,57 @@
+"""Runs the desktop program under Xvfb for some frames with --screenshot and checks the picture:
+a PNG of the window's size that is not a single colour."""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--xvfb-run", required=True)
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--frames", type=int, default=30)
+    ap.add_argument("--width", type=int, default=1280)
+    ap.add_argument("--height", type=int, default=720)
+    args = ap.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="brickmor-xvfb-") as tmp:
+        shot = os.path.join(tmp, "shot.png")
+        data = os.path.join(tmp, "data")
+        env = dict(os.environ)
+        env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {args.width}x{args.height}x24",
+               args.program, "--frames", str(args.frames), "--screenshot", shot, "--data-dir", data]
+        run = subprocess.run(cmd, env=env, cwd=tmp, capture_output=True, text=True, timeout=150)
+        if run.returncode != 0:
+            print("program failed with", run.returncode, "\n", run.stdout, run.stderr, file=sys.stderr)
+            return 1
+        if not os.path.exists(shot):
+            print("no screenshot written\n", run.stdout, run.stderr, file=sys.stderr)
+            return 1
+        with Image.open(shot) as img:
+            img.load()
+            if img.format != "PNG":
+                print("not a PNG:", img.format, file=sys.stderr)
+                return 1
+            if img.size != (args.width, args.height):
+                print("size", img.size, "is not the window's", (args.width, args.height), file=sys.stderr)
+                return 1
+            colours = img.convert("RGB").getcolors(maxcolors=16)
+            # getcolors gives None when there are more than maxcolors: a real picture.
+            if colours is not None and len(colours) <= 1:
+                print("the picture is a single colour:", colours, file=sys.stderr)
+                return 1
+            if colours is not None:
+                print("suspiciously few colours:", colours, file=sys.stderr)
+                return 1
+    print("screenshot ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
