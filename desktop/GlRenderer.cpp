@@ -307,11 +307,11 @@ void GlRenderer::DrawCamera(Camera& camera, int vx, int vy, int vw, int vh) {
         GameObject* go = r->gameObject();
         if (!LayerVisible(camera.cullingMask, *go)) continue;
         const GpuMesh* gpu = nullptr;
+        const Bounds bounds = r->bounds();
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             const MeshFilter* filter = mr->GetComponent<MeshFilter>();
             if (filter == nullptr || !filter->sharedMesh()) continue;
-            const Bounds b = mr->bounds();
-            if (Outside(planes, b)) {
+            if (Outside(planes, bounds)) {
                 ++stats_.culled;
                 continue;
             }
@@ -326,7 +326,7 @@ void GlRenderer::DrawCamera(Camera& camera, int vx, int vy, int vw, int vh) {
         }
         if (gpu == nullptr) continue;
         const Matrix4x4 model = r->transform()->localToWorldMatrix();
-        const float distance = (r->bounds().center - eye).sqrMagnitude();
+        const float distance = (bounds.center - eye).sqrMagnitude();
         const auto& materials = r->sharedMaterials();
         for (int s = 0; s < int(gpu->subMeshes.size()); ++s) {
             if (s >= int(materials.size()) || !materials[size_t(s)] || gpu->subMeshes[size_t(s)].count == 0) continue;

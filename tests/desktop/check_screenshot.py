@@ -1,5 +1,6 @@
-"""Runs the desktop program under Xvfb for some frames with --screenshot and checks the picture:
-a PNG of the window's size that is not a single colour."""
+"""Runs the desktop program for some frames with --screenshot and checks the picture. Under Xvfb:
+a PNG of the window's size that is not a single colour. With --headless: a PNG of the default
+screen size (headless pictures are the sky's colour only)."""
 import argparse
 import os
 import subprocess
@@ -11,7 +12,8 @@ from PIL import Image
 
 def main() -> int:
     ap = argparse.ArgumentParser()
-    ap.add_argument("--xvfb-run", required=True)
+    ap.add_argument("--xvfb-run")
+    ap.add_argument("--headless", action="store_true")
     ap.add_argument("--program", required=True)
     ap.add_argument("--frames", type=int, default=30)
     ap.add_argument("--width", type=int, default=1280)
@@ -24,8 +26,11 @@ def main() -> int:
         env = dict(os.environ)
         env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
         env.setdefault("SDL_AUDIODRIVER", "dummy")
-        cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {args.width}x{args.height}x24",
-               args.program, "--frames", str(args.frames), "--screenshot", shot, "--data-dir", data]
+        cmd = [args.program, "--frames", str(args.frames), "--screenshot", shot, "--data-dir", data]
+        if args.headless:
+            cmd.append("--headless")
+        else:
+            cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {args.width}x{args.height}x24"] + cmd
         run = subprocess.run(cmd, env=env, cwd=tmp, capture_output=True, text=True, timeout=150)
         if run.returncode != 0:
             print("program failed with", run.returncode, "\n", run.stdout, run.stderr, file=sys.stderr)
@@ -41,6 +46,9 @@ def main() -> int:
             if img.size != (args.width, args.height):
                 print("size", img.size, "is not the window's", (args.width, args.height), file=sys.stderr)
                 return 1
+            if args.headless:
+                print("headless screenshot ok")
+                return 0
             colours = img.convert("RGB").getcolors(maxcolors=16)
             # getcolors gives None when there are more than maxcolors: a real picture.
             if colours is not None and len(colours) <= 1:
