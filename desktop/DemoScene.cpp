@@ -19,7 +19,9 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -75,14 +77,14 @@ RectTransform* Place(GameObject* go, const Vector2& anchor, const Vector2& posit
     return rt;
 }
 
-void BuildUi(Light* sun, Spin* spinner) {
+void BuildUi(Light* sun, Spin* spinner, Camera* camera) {
     GameObject* canvasObject = GameObject::Create("DemoCanvas");
     canvasObject->AddComponent<RectTransform>();
     canvasObject->AddComponent<Canvas>();
     Transform* root = canvasObject->transform();
 
     GameObject* panel = GameObject::Create("DemoPanel", root);
-    Place(panel, {0, 1}, {16, -16}, {300, 150});
+    Place(panel, {0, 1}, {16, -16}, {300, 230});
     panel->AddComponent<Image>()->SetColor(Color(0.05f, 0.07f, 0.1f, 0.7f));
 
     GameObject* title = GameObject::Create("Title", panel->transform());
@@ -116,8 +118,39 @@ void BuildUi(Light* sun, Spin* spinner) {
     slider->SetMaxValue(2.0f);
     slider->SetValueWithoutNotify(sun->intensity);
     Ref<Light> light(sun);
-    slider->onValueChanged.AddListener([light](float v) {
+    // A dial that shows the light's strength.
+    GameObject* dialObject = GameObject::Create("LightDial", panel->transform());
+    Place(dialObject, {0, 1}, {230, -96}, {36, 36});
+    auto* dial = dialObject->AddComponent<Image>();
+    dial->SetType(Image::Type::Filled);
+    dial->SetFillMethod(Image::FillMethod::Radial360);
+    dial->SetColor(Color(1.0f, 0.8f, 0.3f, 1));
+    dial->SetFillAmount(slider->normalizedValue());
+    Ref<Image> dialRef(dial);
+    Ref<Slider> sliderRef(slider);
+    slider->onValueChanged.AddListener([light, dialRef, sliderRef](float v) {
         if (Light* l = light.get()) l->intensity = v;
+        if (Image* d = dialRef.get(); d && sliderRef) d->SetFillAmount(sliderRef->normalizedValue());
+    });
+
+    GameObject* skyObject = GameObject::Create("SkyDropdown", panel->transform());
+    Place(skyObject, {0, 1}, {12, -142}, {150, 28});
+    auto* sky = skyObject->AddComponent<Dropdown>();
+    sky->AddOptions({"Day", "Dusk", "Night"});
+    Ref<Camera> cameraRef(camera);
+    sky->onValueChanged.AddListener([cameraRef](int v) {
+        static const Color skies[] = {{0.55f, 0.72f, 0.9f, 1}, {0.85f, 0.5f, 0.35f, 1}, {0.05f, 0.06f, 0.15f, 1}};
+        if (Camera* c = cameraRef.get()) c->backgroundColor = skies[v];
+    });
+
+    GameObject* nameObject = GameObject::Create("NameField", panel->transform());
+    Place(nameObject, {0, 1}, {12, -182}, {276, 30});
+    auto* name = nameObject->AddComponent<InputField>();
+    name->SetPlaceholder("Type a label for the sign...");
+    name->SetCharacterLimit(24);
+    name->onValueChanged.AddListener([](const std::string& text) {
+        if (GameObject* label = GameObject::Find("Label"))
+            if (auto* mesh = label->GetComponent<TextMesh>()) mesh->text = text.empty() ? "Brickmor Sandbox" : text;
     });
 
     GameObject* buttonObject = GameObject::Create("ResetButton", root);
@@ -228,5 +261,5 @@ void DemoScene::Build() {
     // A quad faces -Z: towards the main camera.
     Box("TvScreen", {5, 2.2f, 4}, screenMaterial, Primitives::Quad(3.2f, 2.0f));
 
-    BuildUi(sun, spinner);
+    BuildUi(sun, spinner, camera);
 }
