@@ -10,6 +10,8 @@ namespace {
 detail::PhysicsWorld& World() { return detail::PhysicsWorld::Get(); }
 }  // namespace
 
+ConfigurableJoint::ConfigurableJoint() = default;
+
 ConfigurableJoint::ConfigurableJoint(const ConfigurableJoint& other)
     : Component(other),
       connectedBody_(other.connectedBody_),

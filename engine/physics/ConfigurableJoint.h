@@ -26,7 +26,7 @@ class PhysicsWorld;
 /// poses at the next physics sync (several changes in one frame rebuild once).
 class ConfigurableJoint final : public Component {
 public:
-    ConfigurableJoint() = default;
+    ConfigurableJoint();
     ConfigurableJoint(const ConfigurableJoint& other);
     ~ConfigurableJoint() override;
 

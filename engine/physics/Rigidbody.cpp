@@ -27,6 +27,8 @@ float BulletDamping(float drag, float step) {
 }
 }  // namespace
 
+Rigidbody::Rigidbody() = default;
+
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
       mass_(other.mass_),

@@ -27,7 +27,7 @@ class PhysicsWorld;
 /// the body's pose; a transform moved by code teleports the body at the next physics sync.
 class Rigidbody final : public Component {
 public:
-    Rigidbody() = default;
+    Rigidbody();
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 

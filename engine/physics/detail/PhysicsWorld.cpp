@@ -27,6 +27,8 @@ namespace detail {
 // Contact points up to this far apart still count as touching (Bullet keeps points a little
 // beyond contact for warm starting).
 constexpr float kContactOffset = 0.01f;
+constexpr int kJointIterations = 20;
+constexpr float kJointStopErp = 0.8f;
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
@@ -926,6 +928,10 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint* j) {
     if (conn) frameA = ToBt(conn->com_, conn->principal_).inverse() * frameA;
     const btTransform frameB = ToBt(own->com_, own->principal_).inverse() * ToBt(j->ownFramePosition_, j->ownFrameRotation_);
     j->constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, *own->body_, frameA, frameB, order);
+    // Chains of joints converge slowly in the iterative solver: joints get more iterations than
+    // contacts, and correct their positional error faster.
+    j->constraint_->setOverrideNumSolverIterations(kJointIterations);
+    for (int axis = 0; axis < 6; ++axis) j->constraint_->setParam(BT_CONSTRAINT_STOP_ERP, kJointStopErp, axis);
     j->ownerBody_ = own;
     j->builtConnected_ = conn;
     own->joints_.push_back(j);
