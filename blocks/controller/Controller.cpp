@@ -1,0 +1,134 @@
+#include "blocks/controller/Controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "blocks/Block.h"
+#include "blocks/bearings/Bearing.h"
+#include "blocks/connections/MultiSignalReceiver.h"
+#include "core/MultiBlock.h"
+#include "engine/math/FloatText.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+
+void Controller::Awake() {
+    if (!initialized_) Init();
+}
+
+void Controller::Init() {
+    initialized_ = true;
+    if (MultiSignalReceiver* r = SignalReceiver.get())
+        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+}
+
+void Controller::SetSpeed(float speed) {
+    speed_ = speed;
+    ClearItemHash();
+}
+
+void Controller::SetIsLooped(bool looped) {
+    isLooped_ = looped;
+    ClearItemHash();
+}
+
+void Controller::AddBearing(Bearing& bearing, std::string connectionGuid) {
+    BearingInfo info;
+    info.ConnectionGuid = std::move(connectionGuid);
+    info.Bearing = &bearing;
+    BearingInfos.push_back(std::move(info));
+    ClearItemHash();
+}
+
+void Controller::RemoveBearing(const Bearing& bearing) {
+    const auto it = std::find_if(BearingInfos.begin(), BearingInfos.end(),
+                                 [&](const BearingInfo& b) { return b.Bearing.get() == &bearing; });
+    if (it == BearingInfos.end()) {
+        Debug::Log("index negative !!!");
+        return;
+    }
+    BearingInfos.erase(it);
+    ClearItemHash();
+}
+
+void Controller::ApplySettings() {
+    stepCount_ = 0;
+    for (const BearingInfo& b : BearingInfos)
+        for (int32_t j = 10; j >= 1; --j)
+            if (b.Tasks[static_cast<size_t>(j)] != 0) {
+                stepCount_ = std::max(stepCount_, j);
+                break;
+            }
+    ClearItemHash();
+}
+
+std::array<int32_t, BearingInfo::kTaskCount> Controller::NormalizeTasks(std::span<const int32_t> angles) {
+    std::array<int32_t, BearingInfo::kTaskCount> out{};
+    const size_t n = std::min(angles.size(), out.size());
+    for (size_t i = 0; i < n; ++i) out[i] = std::clamp(angles[i], -360, 360);
+    return out;
+}
+
+bool Controller::SetTasks(size_t bearingIndex, std::span<const int32_t> angles) {
+    if (bearingIndex >= BearingInfos.size()) return false;
+    BearingInfos[bearingIndex].Tasks = NormalizeTasks(angles);
+    ClearItemHash();
+    return true;
+}
+
+int32_t Controller::GetAngleAfterSteps(size_t bearingIndex, int32_t steps) const {
+    if (bearingIndex >= BearingInfos.size()) return 0;
+    const auto& tasks = BearingInfos[bearingIndex].Tasks;
+    if (!isLooped_) steps = std::min(steps, stepCount_);
+    int32_t angle = tasks[0];
+    if (stepCount_ <= 0) return angle;  // no steps: the start angle (and no division by zero)
+    for (int32_t k = 0; k < steps; ++k) angle += tasks[static_cast<size_t>(k % stepCount_ + 1)];
+    return angle;
+}
+
+float Controller::GetTargetAngle(size_t bearingIndex) const {
+    const float p = CurrentPosition;
+    const float a = std::floor(p);
+    const auto c = static_cast<float>(GetAngleAfterSteps(bearingIndex, static_cast<int32_t>(a) - 1));
+    const auto d = static_cast<float>(GetAngleAfterSteps(bearingIndex, static_cast<int32_t>(a)));
+    return (p - a) * (d - c) + c;
+}
+
+void Controller::FixedUpdate() { Step(Time::fixedDeltaTime()); }
+
+void Controller::Step(float dt) {
+    if (stepCount_ == 0) {
+        for (const BearingInfo& b : BearingInfos)
+            if (const Bearing* bearing = b.Bearing.get())
+                if (Block* block = bearing->ParentBlock.get())
+                    block->SetBearingRotation(bearing->Side, static_cast<float>(b.Tasks[0]));
+        return;
+    }
+    const float direction = isOn_ ? 1.0f : (isLooped_ ? 0.0f : -1.0f);
+    CurrentPosition = std::max(1.0f, CurrentPosition + dt * speed_ * direction);
+    if (!isLooped_) CurrentPosition = std::min(CurrentPosition, static_cast<float>(stepCount_ + 1));
+    for (size_t i = 0; i < BearingInfos.size(); ++i)
+        if (const Bearing* bearing = BearingInfos[i].Bearing.get())
+            if (Block* block = bearing->ParentBlock.get()) block->SetBearingRotation(bearing->Side, GetTargetAngle(i));
+}
+
+std::string Controller::GetExtraJson() const {
+    std::map<std::string, const BearingInfo*> sorted;
+    for (const BearingInfo& b : BearingInfos) sorted.emplace(b.ConnectionGuid, &b);
+    std::string json = std::string("{\"Loop\":") + (isLooped_ ? "true" : "false") +
+                       ",\"Speed\":" + FloatText::RoundTrip(speed_) + ",\"Tasks\":{";
+    bool first = true;
+    for (const auto& [guid, info] : sorted) {
+        if (!first) json += ',';
+        first = false;
+        json += '"' + guid + "\":[";
+        for (size_t i = 0; i < info->Tasks.size(); ++i) json += (i ? "," : "") + std::to_string(info->Tasks[i]);
+        json += ']';
+    }
+    return json + "}}";
+}
+
+void Controller::ClearItemHash() {
+    if (::MultiBlock* item = GetComponentInParent<::MultiBlock>()) item->ClearCachedHash();
+}

@@ -1,0 +1,89 @@
+#include "blocks/logic/Logic.h"
+
+#include <algorithm>
+
+#include "blocks/connections/MultiSignalReceiver.h"
+#include "blocks/connections/SignalSender.h"
+#include "core/EventBus.h"
+#include "engine/render/MeshRenderer.h"
+
+void Logic::Awake() {
+    if (!initialized_) Init();
+}
+
+void Logic::Init() {
+    initialized_ = true;
+    if (MultiSignalReceiver* r = SignalReceiverInput.get()) {
+        r->OnSignalReceived = [this](bool value, const Guid& sender) { OnSignalReceived(value, sender); };
+        r->OnInputRemoved = [this](const Guid& sender) { OnInputRemoved(sender); };
+    }
+}
+
+void Logic::Start() {
+    // Gates evaluate in the order they started (the bus keeps listeners in order).
+    tickSub_ = EventBus::AddListener("OnTick", [this](const EventArgs&) { OnTick(); }, this);
+    firstTickSub_ = EventBus::AddListener("OnFirstTick", [this](const EventArgs&) { OnFirstTick(); }, this);
+}
+
+void Logic::OnDestroy() {
+    tickSub_.Reset();
+    firstTickSub_.Reset();
+}
+
+void Logic::SetIsOn(bool value) {
+    if (::MeshRenderer* r = MeshRenderer.get())
+        if (auto m = r->material()) m->SetColor("_EmissionColor", value ? OnColor : OffColor);
+    output_ = value;
+    if (::SignalSender* s = SignalSender.get()) s->SetIsOn(value);
+}
+
+void Logic::OnSignalReceived(bool value, const Guid& sender) {
+    for (auto& [guid, v] : current_) {
+        if (guid == sender) {
+            v = value;
+            return;
+        }
+    }
+    current_.emplace_back(sender, value);
+}
+
+void Logic::OnInputRemoved(const Guid& sender) {
+    std::erase_if(current_, [&](const auto& e) { return e.first == sender; });
+}
+
+bool Logic::Evaluate(LogicType type, const Inputs& inputs) {
+    if (inputs.empty()) return false;
+    auto fold = [&](auto op) {
+        bool r = inputs.front().second;
+        for (size_t i = 1; i < inputs.size(); ++i) r = op(r, inputs[i].second);
+        return r;
+    };
+    const auto AND = [](bool a, bool b) { return a && b; };
+    const auto OR = [](bool a, bool b) { return a || b; };
+    const auto XOR = [](bool a, bool b) { return a != b; };
+    switch (type) {
+        case LogicType::And: return fold(AND);
+        case LogicType::Or: return fold(OR);
+        case LogicType::Xor: return fold(XOR);
+        case LogicType::Nand: return !fold(AND);
+        case LogicType::Nor: return !fold(OR);
+        case LogicType::Nxor: return !fold(XOR);
+    }
+    return false;
+}
+
+void Logic::OnTick() {
+    const Inputs& source = useCurrentInputs_ ? current_ : lastTick_;
+    useCurrentInputs_ = false;
+    switch (Type) {
+        case LogicType::And: case LogicType::Or: case LogicType::Xor:
+        case LogicType::Nand: case LogicType::Nor: case LogicType::Nxor:
+            SetIsOn(Evaluate(Type, source));
+            break;
+    }
+    lastTick_ = current_;
+}
+
+void Logic::OnFirstTick() {
+    if (::SignalSender* s = SignalSender.get()) s->SetIsOn(output_);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class MultiSignalReceiver;
+
+// The mortar device as the signal network sees it: a rising edge of its input fires once, unless it
+// is cooling down. The shell itself is launched by whoever sets Fire (the weapons layer).
+class Mortar final : public Behaviour {
+public:
+    Ref<MultiSignalReceiver> SignalReceiver;
+    float ShootCoolDown = 3;
+    float RecoilForce = 3000;
+    float BulletSpeed = 20;
+    float ExplosionDelay = 3;
+    std::function<void(Mortar&)> Fire;  // launches the shell; none: the shot only starts the cooldown
+
+    bool IsOn() const { return isOn_; }
+    void SetIsOn(bool value);
+    bool isCoolingDown() const { return isCoolingDown_; }
+    // (time - last shot) / ShootCoolDown, clamped to 0..1.
+    float CooldownProgress() const;
+
+    void Init();
+    bool initialized() const { return initialized_; }
+    void Shoot();
+
+    void Awake() override;
+
+private:
+    bool isCoolingDown_ = false;
+    float lastShotTime_ = -1e9f;
+    bool isOn_ = false;
+    bool initialized_ = false;
+};

@@ -1,0 +1,20 @@
+#include "blocks/tv/Pixel.h"
+
+#include "blocks/connections/MultiSignalReceiver.h"
+#include "engine/render/MeshRenderer.h"
+
+void Pixel::Awake() {
+    if (!initialized_) Init();
+}
+
+void Pixel::Init() {
+    initialized_ = true;
+    if (MultiSignalReceiver* r = SignalReceiver.get())
+        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+}
+
+void Pixel::SetIsOn(bool on) {
+    if (::MeshRenderer* r = MeshRenderer.get())
+        if (auto m = r->material()) m->SetColor(on ? OnColor : OffColor);
+    isOn_ = on;
+}
