@@ -12,6 +12,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Time.h"
 #include "engine/web/IHttp.h"
+#include "core/Root.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "saves/RootSerializer.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveSlotFiles.h"
 #include "saves/detail/SaveWriteWorker.h"
@@ -77,6 +82,72 @@ std::string SaveManager::Format(std::string_view key, std::initializer_list<std:
 }
 
 // ---- writing -------------------------------------------------------------------------------------------
+
+bool SaveManager::CanSave() const {
+    if (const Root* ground = GroundRoot.get(); ground && ground->IsBusy()) return false;
+    for (const Root* root : GameObject::FindObjectsOfType<Root>(true))
+        if (root->IsBusy()) return false;
+    return true;
+}
+
+Routine SaveManager::SerializeRoot(Root& root, std::function<void(RootSave)> done) {
+    return RootSerializer::SerializeRootRoutine(root, std::move(done));
+}
+
+Routine SaveManager::SerializeDynamicRoot(Root& root, std::function<void(RootSave)> done) {
+    return RootSerializer::DynamicRootRoutine(root, std::move(done));
+}
+
+Routine SaveManager::SaveLevel() {
+    LevelSave save;
+    SavedTimeScale = Time::timeScale();
+    Time::SetTimeScale(0.0f);
+    save.Version = kVersion;
+    save.MapName = CurrentMapName;
+    save.CustomMapId = CurrentCustomMapId;
+    save.CustomMapName = CurrentCustomMapName;
+    if (const Transform* player = PlayerTransform.get()) {
+        save.PlayerPosition = player->position();
+        save.PlayerRotation = player->rotation();
+    }
+    if (QuickAccessSlots) save.QuickAccess = QuickAccessSlots();
+
+    std::vector<Ref<Root>> roots;
+    for (Root* root : GameObject::FindObjectsOfType<Root>()) roots.emplace_back(root);
+    RootsSaved = 0;
+    if (ShowProgress) ShowProgress(SaveName, static_cast<int>(roots.size()) + 1);
+    co_await WaitForNextFrame{};
+
+    const Ref<Root> ground = GroundRoot;
+    if (Root* g = ground.get()) {
+        co_await RootSerializer::SerializeRootRoutine(*g, [&save](RootSave r) { save.GroundRoot = std::move(r); });
+    }
+    Debug::Log("CustomMapId: " + CurrentCustomMapId);
+    if (CurrentCustomMapId == "SpaceWorld" || CurrentCustomMapId == "RainyWorld") {
+        save.MapName = CurrentCustomMapId;
+        save.CustomMapId.clear();
+        save.CustomMapName.clear();
+    }
+    if (SeatController) {
+        const DriverSeatState seat = SeatController();
+        save.InDriverSeat = seat.InDriverSeat;
+        if (seat.InDriverSeat) {
+            save.DriverSeatGUID = seat.DriverSeatGUID;
+            save.DriverSeatCameraMode = seat.CameraMode;
+        }
+    }
+    for (const Ref<Root>& ref : roots) {
+        Root* root = ref.get();
+        if (root == nullptr || ref == ground) continue;
+        const bool dynamic = root->Rigidbody ? true : root->GetComponent<Rigidbody>() != nullptr;
+        if (!dynamic) continue;
+        co_await RootSerializer::DynamicRootRoutine(
+            *root, [&save](RootSave r) { save.DynamicRoots.push_back(std::move(r)); });
+        co_await WaitForNextFrame{};
+    }
+    RestoreTimeScale();
+    WriteLevelSave(std::move(save));
+}
 
 void SaveManager::RestoreTimeScale() {
     Time::SetTimeScale(SavedTimeScale);

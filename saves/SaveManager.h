@@ -87,8 +87,13 @@ public:
     // ---- saving ------------------------------------------------------------------------------------
     // False while a Root is busy (splitting, deleting) or the ground Root is.
     bool CanSave() const;
-    // The whole level save into slot SaveName; run it on the EventBus component.
+    // The whole level save into slot SaveName; run it on the EventBus component. The time scale is 0
+    // while the Roots are read, so nothing moves between their frames.
     Routine SaveLevel();
+    // One Root into its record over several frames (RootSerializer); `done` gets the record.
+    static Routine SerializeRoot(Root& root, std::function<void(RootSave)> done);
+    // The same plus the dynamic Root's pose, mass and joint.
+    static Routine SerializeDynamicRoot(Root& root, std::function<void(RootSave)> done);
     void RestoreTimeScale();
     // Steps after serialization: writes `save` to the slot on the worker and starts the watchdog on the
     // EventBus. A second write waits for the first (one worker, in order).

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/restore/BearingRecord.h"
+#include "core/restore/ConnectionRecord.h"
+#include "core/restore/JointRecord.h"
+#include "engine/scene/Ref.h"
+
+class DriverSeat;
+class PassengerSeat;
+class Rigidbody;
+
+// What one restore gathers on its way and hands from step to step; dropped when the restore ends.
+struct RestoreContext {
+    std::vector<ConnectionRecord> ConnectionRecords;
+    std::vector<JointRecord> JointRecords;
+    std::vector<BearingRecord> BearingRecords;
+    std::vector<Ref<Rigidbody>> RigidBodies;  // of the dynamic Roots, in creation order
+    std::unordered_map<std::string, Ref<DriverSeat>> DriverSeats;        // by item GUID text
+    std::unordered_map<std::string, Ref<PassengerSeat>> PassengerSeats;  // by item GUID text
+    // Records that were dropped or repaired (bad GUIDs, missing partners...): each logged once; the
+    // player hears of them in one message at the end.
+    int Problems = 0;
+
+    void Problem(const std::string& logLine);
+};
