@@ -73,9 +73,11 @@ void ObjExporter::FaceCorner::AppendTo(std::string& out) const {
 }
 
 std::size_t ObjExporter::KeyHash::operator()(const Key& k) const noexcept {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (const std::uint32_t b : k.bits) h = (h ^ b) * 0x100000001B3ull + (h >> 29);
-    return static_cast<std::size_t>(h ^ (h >> 32));
+    // splitmix64 finaliser over the packed bits: float patterns differ mostly in their low mantissa bits.
+    std::uint64_t h = (std::uint64_t{k.bits[0]} << 32 | k.bits[1]) ^ (std::uint64_t{k.bits[2]} * 0x9E3779B97F4A7C15ull);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
 ObjExporter::Key ObjExporter::KeyOf(const Vector3& v) { return {{KeyBits(v.x), KeyBits(v.y), KeyBits(v.z)}}; }
@@ -125,13 +127,30 @@ std::string ObjExporter::MaterialPath(const std::string& path) {
 }
 
 template <class V>
-std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table<V>& table) {
-    const auto [it, added] = table.index.try_emplace(KeyOf(value), counter);
-    if (added) {
-        ++counter;
-        table.values.push_back(value);
+void ObjExporter::Rehash(Table<V>& table, std::size_t slotCount) {
+    table.slots.assign(slotCount, 0);
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t k = 0; k < table.keys.size(); ++k) {
+        std::size_t h = KeyHash{}(table.keys[k]) & mask;
+        while (table.slots[h] != 0) h = (h + 1) & mask;
+        table.slots[h] = static_cast<std::int32_t>(k + 1);
     }
-    return it->second;
+}
+
+template <class V>
+std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table<V>& table) {
+    if ((table.keys.size() + 1) * 2 > table.slots.size()) Rehash(table, std::max<std::size_t>(64, table.slots.size() * 2));
+    const Key key = KeyOf(value);
+    const std::size_t mask = table.slots.size() - 1;
+    std::size_t h = KeyHash{}(key) & mask;
+    while (const std::int32_t slot = table.slots[h]) {
+        if (table.keys[static_cast<std::size_t>(slot - 1)] == key) return slot;  // OBJ indices start at 1
+        h = (h + 1) & mask;
+    }
+    table.keys.push_back(key);
+    table.values.push_back(value);
+    table.slots[h] = static_cast<std::int32_t>(table.keys.size());
+    return counter++;
 }
 
 void ObjExporter::WriteMesh(ExportMesh mesh) {
@@ -147,6 +166,9 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
 
     const int subMeshes = data.subMeshCount();
     std::vector<std::vector<FaceCorner>> corners(static_cast<std::size_t>(subMeshes));
+    // A vertex always gives the same corner, so each is converted and looked up once, when first used;
+    // the indices and their order are those of a lookup per corner.
+    std::vector<FaceCorner> known(vertices.size(), FaceCorner{0, -1, -1});
     std::array<int, 3> tri{};
     for (int s = 0; s < subMeshes; ++s) {
         const std::vector<int>& indices = data.GetTriangles(s);
@@ -156,9 +178,13 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
             RemapTriangles(indices, t, tri);
             for (const int i : tri) {
                 const auto at = static_cast<std::size_t>(i);
-                FaceCorner c{AddUnique(TransformVertex(matrix, vertices.at(at)), nextPosition_, positions_), -1, -1};
-                if (!normals.empty()) c.normal = AddUnique(TransformDirection(matrix, normals.at(at)), nextNormal_, normals_);
-                if (!uvs.empty()) c.uv = AddUnique(uvs.at(at), nextUv_, uvs_);
+                FaceCorner& c = known.at(at);
+                if (c.position == 0) {
+                    c.position = AddUnique(TransformVertex(matrix, vertices[at]), nextPosition_, positions_);
+                    if (!normals.empty())
+                        c.normal = AddUnique(TransformDirection(matrix, normals.at(at)), nextNormal_, normals_);
+                    if (!uvs.empty()) c.uv = AddUnique(uvs.at(at), nextUv_, uvs_);
+                }
                 list.push_back(c);
             }
         }

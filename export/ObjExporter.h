@@ -66,16 +66,20 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept;
     };
+    /// Values in first-use order with an open-addressing index over their keys.
     template <class V>
     struct Table {
         std::vector<V> values;
-        std::unordered_map<Key, std::int32_t, KeyHash> index;
+        std::vector<Key> keys;
+        std::vector<std::int32_t> slots;  // 0 empty, else 1 + position in values
     };
 
     static Key KeyOf(const Vector3& v);
     static Key KeyOf(const Vector2& v);
     template <class V>
     std::int32_t AddUnique(const V& value, std::int32_t& counter, Table<V>& table);
+    template <class V>
+    static void Rehash(Table<V>& table, std::size_t slotCount);
 
     std::string ObjectName(const ExportMesh& mesh);
     std::string TransformPath(Transform* transform);

@@ -88,14 +88,11 @@ public:
             lower[k] = a[k] < centre[k] || b[k] < centre[k] || c[k] < centre[k];
             upper[k] = a[k] >= centre[k] || b[k] >= centre[k] || c[k] >= centre[k];
         }
-        std::uint8_t mask = 0;
-        for (int i = 0; i < 8; ++i) {
-            const bool x = (i & 1) ? upper[0] : lower[0];
-            const bool y = (i & 2) ? upper[1] : lower[1];
-            const bool z = (i & 4) ? upper[2] : lower[2];
-            if (x && y && z) mask = static_cast<std::uint8_t>(mask | (1u << i));
-        }
-        return mask;
+        // Children by index bit: x is bit 0, y bit 1, z bit 2 (set = upper half).
+        const unsigned x = (lower[0] ? 0x55u : 0u) | (upper[0] ? 0xAAu : 0u);
+        const unsigned y = (lower[1] ? 0x33u : 0u) | (upper[1] ? 0xCCu : 0u);
+        const unsigned z = (lower[2] ? 0x0Fu : 0u) | (upper[2] ? 0xF0u : 0u);
+        return static_cast<std::uint8_t>(x & y & z);
     }
     std::uint8_t TriangleChildMask(const Vector3& a, const Vector3& b, const Vector3& c) const {
         return GetChildMask(a, b, c);
