@@ -58,8 +58,8 @@ struct ControllerSweep final : btCollisionWorld::ConvexResultCallback {
         const Vector3 n = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
                                                     : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal)
                               .normalized();
-        // Surfaces we are leaving do not stop us.
-        if (Vector3::Dot(n, dir) > 0) return m_closestHitFraction;
+        // Surfaces we are leaving or only grazing do not stop us.
+        if (Vector3::Dot(n, dir) > -0.01f) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         result.hit = true;
         result.fraction = float(r.m_hitFraction);
@@ -199,11 +199,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     };
     auto walkable = [&](const SweepResult& h, const Vector3& centre) {
         if (h.normal.y >= cosSlope - 1e-4f) return true;
-        // On an edge the swept normal leans; the surface right under the contact decides.
-        Vector3 inward = Vector3(centre.x - h.point.x, 0, centre.z - h.point.z).normalized() * 0.02f;
-        btVector3 from = ToBt(h.point + inward + Vector3::up * 0.05f), to = ToBt(h.point + inward - Vector3::up * 0.1f);
-        btCollisionWorld::ClosestRayResultCallback ray(from, to);
-        ray.m_collisionFilterGroup = 0;  // unused: needsCollision below decides
+        // On an edge the swept normal leans; the surface just beyond the contact decides.
+        const Vector3 out = Vector3(h.point.x - centre.x, 0, h.point.z - centre.z).normalized() * 0.02f;
+        btVector3 from = ToBt(h.point + out + Vector3::up * 0.05f), to = ToBt(h.point + out - Vector3::up * 0.1f);
         struct Filtered final : btCollisionWorld::ClosestRayResultCallback {
             using ClosestRayResultCallback::ClosestRayResultCallback;
             const btCollisionObject* own = nullptr;
