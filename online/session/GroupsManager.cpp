@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "online/replication/OnlinePlayRoot.h"
 
 int32_t GroupsManager::GroupID = 1;
 
@@ -42,5 +45,25 @@ void GroupsManager::RemoveRootFromGroup(int32_t rootId, int32_t group) {
     if (it == groups_.end()) return;
     std::erase(it->second.RootIds, rootId);
     if (it->second.RootIds.empty()) groups_.erase(it);
+    Changed = true;
+}
+
+void GroupsManager::SetGroup(int32_t onlineRootId, int32_t group) {
+    Debug::Log("oprootid: " + std::to_string(onlineRootId) + " groupid: " + std::to_string(group));
+    EnsureGroup(group);
+    OnlinePlayRoot* found = nullptr;
+    for (OnlinePlayRoot* r : GameObject::FindObjectsOfType<OnlinePlayRoot>(true))
+        if (r->Id == onlineRootId) found = r;
+    if (!found) {
+        Debug::Log("no oproot found");
+        return;
+    }
+    if (found->GroupId != group) {
+        if (groups_.contains(found->GroupId)) RemoveRootFromGroup(onlineRootId, found->GroupId);
+        else Debug::Log("old group doesn't exist");
+    }
+    OnlineRootGroup& g = EnsureGroup(group);
+    if (std::find(g.RootIds.begin(), g.RootIds.end(), onlineRootId) == g.RootIds.end()) g.RootIds.push_back(onlineRootId);
+    found->GroupId = group;
     Changed = true;
 }

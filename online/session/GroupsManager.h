@@ -26,6 +26,8 @@ public:
     OnlineRootGroup* GetGroup(int32_t id);
     OnlineRootGroup& EnsureGroup(int32_t id);
     void SetOwner(int32_t group, int32_t actor);
+    // Moves the online root with that id into the group (made if missing), out of its old group.
+    void SetGroup(int32_t onlineRootId, int32_t group);
     void RemoveRootFromGroup(int32_t rootId, int32_t group);
     bool Changed = false;
 

@@ -1,0 +1,394 @@
+#include "core/build/BuildController.h"
+
+#include "app/Localization.h"
+#include "blocks/controller/Controller.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/engines/JetEngine.h"
+#include "blocks/logic/Timer.h"
+#include "blocks/mods/SimpleModBlock.h"
+#include "blocks/mortar/Mortar.h"
+#include "blocks/switches/PushButton.h"
+#include "blocks/switches/Switcher.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/MultiblocksManager.h"
+#include "core/Root.h"
+#include "core/build/IBuildTool.h"
+#include "core/events/DriverSeatEventArgs.h"
+#include "core/events/EngineEventArgs.h"
+#include "core/events/ItemTypeArgs.h"
+#include "core/events/SeatEventArgs.h"
+#include "core/events/StringEventArgs.h"
+#include "core/events/ToolChangedArgs.h"
+#include "core/events/ValueSetEventArgs.h"
+#include "core/events/RaycastEventArgs.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "online/replication/OnlinePlayRoot.h"
+#include "online/session/GroupsManager.h"
+#include "online/session/OnlinePlayManager.h"
+#include "player/DriverSeat.h"
+#include "player/PassengerSeat.h"
+#include "tutorial/TutorialManager.h"
+
+namespace {
+
+bool TutorialRuns() {
+    const TutorialManager* tutorial = TutorialManager::Instance();
+    return tutorial && tutorial->IsTutorial;
+}
+
+void Refuse(std::string_view message) {
+    StringEventArgs args;
+    args.Text = std::string(message);
+    EventBus::DispatchEvent("NewErrorMessage", args);
+}
+
+// The item a device belongs to: the nearest item at or above the device's object.
+MultiBlock* ItemOf(const Component* device) {
+    return device ? device->GetComponentInParent<MultiBlock>(true) : nullptr;
+}
+
+}  // namespace
+
+bool BuildController::SetupTool(ItemType type, std::shared_ptr<IBuildTool> tool) {
+    if (!tool) return false;
+    if (!ToolsControls.emplace(type, std::move(tool)).second) {
+        Debug::LogError("BuildController: a tool for " + std::string(ItemTypeName(type)) + " is already registered");
+        return false;
+    }
+    return true;
+}
+
+IBuildTool* BuildController::GetTool(ItemType type) const {
+    const auto it = ToolsControls.find(type);
+    return it == ToolsControls.end() ? nullptr : it->second.get();
+}
+
+void BuildController::Change() { Step(1); }
+void BuildController::ChangeReverse() { Step(kItemTypeCount - 1); }
+
+void BuildController::Step(int direction) {
+    if (ToolsControls.empty()) return;
+    int next = ToInt(selectedTool_);
+    // At most one full turn: there is a tool somewhere, so the walk ends on a kind that has one.
+    for (int i = 0; i < kItemTypeCount; ++i) {
+        next = (next + direction) % kItemTypeCount;
+        if (GetTool(static_cast<ItemType>(next))) break;
+    }
+    Change(static_cast<ItemType>(next), true);
+}
+
+void BuildController::Change(ItemType type, bool announce) {
+    if (IBuildTool* current = CurrentTool()) current->Exit();
+    selectedTool_ = type;
+    if (IBuildTool* now = CurrentTool()) now->Enter(ItemData);
+    if (announce) Announce();
+}
+
+void BuildController::Announce() {
+    ToolChangedArgs changed;
+    changed.Tool = CurrentTool();
+    changed.ItemType = selectedTool_;
+    EventBus::DispatchEvent("OnControlSelected", changed);
+    ItemTypeArgs kind;
+    kind.ItemType = selectedTool_;
+    EventBus::DispatchEvent("LocalPlayerToolChanged", kind);
+}
+
+bool BuildController::AllowedWhileLoading(const MultiBlock* item, std::string_view message) {
+    if (!OnlinePlayManager::Instance() || !item) return true;
+    const OnlineRootGroup* group = nullptr;
+    if (const Root* root = item->Root.get())
+        if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
+            if (GroupsManager* groups = GroupsManager::Instance()) group = groups->GetGroup(online->GroupId);
+    if (group && !group->Loading) return true;
+    Refuse(message);
+    return false;
+}
+
+bool BuildController::CastLookAt(RaycastHit& hit) const {
+    const Transform* eye = PointOfViewTransform.get();
+    if (!eye) return false;
+    return Physics::Raycast(eye->position(), eye->forward(), hit, kRayLength, PreviewLayerMask);
+}
+
+template <class T>
+T* BuildController::FindOnCollider(const RaycastHit& hit) const {
+    GameObject* go = hit.gameObject();
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* BuildController::FindOnColliderOrItem(const RaycastHit& hit) const {
+    GameObject* go = hit.gameObject();
+    if (!go) return nullptr;
+    if (T* own = go->GetComponent<T>()) return own;
+    if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>())
+        if (MultiBlock* item = proxy->MultiBlock.get()) return item->GetComponent<T>();
+    return nullptr;
+}
+
+template <class T>
+void BuildController::OpenSetup(T* device, const SetupPopup& popup, std::string_view message) {
+    if (!device) return;
+    if (!AllowedWhileLoading(ItemOf(device), message)) return;
+    if (popup) popup(*device);
+}
+
+void BuildController::SetupEngineClicked() {
+    RaycastHit hit;
+    if (CastLookAt(hit)) OpenSetup(FindOnCollider<GasEngine>(hit), EngineSetupPopup, "Can't setup while loading");
+}
+
+void BuildController::SetupJetEngineClicked() {
+    RaycastHit hit;
+    if (CastLookAt(hit))
+        OpenSetup(FindOnColliderOrItem<JetEngine>(hit), JetEngineSetupPopup, "Can't setup while loading");
+}
+
+void BuildController::SetupControllerClicked() {
+    RaycastHit hit;
+    if (CastLookAt(hit))
+        OpenSetup(FindOnCollider<Controller>(hit), ControllerSetupPopup, "Can't setup until loaded");
+}
+
+void BuildController::SetupTimerClicked() {
+    RaycastHit hit;
+    if (CastLookAt(hit))
+        OpenSetup(FindOnCollider<Timer>(hit), TimerSetupPopup, "Can't setup until object is loaded");
+}
+
+void BuildController::SetupMortarClicked() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    GameObject* go = hit.gameObject();
+    const MultiBlockProxy* proxy = go ? go->GetComponent<MultiBlockProxy>() : nullptr;
+    MultiBlock* item = proxy ? proxy->MultiBlock.get() : nullptr;
+    OpenSetup(item ? item->GetComponent<Mortar>() : nullptr, MortarSetupPopup, "Can't setup while loading");
+}
+
+void BuildController::EnterVehicleClicked() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    Component* seat = FindOnColliderOrItem<DriverSeat>(hit);
+    if (!seat) seat = FindOnColliderOrItem<PassengerSeat>(hit);
+    MultiBlock* item = ItemOf(seat);
+    if (!item || !AllowedWhileLoading(item, "Can't enter while loading")) return;
+    PutLocalPlayerToSeat(item->GUID.ToString());
+}
+
+void BuildController::ToggleSwitchClicked() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    Switcher* switcher = FindOnColliderOrItem<Switcher>(hit);
+    if (!switcher) return;
+    MultiBlock* item = ItemOf(switcher);
+    if (!AllowedWhileLoading(item, "Wait until the object is loaded")) return;
+    switcher->SetIsOn(!switcher->IsOn());
+    ValueSetEventArgs args;
+    args.IsOn = switcher->IsOn();
+    if (item) args.MultiblockGuid = item->GUID;
+    EventBus::DispatchEvent("SwitchValueSet", args);
+}
+
+void BuildController::PushButtonDown() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    ::PushButton* button = FindOnColliderOrItem<::PushButton>(hit);
+    if (!button) return;
+    pressedButton_ = button;
+    MultiBlock* item = ItemOf(button);
+    if (!AllowedWhileLoading(item, "Wait until the object is loaded")) return;
+    button->SetIsOn(true);
+    ValueSetEventArgs args;
+    args.IsOn = true;
+    if (item) args.MultiblockGuid = item->GUID;
+    EventBus::DispatchEvent("ButtonValueSet", args);
+}
+
+void BuildController::PushButtonUp() {
+    ::PushButton* button = pressedButton_.get();
+    if (!button) return;
+    MultiBlock* item = ItemOf(button);
+    if (!AllowedWhileLoading(item, "Wait until the object is loaded")) return;
+    button->SetIsOn(false);
+    ValueSetEventArgs args;
+    args.IsOn = false;
+    if (item) args.MultiblockGuid = item->GUID;
+    EventBus::DispatchEvent("ButtonValueSet", args);
+}
+
+void BuildController::PutLocalPlayerToSeat(std::string_view guidText) {
+    MultiblocksManager* registry = MultiblocksManager::Instance();
+    MultiBlock* item = registry ? registry->GetMultiBlock(guidText) : nullptr;
+    if (!item) {
+        Debug::Log("PutLocalPlayerToSeat: seat not found");
+        return;
+    }
+    bool* busy = nullptr;
+    int32_t* actor = nullptr;
+    if (item->ItemType == ItemType::DriverSeat) {
+        DriverSeat* seat = item->GetComponentInChildren<DriverSeat>(true);
+        if (!seat || seat->IsBusy) return;
+        busy = &seat->IsBusy;
+        actor = &seat->ActorNumber;
+    } else if (item->ItemType == ItemType::PassengerSeat) {
+        PassengerSeat* seat = item->GetComponentInChildren<PassengerSeat>(true);
+        if (!seat || seat->IsBusy) return;
+        busy = &seat->IsBusy;
+        actor = &seat->ActorNumber;
+    } else {
+        return;
+    }
+    // The character, the vehicle interface and the driving of the seat belong to the player's side,
+    // which listens to "EnterSeat".
+    SeatEventArgs args;
+    args.SeatGuid = item->GUID;
+    EventBus::DispatchEvent("EnterSeat", args);
+    *busy = true;
+    if (const OnlinePlayManager* online = OnlinePlayManager::Instance()) *actor = online->LocalActorNumber();
+}
+
+void BuildController::SetButton(const Ref<GameObject>& button, bool on) {
+    if (GameObject* go = button.get(); go && go->activeSelf() != on) go->SetActive(on);
+}
+
+void BuildController::UpdateSwitchCaption(bool isOn) {
+    Text* caption = ToggleSwitcherButtonText.get();
+    if (!caption) return;
+    const std::string text = Localization::Translate(isOn ? "Game.Switch.On" : "Game.Switch.Off");
+    caption->SetText(std::string(isOn ? "<color=green>" : "<color=yellow>") + text + "</color>");
+}
+
+void BuildController::UpdateLookAtButtons() {
+    enum class Wanted { None, Engine, Enter, JetEngine, Switch, PushButton, Controller, Timer, Mortar };
+    Wanted wanted = Wanted::None;
+    bool modFlag = false;
+    Component* engine = nullptr;
+    DriverSeat* seenDriverSeat = nullptr;
+    bool switchOn = false;
+
+    RaycastHit hit;
+    if (CastLookAt(hit) && hit.gameObject()) {
+        GameObject* go = hit.gameObject();
+        auto seatFree = [](auto* seat) { return seat && !seat->IsBusy; };
+        engine = go->GetComponent<GasEngine>();
+        seenDriverSeat = go->GetComponent<DriverSeat>();
+        if (engine) {
+            wanted = Wanted::Engine;
+        } else if (DriverSeat* d = go->GetComponent<DriverSeat>()) {
+            if (seatFree(d)) wanted = Wanted::Enter;
+        } else if (PassengerSeat* p = go->GetComponent<PassengerSeat>()) {
+            if (seatFree(p)) wanted = Wanted::Enter;
+        } else if (go->GetComponent<JetEngine>()) {
+            wanted = Wanted::JetEngine;
+        } else if (Switcher* s = go->GetComponent<Switcher>()) {
+            wanted = Wanted::Switch;
+            switchOn = s->IsOn();
+        } else if (go->GetComponent<::PushButton>()) {
+            wanted = Wanted::PushButton;
+        } else if (go->GetComponent<Controller>()) {
+            wanted = Wanted::Controller;
+        } else if (go->GetComponent<Timer>()) {
+            wanted = Wanted::Timer;
+        } else if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>()) {
+            if (MultiBlock* item = proxy->MultiBlock.get()) {
+                if (item->GetComponent<JetEngine>()) {
+                    wanted = Wanted::JetEngine;
+                } else if (DriverSeat* d = item->GetComponent<DriverSeat>()) {
+                    if (seatFree(d)) wanted = Wanted::Enter;
+                } else if (PassengerSeat* p = item->GetComponent<PassengerSeat>()) {
+                    if (seatFree(p)) wanted = Wanted::Enter;
+                } else if (item->GetComponent<SimpleModBlock>()) {
+                    modFlag = true;
+                } else if (Switcher* s = item->GetComponent<Switcher>()) {
+                    wanted = Wanted::Switch;
+                    switchOn = s->IsOn();
+                } else if (item->GetComponent<::PushButton>()) {
+                    wanted = Wanted::PushButton;
+                } else if (item->GetComponent<Mortar>()) {
+                    wanted = Wanted::Mortar;
+                }
+            }
+        } else if (go->GetComponent<SimpleModBlock>()) {
+            modFlag = true;
+        }
+    }
+    SetButton(EngineSetupButton, wanted == Wanted::Engine);
+    SetButton(EnterVehicleButton, wanted == Wanted::Enter);
+    SetButton(JetEngineSetupButton, wanted == Wanted::JetEngine);
+    SetButton(ToggleSwitcherButton, wanted == Wanted::Switch);
+    SetButton(PushButtonButton, wanted == Wanted::PushButton);
+    SetButton(ControllerSetupButton, wanted == Wanted::Controller);
+    SetButton(TimerSetupButton, wanted == Wanted::Timer);
+    SetButton(MortarSetupButton, wanted == Wanted::Mortar);
+    if (wanted == Wanted::Switch) UpdateSwitchCaption(switchOn);
+    // Mod buttons: a mod block whose mod is not installed shows the missing-mod notice; the script
+    // holder's own button comes with the script host.
+    SetButton(ModButton, false);
+    SetButton(MissingModButton, modFlag);
+
+    if (TutorialRuns()) {
+        EngineEventArgs looking;
+        looking.IsLooking = wanted == Wanted::Engine;
+        looking.Engine = engine;
+        EventBus::DispatchEvent("LookingAtEngine", looking);
+        DriverSeatEventArgs seat;
+        seat.IsShown = wanted == Wanted::Enter;
+        seat.DriverSeat = seenDriverSeat;
+        EventBus::DispatchEvent("LookingAtDriverSeat", seat);
+    }
+}
+
+void BuildController::Start() {
+    Invoke([this] { Announce(); }, 0.2f);
+}
+
+void BuildController::Update() {
+    if (GameObject* push = PushButtonButton.get(); push && push->activeInHierarchy()) {
+        if (Input::GetKeyDown(KeyCode::Mouse0)) PushButtonDown();
+        else if (Input::GetKeyUp(KeyCode::Mouse0)) PushButtonUp();
+    }
+    auto down = [](const std::optional<KeyCode>& key) { return key && Input::GetKeyDown(*key); };
+    if (down(InputActions.Place)) Place();
+    if (down(InputActions.Change)) Change();
+    if (down(InputActions.ChangeReverse)) ChangeReverse();
+    if (down(InputActions.Delete)) Delete();
+    if (IBuildTool* tool = CurrentTool()) tool->Tick();
+}
+
+void BuildController::FixedUpdate() {
+    if (IBuildTool* tool = CurrentTool()) tool->FixedTick();
+    if (placeRequested_) {
+        if (IBuildTool* tool = CurrentTool()) tool->Use();
+        EventBus::DispatchEvent("LocalPlayerToolUsed");
+        placeRequested_ = false;
+    } else if (deleteRequested_) {
+        // The delete queue takes it from here once it exists; the request is consumed either way.
+        deleteRequested_ = false;
+    }
+    if (TutorialRuns()) {
+        const Transform* eye = PointOfViewTransform.get();
+        RaycastHit hit;
+        const int mask = LayerMask::GetMask({"Default", "Bearing", "PaintTrigger"});
+        if (eye && Physics::Raycast(eye->position(), eye->forward(), hit, kRayLength, mask)) {
+            RaycastEventArgs args;
+            args.Hit = hit;
+            EventBus::DispatchEvent("RaycastHit", args);
+        } else {
+            EventBus::DispatchEvent("RaycastNoHit");
+        }
+    }
+    UpdateLookAtButtons();
+}
+
+void BuildController::OnDestroy() {
+    if (IBuildTool* tool = CurrentTool()) tool->Exit();
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/ItemType.h"
+#include "engine/input/KeyCode.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class AudioSource;
+class CarController;
+class Collider;
+class ConnectionRules;
+class IBuildTool;
+class MultiBlock;
+class PushButton;
+class SeatController;
+class Text;
+struct RaycastHit;
+
+// Keys of the build actions; an unset action is not polled.
+struct BuildInputActions {
+    std::optional<KeyCode> Place, Change, ChangeReverse, Delete;
+};
+
+// The local player's hand: the registry of tools by item kind, the selected kind, place/delete
+// requests turned into tool actions on the next physics step, and the device buttons offered for what
+// the eye looks at. One per local player.
+class BuildController : public Behaviour {
+public:
+    // Opens a device's setup popup for the device component found by the look-at ray.
+    using SetupPopup = std::function<void(Component& device)>;
+
+    std::map<ItemType, std::shared_ptr<IBuildTool>> ToolsControls;
+    std::shared_ptr<ConnectionRules> ItemsConnector;
+    Ref<Transform> PointOfViewTransform;
+    int PreviewLayerMask = Physics::DefaultRaycastLayers;
+    Ref<GameObject> EngineSetupButton;
+    SetupPopup EngineSetupPopup;
+    Ref<GameObject> EnterVehicleButton;
+    Ref<SeatController> CamerasManager;
+    Ref<::CarController> CarController;
+    Ref<GameObject> ToggleSwitcherButton;
+    Ref<Text> ToggleSwitcherButtonText;
+    Ref<GameObject> PushButtonButton;
+    Ref<::AudioSource> AudioSource;
+    Ref<GameObject> JetEngineSetupButton;
+    SetupPopup JetEngineSetupPopup;
+    Ref<GameObject> SensorSetupButton;
+    SetupPopup SensorSetupPopup;
+    Ref<GameObject> ControllerSetupButton;
+    SetupPopup ControllerSetupPopup;
+    Ref<GameObject> TimerSetupButton;
+    SetupPopup TimerSetupPopup;
+    Ref<GameObject> SignSetupButton;
+    SetupPopup SignSetupPopup;
+    Ref<GameObject> SpeechSetupButton;
+    SetupPopup SpeechSetupPopup;
+    Ref<GameObject> HoverEngineSetupButton;
+    SetupPopup HoverEngineSetupPopup;
+    Ref<GameObject> SuspensionSetupButton;
+    SetupPopup SuspensionSetupPopup;
+    Ref<GameObject> ShieldSetupButton;
+    SetupPopup ShieldSetupPopup;
+    Ref<GameObject> MortarSetupButton;
+    SetupPopup MortarSetupPopup;
+    Ref<GameObject> ModButton;
+    Ref<GameObject> MissingModButton;
+    std::string ItemData;
+    bool IsDeleting = false;
+    BuildInputActions InputActions;
+
+    // Adds the tool of a kind. A kind registers once: a second tool is refused (logged error, false).
+    bool SetupTool(ItemType type, std::shared_ptr<IBuildTool> tool);
+    IBuildTool* GetTool(ItemType type) const;
+    IBuildTool* CurrentTool() const { return GetTool(selectedTool_); }
+
+    // The action happens in the next physics step; a place wins over a delete of the same step.
+    void Place() { placeRequested_ = true; }
+    void Delete() { deleteRequested_ = true; }
+    bool PlaceRequested() const { return placeRequested_; }
+    bool DeleteRequested() const { return deleteRequested_; }
+
+    // Steps to the next / previous kind, wrapping over all kinds; kinds without a tool are passed over.
+    void Change();
+    void ChangeReverse();
+    // Selects a kind directly; announces ("OnControlSelected", "LocalPlayerToolChanged") only if asked.
+    void Change(ItemType type, bool announce);
+    ItemType SelectedTool() const { return selectedTool_; }
+
+    // Online only: an item whose group is missing or still loading refuses the action with
+    // "NewErrorMessage" (message). Offline, or without an item, the action is allowed (true).
+    static bool AllowedWhileLoading(const MultiBlock* item, std::string_view message);
+
+    // Look-at ray: from the eye along its forward, 8 units, on PreviewLayerMask.
+    bool CastLookAt(RaycastHit& hit) const;
+
+    // Button handlers.
+    void SetupEngineClicked();
+    void SetupJetEngineClicked();
+    void SetupControllerClicked();
+    void SetupTimerClicked();
+    void SetupMortarClicked();
+    void EnterVehicleClicked();
+    void ToggleSwitchClicked();
+    void PushButtonDown();
+    void PushButtonUp();
+
+    // Seats the local player in the item's seat (also used by the online character set-up).
+    static void PutLocalPlayerToSeat(std::string_view guidText);
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    static constexpr float kRayLength = 8.0f;
+
+private:
+    void Step(int direction);
+    void Announce();
+    void UpdateLookAtButtons();
+    static void SetButton(const Ref<GameObject>& button, bool on);
+    void UpdateSwitchCaption(bool isOn);
+    template <class T>
+    T* FindOnCollider(const RaycastHit& hit) const;
+    template <class T>
+    T* FindOnColliderOrItem(const RaycastHit& hit) const;
+    template <class T>
+    void OpenSetup(T* device, const SetupPopup& popup, std::string_view message);
+
+    ItemType selectedTool_ = ItemType::WoodBlock;
+    bool placeRequested_ = false;
+    bool deleteRequested_ = false;
+    Ref<::PushButton> pressedButton_;
+};

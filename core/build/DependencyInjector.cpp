@@ -1,0 +1,221 @@
+#include "core/build/DependencyInjector.h"
+
+#include <cmath>
+
+#include "app/GameConstants.h"
+#include "blocks/connections/ConnectionRules.h"
+#include "core/Decoration.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/Root.h"
+#include "core/build/BuildController.h"
+#include "core/events/BuildControllerEventArgs.h"
+#include "core/events/RootEventArgs.h"
+#include "core/inventory/InventoryDefaults.h"
+#include "core/inventory/InventoryItemList.h"
+#include "core/inventory/QuickAccessSlots.h"
+#include "core/preview/PlacementPreview.h"
+#include "core/restore/LevelRestoreHooks.h"
+#include "core/restore/LevelRestorer.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/Waits.h"
+#include "online/session/OnlinePlayManager.h"
+#include "player/BlockPlacementTool.h"
+#include "player/EmptyHandTool.h"
+#include "saves/SaveManager.h"
+#include "saves/worlds/WorldSceneLoader.h"
+#include "tutorial/TutorialManager.h"
+
+namespace {
+
+std::array<DependencyInjector::ToolFactory, size_t(DependencyInjector::ToolSlot::Count)>& Factories() {
+    static std::array<DependencyInjector::ToolFactory, size_t(DependencyInjector::ToolSlot::Count)> factories;
+    return factories;
+}
+
+Routine RegisterGroundRootNextFrame() {
+    co_await WaitForNextFrame{};
+    RootEventArgs args;
+    args.Root = SaveManager::Instance().CurrentRoot.get();
+    EventBus::DispatchEvent("RegisterRoot", args);
+}
+
+}  // namespace
+
+void DependencyInjector::SetToolFactory(ToolSlot slot, ToolFactory factory) {
+    if (slot >= ToolSlot::Count) return;
+    Factories()[size_t(slot)] = std::move(factory);
+}
+
+void DependencyInjector::ClearToolFactories() {
+    for (auto& f : Factories()) f = nullptr;
+}
+
+GameObject* DependencyInjector::Preview(std::string_view field) const {
+    const auto it = Previews.find(field);
+    return it == Previews.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<IBuildTool> DependencyInjector::MakeTool(ToolSlot slot, ItemType type, const ItemRegistrationRow* row) {
+    const ToolFactory& factory = Factories()[size_t(slot)];
+    return factory ? factory(*this, type, row) : nullptr;
+}
+
+void DependencyInjector::RegisterTool(ItemType type, std::shared_ptr<IBuildTool> tool) {
+    if (!tool) return;
+    if (::BuildController* controller = BuildController.get()) controller->SetupTool(type, std::move(tool));
+}
+
+void DependencyInjector::RegisterPlacementTool(const ItemRegistrationRow& row) {
+    auto tool = std::make_shared<BlockPlacementTool>();
+    GameObject* preview = Preview(row.PreviewField);
+    tool->PreviewObject = preview;
+    tool->TemplatePath = std::string(row.TemplateName);
+    tool->IsModBlock = IsModKind(row.Type);
+    if (const ::BuildController* controller = BuildController.get()) tool->Audio = controller->AudioSource;
+    tool->PreviewControl = std::make_unique<PlacementPreview>(Camera.get(), preview, PreviewLayerMask);
+    RegisterTool(row.Type, std::move(tool));
+}
+
+void DependencyInjector::SetupTools() {
+    RegisterTool(ItemType::Bearing, MakeTool(ToolSlot::Bearing, ItemType::Bearing, nullptr));
+    for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
+        switch (row.Tool) {
+            case BuildToolKind::Drag: RegisterTool(row.Type, MakeTool(ToolSlot::Drag, row.Type, &row)); break;
+            case BuildToolKind::Placement: RegisterPlacementTool(row); break;
+            case BuildToolKind::Decoration:
+                RegisterTool(row.Type, MakeTool(ToolSlot::Decoration, row.Type, &row));
+                break;
+        }
+    }
+    ConnectionRules = std::make_shared<::ConnectionRules>();
+    ConnectionRules->LineTemplate = LineTemplate;
+    ConnectionRules::SetInstance(ConnectionRules.get());
+    RegisterTool(ItemType::ConnectionTool, MakeTool(ToolSlot::ConnectionTool, ItemType::ConnectionTool, nullptr));
+    RegisterTool(ItemType::Hammer, MakeTool(ToolSlot::Hammer, ItemType::Hammer, nullptr));
+    RegisterTool(ItemType::PotatoGunTool, MakeTool(ToolSlot::PotatoGun, ItemType::PotatoGunTool, nullptr));
+    for (const auto& [paint, color] : GameConstants::PaintPalette())
+        RegisterTool(paint, MakeTool(ToolSlot::Paint, paint, nullptr));
+    RegisterTool(ItemType::GravityTool, MakeTool(ToolSlot::Gravity, ItemType::GravityTool, nullptr));
+    RegisterTool(ItemType::Nothing, std::make_shared<EmptyHandTool>());
+
+    if (::BuildController* controller = BuildController.get()) {
+        controller->ItemsConnector = ConnectionRules;
+        controller->PreviewLayerMask = PreviewLayerMask;
+        if (!controller->PointOfViewTransform) controller->PointOfViewTransform = Camera;
+    }
+    BuildInventory();
+    HandOverToSaves();
+    if (::BuildController* controller = BuildController.get()) controller->gameObject()->SetActive(true);
+}
+
+void DependencyInjector::BuildInventory() {
+    Inventory = std::make_shared<InventoryItemList>();
+    InventoryDefaults::AddBase(*Inventory);
+    // Mod entries (step 2) come from the mod loader once it exists: allowed when no tutorial runs
+    // and no session exists, or when the session allows mods.
+    InventoryDefaults::AddLate(*Inventory);
+    QuickAccess = std::make_shared<QuickAccessSlots>();
+    QuickAccess->Slots = QuickAccessSlots::DefaultSlots();
+}
+
+void DependencyInjector::HandOverToSaves() {
+    SaveManager& saves = SaveManager::Instance();
+    saves.MapName = std::string(WorldIdName(WorldSceneLoader::CurrentWorld()));
+    saves.PlayerTransform = PlayerTransform;
+    saves.DynamicParent = DynamicParent;
+    std::weak_ptr<QuickAccessSlots> slots = QuickAccess;
+    saves.QuickAccessSlots = [slots] {
+        std::vector<int32_t> out;
+        if (auto s = slots.lock()) out.assign(s->Slots.begin(), s->Slots.end());
+        return out;
+    };
+}
+
+GameObject* DependencyInjector::InstantiateItem(ItemType type, Transform* parent) const {
+    const ItemRegistrationRow* row = ItemRegistrationTable::Find(type);
+    if (!row || row->Tool == BuildToolKind::Decoration) return nullptr;
+    const std::string path = ItemRegistrationTable::TemplatePath(type);
+    if (!Resources::IsRegistered(path)) return nullptr;
+    return Instantiate(path, parent);
+}
+
+GameObject* DependencyInjector::InstantiateDecoration(ItemType type, MultiBlock& item) const {
+    const auto path = ItemRegistrationTable::DecorationTemplatePath(type);
+    if (!path) {
+        Debug::LogError("decoration not found");
+        return nullptr;
+    }
+    GameObject* made = Instantiate(*path, item.transform());
+    if (!made) return nullptr;
+    if (Decoration* decoration = made->GetComponent<Decoration>()) {
+        item.Decorations.emplace_back(decoration);
+        decoration->MultiBlock = &item;
+    }
+    return made;
+}
+
+bool DependencyInjector::IsOutOfWorld(const Vector3& p) {
+    return std::fabs(p.x) > 80000.0f || std::fabs(p.y) > 80000.0f || std::fabs(p.z) > 80000.0f;
+}
+
+LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
+    LevelRestoreHooks hooks;
+    Ref<DependencyInjector> self(this);
+    hooks.InstantiateItem = [self](ItemType type, Transform* parent) -> GameObject* {
+        return self ? self->InstantiateItem(type, parent) : nullptr;
+    };
+    hooks.InstantiateDecoration = [self](ItemType type, MultiBlock& item) -> GameObject* {
+        return self ? self->InstantiateDecoration(type, item) : nullptr;
+    };
+    hooks.InstantiateBearing = [self](Transform* parent) -> GameObject* {
+        return self ? Instantiate(self->BearingTemplatePath, parent) : nullptr;
+    };
+    hooks.PlacePlayer = [self](const Vector3& position, const Quaternion& rotation) {
+        if (!self) return;
+        if (Transform* player = self->PlayerTransform.get()) player->SetPositionAndRotation(position, rotation);
+    };
+    hooks.SetQuickAccess = [self](const std::vector<int32_t>& slots) {
+        if (self && self->QuickAccess) self->QuickAccess->Assign(slots);
+    };
+    hooks.InventoryCount = Inventory ? static_cast<int32_t>(Inventory->size()) : -1;
+    hooks.HideLoadingPanel = [self] {
+        if (!self) return;
+        if (GameObject* panel = self->LoadingPanel.get()) panel->SetActive(false);
+    };
+    hooks.Rules = ConnectionRules.get();
+    return hooks;
+}
+
+void DependencyInjector::Awake() { SetupTools(); }
+
+void DependencyInjector::Start() {
+    SaveManager& saves = SaveManager::Instance();
+    if (saves.LoadLevel) {
+        if (GameObject* panel = LoadingPanel.get()) panel->SetActive(true);
+        restorer_ = std::make_unique<LevelRestorer>(MakeRestoreHooks());
+        StartCoroutine(restorer_->LoadLevelRoutine());
+    } else {
+        StartCoroutine(RegisterGroundRootNextFrame());
+    }
+    playerCreatedSub_ = EventBus::AddListener(
+        "OnLocalPlayerCreated",
+        [this](const EventArgs& e) {
+            const auto* args = e.As<BuildControllerEventArgs>();
+            if (!args) return;
+            Camera = args->CameraTransform;
+            BuildController = args->BuildController;
+            SetupTools();
+        },
+        this);
+}
+
+void DependencyInjector::OnDestroy() {
+    playerCreatedSub_.Reset();
+    loadBlueprintSub_.Reset();
+    if (ConnectionRules::Instance() == ConnectionRules.get()) ConnectionRules::SetInstance(nullptr);
+}

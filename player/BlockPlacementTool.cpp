@@ -1,0 +1,270 @@
+#include "player/BlockPlacementTool.h"
+
+#include "app/AnalyticsService.h"
+#include "app/GameConstants.h"
+#include "blocks/Block.h"
+#include "blocks/bearings/Bearing.h"
+#include "blocks/connections/Connection.h"
+#include "blocks/mods/SimpleModBlock.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/Root.h"
+#include "core/build/ItemRegistrationTable.h"
+#include "core/events/BuildRequestEventArgs.h"
+#include "core/events/ConnectionEventArgs.h"
+#include "core/events/MultiBlockPlacedEventArgs.h"
+#include "core/events/MultiBlockRefEventArgs.h"
+#include "core/events/NewRootCreatedEventArgs.h"
+#include "core/events/RootEventArgs.h"
+#include "core/preview/Preview.h"
+#include "engine/physics/Rigidbody.h"  // complete before ConfigurableJoint.h
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "online/replication/OnlinePlayRoot.h"
+#include "online/replication/RootChunkMap.h"
+#include "online/session/GroupsManager.h"
+#include "player/TerrainRootProxy.h"
+
+namespace {
+
+void LogPlacement(std::string_view event, ItemType type) {
+    AnalyticsService::LogEventWithParams(event, {{"itemtype", std::string(ItemTypeName(type))}});
+}
+
+}  // namespace
+
+void BlockPlacementTool::Enter(const std::string& itemData) {
+    EnterTime = Time::time();
+    ModUuid = itemData;
+    if (PreviewControl) PreviewControl->Enable();
+}
+
+void BlockPlacementTool::FixedTick() {
+    if (PreviewControl) PreviewControl->UpdateTarget();
+}
+
+void BlockPlacementTool::Tick() {
+    if (PreviewControl) PreviewControl->ReportPosition();
+}
+
+void BlockPlacementTool::Exit() {
+    if (PreviewControl) PreviewControl->Disable();
+    if (GameObject* ghost = PreviewObject.get()) ghost->SetActive(false);
+}
+
+void BlockPlacementTool::Use() {
+    GameObject* ghost = PreviewObject.get();
+    if (Time::time() - EnterTime < kEnterDelay || !ghost || !ghost->activeSelf() || !PreviewControl) return;
+    const Preview* preview = ghost->GetComponentInChildren<Preview>(true);
+    if (!preview || preview->IsCollided) return;
+
+    Transform* target = PreviewControl->Target.get();
+    if (!target) return;
+    Block* targetBlock = target->GetComponent<Block>();
+    const bool onGround = !targetBlock && target->CompareTag("Terrain");
+    Root* parent = nullptr;
+    if (onGround) {
+        if (const TerrainRootProxy* proxy = target->GetComponent<TerrainRootProxy>())
+            if (GameObject* g = proxy->Root.get()) parent = g->GetComponent<Root>();
+        if (!parent) parent = target->GetComponentInParent<Root>(true);
+    } else if (targetBlock) {
+        parent = targetBlock->Root.get();
+    }
+    if (!parent || parent->IsBusy() || parent->MeshCombiner->NotSynced) return;
+
+    ghost->SetActive(false);  // the next physics step shows it again
+    const Vector3 position = ghost->transform()->position();
+    const Quaternion rotation = ghost->transform()->rotation();
+    GameObject* made = Instantiate(std::string(ItemRegistrationTable::kItemsFolder) + TemplatePath, parent->transform(),
+                                   position, rotation);
+    MultiBlock* item = made ? made->GetComponent<MultiBlock>() : nullptr;
+    if (!item) {
+        if (made) DestroyImmediate(made);
+        Debug::LogError("BlockPlacementTool: template " + TemplatePath + " has no item");
+        return;
+    }
+    item->GUID = Guid::NewGuid();
+    std::string modName, modInfo;
+    if (IsModBlock)
+        if (SimpleModBlock* mod = item->GetComponent<SimpleModBlock>()) {
+            mod->UUID = ModUuid;
+            modName = mod->ModName;
+            modInfo = mod->ModInfo;
+        }
+
+    std::vector<std::string> connectionGuids;
+    for (Connection* c : item->GetConnections()) {
+        c->GUID = Guid::NewGuid();
+        connectionGuids.push_back(c->GUID.ToString());
+        ConnectionEventArgs args;
+        args.Connection = c;
+        EventBus::DispatchEvent("RegisterConnection", args);
+    }
+    MultiBlockRefEventArgs registered;
+    registered.MultiBlock = item;
+    EventBus::DispatchEvent("RegisterMultiblock", registered);
+
+    Root* endedOn = parent;
+    auto announce = [&](bool grounded) {
+        BuildRequestEventArgs args;
+        args.RootGuid = parent->GUID.ToString();
+        args.MultiblockGuid = item->GUID.ToString();
+        args.ItemType = item->ItemType;
+        args.RelativePosition = parent->transform()->InverseTransformPoint(item->transform()->position());
+        args.RelativeRotation = item->transform()->localRotation();
+        args.IsGrounded = grounded;
+        args.ConnectionGuids = connectionGuids;
+        args.ModUuid = IsModBlock ? ModUuid : std::string();
+        args.ModName = modName;
+        args.ModInfo = modInfo;
+        EventBus::DispatchEvent("MultiblockCreated", args);
+    };
+    if (onGround) {
+        item->SetRoot(parent);
+        item->SetGrounded(true);
+        EventBus::DispatchEvent("RegisterMultiblock", registered);
+        announce(true);
+    } else if (targetBlock->IsThereBearing(*made)) {
+        const BlockSide side = targetBlock->GetSideByPosition(PreviewControl->LastHitPoint + PreviewControl->LastHitNormal);
+        if (item->ItemType == ItemType::Suspension || targetBlock->GetJointBySide(side)) {
+            Debug::Log("Destroy new item cant add to this bearing");
+            DestroyImmediate(made);
+            return;
+        }
+        Debug::Log("AddMultiblockToBearing");
+        AttachToBearing(*targetBlock, *item, side, true, {}, 0, ModUuid, connectionGuids);
+        LogPlacement("place mb on bearing", item->ItemType);
+        endedOn = item->Root.get();
+    } else {
+        item->SetRoot(parent);
+        Debug::Log("Multiblock Created");
+        announce(false);
+    }
+    if (endedOn) endedOn->PutAndRecalculateMass(*item, true);
+    LogPlacement("place mb", item->ItemType);
+}
+
+void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, BlockSide side, bool local,
+                                         const std::string& rootGuid, int32_t onlineRootId,
+                                         const std::string& modUuid, const std::vector<std::string>& connectionGuids) {
+    Debug::Log("add multiblock to bearing");
+    GameObject* bearingObject = baseBlock.GetBearingBySide(side);
+    Root* baseRoot = baseBlock.Root.get();
+    if (!bearingObject || !baseRoot) {
+        Debug::LogError("AttachToBearing: no bearing on that side");
+        return;
+    }
+
+    GameObject* rootObject = GameObject::Create("object");
+    Rigidbody* body = rootObject->AddComponent<Rigidbody>();
+    Root* root = rootObject->AddComponent<Root>();
+    root->Rigidbody = body;
+    if (local) {
+        root->GUID = Guid::NewGuid();
+    } else if (auto parsed = SerializableGuid::FromString(rootGuid)) {
+        root->GUID = *parsed;
+    } else {
+        Debug::LogWarning("AttachToBearing: bad root guid " + rootGuid);
+    }
+    RootEventArgs registerRoot;
+    registerRoot.Root = root;
+    EventBus::DispatchEvent("RegisterRoot", registerRoot);
+
+    int32_t groupId = -1, owner = -1;
+    if (const OnlinePlayRoot* online = baseRoot->OnlinePlayRoot.get()) {
+        groupId = online->GroupId;
+        if (GroupsManager* groups = GroupsManager::Instance())
+            if (const OnlineRootGroup* group = groups->GetGroup(groupId)) owner = group->GetOwnerActor();
+    }
+    NewRootCreatedEventArgs created;
+    created.RootObject = rootObject;
+    created.OnlineId = onlineRootId;
+    created.FromNetwork = !local;
+    created.OwnerActor = owner;
+    created.GroupId = groupId;
+    EventBus::DispatchEvent("OnNewRootCreated", created);
+
+    rootObject->transform()->SetPositionAndRotation(baseRoot->transform()->position(), baseBlock.transform()->rotation());
+    item.transform()->SetParent(rootObject->transform(), true);
+    item.SetRoot(root);
+    root->MultiblockAttachedToBearing = &item;
+    Debug::Log("mb attached to bearing set " + item.gameObject()->name());
+
+    ConfigurableJoint* joint = rootObject->AddComponent<ConfigurableJoint>();
+    joint->SetMassScale(1);
+    joint->SetAutoConfigureConnectedAnchor(false);
+    Rigidbody* baseBody = baseRoot->Rigidbody.get();
+    const Vector3 anchor = bearingObject->transform()->position() - bearingObject->transform()->forward() * 0.25f;
+    root->SavedAnchor = baseRoot->transform()->InverseTransformPoint(anchor);
+    if (baseBody) {
+        joint->SetConnectedBody(baseBody);
+        joint->SetConnectedAnchor(root->SavedAnchor);
+        root->RelativePosition = rootObject->transform()->InverseTransformPoint(baseBody->transform()->position());
+        root->RelativeRotation = Quaternion::Inverse(baseBody->transform()->rotation()) * rootObject->transform()->rotation();
+    } else {
+        joint->SetConnectedBody(nullptr);
+        joint->SetConnectedAnchor(anchor);
+        root->RelativePosition = rootObject->transform()->position();
+        root->RelativeRotation = rootObject->transform()->rotation();
+    }
+
+    using M = ConfigurableJointMotion;
+    joint->SetAngularXMotion(M::Locked);
+    joint->SetAngularYMotion(M::Locked);
+    joint->SetAngularZMotion(M::Locked);
+    switch (side) {
+        case BlockSide::Up:
+        case BlockSide::Bottom: joint->SetAngularYMotion(M::Free); break;
+        case BlockSide::Left:
+        case BlockSide::Right: joint->SetAngularXMotion(M::Free); break;
+        case BlockSide::Back:
+        case BlockSide::Forward: joint->SetAngularZMotion(M::Free); break;
+    }
+    baseBlock.SetJointBySide(side, joint);
+    baseRoot->BearingJoints.emplace_back(joint);
+    joint->SetXMotion(M::Locked);
+    joint->SetYMotion(M::Locked);
+    joint->SetZMotion(M::Locked);
+    JointDrive drive = GameConstants::FreeBearingDrive;
+    if (const Bearing* bearing = bearingObject->GetComponentInChildren<Bearing>(true)) {
+        if (bearing->IsControlledByEngine) drive = GameConstants::EngineBearingDrive;
+        else if (bearing->IsControlledBySeat) drive = GameConstants::SeatBearingDrive;
+        else if (bearing->IsControlledByController) drive = GameConstants::ControllerBearingDrive;
+    }
+    joint->SetAngularXDrive(drive);
+    joint->SetAngularYZDrive(drive);
+    joint->SetEnableCollision(true);
+    joint->SetAnchor(rootObject->transform()->InverseTransformPoint(baseBlock.transform()->position()));
+
+    if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(online->Id, groupId);
+    baseRoot->ClearCachedHash();
+
+    if (local) {
+        const OnlinePlayRoot* online = root->OnlinePlayRoot.get();
+        if (!online) Debug::Log("NO ONLINE PLAY ROOT FOUND");
+        Debug::Log("Send MultiblockCreatedOnBearing");
+        MultiBlockPlacedEventArgs args;
+        args.RootGuid = root->GUID.ToString();
+        if (const MultiBlock* base = baseBlock.MultiBlock.get()) args.BearingMultiblockGuid = base->GUID.ToString();
+        args.BlockIndex = baseBlock.Index;
+        args.Side = side;
+        args.ItemType = item.ItemType;
+        args.RelativePosition = baseRoot->transform()->InverseTransformPoint(item.transform()->position());
+        args.RelativeRotation = item.transform()->rotation() * Quaternion::Inverse(baseBlock.transform()->rotation());
+        args.ConnectionGuids = connectionGuids;
+        args.OnlineRootId = online ? online->Id : 0;
+        args.MultiblockGuid = item.GUID.ToString();
+        args.ModUuid = modUuid;
+        EventBus::DispatchEvent("MultiblockCreatedOnBearing", args);
+    } else {
+        root->PutAndRecalculateMass(item, true);
+        MultiBlockRefEventArgs registered;
+        registered.MultiBlock = &item;
+        EventBus::DispatchEvent("RegisterMultiblock", registered);
+    }
+}
