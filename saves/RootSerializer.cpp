@@ -5,6 +5,7 @@
 #include "blocks/Block.h"
 #include "blocks/bearings/Bearing.h"
 #include "blocks/connections/Connection.h"
+#include "blocks/connections/ConnectionRecords.h"
 #include "blocks/paint/Paintable.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
@@ -21,7 +22,6 @@
 #include "saves/DeviceRecordRegistry.h"
 #include "saves/SaveManager.h"
 #include "saves/SaveProgressEventArgs.h"
-#include "saves/detail/ConnectionLinks.h"
 #include "saves/ItemSaveRules.h"
 
 namespace {
@@ -122,12 +122,7 @@ MultiblockSave RootSerializer::SaveMultiblockBase(MultiBlock& item) {
 }
 
 ConnectionSave RootSerializer::SaveConnection(const Connection& connection) {
-    ConnectionSave save;
-    save.GUID = connection.GUID.ToString();
-    save.ItemType = connection.Type;
-    save.ConnectionsCount = detail::LinkedCount(connection);
-    save.OutgoingConnections = detail::OutgoingTargets(connection);
-    return save;
+    return ConnectionRecords::ToSave(connection);
 }
 
 void RootSerializer::SaveConnections(const MultiBlock& item, MultiblockSave& record) {

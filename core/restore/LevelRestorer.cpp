@@ -129,7 +129,7 @@ void LevelRestorer::RestoreItem(Root& root, const RootSave& rootRecord, const Mu
 void LevelRestorer::RestoreBearing(Root& root, const BearingSave& record, RestoreContext& context) {
     Block* block = root.GetMatrix().Get(record.BlockPoint);
     if (block == nullptr) {
-        Debug::Log("bearing not found block: " + record.BlockPoint.ToString());
+        context.Problem("bearing not found block: " + record.BlockPoint.ToString());
         return;
     }
     GameObject* object = hooks_.InstantiateBearing ? hooks_.InstantiateBearing(block->transform())
@@ -164,6 +164,8 @@ void LevelRestorer::RestoreRoot(Root& root, const RootSave& record, RestoreConte
     container->transform()->SetLocalPosition(Vector3::zero);
     container->transform()->SetLocalRotation(Quaternion::identity);
     container->SetActive(false);
+    // Later steps wake "the first child" of a Root; the world's ground carries its terrain children too.
+    container->transform()->SetAsFirstSibling();
 
     if (record.GUID) {
         if (auto guid = SerializableGuid::FromString(*record.GUID)) {
