@@ -8,9 +8,18 @@
 
 namespace {
 
+bool IsPreferredSlot(int layer) {
+    for (const ItemLayers::Slot& slot : ItemLayers::kSlots)
+        if (slot.preferred == layer) return true;
+    return false;
+}
+
+// A displaced layer avoids the other item layers' slots, so one taken slot moves only its own layer.
 int FirstFreeLayer() {
-    for (int i = 8; i < LayerMask::kLayerCount; ++i) {
-        if (LayerMask::LayerToName(i).empty()) return i;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 8; i < LayerMask::kLayerCount; ++i) {
+            if (LayerMask::LayerToName(i).empty() && (pass == 1 || !IsPreferredSlot(i))) return i;
+        }
     }
     return -1;
 }
@@ -19,8 +28,12 @@ int FirstFreeLayer() {
 
 void ItemLayers::Register() {
     for (const Slot& slot : kSlots) {
+        if (LayerMask::NameToLayer(slot.name) < 0 && LayerMask::LayerToName(slot.preferred).empty())
+            LayerMask::SetLayerName(slot.preferred, std::string(slot.name));
+    }
+    for (const Slot& slot : kSlots) {
         if (LayerMask::NameToLayer(slot.name) >= 0) continue;
-        int layer = LayerMask::LayerToName(slot.preferred).empty() ? slot.preferred : FirstFreeLayer();
+        const int layer = FirstFreeLayer();
         if (layer < 0) {
             Debug::LogError("ItemLayers: no free layer for \"" + std::string(slot.name) + "\"");
             continue;
