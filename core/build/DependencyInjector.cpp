@@ -197,7 +197,7 @@ void DependencyInjector::Start() {
     SaveManager& saves = SaveManager::Instance();
     if (saves.LoadLevel) {
         if (GameObject* panel = LoadingPanel.get()) panel->SetActive(true);
-        restorer_ = std::make_unique<LevelRestorer>(MakeRestoreHooks());
+        restorer_ = std::make_shared<LevelRestorer>(MakeRestoreHooks());
         StartCoroutine(restorer_->LoadLevelRoutine());
     } else {
         StartCoroutine(RegisterGroundRootNextFrame());

@@ -89,5 +89,5 @@ private:
 
     Subscription playerCreatedSub_;
     Subscription loadBlueprintSub_;
-    std::unique_ptr<LevelRestorer> restorer_;
+    std::shared_ptr<LevelRestorer> restorer_;  // shared: the component stays copyable
 };

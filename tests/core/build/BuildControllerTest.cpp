@@ -1,0 +1,287 @@
+#include "BuildSceneFixture.h"
+
+#include <memory>
+
+#include "core/build/IBuildTool.h"
+#include "core/events/BuildRequestEventArgs.h"
+#include "core/events/ItemTypeArgs.h"
+#include "core/events/StringEventArgs.h"
+#include "core/events/ToolChangedArgs.h"
+#include "online/replication/OnlinePlayRoot.h"
+#include "online/session/GroupsManager.h"
+#include "online/session/OnlinePlayManager.h"
+
+namespace {
+
+// Writes every call into a shared log as "<kind>:<slot>".
+class RecordingTool final : public IBuildTool {
+public:
+    RecordingTool(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void Enter(const std::string& data) override { log_.push_back(name_ + ":Enter(" + data + ")"); }
+    void FixedTick() override { log_.push_back(name_ + ":FixedTick"); }
+    void Use() override { log_.push_back(name_ + ":Use"); }
+    void Exit() override { log_.push_back(name_ + ":Exit"); }
+    void Tick() override { log_.push_back(name_ + ":Tick"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+class BuildControllerTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        Debug::SetStderrEnabled(false);
+        controller = GameObject::Create("BuildController")->AddComponent<BuildController>();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Debug::SetStderrEnabled(true);
+    }
+    void Register(ItemType type) {
+        ASSERT_TRUE(controller->SetupTool(type, std::make_shared<RecordingTool>(log, std::string(ItemTypeName(type)))));
+    }
+
+    BuildController* controller = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(BuildControllerTools, ChangeWrapsAcrossAllKinds) {
+    for (int i = 0; i < kItemTypeCount; ++i) Register(static_cast<ItemType>(i));
+    std::vector<std::string> announced;
+    Subscription a = EventBus::AddListener("OnControlSelected", [&](const EventArgs& e) {
+        const auto* args = e.As<ToolChangedArgs>();
+        ASSERT_NE(args, nullptr);
+        EXPECT_EQ(args->Tool, controller->GetTool(args->ItemType));
+        announced.push_back("selected " + std::string(ItemTypeName(args->ItemType)));
+    });
+    Subscription b = EventBus::AddListener("LocalPlayerToolChanged", [&](const EventArgs& e) {
+        announced.push_back("changed " + std::string(ItemTypeName(e.As<ItemTypeArgs>()->ItemType)));
+    });
+
+    controller->ItemData = "data";
+    controller->Change(ItemType::Mortar, false);
+    EXPECT_TRUE(announced.empty()) << "a direct selection announces only when asked";
+    log.clear();
+    controller->Change();
+    EXPECT_EQ(controller->SelectedTool(), ItemType::WoodBlock) << "the last kind wraps to kind 0";
+    EXPECT_EQ(log, (std::vector<std::string>{"Mortar:Exit", "WoodBlock:Enter(data)"}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"selected WoodBlock", "changed WoodBlock"}));
+
+    controller->ChangeReverse();
+    EXPECT_EQ(controller->SelectedTool(), ItemType::Mortar) << "kind 0 wraps back to the last kind";
+
+    // A full turn forward visits every kind once and comes back.
+    for (int i = 0; i < kItemTypeCount; ++i) controller->Change();
+    EXPECT_EQ(controller->SelectedTool(), ItemType::Mortar);
+}
+
+TEST_F(BuildControllerTools, ChangePassesOverKindsWithoutATool) {
+    Register(ItemType::Nothing);      // 11
+    Register(ItemType::Hammer);       // 13
+    Register(ItemType::PaintOrange);  // 115
+    controller->Change(ItemType::Hammer, false);
+    controller->Change();
+    EXPECT_EQ(controller->SelectedTool(), ItemType::PaintOrange) << "14..114 have no tool";
+    controller->Change();
+    EXPECT_EQ(controller->SelectedTool(), ItemType::Nothing) << "wraps over 116 and 0..10";
+    controller->ChangeReverse();
+    EXPECT_EQ(controller->SelectedTool(), ItemType::PaintOrange);
+}
+
+TEST_F(BuildControllerTools, AKindRegistersOnce) {
+    Register(ItemType::Hammer);
+    IBuildTool* first = controller->GetTool(ItemType::Hammer);
+    EXPECT_FALSE(controller->SetupTool(ItemType::Hammer, std::make_shared<RecordingTool>(log, "second")));
+    EXPECT_EQ(controller->GetTool(ItemType::Hammer), first);
+}
+
+TEST_F(BuildControllerTools, PlaceWinsOverDeleteOfTheSameStep) {
+    Register(ItemType::WoodBlock);
+    int used = 0;
+    Subscription s = EventBus::AddListener("LocalPlayerToolUsed", [&](const EventArgs&) { ++used; });
+    controller->Place();
+    controller->Delete();
+    controller->FixedUpdate();
+    EXPECT_EQ(used, 1);
+    EXPECT_FALSE(controller->PlaceRequested());
+    EXPECT_TRUE(controller->DeleteRequested()) << "the delete waits for the next step";
+    EXPECT_EQ(log, (std::vector<std::string>{"WoodBlock:FixedTick", "WoodBlock:Use"}));
+    controller->FixedUpdate();
+    EXPECT_FALSE(controller->DeleteRequested());
+    EXPECT_EQ(used, 1) << "a delete is no tool use";
+}
+
+TEST_F(BuildControllerTools, RefusesWhileTheItemsGroupLoads) {
+    GameObject* rootObject = GameObject::Create("Root");
+    Root* root = rootObject->AddComponent<Root>();
+    OnlinePlayRoot* online = rootObject->AddComponent<OnlinePlayRoot>();
+    online->GroupId = 7;
+    root->OnlinePlayRoot = online;
+    MultiBlock* item = GameObject::Create("Item", rootObject->transform())->AddComponent<MultiBlock>();
+    item->SetRoot(root);
+    std::vector<std::string> errors;
+    Subscription s = EventBus::AddListener("NewErrorMessage", [&](const EventArgs& e) {
+        errors.push_back(e.As<StringEventArgs>()->Text);
+    });
+
+    EXPECT_TRUE(BuildController::AllowedWhileLoading(item, "Can't setup until loaded")) << "offline: always";
+    GameObject::Create("Online")->AddComponent<OnlinePlayManager>();
+    GroupsManager* groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+
+    struct Case {
+        bool makeGroup;
+        bool loading;
+        const MultiBlock* item;
+        bool allowed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, false, item, false, "online, the item's group is unknown"},
+        {true, true, item, false, "the group still loads"},
+        {true, false, item, true, "the group has loaded"},
+        {true, true, nullptr, true, "no item: nothing to wait for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        errors.clear();
+        if (c.makeGroup) groups->EnsureGroup(7).Loading = c.loading;
+        EXPECT_EQ(BuildController::AllowedWhileLoading(c.item, "Can't setup until loaded"), c.allowed);
+        if (c.allowed) EXPECT_TRUE(errors.empty());
+        else EXPECT_EQ(errors, std::vector<std::string>{"Can't setup until loaded"});
+    }
+}
+
+using BuildControllerPlacing = BuildSceneFixture;
+
+TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
+    MakeComposition();
+    std::vector<BuildRequestEventArgs> created;
+    Subscription s = EventBus::AddListener("MultiblockCreated", [&](const EventArgs& e) {
+        created.push_back(*e.As<BuildRequestEventArgs>());
+    });
+    controller->Change(ItemType::Wheel, true);
+    Aim({1.1f, 0, 0.6f});
+    Frames(2);
+    GameObject* ghost = injector->Preview("WheelPreview");
+    ASSERT_TRUE(ghost->activeSelf()) << "the ghost stands on the ground";
+    EXPECT_EQ(ghost->transform()->position(), Vector3(1.25f, 0.25f, 0.75f)) << "centre of cell (2, 0, 1)";
+
+    controller->Place();
+    Frames(1);
+    EXPECT_TRUE(created.empty()) << "a tap within 0.1 s of taking the tool places nothing";
+    Frames(5);
+    controller->Place();
+    Frames(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(created[0].IsGrounded);
+    EXPECT_EQ(created[0].ItemType, ItemType::Wheel);
+    EXPECT_EQ(created[0].RootGuid, groundRoot->GUID.ToString());
+    EXPECT_EQ(created[0].RelativePosition, Vector3(1.25f, 0.25f, 0.75f));
+    Block* cell = groundRoot->GetMatrix().Get({2, 0, 1});
+    ASSERT_NE(cell, nullptr);
+    MultiBlock* first = cell->MultiBlock.get();
+    EXPECT_TRUE(first->IsGrounded);
+    EXPECT_EQ(MultiblocksManager::Instance()->GetMultiBlock(created[0].MultiblockGuid), first);
+
+    // Aimed at the top of that item: the next one stands on it, on the same Root, not grounded.
+    Aim({1.25f, 0.5f, 0.75f});
+    Frames(2);
+    controller->Place();
+    Frames(1);
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_FALSE(created[1].IsGrounded);
+    Block* above = groundRoot->GetMatrix().Get({2, 1, 1});
+    ASSERT_NE(above, nullptr);
+    EXPECT_NE(above->MultiBlock.get(), first);
+    EXPECT_EQ(groundRoot->GetMultiBlocks().size(), 2u);
+}
+
+TEST_F(BuildControllerPlacing, NoPlacingWhileHiddenCollidedOrBusy) {
+    MakeComposition();
+    int created = 0;
+    Subscription s = EventBus::AddListener("MultiblockCreated", [&](const EventArgs&) { ++created; });
+    controller->Change(ItemType::Engine, false);
+    Frames(6);
+
+    Aim({0, 0, 30});  // the ray ends before it reaches anything
+    Frames(1);
+    EXPECT_FALSE(injector->Preview("EnginePreview")->activeSelf());
+    controller->Place();
+    Frames(1);
+    EXPECT_EQ(created, 0) << "hidden ghost";
+
+    Aim({0.1f, 0, 0.1f});
+    Frames(1);
+    auto* preview = injector->Preview("EnginePreview")->GetComponent<Preview>();
+    preview->IsCollided = true;
+    controller->Place();
+    Frames(1);
+    EXPECT_EQ(created, 0) << "collided ghost";
+    preview->IsCollided = false;
+
+    groundRoot->IsSeparating = true;
+    controller->Place();
+    Frames(1);
+    EXPECT_EQ(created, 0) << "busy Root";
+    groundRoot->IsSeparating = false;
+    controller->Place();
+    Frames(1);
+    EXPECT_EQ(created, 1);
+}
+
+TEST_F(BuildControllerPlacing, CompositionRegistersTheTableAndTheEmptyHand) {
+    MakeComposition();
+    for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
+        SCOPED_TRACE(std::string(ItemTypeName(row.Type)));
+        // Drag and decoration tools come with their own work; until then those kinds stay free.
+        EXPECT_EQ(controller->GetTool(row.Type) != nullptr, row.Tool == BuildToolKind::Placement);
+    }
+    EXPECT_NE(controller->GetTool(ItemType::Nothing), nullptr);
+    EXPECT_EQ(controller->GetTool(ItemType::SmallPipeLong), nullptr) << "not in the table";
+    EXPECT_NE(injector->ConnectionRules, nullptr);
+    ASSERT_NE(injector->QuickAccess, nullptr);
+    EXPECT_EQ(injector->QuickAccess->Slots[0], 33);
+}
+
+TEST_F(BuildControllerPlacing, LaterToolsSlotIn) {
+    DependencyInjector::SetToolFactory(DependencyInjector::ToolSlot::Drag,
+                                       [&](DependencyInjector&, ItemType type, const ItemRegistrationRow* row) {
+                                           EXPECT_NE(row, nullptr);
+                                           return std::make_shared<RecordingTool>(toolLog, std::string(ItemTypeName(type)));
+                                       });
+    MakeComposition();
+    DependencyInjector::ClearToolFactories();
+    for (ItemType type : {ItemType::WoodBlock, ItemType::Cube, ItemType::GoldenBlock, ItemType::NoCollisionBlock})
+        EXPECT_NE(controller->GetTool(type), nullptr) << ItemTypeName(type);
+    EXPECT_EQ(controller->GetTool(ItemType::SquareTile), nullptr);
+}
+
+TEST_F(BuildControllerPlacing, InstantiateItemAndWorldEdge) {
+    MakeComposition();
+    EXPECT_EQ(injector->InstantiateItem(ItemType::Bearing, nullptr), nullptr) << "callers use the bearing path";
+    EXPECT_EQ(injector->InstantiateItem(ItemType::SquareTile, nullptr), nullptr) << "decorations have their own";
+    EXPECT_EQ(injector->InstantiateItem(ItemType::RailsBend, nullptr), nullptr) << "no template";
+    GameObject* wheel = injector->InstantiateItem(ItemType::Wheel, groundRoot->transform());
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->GetComponent<MultiBlock>()->ItemType, ItemType::Wheel);
+
+    struct Case {
+        Vector3 p;
+        bool out;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{80000, -80000, 80000}, false, "the edge itself is inside"},
+        {{80000.01f, 0, 0}, true, "x beyond"},
+        {{0, -80000.01f, 0}, true, "y below"},
+        {{0, 0, 80000.01f}, true, "z beyond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(DependencyInjector::IsOutOfWorld(c.p), c.out);
+    }
+}
+
+}  // namespace
