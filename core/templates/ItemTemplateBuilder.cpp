@@ -53,6 +53,30 @@ Color PointColor(ItemType type) {
 
 bool IsIdentity(const Quaternion& q) { return Quaternion::Angle(q, Quaternion::identity) < 0.01f; }
 
+// The marker object of a point: a small sphere with a trigger on the "Connection" layer.
+Connection* MakePoint(const PointSpec& point, ItemType itemType, Transform* parent) {
+    GameObject* go = GameObject::Create(std::string(point.name), parent);
+    go->SetLayer(ItemLayers::Of(ItemLayers::Connection));
+    Transform* t = go->transform();
+    t->SetLocalPosition(point.position);
+    t->SetLocalScale(Vector3::one * kMarkerScale);
+    go->AddComponent<MeshFilter>()->SetSharedMesh(TemplateMeshes::Build(PartShape::Sphere, Vector3::one));
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(TemplateMaterials::Get(Look::Marker));
+    auto* marker = go->AddComponent<SphereCollider>();
+    marker->SetRadius(0.5f);
+    marker->SetIsTrigger(true);
+    auto* connection = go->AddComponent<Connection>();
+    connection->Type = point.type.value_or(itemType);
+    connection->IsSignalSender = point.sender;
+    connection->IsSignalReceiver = point.receiver;
+    connection->LimitIncomingConnections = point.limit;
+    connection->DefaultScale = t->localScale();
+    connection->Color = PointColor(connection->Type);
+    if (point.sender) go->AddComponent<SignalSender>();
+    if (point.receiver) go->AddComponent<MultiSignalReceiver>();
+    return connection;
+}
+
 class TreeBuilder {
 public:
     // A bare tree has neither MultiBlock nor Decoration (the bearing).
@@ -283,27 +307,9 @@ private:
     void AddPoints() {
         int index = 1;
         for (const PointSpec& point : spec_.points) {
-            GameObject* go = GameObject::Create(std::string(point.name), ParentOf(point.parent));
-            go->SetLayer(ItemLayers::Of(ItemLayers::Connection));
-            Transform* t = go->transform();
-            t->SetLocalPosition(point.position);
-            t->SetLocalScale(Vector3::one * kMarkerScale);
-            go->AddComponent<MeshFilter>()->SetSharedMesh(TemplateMeshes::Build(PartShape::Sphere, Vector3::one));
-            go->AddComponent<MeshRenderer>()->SetSharedMaterial(TemplateMaterials::Get(Look::Marker));
-            auto* marker = go->AddComponent<SphereCollider>();
-            marker->SetRadius(0.5f);
-            marker->SetIsTrigger(true);
-            auto* connection = go->AddComponent<Connection>();
-            connection->Type = point.type.value_or(spec_.type);
-            connection->IsSignalSender = point.sender;
-            connection->IsSignalReceiver = point.receiver;
-            connection->LimitIncomingConnections = point.limit;
-            connection->DefaultScale = t->localScale();
+            Connection* connection = MakePoint(point, spec_.type, ParentOf(point.parent));
             connection->MainObject = root_;
-            connection->Color = PointColor(connection->Type);
             connection->Index = index++;
-            if (point.sender) go->AddComponent<SignalSender>();
-            if (point.receiver) go->AddComponent<MultiSignalReceiver>();
             if (!item_) continue;
             if (point.main && !item_->Connection) {
                 item_->Connection = connection;
@@ -375,4 +381,9 @@ GameObject* ItemTemplateBuilder::BuildBearing(const DeviceFactory& device) {
     paintable->Renderers.emplace_back(renderer);
     if (device) device(*root);
     return root;
+}
+
+GameObject* ItemTemplateBuilder::BuildModConnectionPoint() {
+    const PointSpec point{.name = "ConnectionPoint"};
+    return MakePoint(point, ItemType::SimpleModBlock, nullptr)->gameObject();
 }

@@ -25,4 +25,6 @@ public:
     // face) holding "BearingBody" (Bearing, Paintable, renderer, "Bearing"-layer trigger),
     // "RotationIcon", "IndexText" and "BearingConnection" (the bearing's Connection).
     static GameObject* BuildBearing(const DeviceFactory& device = {});
+    // A lone connection point of kind SimpleModBlock: the marker with its Connection.
+    static GameObject* BuildModConnectionPoint();
 };

@@ -72,32 +72,32 @@ struct ColliderSpec {
 };
 
 struct PartSpec {
-    std::string_view name;
+    std::string_view name{};
     PartShape shape = PartShape::Box;
     Vector3 size{0.5f, 0.5f, 0.5f};
-    Vector3 position;
-    Vector3 euler;  // local rotation, degrees
+    Vector3 position{};
+    Vector3 euler{};  // local rotation, degrees
     Look look = Look::Wood;
     PaintRole paint = PaintRole::None;
     int paintGroup = 0;  // parts of one group share one Paintable / StandardPainter
-    ColliderSpec collider;
+    ColliderSpec collider{};
     // Its device changes its look or pose at run time: kept out of the Root's merged chunk meshes.
     bool dynamic = false;
     bool active = true;
-    std::string_view parent;  // name of an earlier part or marker; empty: the item's root
-    std::optional<Look> secondLook;  // a second material slot
+    std::string_view parent{};  // name of another part or marker; empty: the item's root
+    std::optional<Look> secondLook{};  // a second material slot
 };
 
 // A connection point: a small marker child with a Connection (and SignalSender/MultiSignalReceiver).
 struct PointSpec {
     std::string_view name = "Connection";
-    Vector3 position;
+    Vector3 position{};
     bool sender = false;
     bool receiver = false;
     int limit = 1;
     bool main = true;  // the item's Connection; otherwise appended to its Connections list
-    std::string_view parent;
-    std::optional<ItemType> type;  // the point's kind; the item's own kind when unset
+    std::string_view parent{};
+    std::optional<ItemType> type{};  // the point's kind; the item's own kind when unset
 };
 
 enum class MarkerKind {
@@ -107,25 +107,25 @@ enum class MarkerKind {
 };
 
 struct MarkerSpec {
-    std::string_view name;
-    Vector3 position;
-    Vector3 euler;
+    std::string_view name{};
+    Vector3 position{};
+    Vector3 euler{};
     MarkerKind kind = MarkerKind::Empty;
-    std::string_view parent;
+    std::string_view parent{};
     bool active = true;
-    std::string_view text;  // initial text of a Text marker
-    bool proxy = false;     // carries a MultiBlockProxy (a device component lives there)
+    std::string_view text{};  // initial text of a Text marker
+    bool proxy = false;       // carries a MultiBlockProxy (a device component lives there)
 };
 
 // One template. `cells` are offsets from the origin cell, in grid steps; the first is (0, 0, 0).
 struct ItemTemplateSpec {
     ItemType type = ItemType::WoodBlock;
-    std::string_view templateName;  // relative to "Prefabs/Items/"
+    std::string_view templateName{};  // relative to "Prefabs/Items/"
     std::vector<Point> cells{Point(0, 0, 0)};
-    std::vector<BlockSide> blockedSides;  // faces (own frame) nothing attaches to, on every cell
+    std::vector<BlockSide> blockedSides{};  // faces (own frame) nothing attaches to, on every cell
     std::string_view layer = "Default";   // of the root object and so of its colliders
-    std::vector<PartSpec> parts;
-    std::vector<PointSpec> points;
-    std::vector<MarkerSpec> markers;
+    std::vector<PartSpec> parts{};
+    std::vector<PointSpec> points{};
+    std::vector<MarkerSpec> markers{};
     bool decoration = false;  // a decoration: no cells, a Decoration instead of a MultiBlock
 };

@@ -43,6 +43,9 @@ std::string ItemTemplates::PathOf(ItemType type) {
 void ItemTemplates::RegisterAll() {
     ItemLayers::Register();
     if (!Resources::IsRegistered(kBearingPath)) RegisterOne(ItemType::Bearing);
+    if (!Resources::IsRegistered(kModConnectionPath)) {
+        Resources::Register(std::string(kModConnectionPath), [] { return ItemTemplateBuilder::BuildModConnectionPoint(); });
+    }
     for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
         if (!Resources::IsRegistered(PathOf(spec.type))) RegisterOne(spec.type);
     }

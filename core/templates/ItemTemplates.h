@@ -15,6 +15,9 @@ class ItemTemplates {
 public:
     static constexpr std::string_view kItemsFolder = "Prefabs/Items/";
     static constexpr std::string_view kBearingPath = "Prefabs/Items/BearingPrefab";
+    // One connection point of a mod item (Connection and marker mesh, no signal sides): the mod
+    // block instantiates it per entry of its description and sets the point up itself.
+    static constexpr std::string_view kModConnectionPath = "Prefabs/Items/Mods/ConnectionPointPrefab";
 
     // Adds a kind's device components to its template root (called once per prototype build,
     // after the cells, parts, paint surfaces and points exist). The device finds its parts by

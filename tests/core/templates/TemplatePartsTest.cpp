@@ -175,6 +175,63 @@ TEST_F(TemplatePartsTest, BearingMountsOnTheFaceItStandsOn) {
     EXPECT_EQ(root->Bearings[0].get(), bearing);
 }
 
+// Faces in the item's own frame; the Root asks with world normals, so the item is turned first.
+TEST_F(TemplatePartsTest, BlockedFacesFollowTheItemsTurn) {
+    struct Row {
+        ItemType type;
+        Vector3 localNormal;
+        bool blocked;
+        const char* why;
+    };
+    const Row rows[] = {
+        {ItemType::Edge, Vector3::up, true, "the slope"},
+        {ItemType::Edge, Vector3::back, true, "the slope, seen from behind"},
+        {ItemType::Edge, Vector3::forward, false, "the full upright face"},
+        {ItemType::Edge, Vector3::down, false, "the full bottom"},
+        {ItemType::Corner, Vector3::right, true, "a triangle"},
+        {ItemType::Corner, Vector3::down, false, "the one full face"},
+        {ItemType::Wheel, Vector3::left, true, "the tread"},
+        {ItemType::Wheel, Vector3::up, false, "the outer hub face takes a block"},
+        {ItemType::WoodBlock, Vector3::up, false, "plain blocks take everything"},
+    };
+    Root* root = MakeRoot();
+    root->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    int x = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(ItemTypeName(r.type)) + ": " + r.why);
+        MultiBlock* item = Place(r.type, root, {x, 0, 0});
+        x += 4;
+        ASSERT_NE(item, nullptr);
+        const Block* cell = item->Blocks[0].get();
+        EXPECT_EQ(cell->IsNormalBlocked(cell->transform()->TransformDirection(r.localNormal)), r.blocked);
+    }
+}
+
+TEST_F(TemplatePartsTest, StrobePointsHangOnTheirElements) {
+    MultiBlock* item = Place(ItemType::StrobeLights, MakeRoot());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Connection.get(), nullptr);
+    ASSERT_EQ(item->Connections.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const ::Connection* c = item->Connections[i].get();
+        EXPECT_EQ(c->Index, int(i) + 1);
+        EXPECT_EQ(c->transform()->parent()->gameObject()->name(), "Strobe" + std::to_string(i + 1));
+        EXPECT_EQ(c->transform()->parent()->GetComponent<MeshRenderer>(), item->PaintableRenderers[i].get());
+    }
+}
+
+TEST_F(TemplatePartsTest, ModConnectionPointIsABarePoint) {
+    GameObject* go = Instantiate(std::string(ItemTemplates::kModConnectionPath));
+    ASSERT_NE(go, nullptr);
+    auto* c = go->GetComponent<::Connection>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Type, ItemType::SimpleModBlock);
+    EXPECT_FALSE(c->IsSignalSender || c->IsSignalReceiver);
+    EXPECT_NE(go->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_EQ(go->layer(), LayerMask::NameToLayer(ItemLayers::Connection));
+}
+
 TEST_F(TemplatePartsTest, DecorationsCarryTheirKindAndPaintSurface) {
     for (ItemType type : {ItemType::SquareTile, ItemType::CubeTile}) {
         SCOPED_TRACE(std::string(ItemTypeName(type)));
