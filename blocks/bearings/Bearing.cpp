@@ -9,7 +9,8 @@
 
 void Bearing::SetIndex(int32_t index) {
     index_ = index;
-    if (TextMesh* text = IndexText.get()) text->text = index == -1 ? std::string() : std::to_string(index);
+    if (GameObject* label = IndexText.get())
+        if (auto* text = label->GetComponentInChildren<TextMesh>(true)) text->text = index == -1 ? std::string() : std::to_string(index);
 }
 
 void Bearing::UpdateRotationIcon() {

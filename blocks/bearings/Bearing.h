@@ -21,7 +21,7 @@ public:
     Ref<Block> ParentBlock;          // set by Block::SetBearing
     BlockSide Side = BlockSide::Up;  // set by Block::SetBearing
     Ref<GameObject> RotationIcon;    // shown while the bearing is driven
-    Ref<TextMesh> IndexText;
+    Ref<GameObject> IndexText;       // carries the TextMesh of the number
     bool IsNeutral = true;
     bool IsControlledBySeat = false;
     bool IsControlledByEngine = false;

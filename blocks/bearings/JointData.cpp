@@ -4,6 +4,7 @@
 
 #include "blocks/Block.h"
 #include "blocks/bearings/Bearing.h"
+#include "blocks/bearings/detail/Float32Writer.h"
 #include "core/MsgPackForms.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
@@ -236,31 +237,31 @@ std::vector<uint8_t> JointData::Serialize(const JointData& d) {
     p.pack_map(32);
     Key(p, "_type"); Str(p, kTypeName);
     Key(p, "ConnectedRigidbodyRootGuid"); Str(p, d.ConnectedRigidbodyRootGuid);
-    Key(p, "ConnectedAnchor"); Vec3(p, d.ConnectedAnchor);
+    Key(p, "ConnectedAnchor"); detail::WriteVec3(p, buffer, d.ConnectedAnchor);
     Key(p, "AngularXMotion"); PackMotion(p, d.AngularXMotion);
     Key(p, "AngularYMotion"); PackMotion(p, d.AngularYMotion);
     Key(p, "AngularZMotion"); PackMotion(p, d.AngularZMotion);
-    Key(p, "Axis"); Vec3(p, d.Axis);
-    Key(p, "SecondaryAxis"); Vec3(p, d.SecondaryAxis);
-    Key(p, "TargetRotation"); Quat(p, d.TargetRotation);
+    Key(p, "Axis"); detail::WriteVec3(p, buffer, d.Axis);
+    Key(p, "SecondaryAxis"); detail::WriteVec3(p, buffer, d.SecondaryAxis);
+    Key(p, "TargetRotation"); detail::WriteQuat(p, buffer, d.TargetRotation);
     Key(p, "modeAngularXDrive"); p.pack_int32(d.modeAngularXDrive);
-    Key(p, "positionSpringAngularXDrive"); F32(p, d.positionSpringAngularXDrive);
-    Key(p, "positionDamperAngularXDrive"); F32(p, d.positionDamperAngularXDrive);
-    Key(p, "maximumForceAngularXDrive"); F32(p, d.maximumForceAngularXDrive);
+    Key(p, "positionSpringAngularXDrive"); detail::WriteF32(buffer, d.positionSpringAngularXDrive);
+    Key(p, "positionDamperAngularXDrive"); detail::WriteF32(buffer, d.positionDamperAngularXDrive);
+    Key(p, "maximumForceAngularXDrive"); detail::WriteF32(buffer, d.maximumForceAngularXDrive);
     Key(p, "modeAngularYZDrive"); p.pack_int32(d.modeAngularYZDrive);
-    Key(p, "positionSpringAngularYZDrive"); F32(p, d.positionSpringAngularYZDrive);
-    Key(p, "positionDamperAngularYZDrive"); F32(p, d.positionDamperAngularYZDrive);
-    Key(p, "maximumForceAngularYZDrive"); F32(p, d.maximumForceAngularYZDrive);
+    Key(p, "positionSpringAngularYZDrive"); detail::WriteF32(buffer, d.positionSpringAngularYZDrive);
+    Key(p, "positionDamperAngularYZDrive"); detail::WriteF32(buffer, d.positionDamperAngularYZDrive);
+    Key(p, "maximumForceAngularYZDrive"); detail::WriteF32(buffer, d.maximumForceAngularYZDrive);
     Key(p, "LinearLimit");
     p.pack_map(3);
     Key(p, "_type"); Str(p, kLimitType);
-    Key(p, "Limit"); F32(p, d.LinearLimit.Limit);
-    Key(p, "Bounciness"); F32(p, d.LinearLimit.Bounciness);
+    Key(p, "Limit"); detail::WriteF32(buffer, d.LinearLimit.Limit);
+    Key(p, "Bounciness"); detail::WriteF32(buffer, d.LinearLimit.Bounciness);
     Key(p, "LinearLimitSpring");
     p.pack_map(3);
     Key(p, "_type"); Str(p, kSpringType);
-    Key(p, "Spring"); F32(p, d.LinearLimitSpring.Spring);
-    Key(p, "Damper"); F32(p, d.LinearLimitSpring.Damper);
+    Key(p, "Spring"); detail::WriteF32(buffer, d.LinearLimitSpring.Spring);
+    Key(p, "Damper"); detail::WriteF32(buffer, d.LinearLimitSpring.Damper);
     Key(p, "XMotion"); PackMotion(p, d.XMotion);
     Key(p, "YMotion"); PackMotion(p, d.YMotion);
     Key(p, "ZMotion"); PackMotion(p, d.ZMotion);
@@ -269,11 +270,11 @@ std::vector<uint8_t> JointData::Serialize(const JointData& d) {
     Key(p, "MultiblockGuid"); Str(p, d.MultiblockGuid);
     Key(p, "BlockIndex"); p.pack_int16(d.BlockIndex);
     Key(p, "Side"); p.pack_int32(static_cast<int32_t>(d.Side));
-    Key(p, "Anchor"); Vec3(p, d.Anchor);
+    Key(p, "Anchor"); detail::WriteVec3(p, buffer, d.Anchor);
     Key(p, "MultiblockAttachedToBearingGuid"); Str(p, d.MultiblockAttachedToBearingGuid);
     Key(p, "SecondBaseMultiblockGuid"); Str(p, d.SecondBaseMultiblockGuid);
     Key(p, "FirstBaseMultiblockGuid"); Str(p, d.FirstBaseMultiblockGuid);
-    Key(p, "SavedAnchor"); Vec3(p, d.SavedAnchor);
+    Key(p, "SavedAnchor"); detail::WriteVec3(p, buffer, d.SavedAnchor);
     const auto* data = reinterpret_cast<const uint8_t*>(buffer.data());
     return std::vector<uint8_t>(data, data + buffer.size());
 }
