@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "blocks/bearings/Bearing.h"
+#include "blocks/connections/Connection.h"
+#include "blocks/controller/Controller.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Logic.h"
+#include "blocks/mortar/Mortar.h"
+#include "blocks/tv/Pixel.h"
+#include "blocks/tv/TV.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "player/DriverSeat.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
@@ -103,6 +116,165 @@ DeviceRecordRow TimerRow() {
     return row;
 }
 
+// Fills a row's Restore from its Apply: Init (when the device has one), then the record when unlinked.
+template <class T>
+void InitThenApplyWhenUnlinked(DeviceRecordRow& row) {
+    row.Restore = [apply = row.Apply](MultiBlock& item, const MultiblockSave& record, bool unlinked) {
+        if (T* device = DeviceOf<T>(item)) device->Init();
+        if (unlinked && apply) apply(item, record);
+    };
+}
+
+DeviceRecordRow EngineRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const GasEngine* e = DeviceOf<GasEngine>(item))
+            record.Engine = EngineSave{e->MaxSpeed(), e->CurrentSpeed, e->IsDriverSeatConnected};
+    };
+    row.Apply = [](MultiBlock& item, const MultiblockSave& record) {
+        GasEngine* e = DeviceOf<GasEngine>(item);
+        if (e == nullptr || !record.Engine) return;
+        e->SetMaxSpeed(record.Engine->MaxSpeed);
+        e->CurrentSpeed = record.Engine->CurrentSpeed;
+        e->IsDriverSeatConnected = record.Engine->IsInputConnected;
+    };
+    InitThenApplyWhenUnlinked<GasEngine>(row);
+    return row;
+}
+
+DeviceRecordRow JetRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const JetEngine* j = DeviceOf<JetEngine>(item))
+            record.Thruster = ThrusterSave{j->MaxForce(), j->IsDriverSeatConnected, j->IsOn()};
+    };
+    row.Apply = [](MultiBlock& item, const MultiblockSave& record) {
+        JetEngine* j = DeviceOf<JetEngine>(item);
+        if (j == nullptr || !record.Thruster) return;
+        j->IsDriverSeatConnected = record.Thruster->IsInputConnected;
+        j->SetMaxForce(record.Thruster->MaxForce);
+        j->SetIsOn(record.Thruster->IsOn);
+    };
+    InitThenApplyWhenUnlinked<JetEngine>(row);
+    return row;
+}
+
+// The saved step angles of the bearing whose connection point has the GUID text.
+std::vector<int32_t> FindBearingTasks(const ControllerSave& save, const std::string& guidText) {
+    for (const BearingInfoSave& entry : save.Bearings)
+        if (entry.connectionGUID == guidText) return entry.Tasks;
+    Debug::LogError("failed to find bearing guid for controller");
+    return std::vector<int32_t>(BearingInfo::kTaskCount, 0);
+}
+
+Connection* ControllerPoint(MultiBlock& item, Controller& controller) {
+    if (Transform* parent = controller.transform()->parent())
+        if (Transform* child = parent->Find("ControllerConnection"))
+            if (Connection* c = child->GetComponent<Connection>()) return c;
+    return item.Connection.get();
+}
+
+DeviceRecordRow ControllerRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        const Controller* c = DeviceOf<Controller>(item);
+        if (c == nullptr) return;
+        ControllerSave save;
+        save.CurrentPosition = c->CurrentPosition;
+        save.IsInputConnected = c->IsInputConnected;
+        save.IsLooped = c->IsLooped();
+        save.IsOn = c->IsOn();
+        save.Speed = c->Speed();
+        for (const BearingInfo& info : c->BearingInfos)
+            save.Bearings.push_back({info.ConnectionGuid, std::vector<int32_t>(info.Tasks.begin(), info.Tasks.end())});
+        record.Controller = std::move(save);
+    };
+    row.Apply = [](MultiBlock& item, const MultiblockSave& record) {
+        Controller* c = DeviceOf<Controller>(item);
+        if (c == nullptr || !record.Controller) return;
+        const ControllerSave& save = *record.Controller;
+        c->SetSpeed(save.Speed);
+        c->SetIsOn(save.IsOn);
+        c->SetIsLooped(save.IsLooped);
+        c->BearingInfos.clear();
+        c->CurrentPosition = std::max(save.CurrentPosition, 1.0f);
+        if (Connection* point = ControllerPoint(item, *c)) {
+            for (const ConnectionLinerendererCombination& link : point->OutgoingConnections) {
+                Connection* target = link.Connection.get();
+                if (target == nullptr) continue;
+                Transform* holder = target->transform()->parent();
+                BearingInfo info;
+                info.ConnectionGuid = target->GUID.ToString();
+                info.Bearing = holder ? holder->gameObject()->GetComponentInChildren<Bearing>(true) : nullptr;
+                info.Tasks = Controller::NormalizeTasks(FindBearingTasks(save, info.ConnectionGuid));
+                c->BearingInfos.push_back(std::move(info));
+            }
+        }
+        std::stable_sort(c->BearingInfos.begin(), c->BearingInfos.end(), [](const BearingInfo& a, const BearingInfo& b) {
+            const int32_t ia = a.Bearing ? a.Bearing->Index() : 0;
+            const int32_t ib = b.Bearing ? b.Bearing->Index() : 0;
+            return ia < ib;
+        });
+        c->ApplySettings();
+    };
+    InitThenApplyWhenUnlinked<Controller>(row);
+    return row;
+}
+
+DeviceRecordRow MortarRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const Mortar* m = DeviceOf<Mortar>(item))
+            record.Mortar = MortarSave{Mathf::RoundToInt(m->BulletSpeed), Mathf::RoundToInt(m->ExplosionDelay)};
+    };
+    row.Apply = [](MultiBlock& item, const MultiblockSave& record) {
+        Mortar* m = DeviceOf<Mortar>(item);
+        if (m == nullptr || !record.Mortar) return;
+        m->BulletSpeed = static_cast<float>(record.Mortar->Force);
+        m->ExplosionDelay = static_cast<float>(record.Mortar->Delay);
+    };
+    // The first wave only starts the device; its record comes with the second.
+    row.Restore = [](MultiBlock& item, const MultiblockSave&, bool) {
+        if (Mortar* m = DeviceOf<Mortar>(item)) m->Init();
+    };
+    return row;
+}
+
+template <class T>
+DeviceRecordRow InitOnlyRow() {
+    DeviceRecordRow row;
+    row.Restore = [](MultiBlock& item, const MultiblockSave&, bool) {
+        if (T* device = DeviceOf<T>(item)) device->Init();
+    };
+    return row;
+}
+
+int32_t PanelIndex(const Ref<GameObject>& entry) {
+    const GameObject* o = entry.get();
+    if (o == nullptr) return 0;
+    if (const PushButton* b = o->GetComponentInChildren<PushButton>(true)) return b->Index();
+    if (const Switcher* s = o->GetComponentInChildren<Switcher>(true)) return s->Index();
+    return 0;
+}
+
+DeviceRecordRow DriverSeatRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const DriverSeat* seat = DeviceOf<DriverSeat>(item)) record.DriverSeat = DriverSeatSave{seat->WheelRotation};
+    };
+    row.Apply = [](MultiBlock& item, const MultiblockSave& record) {
+        DriverSeat* seat = DeviceOf<DriverSeat>(item);
+        if (seat == nullptr || !record.DriverSeat) return;
+        seat->WheelRotation = record.DriverSeat->WheelRotation;
+        std::stable_sort(seat->Buttons.begin(), seat->Buttons.end(),
+                         [](const Ref<GameObject>& a, const Ref<GameObject>& b) { return PanelIndex(a) < PanelIndex(b); });
+    };
+    row.Restore = [apply = row.Apply](MultiBlock& item, const MultiblockSave& record, bool unlinked) {
+        if (unlinked) apply(item, record);
+    };
+    return row;
+}
+
 }  // namespace
 
 void RegisterBuiltInDeviceRecords(DeviceRecordRegistry& registry) {
@@ -112,6 +284,14 @@ void RegisterBuiltInDeviceRecords(DeviceRecordRegistry& registry) {
                           ItemType::LogicNor, ItemType::LogicNxor})
         registry.Register(gate, LogicRow());
     registry.Register(ItemType::Timer, TimerRow());
+    registry.Register(ItemType::Engine, EngineRow());
+    registry.Register(ItemType::Thruster, JetRow());
+    registry.Register(ItemType::VK1_A_Jet, JetRow());
+    registry.Register(ItemType::Controller, ControllerRow());
+    registry.Register(ItemType::Mortar, MortarRow());
+    registry.Register(ItemType::DriverSeat, DriverSeatRow());
+    registry.Register(ItemType::Pixel, InitOnlyRow<Pixel>());
+    registry.Register(ItemType::TV, InitOnlyRow<TV>());
 }
 
 }  // namespace detail
