@@ -534,11 +534,11 @@ std::vector<ItemTemplateSpec> MakeTable() {
     t.push_back({.type = ItemType::PotatoGun,
                  .templateName = "Guns/PotatoGunPrefab",
                  .parts = {Part("Body", PartShape::Box, {0.3f, 0.25f, 0.45f}, {0, -0.12f, 0}, Look::Metal, kBox),
-                           Part("Barrel", Cylinder, {0.15f, 0.45f, 0.15f}, {0, 0.03f, 0.2f}, Look::DarkMetal, kHull,
+                           Part("Barrel", Cylinder, {0.15f, 0.45f, 0.15f}, {0, 0.03f, 0.15f}, Look::DarkMetal, kHull,
                                 R::None, {90, 0, 0}),
-                           Hidden(Part("MuzzleEffect", Sphere, {0.2f, 0.2f, 0.2f}, {0, 0.03f, 0.48f}, Look::Flame))},
+                           Hidden(Part("MuzzleEffect", Sphere, {0.2f, 0.2f, 0.2f}, {0, 0.03f, 0.42f}, Look::Flame))},
                  .points = {Receiver({0.12f, 0.05f, -0.15f})},
-                 .markers = {Marker("Muzzle", {0, 0.03f, 0.44f})}});
+                 .markers = {Marker("Muzzle", {0, 0.03f, 0.38f})}});
 
     t.push_back({.type = ItemType::X7Wheel, .templateName = "Wheels/X7WheelPrefab", .blockedSides = kTread,
                  .parts = WheelParts(0.6f, 0.35f, true)});

@@ -115,6 +115,33 @@ TEST_F(TemplatePartsTest, EveryPartHasAMeshAndMaterialAndTheMergedListsAgree) {
     }
 }
 
+// Placeholders are sized to their cells: nothing visible sticks far out of the item's cells, except
+// the treads of wheels, which roll beyond their hub cell by design.
+TEST_F(TemplatePartsTest, VisiblePartsStayNearTheirCells) {
+    constexpr float kMargin = 0.15f;
+    Root* root = MakeRoot();
+    for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
+        if (spec.decoration || spec.templateName.starts_with("Wheels/")) continue;
+        SCOPED_TRACE(std::string(ItemTypeName(spec.type)));
+        GameObject* go = Instantiate(ItemTemplates::PathOf(spec.type), root->transform());
+        ASSERT_NE(go, nullptr);
+        Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+        for (const Point& c : spec.cells) {
+            const Vector3 centre(c.X * 0.5f, c.Y * 0.5f, c.Z * 0.5f);
+            lo = Vector3::Min(lo, centre - Vector3::one * (0.25f + kMargin));
+            hi = Vector3::Max(hi, centre + Vector3::one * (0.25f + kMargin));
+        }
+        for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
+            SCOPED_TRACE(r->gameObject()->name());
+            const Bounds b = r->bounds();
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(b.min()[axis], lo[axis]);
+                EXPECT_LE(b.max()[axis], hi[axis]);
+            }
+        }
+    }
+}
+
 // Refs inside a template must point into each copy, never back into the prototype.
 TEST_F(TemplatePartsTest, PaintingACopyLeavesThePrototypeAndOtherCopiesAlone) {
     Root* root = MakeRoot();
