@@ -11,6 +11,25 @@ class GameObject;
 // The templates of every item kind, registered with Resources under "Prefabs/Items/" + the kind's
 // template name (and the bearing under "Prefabs/Items/BearingPrefab"). Prototypes are built on
 // first Load, from ItemTemplateTable.
+//
+// What device hooks find in a template (child names, Transform::Find from the root):
+// - the signal point: "Connection" (SignalSender and/or MultiSignalReceiver on it); the
+//   controller's is "ControllerConnection", the strobes' "Strobe<i>/Connection<i>" (i = 1..7);
+// - guns: "Muzzle" (forward = shot direction), "MuzzleEffect" (inactive);
+// - jets: "ForceDir", "Nozzle" (the glowing renderer), "FlameEffect" (inactive);
+// - hover engine: "ForcePoint" (up = ray direction), "BladeIdle", "BladeRotate" (inactive),
+//   "SideLeft" / "SideRight" (second material scrolls);
+// - switch: "Knob" (turned), "Body" (state renderer), "IndexText"; push button: "Knob" (moved, its
+//   trigger is the press and emission-paint target), "Body", "IndexText";
+// - sensor: "Ray" (up = ray direction), "Lamp"; logic gates and timer: "Body", "Label";
+// - lamps: FlashLights "Body", "Light1", "Light2"; HeadLamp "Lens", "Light"; Beacon "Rotor" with
+//   "Light1", "Light2"; strobes "Strobe1".."Strobe7"; Pixel "Cell";
+// - TV "Screen"; camera "CameraLens"; sign "Board", "Text"; controller "Controller" (with a
+//   MultiBlockProxy, the device's own object);
+// - seats: "SitPoint", "Steering", "LeftHandTarget", "RightHandTarget", "LeftFootTarget",
+//   "RightFootTarget"; suspension "SpringStart", "MiddleSpring"; second base "SpringEnd";
+// - shield: "ShieldEffect" (inactive sphere, trigger on "Shield"); mod blocks "PlaceHolderCube";
+// - bearing: "BearingBody" (Bearing, Paintable), "RotationIcon", "IndexText", "BearingConnection".
 class ItemTemplates {
 public:
     static constexpr std::string_view kItemsFolder = "Prefabs/Items/";
