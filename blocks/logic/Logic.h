@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "saves/records/LogicSave.h"
 
 class MeshRenderer;
 class MultiSignalReceiver;
@@ -40,6 +41,8 @@ public:
     void OnTick();
     // Sends the present output again (the colour is left alone).
     void OnFirstTick();
+
+    LogicSave ToSave() const { return {output_}; }
 
     const Inputs& currentInputs() const { return current_; }
 

@@ -70,4 +70,19 @@ void Timer::OnFirstTick() {
     if (::SignalSender* s = SignalSender.get()) s->SetIsOn(output_);
 }
 
+TimerSave Timer::ToSave() const {
+    TimerSave s;
+    s.IsOn = output_;
+    s.Buffer.assign(Buffer.begin(), Buffer.end());
+    s.BufferSize = bufferSize_;
+    return s;
+}
+
+void Timer::ApplySave(const TimerSave& save) {
+    SetIsOn(save.IsOn);
+    SetBufferSize(save.BufferSize);
+    const size_t keep = std::min(save.Buffer.size(), static_cast<size_t>(kMaxBufferSize));
+    Buffer.assign(save.Buffer.end() - static_cast<std::ptrdiff_t>(keep), save.Buffer.end());
+}
+
 std::string Timer::GetExtraJson() const { return "{\"BufferSize\":" + std::to_string(bufferSize_) + "}"; }

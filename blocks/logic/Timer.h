@@ -10,6 +10,7 @@
 #include "core/Subscription.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "saves/records/TimerSave.h"
 
 class MeshRenderer;
 class MultiSignalReceiver;
@@ -43,6 +44,11 @@ public:
 
     // The 50 values drawn on the body (the shader's "_Buffer" array).
     const std::array<float, kDisplaySize>& display() const { return display_; }
+
+    TimerSave ToSave() const;
+    // As the restorer does after Init: the saved output (sent at once), size and line. A saved line
+    // longer than the kept maximum loses its oldest values.
+    void ApplySave(const TimerSave& save);
 
     // {"BufferSize":n}
     std::string GetExtraJson() const override;

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "saves/records/PushButtonSave.h"
 
 class AudioClip;
 class AudioSource;
@@ -37,6 +38,8 @@ public:
     int32_t Index() const { return index_; }
     void SetIndex(int32_t index);
     Color GetColor() const;
+
+    PushButtonSave ToSave() const { return {isOn_, index_}; }
 
     void OnEnable() override;
 

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "saves/records/SwitchSave.h"
 
 class AudioClip;
 class AudioSource;
@@ -36,6 +37,8 @@ public:
     void SetIndex(int32_t index);
     // The painted colour ("_SecondaryColor" of the first renderer's material).
     Color GetColor() const;
+
+    SwitchSave ToSave() const { return {isOn_, index_}; }
 
     // {"IsOn":b}
     std::string GetExtraJson() const override;

@@ -294,3 +294,26 @@ TEST_F(Rules, ByGuidGoesThroughTheRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rules, LinkLinesFollowTheirEndsOnlyWhileTheToolIsInHand) {
+    std::vector<Received> log;
+    auto [sw, a] = MakeSwitch();
+    Connection* b = MakeRecorder(ItemType::Pixel, log);
+    rules().Connect(*a, *b);
+    const LineRenderer* line = a->OutgoingConnections[0].LineRenderer.get();
+    Engine::Step(0.02f);
+    Connection::Active = false;
+    a->transform()->SetPosition({5, 0, 0});
+    b->transform()->SetPosition({0, 5, 0});
+    Engine::Step(0.02f);
+    EXPECT_EQ(line->GetPosition(0), Vector3::zero) << "left where it was";
+    Connection::Active = true;
+    Engine::Step(0.02f);
+    EXPECT_EQ(line->GetPosition(0), Vector3(5, 0, 0)) << "source end";
+    EXPECT_EQ(line->GetPosition(1), Vector3(0, 5, 0)) << "target end";
+    Connection::Active = false;
+}
+
+}  // namespace

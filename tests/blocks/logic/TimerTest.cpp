@@ -117,3 +117,36 @@ TEST_F(TimerPopup, PlayerChangesApplyTicksPlusFortyTimesSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Timers, SaveRecordRoundTripsAndAnOversizedLineIsCut) {
+    auto [timer, point] = MakeTimer(3);
+    for (bool v : {true, false, true, true}) {
+        timer->SignalReceiverInput->InvokeSignalReceived(v, Guid::NewGuid());
+        timer->OnTick();
+    }
+    const TimerSave saved = timer->ToSave();
+    EXPECT_EQ(saved.BufferSize, 3);
+    EXPECT_EQ(saved.Buffer, (std::vector<bool>{false, true, true}));
+    std::vector<Received> log;
+    auto [copy, copyPoint] = MakeTimer(40);
+    Connection* out = MakeRecorder(ItemType::Pixel, log);
+    rules().Connect(*copyPoint, *out);
+    log.clear();
+    copy->ApplySave(saved);
+    EXPECT_EQ(copy->BufferSize(), 3);
+    EXPECT_EQ(copy->IsOn(), saved.IsOn);
+    ASSERT_EQ(log.size(), 1u) << "the saved output is sent at once";
+    EXPECT_EQ(std::vector<bool>(copy->Buffer.begin(), copy->Buffer.end()), saved.Buffer);
+
+    TimerSave huge;
+    huge.BufferSize = 10;
+    huge.Buffer.assign(static_cast<size_t>(Timer::kMaxBufferSize) + 5, true);
+    huge.Buffer.back() = false;
+    copy->ApplySave(huge);
+    EXPECT_EQ(copy->Buffer.size(), static_cast<size_t>(Timer::kMaxBufferSize));
+    EXPECT_FALSE(copy->Buffer.back()) << "the newest values are kept";
+}
+
+}  // namespace
