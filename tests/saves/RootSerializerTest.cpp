@@ -237,4 +237,20 @@ TEST_F(RootSerializerTest, DynamicRootCarriesPoseMassAndJoint) {
         << "only the bearing's own side is filled";
 }
 
+TEST_F(RootSerializerTest, NoSaveWhileAnyRootIsBusy) {
+    Root* ground = MakeRoot(false);
+    Root* moving = MakeRoot(true);
+    SaveManager& saves = SaveManager::Instance();
+    saves.GroundRoot = ground;
+    EXPECT_TRUE(saves.CanSave());
+    moving->IsSeparating = true;
+    EXPECT_FALSE(saves.CanSave()) << "a splitting Root";
+    moving->IsSeparating = false;
+    ground->SetIsDeletingMultiblock(true);
+    EXPECT_FALSE(saves.CanSave()) << "the ground deleting an item";
+    ground->SetIsDeletingMultiblock(false);
+    EXPECT_TRUE(saves.CanSave());
+    saves.GroundRoot = nullptr;
+}
+
 }  // namespace

@@ -293,7 +293,20 @@ TEST_F(LevelRestore, MachineComesBackFromItsSlotAsSaved) {
         for (const std::string& g : {aGuid, bGuid})
             if (Root* r = FindRoot(g)) posesAtLoad[g] = r->transform()->position();
     };
+    // Per physics step: is A, B awake and simulated? Settling wakes only the current joint's bodies.
+    int aAloneSteps = 0, bWithoutA = 0;
+    auto dynamic = [](Root* r) { return r && r->gameObject()->activeSelf() && !r->Rigidbody->isKinematic(); };
+    CallbackToken watch = Engine::AddFixedStepHook([&] {
+        if (!events_.empty()) return;
+        Root* ra = FindRoot(aGuid);
+        Root* rb = FindRoot(bGuid);
+        if (dynamic(ra) && !(rb && rb->gameObject()->activeSelf())) ++aAloneSteps;
+        if (dynamic(rb) && !dynamic(ra)) ++bWithoutA;
+    });
     const int frames = Restore(restorer, save, newGround);
+    watch.Reset();
+    EXPECT_GE(aAloneSteps, JointRestorer::kSettleSteps) << "A settles on its world joint with B asleep";
+    EXPECT_EQ(bWithoutA, 0) << "B never moves without the body it hangs on";
 
     ASSERT_EQ(events_, (std::vector<std::string>{"regen", "loaded"})) << "\"SaveLoaded\" once, after the mesh request";
     EXPECT_TRUE(errors_.empty()) << errors_.front();
@@ -383,7 +396,11 @@ TEST_F(LevelRestore, DamagedRecordsNeverStopTheLoad) {
     ground.Multiblocks = {bad, good};
     BearingSave lostBearing;
     lostBearing.BlockPoint = {9, 9, 9};
-    ground.Bearings = {lostBearing};
+    BearingSave unpainted;  // colour alpha 0: never painted
+    unpainted.BlockPoint = {1, 0, 0};
+    unpainted.Position = {0, 0.25f, 0};
+    unpainted.Rotation = Quaternion::identity;
+    ground.Bearings = {lostBearing, unpainted};
     save.GroundRoot = ground;
 
     RootSave hanging;
@@ -430,6 +447,10 @@ TEST_F(LevelRestore, DamagedRecordsNeverStopTheLoad) {
     ASSERT_NE(ItemAt(*groundRoot, {0, 0, 0}), nullptr);
     EXPECT_FALSE(ItemAt(*groundRoot, {0, 0, 0})->GUID.IsEmpty());
     EXPECT_EQ(ItemAt(*groundRoot, {1, 0, 0})->GUID.ToString(), *good.GUID);
+    GameObject* bearing = groundRoot->GetMatrix().Get({1, 0, 0})->GetBearingBySide(BlockSide::Up);
+    ASSERT_NE(bearing, nullptr) << "the bearing on a present cell is kept";
+    ExpectColor(bearing->GetComponentInChildren<Paintable>(true)->Color,
+                Color(244 / 255.0f, 244 / 255.0f, 244 / 255.0f, 1), "never painted: palette white");
 
     // The out-of-world Root is not made; the one whose partner is missing holds where it was saved.
     EXPECT_EQ(FindRoot(*farAway.GUID), nullptr);
