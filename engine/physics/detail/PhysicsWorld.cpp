@@ -763,8 +763,15 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     const btTransform invFrame = massFrame.inverse();
 
     std::shared_ptr<btCollisionShape> shape;
+    const auto centred = [&](const Collider* c) {
+        const btTransform t = invFrame * ToBt(c->relativePosition_, c->relativeRotation_);
+        return t.getOrigin().length2() < 1e-12f && std::abs(std::abs(float(t.getRotation().w())) - 1.0f) < 1e-6f;
+    };
     if (b->compoundChildren_.empty()) {
         shape = emptyShape_;
+    } else if (b->compoundChildren_.size() == 1 && centred(b->compoundChildren_[0])) {
+        // One collider on the centre of mass: its own shape, no compound around it.
+        shape = b->compoundChildren_[0]->shape_;
     } else {
         auto* compound = new btCompoundShape(true, static_cast<int>(b->compoundChildren_.size()));
         for (Collider* c : b->compoundChildren_)
@@ -1201,11 +1208,15 @@ void PhysicsWorld::GatherContacts() {
                 triggerEntries_.push_back({key, awake});
                 continue;
             }
-            raw_.push_back({key, a->serial_, FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+            raw_.push_back({key, static_cast<std::uint32_t>(raw_.size()), a->serial_,
+                            FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
                             FromBt(pt.m_normalWorldOnB), d, float(pt.getAppliedImpulse()), awake});
         }
     }
-    std::stable_sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) { return x.key < y.key; });
+    // By pair, then in manifold order (no stable_sort: it allocates every step).
+    std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
     collisionKeys_.clear();
     collisionRanges_.clear();
     for (size_t i = 0; i < raw_.size(); ++i) {

@@ -1,0 +1,232 @@
+// Our physics layer against raw Bullet with the same shapes, constraints and solver settings, in
+// one binary. Each case warms up for the same number of steps, then times the same fixed window,
+// so both sides simulate the same stretch of the scene.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kWarmSteps = 100;
+constexpr int kTimedSteps = 500;
+constexpr int kWheels = 20;
+constexpr float kWheelRadius = 0.6f;
+// Bullet multiplies the two frictions; our layer averages its materials' 0.6 and 0.6.
+const float kFriction = std::sqrt(0.6f);
+
+// ---------------------------------------------------------------------------------------------
+// Raw Bullet, set up the way our layer sets it up.
+
+struct RawWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+
+    RawWorld() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~RawWorld() {
+        for (auto& c : constraints) world.removeConstraint(c.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& s : statics) world.removeCollisionObject(s.get());
+    }
+    void Ground() {
+        auto* box = new btBoxShape(btVector3(1000, 0.5f, 1000));
+        shapes.emplace_back(box);
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(box);
+        obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        obj->setFriction(kFriction);
+        world.addCollisionObject(obj.get());
+        obj->forceActivationState(ISLAND_SLEEPING);
+        statics.push_back(std::move(obj));
+    }
+    btRigidBody* Body(btCollisionShape* shape, float mass, const btVector3& at) {
+        btVector3 inertia;
+        shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
+        auto body = std::make_unique<btRigidBody>(ci);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        body->setSleepingThresholds(0.1f, 0.1f);
+        body->setDamping(0, 1 - std::pow(1 - 0.05f * kStep, 1 / kStep));  // angular drag 0.05
+        body->setFriction(kFriction);
+        world.addRigidBody(body.get());
+        bodies.push_back(std::move(body));
+        return bodies.back().get();
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Case 1: a machine of 1000 cells in one compound on 20 engine-driven wheels.
+
+void RawMachine(benchmark::State& state) {
+    RawWorld w;
+    w.Ground();
+    auto* cell = new btBoxShape(btVector3(0.25f, 0.25f, 0.25f));
+    w.shapes.emplace_back(cell);
+    auto* compound = new btCompoundShape(true, 1000);
+    w.shapes.emplace_back(compound);
+    // Cells centred on the body's centre of mass, as our layer builds them.
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            for (int z = 0; z < 10; ++z)
+                compound->addChildShape(
+                    btTransform(btQuaternion::getIdentity(), btVector3(x * 0.5f - 2.25f, y * 0.5f - 2.25f, z * 0.5f - 2.25f)),
+                    cell);
+    // Uniform cube: the same inertia our mass model gives.
+    btRigidBody::btRigidBodyConstructionInfo ci(1000, nullptr, compound, btVector3(1, 1, 1) * (1000 * 50 / 12.0f));
+    auto machineBody = std::make_unique<btRigidBody>(ci);
+    btRigidBody* machine = machineBody.get();
+    machine->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(2.5f, 2.5f + 0.6f, 2.5f)));
+    machine->setSleepingThresholds(0.1f, 0.1f);
+    machine->setDamping(0, 1 - std::pow(1 - 0.05f * kStep, 1 / kStep));
+    machine->setFriction(kFriction);
+    w.world.addRigidBody(machine);
+    w.bodies.push_back(std::move(machineBody));
+    auto* wheelShape = new btSphereShape(kWheelRadius);
+    w.shapes.emplace_back(wheelShape);
+    for (int i = 0; i < kWheels; ++i) {
+        const float side = i % 2 ? 5.0f + kWheelRadius : -kWheelRadius;
+        const float z = 0.25f + (i / 2) * 0.5f;
+        btRigidBody* wheel = w.Body(wheelShape, 10, btVector3(side, kWheelRadius, z));
+        const btTransform frameWheel = btTransform::getIdentity();
+        const btTransform frameMachine(btQuaternion::getIdentity(),
+                                       btVector3(side, kWheelRadius, z) - machine->getWorldTransform().getOrigin());
+        auto* j = new btGeneric6DofSpring2Constraint(*machine, *wheel, frameMachine, frameWheel, RO_YXZ);
+        j->setOverrideNumSolverIterations(20);
+        for (int a = 0; a < 6; ++a) j->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, a);
+        for (int a = 0; a < 6; ++a) j->setLimit(a, 0, 0);
+        j->setLimit(3, 1, -1);  // free about X: the wheel's axle
+        auto* motor = j->getRotationalLimitMotor(0);
+        motor->m_enableMotor = true;
+        motor->m_targetVelocity = -2.0f;
+        motor->m_maxMotorForce = 50000;
+        w.world.addConstraint(j, true);
+        w.constraints.emplace_back(j);
+    }
+    for (int i = 0; i < kWarmSteps; ++i) w.world.stepSimulation(kStep, 0, kStep);
+    for (auto _ : state) w.world.stepSimulation(kStep, 0, kStep);
+    state.counters["us_per_step"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+void OurMachine(benchmark::State& state) {
+    Engine::Reset();
+    Time::SetFixedDeltaTime(kStep);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({2000, 1, 2000});
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetPosition({0, 0.6f, 0});
+    Rigidbody* machine = root->AddComponent<Rigidbody>();
+    machine->SetMass(1000);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            for (int z = 0; z < 10; ++z) {
+                GameObject* item = GameObject::Create("Item", root->transform());
+                item->transform()->SetLocalPosition({x * 0.5f + 0.25f, y * 0.5f + 0.25f, z * 0.5f + 0.25f});
+                item->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+            }
+    for (int i = 0; i < kWheels; ++i) {
+        const float side = i % 2 ? 5.0f + kWheelRadius : -kWheelRadius;
+        const float z = 0.25f + (i / 2) * 0.5f;
+        GameObject* wheel = GameObject::Create("Wheel");
+        wheel->transform()->SetPosition({side, kWheelRadius, z});
+        wheel->AddComponent<SphereCollider>()->SetRadius(kWheelRadius);
+        wheel->AddComponent<Rigidbody>()->SetMass(10);
+        auto* j = wheel->AddComponent<ConfigurableJoint>();
+        j->SetConnectedBody(machine);
+        j->SetXMotion(ConfigurableJointMotion::Locked);
+        j->SetYMotion(ConfigurableJointMotion::Locked);
+        j->SetZMotion(ConfigurableJointMotion::Locked);
+        j->SetAngularYMotion(ConfigurableJointMotion::Locked);
+        j->SetAngularZMotion(ConfigurableJointMotion::Locked);
+        j->SetAngularXMotion(ConfigurableJointMotion::Free);
+        j->SetAngularXDrive({0, 50000, 50000});
+        j->SetAngularYZDrive({0, 50000, 50000});
+        j->SetTargetAngularVelocity({2, 0, 0});
+    }
+    auto& world = detail::PhysicsWorld::Get();
+    for (int i = 0; i < kWarmSteps; ++i) world.Step(kStep);
+    for (auto _ : state) world.Step(kStep);
+    state.counters["us_per_step"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+    Engine::Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Case 2: 2000 loose boxes dropped tilted in one layer, tumbling and settling on the ground.
+// (One layer: stacks topple chaotically, so two runs of them would not do the same work.)
+
+Vector3 LooseBoxPosition(int i) { return {(i % 45) * 0.8f, 1.0f, (i / 45) * 0.8f}; }
+const Quaternion kTilt = Quaternion::AngleAxis(25, Vector3(1, 0, 0.5f).normalized());
+
+void RawLooseBoxes(benchmark::State& state) {
+    RawWorld w;
+    w.Ground();
+    auto* box = new btBoxShape(btVector3(0.25f, 0.25f, 0.25f));
+    w.shapes.emplace_back(box);
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 p = LooseBoxPosition(i);
+        w.Body(box, 1, btVector3(p.x, p.y, p.z))
+            ->setWorldTransform(btTransform(btQuaternion(kTilt.x, kTilt.y, kTilt.z, kTilt.w), btVector3(p.x, p.y, p.z)));
+    }
+    for (auto _ : state) w.world.stepSimulation(kStep, 0, kStep);
+    state.counters["us_per_step"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+void OurLooseBoxes(benchmark::State& state) {
+    Engine::Reset();
+    Time::SetFixedDeltaTime(kStep);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({2000, 1, 2000});
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* g = GameObject::Create("Box");
+        g->transform()->SetPositionAndRotation(LooseBoxPosition(i), kTilt);
+        g->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        g->AddComponent<Rigidbody>()->SetMaxAngularVelocity(1e6f);  // raw Bullet has no cap
+    }
+    auto& world = detail::PhysicsWorld::Get();
+    for (auto _ : state) world.Step(kStep);
+    state.counters["us_per_step"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+    Engine::Reset();
+}
+
+}  // namespace
+
+BENCHMARK(RawMachine)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurMachine)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawLooseBoxes)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLooseBoxes)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
