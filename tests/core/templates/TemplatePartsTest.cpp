@@ -29,6 +29,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -357,6 +359,36 @@ TEST_F(TemplatePartsTest, RaysHitTheItemThroughItsColliders) {
             EXPECT_EQ(c->attachedRigidbody(), root->GetComponent<Rigidbody>());
         }
     }
+}
+
+// The colliders carry their item's weight: a block rests on its face, a wheel lying flat on its
+// tyre's side (not on its hub cell), and a block of the "NoCollision" layer falls through the ground.
+TEST_F(TemplatePartsTest, ItemsRestOnTheirCollidersUnderGravity) {
+    constexpr float kStep = 0.02f;
+    Time::SetFixedDeltaTime(kStep);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+
+    const auto dropped = [&](ItemType type, Vector3 at, Quaternion turn) {
+        GameObject* go = GameObject::Create("Root");
+        go->transform()->SetPositionAndRotation(at, turn);
+        go->AddComponent<Rigidbody>()->SetMass(10);
+        go->AddComponent<Root>();
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), go->transform());
+        item->transform()->SetLocalPosition(Vector3::zero);
+        return item;
+    };
+    GameObject* block = dropped(ItemType::WoodBlock, {0, 1, 0}, Quaternion::identity);
+    GameObject* wheel = dropped(ItemType::Wheel, {5, 1, 0}, Quaternion::identity);
+    GameObject* ghost = dropped(ItemType::NoCollisionBlock, {-5, 1, 0}, Quaternion::identity);
+    for (int i = 0; i < 100; ++i) Engine::Step(kStep);
+
+    EXPECT_NEAR(block->transform()->position().y, 0.25f, 0.03f);
+    // Half the tyre's width (0.175) plus the physics engine's hull margin; a cell box would give 0.25.
+    EXPECT_GT(wheel->transform()->position().y, 0.15f);
+    EXPECT_LT(wheel->transform()->position().y, 0.235f) << "the tyre, not the hub cell, touches the ground";
+    EXPECT_LT(ghost->transform()->position().y, -1.0f);
 }
 
 }  // namespace
