@@ -83,13 +83,16 @@ void LevelRestorer::RestoreItem(Root& root, const RootSave& rootRecord, const Mu
     object->transform()->SetLocalPosition(record.Position);
     object->transform()->SetLocalRotation(record.Rotation);
     item->SetGrounded(record.IsGrounded);
-    if (auto guid = record.GUID ? SerializableGuid::FromString(*record.GUID) : std::nullopt) {
+    auto guid = record.GUID ? SerializableGuid::FromString(*record.GUID) : std::nullopt;
+    if (guid && !context.ItemGuids.contains(guid->ToString())) {
         item->GUID = *guid;
     } else {
-        if (item->GUID.IsEmpty()) item->GUID = Guid::NewGuid();
-        context.Problem("item record with a bad GUID \"" + record.GUID.value_or("") + "\" restored as " +
+        // A missing, malformed or repeated GUID: the item keeps a fresh one of its own.
+        item->GUID = Guid::NewGuid();
+        context.Problem("item record with a bad or repeated GUID \"" + record.GUID.value_or("") + "\" restored as " +
                         item->GUID.ToString());
     }
+    context.ItemGuids.insert(item->GUID.ToString());
     MultiBlockRefEventArgs args;
     args.MultiBlock = item;
     EventBus::DispatchEvent("RegisterMultiblock", args);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/restore/BearingRecord.h"
@@ -24,6 +25,7 @@ struct RestoreContext {
     // Records that were dropped or repaired (bad GUIDs, missing partners...): each logged once; the
     // player hears of them in one message at the end.
     int Problems = 0;
+    std::unordered_set<std::string> ItemGuids;  // GUID texts given to restored items so far
 
     void Problem(const std::string& logLine);
 };

@@ -393,7 +393,9 @@ TEST_F(LevelRestore, DamagedRecordsNeverStopTheLoad) {
     MultiblockSave good = bad;
     good.GUID = "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9";
     good.Position = Root::LocalPositionFromPoint({1, 0, 0});
-    ground.Multiblocks = {bad, good};
+    MultiblockSave twin = good;  // the same GUID a second time
+    twin.Position = Root::LocalPositionFromPoint({2, 0, 0});
+    ground.Multiblocks = {bad, good, twin};
     BearingSave lostBearing;
     lostBearing.BlockPoint = {9, 9, 9};
     BearingSave unpainted;  // colour alpha 0: never painted
@@ -447,6 +449,9 @@ TEST_F(LevelRestore, DamagedRecordsNeverStopTheLoad) {
     ASSERT_NE(ItemAt(*groundRoot, {0, 0, 0}), nullptr);
     EXPECT_FALSE(ItemAt(*groundRoot, {0, 0, 0})->GUID.IsEmpty());
     EXPECT_EQ(ItemAt(*groundRoot, {1, 0, 0})->GUID.ToString(), *good.GUID);
+    ASSERT_NE(ItemAt(*groundRoot, {2, 0, 0}), nullptr);
+    EXPECT_NE(ItemAt(*groundRoot, {2, 0, 0})->GUID.ToString(), *good.GUID) << "a repeated GUID is not shared";
+    EXPECT_FALSE(ItemAt(*groundRoot, {2, 0, 0})->GUID.IsEmpty());
     GameObject* bearing = groundRoot->GetMatrix().Get({1, 0, 0})->GetBearingBySide(BlockSide::Up);
     ASSERT_NE(bearing, nullptr) << "the bearing on a present cell is kept";
     ExpectColor(bearing->GetComponentInChildren<Paintable>(true)->Color,
