@@ -17,6 +17,7 @@
 #include "core/Decoration.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/build/ItemRegistrationTable.h"
 #include "core/templates/ItemLayers.h"
 #include "core/templates/ItemTemplateTable.h"
 #include "core/templates/ItemTemplates.h"
@@ -177,6 +178,22 @@ TEST_F(ItemTemplatesTest, EveryLoadedPathIsRegisteredInTheBuildOrder) {
         SCOPED_TRACE(n.why);
         EXPECT_TRUE(ItemTemplates::PathOf(n.type).empty());
     }
+}
+
+// The build scene loads what its own table names: both tables must agree row for row.
+TEST_F(ItemTemplatesTest, TheBuildScenesTableFindsEveryTemplate) {
+    const auto rows = ItemRegistrationTable::Rows();
+    EXPECT_EQ(rows.size(), ItemTemplateTable().size());
+    for (const ItemRegistrationRow& row : rows) {
+        SCOPED_TRACE(std::string(ItemTypeName(row.Type)));
+        const std::string path = ItemRegistrationTable::TemplatePath(row.Type);
+        EXPECT_EQ(path, ItemTemplates::PathOf(row.Type));
+        EXPECT_TRUE(Resources::IsRegistered(path));
+        const ItemTemplateSpec* spec = FindItemTemplateSpec(row.Type);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(spec->decoration, row.Tool == BuildToolKind::Decoration);
+    }
+    EXPECT_EQ(std::string(ItemRegistrationTable::kBearingTemplatePath), std::string(ItemTemplates::kBearingPath));
 }
 
 TEST_F(ItemTemplatesTest, EveryItemPutsItsCellsIntoTheGrid) {
