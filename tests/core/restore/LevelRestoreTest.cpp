@@ -16,6 +16,7 @@
 #include "blocks/logic/Logic.h"
 #include "blocks/paint/Paintable.h"
 #include "blocks/switches/Switcher.h"
+#include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
@@ -27,6 +28,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
@@ -468,6 +471,69 @@ TEST_F(LevelRestore, DamagedRecordsNeverStopTheLoad) {
     ExpectNear(hangingAtLoad, {2, 3, 4}, 0.02f, "pose at load");
 
     EXPECT_EQ(quickAccess, (std::vector<int32_t>{3, -1, -1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+}
+
+TEST_F(LevelRestore, DecorationsComeBackWithNewGuidsAndTheirColours) {
+    LevelSave save;
+    save.Version = 5;
+    RootSave ground;
+    MultiblockSave tile;
+    tile.GUID = "5d4c3b2a-1f0e-4d9c-8b7a-695847362514";
+    tile.ItemType = ItemType::WoodBlock;
+    tile.Position = Root::LocalPositionFromPoint({0, 0, 0});
+    tile.Rotation = Quaternion::identity;
+    DecorationSave decoration;
+    decoration.ItemType = ItemType::SquareTile;
+    decoration.LocalPosition = {0, 0.26f, 0};
+    decoration.LocalRotation = Quaternion::Euler(90, 0, 0);
+    decoration.Colors = {kRed, kBlue};  // two colours for three renderers
+    DecorationSave notADecoration = decoration;
+    notADecoration.ItemType = ItemType::Engine;
+    tile.Decorations = {decoration, notADecoration};
+    MultiblockSave duck = tile;  // a kind without a template here: left out, nothing said
+    duck.GUID = "6d4c3b2a-1f0e-4d9c-8b7a-695847362514";
+    duck.ItemType = ItemType::Duck;
+    duck.Decorations.clear();
+    ground.Multiblocks = {tile, duck};
+    save.GroundRoot = ground;
+
+    Root* groundRoot = MakeGround();
+    GameObject* player = GameObject::Create("Player");
+    std::vector<int32_t> quickAccess;
+    bool panelHidden = false;
+    LevelRestoreHooks hooks = Hooks(player->transform(), &quickAccess, &panelHidden);
+    hooks.InstantiateDecoration = [](ItemType type, MultiBlock& item) -> GameObject* {
+        if (type != ItemType::SquareTile) return nullptr;
+        GameObject* object = GameObject::Create("SquareTile", item.transform());
+        auto* d = object->AddComponent<Decoration>();
+        auto* paintable = object->AddComponent<Paintable>();
+        d->Paintable = paintable;
+        for (int i = 0; i < 3; ++i) {
+            auto* r = GameObject::Create("Face", object->transform())->AddComponent<MeshRenderer>();
+            auto m = std::make_shared<Material>("Paintable");
+            m->SetColor("_SecondaryColor", kYellow);
+            r->SetSharedMaterial(m);
+            paintable->Renderers.emplace_back(r);
+        }
+        return object;
+    };
+    LevelRestorer restorer(std::move(hooks));
+    Restore(restorer, save, groundRoot);
+
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(groundRoot->GetMatrix().size(), 1u);
+    MultiBlock* item = ItemAt(*groundRoot, {0, 0, 0});
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->Decorations.size(), 1u) << "the engine record is no decoration";
+    Decoration* restored = item->Decorations[0].get();
+    EXPECT_FALSE(restored->GUID.IsEmpty());
+    EXPECT_EQ(restored->transform()->localPosition(), decoration.LocalPosition);
+    const Paintable* paintable = restored->Paintable.get();
+    const Color want[] = {kRed, kBlue, kYellow};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ExpectColor(paintable->Renderers[i]->sharedMaterial()->GetColor("_SecondaryColor"), want[i], "decoration face");
+    }
 }
 
 TEST(QuickAccessRepair, FifteenSlotsOfInventoryPositions) {
