@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "RestoreScene.h"
+#include "blocks/Block.h"
+#include "blocks/connections/Connection.h"
+#include "blocks/connections/ConnectionRules.h"
+#include "blocks/paint/Paintable.h"
+#include "blocks/paint/StandardPainter.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/Root.h"
+#include "core/restore/DeviceStateRestorer.h"
+#include "core/restore/LevelRestorer.h"
+#include "core/templates/ItemTemplates.h"
+#include "engine/platform/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Transform.h"
+#include "saves/RootSerializer.h"
+
+namespace {
+
+class Host final : public Behaviour {};
+
+// The same trip on the build scene's real item templates (shapes, paint surfaces, points).
+class TemplateRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetStderrEnabled(false);
+        Engine::Reset();
+        ItemTemplates::RegisterAll();
+        rules_ = std::make_unique<ConnectionRules>();
+        ConnectionRules::SetInstance(rules_.get());
+    }
+    void TearDown() override {
+        ConnectionRules::SetInstance(nullptr);
+        Engine::Reset();
+        Debug::SetStderrEnabled(true);
+    }
+
+    static MultiBlock* Place(Root& root, ItemType type, Point at) {
+        GameObject* go = Instantiate(ItemTemplates::PathOf(type), root.transform());
+        if (go == nullptr) return nullptr;
+        go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* item = go->GetComponent<MultiBlock>();
+        item->SetRoot(&root);
+        EXPECT_TRUE(root.Put(*item, false));
+        return item;
+    }
+
+    static Root* Ground() {
+        GameObject* go = GameObject::Create("Ground");
+        go->SetTag("Terrain");
+        return go->AddComponent<Root>();
+    }
+
+    std::unique_ptr<ConnectionRules> rules_;
+};
+
+TEST_F(TemplateRoundTrip, RealTemplatesComeBackWithGridColoursLinksAndBearings) {
+    const Color red(0.8f, 0.1f, 0.1f, 1), blue(0.1f, 0.2f, 0.9f, 1), glass(0.3f, 0.9f, 0.9f, 0.5f);
+    Root* ground = Ground();
+    MultiBlock* wood = Place(*ground, ItemType::WoodBlock, {0, 0, 0});
+    MultiBlock* cube = Place(*ground, ItemType::Cube, {1, 0, 0});
+    MultiBlock* window = Place(*ground, ItemType::GlassBlock, {2, 0, 0});
+    MultiBlock* sw = Place(*ground, ItemType::Switch, {3, 0, 0});
+    MultiBlock* gate = Place(*ground, ItemType::LogicOr, {4, 0, 0});
+    ASSERT_TRUE(wood && cube && window && sw && gate);
+    ASSERT_FALSE(cube->PaintableRenderers.empty());
+    DeviceStateRestorer::PaintRenderer(*cube->PaintableRenderers[0].get(), red, true);
+    DeviceStateRestorer::PaintRenderer(*window->PaintableRenderers[0].get(), glass, false);
+    ASSERT_TRUE(sw->Connection && gate->Connection);
+    ASSERT_TRUE(rules_->CanConnect(*sw->Connection, *gate->Connection));
+    rules_->Connect(*sw->Connection, *gate->Connection);
+    Block* carrier = wood->Blocks[0].get();
+    GameObject* bearing = Instantiate(std::string(ItemTemplates::kBearingPath), carrier->transform());
+    ASSERT_NE(bearing, nullptr);
+    bearing->transform()->SetLocalPosition({0, 0.25f, 0});
+    carrier->SetBearing(bearing);
+    bearing->GetComponentInChildren<Paintable>(true)->Paint(blue);
+    Engine::Step(0.02f);
+
+    std::map<Point, std::string> grid;
+    ground->GetMatrix().ForEach([&](const Point& p, Block* b) { grid[p] = b->MultiBlock->GUID.ToString(); });
+    const std::string switchPoint = sw->Connection->GUID.ToString();
+    LevelSave save;
+    save.Version = 5;
+    bool serialized = false;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
+        save.GroundRoot = std::move(r);
+        serialized = true;
+    }));
+    for (int i = 0; i < 20 && !serialized; ++i) Engine::Step(0.02f);
+    ASSERT_TRUE(serialized);
+    ASSERT_EQ(save.GroundRoot->Multiblocks.size(), 5u);
+    ASSERT_EQ(save.GroundRoot->Bearings.size(), 1u);
+
+    Engine::Reset();
+    ItemTemplates::RegisterAll();
+    Root* restored = Ground();
+    LevelRestoreHooks hooks;
+    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
+        const std::string path = ItemTemplates::PathOf(type);
+        return path.empty() ? nullptr : Instantiate(path, parent);
+    };
+    hooks.InstantiateBearing = [](Transform* parent) {
+        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
+    };
+    LevelRestorer restorer(std::move(hooks));
+    bool loaded = false;
+    std::vector<std::string> errors;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    Subscription errorSub = EventBus::AddListener("NewErrorMessage", [&](const EventArgs&) { errors.push_back("!"); });
+    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
+    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
+    for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(errors.empty());
+
+    std::map<Point, std::string> restoredGrid;
+    restored->GetMatrix().ForEach([&](const Point& p, Block* b) { restoredGrid[p] = b->MultiBlock->GUID.ToString(); });
+    EXPECT_EQ(restoredGrid, grid);
+    auto at = [&](Point p) { return restored->GetMatrix().Get(p)->MultiBlock.get(); };
+    EXPECT_TRUE(restore_test::SecondaryColorOf(*at({1, 0, 0})).ExactlyEquals(red));
+    const Color windowColor = at({2, 0, 0})->PaintableRenderers[0]->sharedMaterial()->color();
+    EXPECT_NEAR(windowColor.r, glass.r, 1e-6f);
+    EXPECT_NEAR(windowColor.b, glass.b, 1e-6f);
+    MultiBlock* newSwitch = at({3, 0, 0});
+    EXPECT_EQ(newSwitch->Connection->GUID.ToString(), switchPoint);
+    ASSERT_EQ(newSwitch->Connection->OutgoingConnections.size(), 1u);
+    EXPECT_EQ(newSwitch->Connection->OutgoingConnections[0].Connection.get(), at({4, 0, 0})->Connection.get());
+    GameObject* newBearing = restored->GetMatrix().Get({0, 0, 0})->GetBearingBySide(BlockSide::Up);
+    ASSERT_NE(newBearing, nullptr);
+    EXPECT_TRUE(newBearing->GetComponentInChildren<Paintable>(true)->Color.ExactlyEquals(blue));
+}
+
+}  // namespace
