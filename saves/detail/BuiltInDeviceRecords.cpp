@@ -8,6 +8,7 @@
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Logic.h"
+#include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
 #include "blocks/tv/Pixel.h"
 #include "blocks/tv/TV.h"
@@ -275,6 +276,29 @@ DeviceRecordRow DriverSeatRow() {
     return row;
 }
 
+// Which mod block an item is. The block's data dictionaries, textures and mesh join the record once
+// the mod block carries them.
+DeviceRecordRow ModBlockRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        const SimpleModBlock* m = DeviceOf<SimpleModBlock>(item);
+        if (m == nullptr) return;
+        SimpleModBlockSave save;
+        save.uuid = m->UUID;
+        save.modname = m->ModName;
+        save.modinfo = m->ModInfo;
+        record.SimpleModBlock = std::move(save);
+    };
+    row.Restore = [](MultiBlock& item, const MultiblockSave& record, bool) {
+        SimpleModBlock* m = DeviceOf<SimpleModBlock>(item);
+        if (m == nullptr || !record.SimpleModBlock) return;
+        m->UUID = record.SimpleModBlock->uuid;
+        m->ModName = record.SimpleModBlock->modname;
+        m->ModInfo = record.SimpleModBlock->modinfo;
+    };
+    return row;
+}
+
 }  // namespace
 
 void RegisterBuiltInDeviceRecords(DeviceRecordRegistry& registry) {
@@ -292,6 +316,8 @@ void RegisterBuiltInDeviceRecords(DeviceRecordRegistry& registry) {
     registry.Register(ItemType::DriverSeat, DriverSeatRow());
     registry.Register(ItemType::Pixel, InitOnlyRow<Pixel>());
     registry.Register(ItemType::TV, InitOnlyRow<TV>());
+    registry.Register(ItemType::SimpleModBlock, ModBlockRow());
+    registry.Register(ItemType::WheelModBlock, ModBlockRow());
 }
 
 }  // namespace detail
