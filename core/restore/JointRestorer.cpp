@@ -1,6 +1,8 @@
 #include "core/restore/JointRestorer.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "blocks/Block.h"
 #include "blocks/connections/Connection.h"
@@ -139,6 +141,16 @@ void Wake(RestoreContext& context) {
     }
 }
 
+// Runs one synchronous step; a failure is logged and counted, and the restore goes on.
+template <class F>
+void Guarded(RestoreContext& context, const char* step, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        context.Problem(std::string(step) + " failed: " + e.what());
+    }
+}
+
 }  // namespace
 
 void JointRestorer::Configure(ConfigurableJoint& joint, const JointSave& save) {
@@ -186,9 +198,10 @@ void JointRestorer::AttachBearingJoint(BlockSide side, std::string_view guidText
 }
 
 Routine JointRestorer::RestoreJointsRoutine(RestoreContext& context, ConnectionRules* rules) {
-    MakeLinks(context, rules);
+    Guarded(context, "signal links", [&] { MakeLinks(context, rules); });
     for (int pass = 0; pass < 2; ++pass)
-        for (const ConnectionRecord& record : context.ConnectionRecords) DeviceStateRestorer::ApplySave(record);
+        for (const ConnectionRecord& record : context.ConnectionRecords)
+            Guarded(context, "device state", [&] { DeviceStateRestorer::ApplySave(record); });
 
     std::vector<Ref<ConfigurableJoint>> created;
     for (size_t i = 0; i < context.JointRecords.size(); ++i) {
@@ -238,7 +251,7 @@ Routine JointRestorer::RestoreJointsRoutine(RestoreContext& context, ConnectionR
     }
 
     co_await WaitForSeconds{kWakeDelaySeconds};
-    Wake(context);
+    Guarded(context, "waking", [&] { Wake(context); });
 
     for (const BearingRecord& record : context.BearingRecords) {
         Block* block = record.Block.get();
