@@ -13,7 +13,25 @@ bool ParseInt(std::string_view piece, int32_t& out) {
     return ec == std::errc() && ptr == last;
 }
 
+// "X~Y~Z" into buf; returns its length (at most 3 x 11 + 2 characters).
+size_t WriteText(const Point& p, char (&buf)[40]) {
+    char* at = buf;
+    char* const end = buf + sizeof buf;
+    at = std::to_chars(at, end, p.X).ptr;
+    *at++ = '~';
+    at = std::to_chars(at, end, p.Y).ptr;
+    *at++ = '~';
+    at = std::to_chars(at, end, p.Z).ptr;
+    return static_cast<size_t>(at - buf);
+}
+
 }  // namespace
+
+bool Point::TextLess(const Point& a, const Point& b) {
+    char ta[40], tb[40];
+    const size_t la = WriteText(a, ta), lb = WriteText(b, tb);
+    return std::string_view(ta, la) < std::string_view(tb, lb);
+}
 
 std::optional<Point> Point::Parse(std::string_view text) {
     int32_t values[3];

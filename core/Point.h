@@ -44,8 +44,10 @@ struct Point {
     }
 
     friend constexpr bool operator==(const Point&, const Point&) = default;
-    // Points order as their text forms do (nothing in the game sorts them).
-    friend bool operator<(const Point& a, const Point& b) { return a.ToString() < b.ToString(); }
+    // Points order as their text forms do (nothing in the game sorts them); compared without
+    // allocating, since chunk maps look points up on every Put.
+    friend bool operator<(const Point& a, const Point& b) { return TextLess(a, b); }
+    static bool TextLess(const Point& a, const Point& b);
 };
 
 template <>

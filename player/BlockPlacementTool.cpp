@@ -156,20 +156,27 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
     Root* baseRoot = baseBlock.Root.get();
     if (!bearingObject || !baseRoot) {
         Debug::LogError("AttachToBearing: no bearing on that side");
+        DestroyImmediate(item.gameObject());  // its destruction unregisters it
         return;
+    }
+
+    // A peer's Root identity is checked before anything is made: a bad one drops the message and the
+    // item made for it, so no Root without its peers' name is left behind.
+    std::optional<SerializableGuid> peerGuid;
+    if (!local) {
+        peerGuid = SerializableGuid::FromString(rootGuid);
+        if (!peerGuid) {
+            Debug::LogWarning("AttachToBearing: bad root guid '" + rootGuid + "', message dropped");
+            DestroyImmediate(item.gameObject());
+            return;
+        }
     }
 
     GameObject* rootObject = GameObject::Create("object");
     Rigidbody* body = rootObject->AddComponent<Rigidbody>();
     Root* root = rootObject->AddComponent<Root>();
     root->Rigidbody = body;
-    if (local) {
-        root->GUID = Guid::NewGuid();
-    } else if (auto parsed = SerializableGuid::FromString(rootGuid)) {
-        root->GUID = *parsed;
-    } else {
-        Debug::LogWarning("AttachToBearing: bad root guid " + rootGuid);
-    }
+    root->GUID = local ? SerializableGuid(Guid::NewGuid()) : *peerGuid;
     RootEventArgs registerRoot;
     registerRoot.Root = root;
     EventBus::DispatchEvent("RegisterRoot", registerRoot);

@@ -10,6 +10,10 @@
 #include "online/replication/OnlinePlayRoot.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "app/GameConstants.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/scene/Instantiate.h"
+#include "player/BlockPlacementTool.h"
 
 namespace {
 
@@ -281,6 +285,85 @@ TEST_F(BuildControllerPlacing, InstantiateItemAndWorldEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(DependencyInjector::IsOutOfWorld(c.p), c.out);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using BearingAttachment = BuildSceneFixture;
+
+TEST_F(BearingAttachment, PeerBuildMakesAJoinedRootWithItsIdentity) {
+    // A carrying item on the ground with a bearing on its right face.
+    GameObject* baseObject = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::Engine), groundRoot->transform());
+    baseObject->transform()->SetLocalPosition(Root::LocalPositionFromPoint({0, 0, 0}));
+    MultiBlock* base = baseObject->GetComponent<MultiBlock>();
+    base->SetRoot(groundRoot);
+    ASSERT_TRUE(groundRoot->Put(*base, false));
+    Block* cell = base->Blocks[0].get();
+    GameObject* bearing = GameObject::Create("Bearing", cell->transform());
+    bearing->transform()->SetLocalPosition({0.25f, 0, 0});
+    bearing->transform()->SetLocalRotation(Quaternion::LookRotation(Vector3::right));
+    cell->SetBearing(bearing);
+    ASSERT_EQ(cell->GetBearingBySide(BlockSide::Right), bearing);
+
+    int registered = 0, announced = 0;
+    Subscription r = EventBus::AddListener("RegisterMultiblock", [&](const EventArgs&) { ++registered; });
+    Subscription a = EventBus::AddListener("MultiblockCreatedOnBearing", [&](const EventArgs&) { ++announced; });
+    GameObject* wheelObject = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::Wheel), groundRoot->transform(),
+                                          {0.75f, 0.25f, 0.25f}, Quaternion::identity);
+    MultiBlock* wheel = wheelObject->GetComponent<MultiBlock>();
+    const std::string rootGuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    BlockPlacementTool::AttachToBearing(*cell, *wheel, BlockSide::Right, false, rootGuid, 12, "", {});
+
+    Root* hanging = wheel->Root.get();
+    ASSERT_NE(hanging, nullptr);
+    ASSERT_NE(hanging, groundRoot);
+    EXPECT_EQ(hanging->GUID.ToString(), rootGuid) << "a peer's build keeps its Root name";
+    EXPECT_EQ(hanging->MultiblockAttachedToBearing.get(), wheel);
+    EXPECT_EQ(hanging->GetMatrix().size(), 1u) << "put on the new Root";
+    EXPECT_EQ(registered, 1);
+    EXPECT_EQ(announced, 0) << "no announcement for a peer's build";
+    auto* joint = hanging->GetComponent<ConfigurableJoint>();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(cell->GetJointBySide(BlockSide::Right), joint);
+    EXPECT_EQ(groundRoot->BearingJoints.size(), 1u);
+    EXPECT_EQ(joint->angularXMotion(), ConfigurableJointMotion::Free) << "a right face turns about x";
+    EXPECT_EQ(joint->angularYMotion(), ConfigurableJointMotion::Locked);
+    EXPECT_EQ(joint->angularZMotion(), ConfigurableJointMotion::Locked);
+    EXPECT_EQ(joint->xMotion(), ConfigurableJointMotion::Locked);
+    EXPECT_EQ(joint->angularXDrive(), GameConstants::FreeBearingDrive);
+}
+
+TEST_F(BearingAttachment, ABadPeerRootNameDropsTheMessage) {
+    GameObject* baseObject = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::Engine), groundRoot->transform());
+    MultiBlock* base = baseObject->GetComponent<MultiBlock>();
+    base->SetRoot(groundRoot);
+    ASSERT_TRUE(groundRoot->Put(*base, false));
+    Block* cell = base->Blocks[0].get();
+    GameObject* bearing = GameObject::Create("Bearing", cell->transform());
+    bearing->transform()->SetLocalPosition({0, 0.25f, 0});
+    cell->SetBearing(bearing);
+    const size_t roots = GameObject::FindObjectsOfType<Root>().size();
+
+    struct Case {
+        std::string guid;
+        BlockSide side;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not-a-guid", BlockSide::Up, "a GUID text that is no GUID"},
+        {"0f8fad5b-d9cb-469f-a165-70867728950e", BlockSide::Left, "a side without a bearing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GameObject* wheelObject = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::Wheel), nullptr);
+        Ref<GameObject> wheelRef(wheelObject);
+        BlockPlacementTool::AttachToBearing(*cell, *wheelObject->GetComponent<MultiBlock>(), c.side, false, c.guid, 3, "", {});
+        EXPECT_FALSE(wheelRef) << "the item made for the message goes";
+        EXPECT_EQ(GameObject::FindObjectsOfType<Root>().size(), roots) << "no Root is made";
+        EXPECT_EQ(cell->GetJointBySide(c.side), nullptr);
     }
 }
 

@@ -93,3 +93,13 @@ TEST(ItemType, NumbersAndNamesAreFixed) {
     EXPECT_TRUE(IsPaint(ItemType::PaintOrange));
     EXPECT_FALSE(IsPaint(ItemType::Controller));
 }
+
+TEST(Point, OrdersAsItsTextForm) {
+    const Point points[] = {{0, 0, 0}, {-1, 0, 0}, {10, 2, 3}, {9, 2, 3}, {1, -5, 7}, {1, 5, 7},
+                            {2147483647, -2147483647 - 1, 0}, {1, 10, 0}, {1, 1, 0}};
+    for (const Point& a : points)
+        for (const Point& b : points) {
+            SCOPED_TRACE(a.ToString() + " vs " + b.ToString());
+            EXPECT_EQ(a < b, a.ToString() < b.ToString());
+        }
+}
