@@ -4,6 +4,7 @@
 
 #include "blocks/Block.h"
 #include "blocks/bearings/Bearing.h"
+#include "blocks/bearings/JointRecords.h"
 #include "blocks/connections/Connection.h"
 #include "blocks/connections/ConnectionRecords.h"
 #include "blocks/paint/Paintable.h"
@@ -87,8 +88,6 @@ void PoseIn(const Transform& t, const Transform& frame, Vector3& position, Quate
         }
     }
 }
-
-JointDriveSave SaveDrive(const JointDrive& d) { return {d.positionSpring, d.positionDamper, d.maximumForce}; }
 
 }  // namespace
 
@@ -198,29 +197,7 @@ void RootSerializer::SaveJointFields(Root& root, RootSave& record) {
     if (const MultiBlock* attached = root.MultiblockAttachedToBearing.get())
         record.MultiblockAttachedToBearingGUID = attached->GUID.ToString();
     // The suspension second base's item GUID waits for the suspension device (not built yet).
-    JointSave j;
-    j.Anchor = joint->anchor();
-    j.Axis = joint->axis();
-    j.ConnectedAnchor = joint->connectedAnchor();
-    j.SecondaryAxis = joint->secondaryAxis();
-    j.TargetRotation = joint->targetRotation();
-    j.AngularXMotion = static_cast<int32_t>(joint->angularXMotion());
-    j.AngularYMotion = static_cast<int32_t>(joint->angularYMotion());
-    j.AngularZMotion = static_cast<int32_t>(joint->angularZMotion());
-    j.AngularXDrive = SaveDrive(joint->angularXDrive());
-    j.AngularYZDrive = SaveDrive(joint->angularYZDrive());
-    j.EnalbleCollision = joint->enableCollision();
-    j.LinearLimit = {joint->linearLimit().limit, joint->linearLimit().bounciness};
-    j.LinearLimitSpring = {joint->linearLimitSpring().spring, joint->linearLimitSpring().damper};
-    j.ProjectionMode = static_cast<int32_t>(joint->projectionMode());
-    j.XMotion = static_cast<int32_t>(joint->xMotion());
-    j.YMotion = static_cast<int32_t>(joint->yMotion());
-    j.ZMotion = static_cast<int32_t>(joint->zMotion());
-    j.NewInfo = true;
-    if (const Rigidbody* other = joint->connectedBody()) {
-        if (const Root* otherRoot = other->GetComponent<Root>()) j.ConnectedBodyGUID = otherRoot->GUID.ToString();
-    }
-    record.Joint = std::move(j);
+    record.Joint = JointRecords::ToSave(*joint);
 }
 
 // ---- routines ------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "blocks/Block.h"
+#include "blocks/bearings/JointRecords.h"
 #include "blocks/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "core/EventBus.h"
@@ -20,12 +21,6 @@
 #include "online/session/GroupsManager.h"
 
 namespace {
-
-ConfigurableJointMotion Motion(int32_t v) {
-    return v >= 0 && v <= 2 ? static_cast<ConfigurableJointMotion>(v) : ConfigurableJointMotion::Locked;
-}
-
-JointDrive Drive(const JointDriveSave& d) { return {d.PositionSpring, d.PositionDamper, d.MaximumForce}; }
 
 void SetFirstChildActive(GameObject& object, bool active) {
     Transform* t = object.transform();
@@ -153,36 +148,6 @@ void Guarded(RestoreContext& context, const char* step, F&& fn) {
 
 }  // namespace
 
-void JointRestorer::Configure(ConfigurableJoint& joint, const JointSave& save) {
-    joint.SetAnchor(save.Anchor);
-    joint.SetAngularXDrive(Drive(save.AngularXDrive));
-    joint.SetAngularYZDrive(Drive(save.AngularYZDrive));
-    joint.SetAxis(save.Axis);
-    joint.SetSecondaryAxis(save.SecondaryAxis);
-    joint.SetConnectedAnchor(save.ConnectedAnchor);
-    joint.SetAngularXMotion(Motion(save.AngularXMotion));
-    joint.SetAngularYMotion(Motion(save.AngularYMotion));
-    joint.SetAngularZMotion(Motion(save.AngularZMotion));
-    if (save.NewInfo) {
-        joint.SetXMotion(Motion(save.XMotion));
-        joint.SetYMotion(Motion(save.YMotion));
-        joint.SetZMotion(Motion(save.ZMotion));
-        joint.SetLinearLimit({save.LinearLimit.Limit, save.LinearLimit.Bounciness});
-        joint.SetLinearLimitSpring({save.LinearLimitSpring.Spring, save.LinearLimitSpring.Damper});
-        joint.SetEnableCollision(false);
-        joint.SetProjectionMode(save.ProjectionMode >= 0 && save.ProjectionMode <= 2
-                                    ? static_cast<JointProjectionMode>(save.ProjectionMode)
-                                    : JointProjectionMode::None);
-    } else {
-        // Records from before the linear settings were saved: the old hinge slid along its axis only.
-        joint.SetXMotion(ConfigurableJointMotion::Limited);
-        joint.SetYMotion(ConfigurableJointMotion::Locked);
-        joint.SetZMotion(ConfigurableJointMotion::Locked);
-        joint.SetEnableCollision(false);
-    }
-    joint.SetTargetRotation(save.TargetRotation);
-}
-
 void JointRestorer::AttachBearingJoint(BlockSide side, std::string_view guidText, Block& block,
                                        const std::vector<Ref<ConfigurableJoint>>& joints) {
     if (guidText.empty()) return;
@@ -216,8 +181,7 @@ Routine JointRestorer::RestoreJointsRoutine(RestoreContext& context, ConnectionR
         auto* joint = root->gameObject()->AddComponent<ConfigurableJoint>();
         created.emplace_back(joint);
         joint->SetAutoConfigureConnectedAnchor(false);
-        joint->SetConnectedBody(connected);
-        Configure(*joint, record.Save);
+        JointRecords::Apply(record.Save, *joint, connected);
         if (partnerMissing) {
             // The saved connected anchor is in the lost partner's frame: fixed to the world, it would
             // pin the Root to an unrelated point. Hold it where it was saved instead.

@@ -11,7 +11,6 @@ class Block;
 class ConfigurableJoint;
 class ConnectionRules;
 class Rigidbody;
-struct JointSave;
 struct RestoreContext;
 
 // Finishes a restored machine: re-makes the signal links, applies device state a second time,
@@ -31,7 +30,4 @@ public:
     // in the block's Root's BearingJoints. An empty text, or one no joint matches, does nothing.
     static void AttachBearingJoint(BlockSide side, std::string_view guidText, Block& block,
                                    const std::vector<Ref<ConfigurableJoint>>& joints);
-
-    // The record's settings onto a new joint (connected body set by the caller).
-    static void Configure(ConfigurableJoint& joint, const JointSave& save);
 };
