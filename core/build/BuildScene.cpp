@@ -1,0 +1,105 @@
+#include "core/build/BuildScene.h"
+
+#include <array>
+#include <string>
+
+#include "core/EventBus.h"
+#include "core/MultiblocksManager.h"
+#include "core/build/BuildController.h"
+#include "core/build/BuildSceneDemo.h"
+#include "core/build/DependencyInjector.h"
+#include "core/build/ItemRegistrationTable.h"
+#include "core/preview/Preview.h"
+#include "core/templates/ItemTemplates.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "player/TerrainRootProxy.h"
+#include "saves/worlds/WorldBuilder.h"
+#include "saves/worlds/WorldDescription.h"
+
+namespace {
+
+using T = ItemType;
+
+// A small machine in front of the spawn point: seat, engine and wheels, a switch and a button, a
+// gate and a pixel, shapes, a speech block with a lamp on it, a barrel and a duck.
+constexpr std::array<BuildScene::DemoItem, 15> kDemo{{
+    {T::DriverSeat, {-12, 0, 48}},
+    {T::Engine, {-11, 0, 48}},
+    {T::Wheel, {-14, 0, 47}},
+    {T::Wheel, {-9, 0, 47}},
+    {T::Switch, {-12, 0, 50}},
+    {T::PushButton, {-11, 0, 50}},
+    {T::LogicAnd, {-10, 0, 50}},
+    {T::Pixel, {-9, 0, 50}},
+    {T::Edge, {-14, 0, 52}},
+    {T::Corner, {-13, 0, 52}},
+    {T::Inner, {-12, 0, 52}},
+    {T::SpeechBlock, {-10, 0, 52}},
+    {T::FlashLights, {-10, 0, 52}, true},
+    {T::Barrel, {-8, 0, 53}},
+    {T::Duck, {-6, 0, 53}},
+}};
+
+}  // namespace
+
+std::span<const BuildScene::DemoItem> BuildScene::DemoList() { return kDemo; }
+
+void BuildScene::Register() {
+    ItemTemplates::RegisterAll();
+    SceneManager::RegisterScene(std::string(kName), [] { Build(); });
+}
+
+void BuildScene::Build() {
+    ItemTemplates::RegisterAll();  // templates are dropped by a reset; registering again is harmless
+    EventBus::Instance();
+    GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
+
+    const WorldDescription* world = WorldDescription::BuiltIn(kWorld);
+    WorldDescription flat;
+    flat.Name = "Flat";
+    flat.Ground.push_back({"Plain", {0, -0.5f, 0}, {400, 1, 400}, Quaternion::identity});
+    GameObject* ground = WorldBuilder::Build(world ? *world : flat);
+    // The ground colliders lead the placement preview to the ground's grid.
+    Transform* groundTransform = ground->transform();
+    for (int i = 0; i < groundTransform->childCount(); ++i) {
+        GameObject* child = groundTransform->GetChild(i)->gameObject();
+        if (child->CompareTag("Terrain") && child->GetComponent<Collider>())
+            child->AddComponent<TerrainRootProxy>()->Root = ground;
+    }
+
+    const Vector3 spawn = world ? world->SpawnPosition : Vector3(0, 1, 0);
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>();
+    cameraObject->transform()->SetPositionAndRotation(spawn + Vector3(0, 2.5f, -1), Quaternion::Euler(25, 0, 0));
+
+    GameObject* eye = GameObject::Create("BuildEye");
+
+    // Ghosts of the kinds the demo places (a preview object per preview field of the table).
+    GameObject* previews = GameObject::Create("Previews");
+    DependencyInjector* injectorHolder = nullptr;
+    GameObject* composition = GameObject::Create("DependencyInjector");
+    composition->SetActive(false);  // fields are set before it wakes, as the scene would have them
+    GameObject* controllerObject = GameObject::Create("BuildController");
+    BuildController* controller = controllerObject->AddComponent<BuildController>();
+    controller->PointOfViewTransform = eye->transform();
+    injectorHolder = composition->AddComponent<DependencyInjector>();
+    injectorHolder->BuildController = controller;
+    injectorHolder->Camera = eye->transform();
+    for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
+        if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;
+        GameObject* ghost = GameObject::Create(std::string(row.PreviewField), previews->transform());
+        ghost->AddComponent<Preview>();
+        ghost->SetActive(false);
+        injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
+    }
+    composition->SetActive(true);
+
+    BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
+    demo->BuildController = controller;
+    demo->Eye = eye->transform();
+}
