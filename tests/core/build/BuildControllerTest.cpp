@@ -14,6 +14,16 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Instantiate.h"
 #include "player/BlockPlacementTool.h"
+#include "blocks/switches/Switcher.h"
+#include "core/events/MultiBlockRefEventArgs.h"
+#include "core/events/ValueSetEventArgs.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Text.h"
+#include "player/PassengerSeat.h"
+#include <algorithm>
+#include "core/events/BuildControllerEventArgs.h"
+#include "core/events/RootEventArgs.h"
+#include "saves/SaveManager.h"
 
 namespace {
 
@@ -365,6 +375,148 @@ TEST_F(BearingAttachment, ABadPeerRootNameDropsTheMessage) {
         EXPECT_EQ(GameObject::FindObjectsOfType<Root>().size(), roots) << "no Root is made";
         EXPECT_EQ(cell->GetJointBySide(c.side), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Items on the ground whose collider sits on a child object with a proxy, as device templates do.
+class LookAt : public BuildSceneFixture {
+protected:
+    void SetUp() override {
+        BuildSceneFixture::SetUp();
+        controller = GameObject::Create("BuildController")->AddComponent<BuildController>();
+        controller->PointOfViewTransform = camera;
+        for (Ref<GameObject>* button : {&controller->ToggleSwitcherButton, &controller->EnterVehicleButton,
+                                        &controller->EngineSetupButton}) {
+            GameObject* b = GameObject::Create("Button");
+            b->SetActive(false);
+            *button = b;
+        }
+        caption = GameObject::Create("Caption")->AddComponent<Text>();
+        controller->ToggleSwitcherButtonText = caption;
+    }
+    template <class Device>
+    Device* MakeProxied(Point cell, ItemType type) {
+        GameObject* go = GameObject::Create("Item", groundRoot->transform());
+        go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(cell));
+        auto* item = go->AddComponent<MultiBlock>();
+        item->ItemType = type;
+        item->GUID = Guid::NewGuid();
+        GameObject* part = GameObject::Create("Part", go->transform());
+        part->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        part->AddComponent<MultiBlockProxy>()->MultiBlock = item;
+        MultiBlockRefEventArgs args;
+        args.MultiBlock = item;
+        EventBus::DispatchEvent("RegisterMultiblock", args);
+        return go->AddComponent<Device>();
+    }
+    void LookAtCell(Point cell) { Aim(Root::LocalPositionFromPoint(cell) + Vector3(0, 0.25f, 0)); }
+    bool Shown(const Ref<GameObject>& button) const { return button && button->activeSelf(); }
+
+    Text* caption = nullptr;
+};
+
+TEST_F(LookAt, SwitchThroughAProxyShowsItsButtonAndToggles) {
+    Switcher* s = MakeProxied<Switcher>({0, 0, 0}, ItemType::Switch);
+    LookAtCell({0, 0, 0});
+    controller->FixedUpdate();
+    EXPECT_TRUE(Shown(controller->ToggleSwitcherButton));
+    EXPECT_FALSE(Shown(controller->EnterVehicleButton));
+    EXPECT_EQ(caption->text(), "<color=yellow>Game.Switch.Off</color>") << "off: yellow";
+
+    std::vector<bool> sent;
+    Subscription sub = EventBus::AddListener("SwitchValueSet", [&](const EventArgs& e) {
+        const auto* v = e.As<ValueSetEventArgs>();
+        EXPECT_EQ(v->MultiblockGuid, s->GetComponent<MultiBlock>()->GUID.ToGuid());
+        sent.push_back(v->IsOn);
+    });
+    controller->ToggleSwitchClicked();
+    EXPECT_TRUE(s->IsOn());
+    EXPECT_EQ(sent, std::vector<bool>{true});
+    controller->FixedUpdate();
+    EXPECT_EQ(caption->text(), "<color=green>Game.Switch.On</color>");
+
+    Aim({0, 0, 30});  // nothing in reach: every button goes
+    controller->FixedUpdate();
+    EXPECT_FALSE(Shown(controller->ToggleSwitcherButton));
+}
+
+TEST_F(LookAt, SeatsOfferEnteringOnlyWhenFree) {
+    PassengerSeat* seat = MakeProxied<PassengerSeat>({2, 0, 0}, ItemType::PassengerSeat);
+    LookAtCell({2, 0, 0});
+    controller->FixedUpdate();
+    EXPECT_TRUE(Shown(controller->EnterVehicleButton));
+    seat->IsBusy = true;
+    controller->FixedUpdate();
+    EXPECT_FALSE(Shown(controller->EnterVehicleButton)) << "a busy seat is no offer";
+
+    seat->IsBusy = false;
+    int entered = 0;
+    Subscription sub = EventBus::AddListener("EnterSeat", [&](const EventArgs&) { ++entered; });
+    controller->EnterVehicleClicked();
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(seat->IsBusy);
+    controller->EnterVehicleClicked();
+    EXPECT_EQ(entered, 1) << "a busy seat cannot be entered";
+}
+
+TEST_F(LookAt, SeatingAnUnknownGuidOnlyLogs) {
+    std::vector<std::string> logs;
+    CallbackToken token = Application::AddLogCallback([&](const std::string& m, const std::string&, LogType) {
+        logs.push_back(m);
+    });
+    int entered = 0;
+    Subscription sub = EventBus::AddListener("EnterSeat", [&](const EventArgs&) { ++entered; });
+    BuildController::PutLocalPlayerToSeat(Guid::NewGuid().ToString());
+    EXPECT_EQ(entered, 0);
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "PutLocalPlayerToSeat: seat not found"), logs.end());
+}
+
+}  // namespace
+
+namespace {
+
+using Composition = BuildSceneFixture;
+
+TEST_F(Composition, StartRegistersTheGroundRootAndHandsOverTheSlots) {
+    SaveManager::Instance().LoadLevel = false;
+    SaveManager::Instance().GroundRoot = groundRoot;
+    std::vector<Root*> registered;
+    Subscription sub = EventBus::AddListener("RegisterRoot", [&](const EventArgs& e) {
+        registered.push_back(e.As<RootEventArgs>()->Root);
+    });
+    MakeComposition();
+    Frames(1);
+    EXPECT_TRUE(registered.empty()) << "one frame after the start";
+    Frames(1);
+    EXPECT_EQ(registered, std::vector<Root*>{groundRoot});
+    ASSERT_TRUE(SaveManager::Instance().QuickAccessSlots);
+    injector->QuickAccess->SetSlot(40, 0);
+    const std::vector<int32_t> slots = SaveManager::Instance().QuickAccessSlots();
+    ASSERT_EQ(slots.size(), 15u);
+    EXPECT_EQ(slots[5], 40) << "the save reads the live slots";
+    SaveManager::Instance().GroundRoot = nullptr;
+}
+
+TEST_F(Composition, ANewLocalPlayerGetsItsOwnToolsAimedFromItsCamera) {
+    MakeComposition();
+    Frames(1);
+    BuildController* first = controller;
+    GameObject* newCamera = GameObject::Create("NewCamera");
+    BuildController* second = GameObject::Create("NewController")->AddComponent<BuildController>();
+    BuildControllerEventArgs args;
+    args.CameraTransform = newCamera->transform();
+    args.BuildController = second;
+    EventBus::DispatchEvent("OnLocalPlayerCreated", args);
+
+    auto* tool = dynamic_cast<BlockPlacementTool*>(second->GetTool(ItemType::Wheel));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_NE(static_cast<IBuildTool*>(tool), first->GetTool(ItemType::Wheel)) << "made anew";
+    EXPECT_EQ(tool->PreviewControl->ViewTransform.get(), newCamera->transform());
+    EXPECT_EQ(second->PointOfViewTransform.get(), newCamera->transform());
+    EXPECT_NE(second->GetTool(ItemType::Nothing), nullptr);
 }
 
 }  // namespace
