@@ -23,6 +23,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
+#include "engine/ui/Button.h"
 #include "online/session/OnlinePlayManager.h"
 #include "player/BlockPlacementTool.h"
 #include "player/EmptyHandTool.h"
@@ -107,10 +108,60 @@ void DependencyInjector::SetupTools() {
         controller->ItemsConnector = ConnectionRules;
         controller->PreviewLayerMask = PreviewLayerMask;
         if (!controller->PointOfViewTransform) controller->PointOfViewTransform = Camera;
+        WireControls(*controller);
     }
     BuildInventory();
     HandOverToSaves();
     if (::BuildController* controller = BuildController.get()) controller->gameObject()->SetActive(true);
+}
+
+void DependencyInjector::WireControls(::BuildController& controller) {
+    clickTokens_.clear();
+    Ref<::BuildController> target(&controller);
+    auto wire = [&](const Ref<GameObject>& control, void (::BuildController::*handler)()) {
+        GameObject* go = control.get();
+        Button* button = go ? go->GetComponent<Button>() : nullptr;
+        if (!button || !handler) return;
+        clickTokens_.push_back(button->onClick.Subscribe([target, handler] {
+            if (::BuildController* c = target.get()) (c->*handler)();
+        }));
+    };
+    using C = ::BuildController;
+    controller.EngineSetupButton = SetupEngineButton;
+    controller.EngineSetupPopup = EngineSetupPopup;
+    wire(SetupEngineButton, &C::SetupEngineClicked);
+    controller.JetEngineSetupButton = SetupJetEngineButton;
+    controller.JetEngineSetupPopup = JetEngineSetupPopup;
+    wire(SetupJetEngineButton, &C::SetupJetEngineClicked);
+    controller.EnterVehicleButton = EnterVehicleButton;
+    wire(EnterVehicleButton, &C::EnterVehicleClicked);
+    controller.ToggleSwitcherButton = ToggleSwitcherButton;
+    controller.ToggleSwitcherButtonText = ToggleSwitcherButtonText;
+    wire(ToggleSwitcherButton, &C::ToggleSwitchClicked);
+    controller.PushButtonButton = PushButtonButton;  // pressed and released by the controller itself
+    controller.SensorSetupButton = SetupSensorButton;
+    controller.SensorSetupPopup = SensorSetupPopup;
+    controller.ControllerSetupButton = SetupControllerButton;
+    controller.ControllerSetupPopup = ControllerSetupPopup;
+    wire(SetupControllerButton, &C::SetupControllerClicked);
+    controller.TimerSetupButton = SetupTimerButton;
+    controller.TimerSetupPopup = TimerSetupPopup;
+    wire(SetupTimerButton, &C::SetupTimerClicked);
+    controller.SignSetupButton = SetupSignButton;
+    controller.SignSetupPopup = SignSetupPopup;
+    controller.SpeechSetupButton = SetupSpeechButton;
+    controller.SpeechSetupPopup = SpeechSetupPopup;
+    controller.HoverEngineSetupButton = SetupHoverEngineButton;
+    controller.HoverEngineSetupPopup = HoverEngineSetupPopup;
+    controller.SuspensionSetupButton = SetupSuspensionButton;
+    controller.SuspensionSetupPopup = SuspensionSetupPopup;
+    controller.ShieldSetupButton = SetupShieldButton;
+    controller.ShieldSetupPopup = ShieldSetupPopup;
+    controller.MortarSetupButton = SetupMortarButton;
+    controller.MortarSetupPopup = MortarSetupPopup;
+    wire(SetupMortarButton, &C::SetupMortarClicked);
+    controller.ModButton = ModButton;
+    controller.MissingModButton = MissingModButton;
 }
 
 void DependencyInjector::BuildInventory() {

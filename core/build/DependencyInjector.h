@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ItemType.h"
 #include "core/Subscription.h"
@@ -22,6 +23,7 @@ class InventoryItemList;
 class LevelRestorer;
 class MultiBlock;
 class QuickAccessSlots;
+class Text;
 struct LevelRestoreHooks;
 
 // Puts the build scene together: one tool per item kind registered with the build controller, the
@@ -59,6 +61,17 @@ public:
     Ref<GameObject> LoadingPanel;
     Ref<GameObject> LineTemplate;
 
+    // Build-screen controls handed to the build controller (a control with a Button gets its click
+    // wired to the controller's handler; the push-button control gets none).
+    Ref<GameObject> SetupEngineButton, SetupJetEngineButton, EnterVehicleButton, ToggleSwitcherButton,
+        PushButtonButton, SetupSensorButton, SetupControllerButton, SetupTimerButton, SetupSignButton,
+        SetupSpeechButton, SetupHoverEngineButton, SetupSuspensionButton, SetupShieldButton, SetupMortarButton,
+        ModButton, MissingModButton;
+    Ref<Text> ToggleSwitcherButtonText;
+    std::function<void(Component& device)> EngineSetupPopup, JetEngineSetupPopup, SensorSetupPopup,
+        ControllerSetupPopup, TimerSetupPopup, SignSetupPopup, SpeechSetupPopup, HoverEngineSetupPopup,
+        SuspensionSetupPopup, ShieldSetupPopup, MortarSetupPopup;
+
     // Made by SetupTools.
     std::shared_ptr<::ConnectionRules> ConnectionRules;
     std::shared_ptr<InventoryItemList> Inventory;
@@ -86,7 +99,9 @@ private:
     void RegisterPlacementTool(const ItemRegistrationRow& row);
     void BuildInventory();
     void HandOverToSaves();
+    void WireControls(::BuildController& controller);
 
+    std::vector<CallbackToken> clickTokens_;  // the controls' clicks; replaced on every SetupTools
     Subscription playerCreatedSub_;
     Subscription loadBlueprintSub_;
     std::shared_ptr<LevelRestorer> restorer_;  // shared: the component stays copyable

@@ -19,6 +19,7 @@
 #include "core/events/ValueSetEventArgs.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "player/PassengerSeat.h"
 #include <algorithm>
 #include "core/events/BuildControllerEventArgs.h"
@@ -517,6 +518,47 @@ TEST_F(Composition, ANewLocalPlayerGetsItsOwnToolsAimedFromItsCamera) {
     EXPECT_EQ(tool->PreviewControl->ViewTransform.get(), newCamera->transform());
     EXPECT_EQ(second->PointOfViewTransform.get(), newCamera->transform());
     EXPECT_NE(second->GetTool(ItemType::Nothing), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Composition, ControlsClickTheControllerOnceAfterEverySetup) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    controller = GameObject::Create("BuildController")->AddComponent<BuildController>();
+    controller->PointOfViewTransform = camera;
+    injector = holder->AddComponent<DependencyInjector>();
+    injector->BuildController = controller;
+    injector->Camera = camera;
+    GameObject* toggle = GameObject::Create("Toggle");
+    Button* button = toggle->AddComponent<Button>();
+    injector->ToggleSwitcherButton = toggle;
+    GameObject* push = GameObject::Create("Push");
+    Button* pushButton = push->AddComponent<Button>();
+    injector->PushButtonButton = push;
+    holder->SetActive(true);
+    EXPECT_EQ(controller->ToggleSwitcherButton.get(), toggle);
+    EXPECT_EQ(controller->PushButtonButton.get(), push);
+
+    // A switch under the eye.
+    GameObject* go = GameObject::Create("Switch", groundRoot->transform());
+    go->transform()->SetLocalPosition(Root::LocalPositionFromPoint({0, 0, 0}));
+    go->AddComponent<MultiBlock>()->ItemType = ItemType::Switch;
+    go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    Switcher* s = go->AddComponent<Switcher>();
+    Aim({0.25f, 0.5f, 0.25f});
+
+    int sent = 0;
+    Subscription sub = EventBus::AddListener("SwitchValueSet", [&](const EventArgs&) { ++sent; });
+    injector->SetupTools();  // again, as for a new local player with the same controls
+    ASSERT_EQ(controller, injector->BuildController.get());
+    button->onClick.Invoke();
+    EXPECT_EQ(sent, 1) << "one listener per control, not one per setup";
+    EXPECT_TRUE(s->IsOn());
+    pushButton->onClick.Invoke();
+    EXPECT_EQ(sent, 1) << "the push-button control has no click listener";
 }
 
 }  // namespace
