@@ -29,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "online/replication/OnlinePlayRoot.h"
 #include "online/session/GroupsManager.h"
@@ -352,10 +353,13 @@ void BuildController::Start() {
 }
 
 void BuildController::Update() {
-    if (GameObject* push = PushButtonButton.get(); push && push->activeInHierarchy()) {
-        if (Input::GetKeyDown(KeyCode::Mouse0)) PushButtonDown();
-        else if (Input::GetKeyUp(KeyCode::Mouse0)) PushButtonUp();
-    }
+    // The push-button control is held rather than clicked: its press and release drive the button.
+    const GameObject* push = PushButtonButton.get();
+    const Button* control = push ? push->GetComponent<Button>() : nullptr;
+    const bool pressed = control && control->isPressed();
+    if (pressed && !pushControlPressed_) PushButtonDown();
+    else if (!pressed && pushControlPressed_) PushButtonUp();
+    pushControlPressed_ = pressed;
     auto down = [](const std::optional<KeyCode>& key) { return key && Input::GetKeyDown(*key); };
     if (down(InputActions.Place)) Place();
     if (down(InputActions.Change)) Change();

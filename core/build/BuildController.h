@@ -139,4 +139,5 @@ private:
     bool placeRequested_ = false;
     bool deleteRequested_ = false;
     Ref<::PushButton> pressedButton_;
+    bool pushControlPressed_ = false;  // the push-button control's state last frame
 };

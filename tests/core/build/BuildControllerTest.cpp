@@ -20,6 +20,9 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiEvents.h"
+#include "blocks/switches/PushButton.h"
+#include "tutorial/TutorialManager.h"
 #include "player/PassengerSeat.h"
 #include <algorithm>
 #include "core/events/BuildControllerEventArgs.h"
@@ -559,6 +562,65 @@ TEST_F(Composition, ControlsClickTheControllerOnceAfterEverySetup) {
     EXPECT_TRUE(s->IsOn());
     pushButton->onClick.Invoke();
     EXPECT_EQ(sent, 1) << "the push-button control has no click listener";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LookAt, TutorialHearsRaysAndLooksEveryStep) {
+    std::vector<std::string> events;
+    std::vector<Subscription> subs;
+    for (const char* name : {"RaycastHit", "RaycastNoHit", "LookingAtEngine", "LookingAtDriverSeat"})
+        subs.push_back(EventBus::AddListener(name, [&events, name](const EventArgs&) { events.push_back(name); }));
+    Aim({0.3f, 0, 0.3f});
+    controller->FixedUpdate();
+    EXPECT_TRUE(events.empty()) << "silent without a tutorial";
+
+    GameObject::Create("Tutorial")->AddComponent<TutorialManager>()->IsTutorial = true;
+    controller->FixedUpdate();
+    Aim({0, 0, 30});
+    controller->FixedUpdate();
+    EXPECT_EQ(events, (std::vector<std::string>{"RaycastHit", "LookingAtEngine", "LookingAtDriverSeat", "RaycastNoHit",
+                                                "LookingAtEngine", "LookingAtDriverSeat"}));
+}
+
+TEST_F(LookAt, StartAnnouncesTheSelectedKindAfterAFifthOfASecond) {
+    std::vector<ItemType> changed;
+    Subscription sub = EventBus::AddListener("LocalPlayerToolChanged", [&](const EventArgs& e) {
+        changed.push_back(e.As<ItemTypeArgs>()->ItemType);
+    });
+    Frames(9);
+    EXPECT_TRUE(changed.empty());
+    Frames(3);
+    EXPECT_EQ(changed, std::vector<ItemType>{ItemType::WoodBlock});
+    Frames(20);
+    EXPECT_EQ(changed.size(), 1u) << "once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LookAt, HoldingThePushControlHoldsTheButton) {
+    ::PushButton* device = MakeProxied<::PushButton>({4, 0, 0}, ItemType::PushButton);
+    GameObject* control = GameObject::Create("PushControl");
+    Button* button = control->AddComponent<Button>();
+    controller->PushButtonButton = control;
+    std::vector<bool> sent;
+    Subscription sub = EventBus::AddListener("ButtonValueSet", [&](const EventArgs& e) {
+        sent.push_back(e.As<ValueSetEventArgs>()->IsOn);
+    });
+    LookAtCell({4, 0, 0});
+    UiEvents::PointerDown(button);
+    controller->Update();
+    EXPECT_TRUE(device->IsOn());
+    Aim({0, 0, 30});  // looking away while holding: the release still reaches the held button
+    controller->Update();
+    UiEvents::PointerUp(button);
+    controller->Update();
+    EXPECT_FALSE(device->IsOn());
+    EXPECT_EQ(sent, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
