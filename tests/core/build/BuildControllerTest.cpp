@@ -11,6 +11,7 @@
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "app/GameConstants.h"
+#include "app/AnalyticsService.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Instantiate.h"
 #include "player/BlockPlacementTool.h"
@@ -621,6 +622,69 @@ TEST_F(LookAt, HoldingThePushControlHoldsTheButton) {
     controller->Update();
     EXPECT_FALSE(device->IsOn());
     EXPECT_EQ(sent, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BearingAttachment, TapsOnABearingFaceMakeOneJoinedRoot) {
+    RegisterBoxTemplate(ItemType::Suspension);
+    MakeComposition();
+    std::vector<std::string> analytics;
+    AnalyticsService::SetSink([&](std::string_view name, const AnalyticsService::Params&) {
+        analytics.emplace_back(name);
+    });
+    int onBearing = 0;
+    Subscription s = EventBus::AddListener("MultiblockCreatedOnBearing", [&](const EventArgs&) { ++onBearing; });
+
+    // The carrying item with a bearing on its top face.
+    GameObject* baseObject = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::Engine), groundRoot->transform());
+    baseObject->transform()->SetLocalPosition(Root::LocalPositionFromPoint({0, 0, 0}));
+    MultiBlock* base = baseObject->GetComponent<MultiBlock>();
+    base->SetRoot(groundRoot);
+    ASSERT_TRUE(groundRoot->Put(*base, false));
+    Block* cell = base->Blocks[0].get();
+    GameObject* bearing = GameObject::Create("Bearing", cell->transform());
+    bearing->transform()->SetLocalPosition({0, 0.25f, 0});
+    cell->SetBearing(bearing);
+
+    auto tapOnTop = [&](ItemType type) {
+        controller->Change(type, false);
+        Frames(6);
+        Aim({0.25f, 0.5f, 0.25f});
+        Frames(1);
+        controller->Place();
+        Frames(1);
+    };
+    tapOnTop(ItemType::Suspension);
+    EXPECT_EQ(onBearing, 0) << "a suspension never goes on a bearing";
+    EXPECT_EQ(cell->GetJointBySide(BlockSide::Up), nullptr);
+
+    analytics.clear();
+    tapOnTop(ItemType::Wheel);
+    EXPECT_EQ(onBearing, 1);
+    ConfigurableJoint* joint = cell->GetJointBySide(BlockSide::Up);
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->angularYMotion(), ConfigurableJointMotion::Free) << "an up face turns about y";
+    Root* hanging = joint->GetComponent<Root>();
+    ASSERT_NE(hanging, nullptr);
+    ASSERT_NE(hanging->MultiblockAttachedToBearing.get(), nullptr);
+    EXPECT_EQ(hanging->GetMatrix().size(), 1u);
+    EXPECT_EQ(analytics, (std::vector<std::string>{"place mb on bearing", "place mb"}));
+
+    // Aimed at the same face once more (the wheel's collider set aside so the ray reaches it): the
+    // face is taken, the new item goes at once.
+    hanging->MultiblockAttachedToBearing->GetComponent<BoxCollider>()->SetEnabled(false);
+    const size_t roots = GameObject::FindObjectsOfType<Root>().size();
+    const size_t items = GameObject::FindObjectsOfType<MultiBlock>().size();
+    tapOnTop(ItemType::Engine);
+    EXPECT_EQ(GameObject::FindObjectsOfType<MultiBlock>().size(), items);
+    EXPECT_EQ(hanging->GetMatrix().size(), 1u);
+    EXPECT_EQ(onBearing, 1);
+    EXPECT_EQ(cell->GetJointBySide(BlockSide::Up), joint) << "the first stays untouched";
+    EXPECT_EQ(GameObject::FindObjectsOfType<Root>().size(), roots);
+    AnalyticsService::SetSink(nullptr);
 }
 
 }  // namespace
