@@ -1,6 +1,14 @@
 // Our physics layer against raw Bullet with the same shapes, constraints and solver settings, in
 // one binary. Each case warms up for the same number of steps, then times the same fixed window,
 // so both sides simulate the same stretch of the scene.
+//
+// What a step does on each side (the work the game needs from it):
+// - raw: stepSimulation, then each awake body's pose read back at its origin (the centre-of-mass
+//   offset taken off where there is one) as position and rotation, as a game would copy it out.
+//   Nobody listens to contacts in these scenes, so neither side gathers them.
+// - ours: Physics step: sync (transforms moved by code; none here), drives, stepSimulation, poses
+//   of awake bodies written to their transforms, contact pairs gathered only where a component
+//   receives the hooks (none here).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +37,24 @@ constexpr float kWheelRadius = 0.6f;
 // Bullet multiplies the two frictions; our layer averages its materials' 0.6 and 0.6.
 const float kFriction = std::sqrt(0.6f);
 
+// Time per step, and how many bodies were still awake at the end: equal counts on both sides show
+// they simulated the same thing.
+void Report(benchmark::State& state, int awake) {
+    state.counters["us_per_step"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+    state.counters["awake_at_end"] = awake;
+}
+
+int AwakeCount(const btDiscreteDynamicsWorld& world) {
+    int n = 0;
+    for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+        const btCollisionObject* o = world.getCollisionObjectArray()[i];
+        if (btRigidBody::upcast(o) && !o->isStaticOrKinematicObject() && o->getActivationState() != ISLAND_SLEEPING) ++n;
+    }
+    return n;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Raw Bullet, set up the way our layer sets it up.
 
@@ -42,6 +68,14 @@ struct RawWorld {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+    // Per body: the centre-of-mass frame in the origin's frame, inverted (identity for most).
+    std::vector<btTransform> originFromMass;
+    std::vector<bool> massOffset;
+    struct Pose {
+        btVector3 position;
+        btQuaternion rotation;
+    };
+    std::vector<Pose> poses;
 
     RawWorld() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -74,8 +108,25 @@ struct RawWorld {
         body->setDamping(0, 1 - std::pow(1 - 0.05f * kStep, 1 / kStep));  // angular drag 0.05
         body->setFriction(kFriction);
         world.addRigidBody(body.get());
-        bodies.push_back(std::move(body));
+        Add(std::move(body));
         return bodies.back().get();
+    }
+    void Add(std::unique_ptr<btRigidBody> body, const btTransform& massInOrigin = btTransform::getIdentity()) {
+        bodies.push_back(std::move(body));
+        originFromMass.push_back(massInOrigin.inverse());
+        massOffset.push_back(!(massInOrigin.getOrigin().isZero() && massInOrigin.getRotation() == btQuaternion::getIdentity()));
+        poses.resize(bodies.size());
+    }
+    // One fixed step and the read-back of what moved.
+    void Step() {
+        world.stepSimulation(kStep, 0, kStep);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const btRigidBody& b = *bodies[i];
+            if (b.getActivationState() == ISLAND_SLEEPING) continue;
+            const btTransform origin = massOffset[i] ? b.getWorldTransform() * originFromMass[i] : b.getWorldTransform();
+            poses[i] = {origin.getOrigin(), origin.getRotation()};
+        }
+        benchmark::DoNotOptimize(poses.data());
     }
 };
 
@@ -105,7 +156,8 @@ void RawMachine(benchmark::State& state) {
     machine->setDamping(0, 1 - std::pow(1 - 0.05f * kStep, 1 / kStep));
     machine->setFriction(kFriction);
     w.world.addRigidBody(machine);
-    w.bodies.push_back(std::move(machineBody));
+    // The game's origin is the machine's corner cell; its centre of mass sits 2.5 m in on each axis.
+    w.Add(std::move(machineBody), btTransform(btQuaternion::getIdentity(), btVector3(2.5f, 2.5f, 2.5f)));
     auto* wheelShape = new btSphereShape(kWheelRadius);
     w.shapes.emplace_back(wheelShape);
     for (int i = 0; i < kWheels; ++i) {
@@ -127,11 +179,9 @@ void RawMachine(benchmark::State& state) {
         w.world.addConstraint(j, true);
         w.constraints.emplace_back(j);
     }
-    for (int i = 0; i < kWarmSteps; ++i) w.world.stepSimulation(kStep, 0, kStep);
-    for (auto _ : state) w.world.stepSimulation(kStep, 0, kStep);
-    state.counters["us_per_step"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    for (int i = 0; i < kWarmSteps; ++i) w.Step();
+    for (auto _ : state) w.Step();
+    Report(state, AwakeCount(w.world));
 }
 
 void OurMachine(benchmark::State& state) {
@@ -173,9 +223,7 @@ void OurMachine(benchmark::State& state) {
     auto& world = detail::PhysicsWorld::Get();
     for (int i = 0; i < kWarmSteps; ++i) world.Step(kStep);
     for (auto _ : state) world.Step(kStep);
-    state.counters["us_per_step"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    Report(state, AwakeCount(detail::PhysicsWorld::Get().bullet()));
     Engine::Reset();
 }
 
@@ -196,10 +244,8 @@ void RawLooseBoxes(benchmark::State& state) {
         w.Body(box, 1, btVector3(p.x, p.y, p.z))
             ->setWorldTransform(btTransform(btQuaternion(kTilt.x, kTilt.y, kTilt.z, kTilt.w), btVector3(p.x, p.y, p.z)));
     }
-    for (auto _ : state) w.world.stepSimulation(kStep, 0, kStep);
-    state.counters["us_per_step"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    for (auto _ : state) w.Step();
+    Report(state, AwakeCount(w.world));
 }
 
 void OurLooseBoxes(benchmark::State& state) {
@@ -216,9 +262,7 @@ void OurLooseBoxes(benchmark::State& state) {
     }
     auto& world = detail::PhysicsWorld::Get();
     for (auto _ : state) world.Step(kStep);
-    state.counters["us_per_step"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    Report(state, AwakeCount(detail::PhysicsWorld::Get().bullet()));
     Engine::Reset();
 }
 

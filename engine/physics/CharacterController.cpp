@@ -6,7 +6,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/ControllerColliderHit.h"
-#include "engine/physics/ControllerColliderHitHandler.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/MassProperties.h"
@@ -316,11 +315,11 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         hit.controller_ = self;
         hit.collider_ = h.collider;
         if (Collider* c = h.collider.get()) hit.rigidbody_ = Ref<Rigidbody>(c->attachedRigidbody());
-        GameObject* go = gameObject();
-        Ref<GameObject> guard(go);
-        for (int i = 0; guard && i < guard->componentCount(); ++i) {
-            if (auto* handler = dynamic_cast<ControllerColliderHitHandler*>(guard->GetComponentAt(i)))
-                handler->OnControllerColliderHit(hit);
+        Ref<GameObject> guard(gameObject());
+        for (int i = 0; guard && i < guard->componentCount() && (guard->hookMask() & detail::kHookControllerColliderHit);
+             ++i) {
+            Component* comp = guard->GetComponentAt(i);
+            if (comp && (comp->hookMask() & detail::kHookControllerColliderHit)) comp->OnControllerColliderHit(hit);
         }
     }
     return collisionFlags_;

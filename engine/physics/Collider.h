@@ -74,6 +74,7 @@ private:
     bool shapeDirty_ = true;         // shape must be rebuilt
     int listIndex_ = -1;             // in the world's collider list
     int pendingIndex_ = -1;          // in the world's attach-pending list
+    int unattachedIndex_ = -1;       // in the world's list of colliders without a body
     Rigidbody* body_ = nullptr;      // attached body (nullptr = static)
     int childIndex_ = -1;            // in the body's compound, -1 when standalone
     int bodyListIndex_ = -1;         // in body_->colliders_
@@ -88,4 +89,5 @@ private:
     bool inWorld_ = false;
     bool loggedStaticMesh_ = false;
     int ignoreCount_ = 0;            // IgnoreCollision pairs this collider is in
+    std::uint16_t receivers_ = 0;    // contact hooks on this object and its body's object
 };

@@ -1,10 +1,11 @@
 #pragma once
+#include "engine/scene/Component.h"
 
 struct ControllerColliderHit;
 
-/// Implemented by components that want the contacts of a CharacterController on their object:
-/// Move calls OnControllerColliderHit once per contact, after the move, in contact order.
-class ControllerColliderHitHandler {
+/// Deprecated: override Component::OnControllerColliderHit instead. A component that still derives
+/// from this overrides both with one function, so it keeps receiving the controller's hits.
+class [[deprecated("override Component::OnControllerColliderHit instead")]] ControllerColliderHitHandler {
 public:
     virtual ~ControllerColliderHitHandler() = default;
     virtual void OnControllerColliderHit(const ControllerColliderHit& hit) = 0;

@@ -65,6 +65,7 @@ void Rigidbody::ApplyMassProps() {
 
 void Rigidbody::ApplyDamping(float step) {
     dampingStep_ = step;
+    World().NoteDampingStep(step);
     if (body_) body_->setDamping(BulletDamping(drag_, step), BulletDamping(angularDrag_, step));
 }
 
@@ -213,6 +214,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
     if (!hasMoveTarget_) moveRotation_ = rotation();
     hasMoveTarget_ = true;
     movePosition_ = position;
+    World().NoteMoveTarget(this);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
@@ -223,6 +225,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
     if (!hasMoveTarget_) movePosition_ = position();
     hasMoveTarget_ = true;
     moveRotation_ = rotation.normalized();
+    World().NoteMoveTarget(this);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {

@@ -132,7 +132,10 @@ private:
     bool shapeDirty_ = true;
     int listIndex_ = -1;
     int dirtyIndex_ = -1;
+    bool inMoveList_ = false;                       // in the world's list of pending kinematic moves
     std::uint64_t syncStamp_ = 0;
+    std::uint64_t descendantStamp_ = 0;             // transform descendant stamp its colliders were checked at
+    bool massFrameIdentity_ = true;                 // centre of mass on the origin, principal axes = local axes
     Vector3 lastScale_{1, 1, 1};
     // Centre-of-mass frame in the origin frame, and per-kg principal inertia.
     Vector3 com_;

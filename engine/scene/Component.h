@@ -12,6 +12,7 @@ class GameObject;
 class Transform;
 class Collision;
 class Collider;
+struct ControllerColliderHit;
 namespace detail {
 struct Lifecycle;
 }
@@ -56,6 +57,12 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // Raised by a CharacterController's Move on the components of its object, once per contact.
+    virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+
+    // Internal: which hooks this component's type overrides (detail::kHook* bits), fixed when it is
+    // added. Engine modules use it to skip components, and objects, that receive nothing.
+    std::uint16_t hookMask() const { return hooks_; }
 
     // Adds a copy of this component (by its copy constructor) to target and returns it.
     // AddComponent<T> records T's copy, so component types need not override this.
@@ -78,7 +85,7 @@ private:
 
     GameObject* gameObject_ = nullptr;
     CloneFn clone_ = nullptr;
-    std::uint8_t hooks_ = 0;  // which of FixedUpdate/Update/LateUpdate the type overrides
+    std::uint16_t hooks_ = 0;  // which hooks the type overrides (detail::kHook*)
     bool isTransform_ = false;
     bool awoken_ = false;
     bool live_ = false;       // OnEnable ran and OnDisable has not
@@ -89,28 +96,56 @@ private:
 };
 
 namespace detail {
-enum : std::uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4 };
+enum : std::uint16_t {
+    kHookFixedUpdate = 1 << 0,
+    kHookUpdate = 1 << 1,
+    kHookLateUpdate = 1 << 2,
+    kHookCollisionEnter = 1 << 3,
+    kHookCollisionStay = 1 << 4,
+    kHookCollisionExit = 1 << 5,
+    kHookTriggerEnter = 1 << 6,
+    kHookTriggerStay = 1 << 7,
+    kHookTriggerExit = 1 << 8,
+    kHookControllerColliderHit = 1 << 9,
+    kHookCollisionAny = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit,
+    kHookTriggerAny = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit,
+    kHookContactAny = kHookCollisionAny | kHookTriggerAny | kHookControllerColliderHit,
+};
 
-// A type gets a per-frame call only if it overrides the hook; an override we cannot name
-// (private) counts as one.
-#define BRICKMOR_DETAIL_OVERRIDES(hook)                                                   \
+// A type gets a call only if it overrides the hook; an override we cannot name (private, or
+// ambiguous between bases) counts as one.
+#define BRICKMOR_DETAIL_OVERRIDES(hook, Signature)                                        \
     template <class T>                                                                    \
     constexpr bool Overrides##hook() {                                                    \
         if constexpr (requires { &T::hook; }) {                                           \
-            return !std::is_same_v<decltype(&T::hook), void (Component::*)()>;            \
+            return !std::is_same_v<decltype(&T::hook), Signature>;                        \
         } else {                                                                          \
             return true;                                                                  \
         }                                                                                 \
     }
-BRICKMOR_DETAIL_OVERRIDES(FixedUpdate)
-BRICKMOR_DETAIL_OVERRIDES(Update)
-BRICKMOR_DETAIL_OVERRIDES(LateUpdate)
+BRICKMOR_DETAIL_OVERRIDES(FixedUpdate, void (Component::*)())
+BRICKMOR_DETAIL_OVERRIDES(Update, void (Component::*)())
+BRICKMOR_DETAIL_OVERRIDES(LateUpdate, void (Component::*)())
+BRICKMOR_DETAIL_OVERRIDES(OnCollisionEnter, void (Component::*)(const Collision&))
+BRICKMOR_DETAIL_OVERRIDES(OnCollisionStay, void (Component::*)(const Collision&))
+BRICKMOR_DETAIL_OVERRIDES(OnCollisionExit, void (Component::*)(const Collision&))
+BRICKMOR_DETAIL_OVERRIDES(OnTriggerEnter, void (Component::*)(Collider&))
+BRICKMOR_DETAIL_OVERRIDES(OnTriggerStay, void (Component::*)(Collider&))
+BRICKMOR_DETAIL_OVERRIDES(OnTriggerExit, void (Component::*)(Collider&))
+BRICKMOR_DETAIL_OVERRIDES(OnControllerColliderHit, void (Component::*)(const ControllerColliderHit&))
 #undef BRICKMOR_DETAIL_OVERRIDES
 
 template <class T>
-constexpr std::uint8_t HookMaskOf() {
+constexpr std::uint16_t HookMaskOf() {
     return (OverridesFixedUpdate<T>() ? kHookFixedUpdate : 0) | (OverridesUpdate<T>() ? kHookUpdate : 0) |
-           (OverridesLateUpdate<T>() ? kHookLateUpdate : 0);
+           (OverridesLateUpdate<T>() ? kHookLateUpdate : 0) |
+           (OverridesOnCollisionEnter<T>() ? kHookCollisionEnter : 0) |
+           (OverridesOnCollisionStay<T>() ? kHookCollisionStay : 0) |
+           (OverridesOnCollisionExit<T>() ? kHookCollisionExit : 0) |
+           (OverridesOnTriggerEnter<T>() ? kHookTriggerEnter : 0) |
+           (OverridesOnTriggerStay<T>() ? kHookTriggerStay : 0) |
+           (OverridesOnTriggerExit<T>() ? kHookTriggerExit : 0) |
+           (OverridesOnControllerColliderHit<T>() ? kHookControllerColliderHit : 0);
 }
 }  // namespace detail
 

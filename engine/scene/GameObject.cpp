@@ -7,7 +7,22 @@
 #include "engine/scene/detail/SceneData.h"
 #include "engine/scene/detail/World.h"
 
+namespace {
+std::uint64_t gLayerChangeStamp = 0;
+std::uint64_t gHookMaskStamp = 0;
+}  // namespace
+
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
+
+std::uint64_t GameObject::layerChangeStamp() { return gLayerChangeStamp; }
+std::uint64_t GameObject::hookMaskStamp() { return gHookMaskStamp; }
+
+void GameObject::RecomputeHookMask() {
+    std::uint16_t mask = 0;
+    for (const auto& c : components_) mask |= c->hooks_;
+    if ((mask ^ hookMask_) & detail::kHookContactAny) ++gHookMaskStamp;
+    hookMask_ = mask;
+}
 
 GameObject::~GameObject() {
     // Children first, then components last-added first; the Transform goes last.
@@ -45,7 +60,9 @@ void GameObject::SetLayer(int layer) {
         Debug::LogError("SetLayer: layer " + std::to_string(layer) + " is outside 0..31 (\"" + name() + "\")");
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    ++gLayerChangeStamp;
 }
 
 void GameObject::SetActive(bool active) {
@@ -58,12 +75,15 @@ void GameObject::LogAddTransformError() {
     Debug::LogError("AddComponent<Transform>: every GameObject already has exactly one Transform");
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks, Component::CloneFn clone) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t hooks, Component::CloneFn clone) {
     Component* c = component.get();
     c->gameObject_ = this;
     c->hooks_ = hooks;
     c->clone_ = clone;
     components_.push_back(std::move(component));
+    // Before Awake/OnEnable: a collider enabled there already finds its receivers.
+    if ((hooks & ~hookMask_) & detail::kHookContactAny) ++gHookMaskStamp;
+    hookMask_ |= hooks;
     if (activeInHierarchy_ && !destroying_) detail::Lifecycle::Refresh(c);
     return c;
 }

@@ -37,6 +37,8 @@ public:
     // 0..31; see LayerMask for names. Out-of-range values are refused with an error.
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Internal: a counter that moves whenever any object's layer changes (physics polls layers by it).
+    static std::uint64_t layerChangeStamp();
 
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }
@@ -56,6 +58,12 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int index) const;
+    // Internal: the union of its components' Component::hookMask() (components being destroyed
+    // count until they are gone). hookMaskStamp() moves whenever any object's union changes in
+    // its contact bits (detail::kHookContactAny), so a module caching who receives contacts knows
+    // when to look again.
+    std::uint16_t hookMask() const { return hookMask_; }
+    static std::uint64_t hookMaskStamp();
 
     // Lookups over the loaded scenes, active objects only. Find takes a name or a path "a/b/c"
     // ("/a/b" = from a root).
@@ -79,7 +87,8 @@ private:
     friend Component* detail::CloneAs(const Component& src, GameObject& target);
 
     explicit GameObject(std::string name);
-    Component* Attach(std::unique_ptr<Component> component, std::uint8_t hooks, Component::CloneFn clone);
+    Component* Attach(std::unique_ptr<Component> component, std::uint16_t hooks, Component::CloneFn clone);
+    void RecomputeHookMask();
     Component* AttachCopy(std::unique_ptr<Component> copy, const Component& original);
     static void LogAddTransformError();
 
@@ -89,6 +98,7 @@ private:
     detail::SceneData* scene_ = nullptr;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    std::uint16_t hookMask_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;

@@ -24,7 +24,13 @@ std::uint64_t Transform::worldChangeStamp() const {
 
 void Transform::Changed() {
     changeStamp_ = ++gChangeStamp;
+    for (Transform* p = parent_; p; p = p->parent_) p->descendantStamp_ = changeStamp_;
     Invalidate();
+}
+
+void Transform::ChildrenChanged() {
+    const std::uint64_t stamp = ++gChangeStamp;
+    for (Transform* t = this; t; t = t->parent_) t->descendantStamp_ = stamp;
 }
 
 void Transform::Invalidate() {

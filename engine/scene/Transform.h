@@ -81,8 +81,13 @@ public:
     // increasing counter. localChangeStamp() is this node's latest; worldChangeStamp() is the
     // latest along the chain to the root, so it moves whenever the world pose may have moved.
     // Compare against Transform::currentChangeStamp() taken after your own writes.
+    // descendantChangeStamp() is the latest stamp of a change strictly below this node: a
+    // descendant's local pose, or a child added or removed anywhere below (that takes a new stamp
+    // too). While it has not moved, no descendant moved relative to this node, so a module watching
+    // a subtree need not visit it.
     std::uint64_t localChangeStamp() const { return changeStamp_; }
     std::uint64_t worldChangeStamp() const;
+    std::uint64_t descendantChangeStamp() const { return descendantStamp_; }
     static std::uint64_t currentChangeStamp();
 
 private:
@@ -92,6 +97,7 @@ private:
     Transform(const Transform&) = delete;
 
     void Changed();        // local pose changed: stamp, invalidate subtree
+    void ChildrenChanged();  // a child came or went: a new descendant stamp here and above
     void Invalidate();     // world caches of this subtree are stale
     void UpdateWorld() const;
     void Recompute() const;  // this node's world values from its clean parent
@@ -102,6 +108,7 @@ private:
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
     std::uint64_t changeStamp_ = 0;
+    std::uint64_t descendantStamp_ = 0;
     mutable Matrix4x4 localToWorld_{};
     mutable Matrix4x4 worldToLocal_{};
     mutable Quaternion worldRotation_{};

@@ -19,6 +19,10 @@ struct ObjectInfo {
     bool moving = false;                ///< dynamic, kinematic, following a body, or a controller
     bool noContacts = false;            ///< detectCollisions off
     bool childFilter = false;           ///< contacts must be filtered per compound child
+    /// Contact hooks (detail::kHookCollisionAny / kHookTriggerAny bits) some component would receive
+    /// from this object's contacts: on its colliders' objects or their body's object. Pairs where
+    /// neither side has the bit are not gathered.
+    std::uint16_t receivers = 0;
 };
 
 }  // namespace detail

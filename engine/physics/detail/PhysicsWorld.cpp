@@ -163,6 +163,8 @@ void PhysicsWorld::ResetForTests() {
     collisions_.Clear();
     triggers_.Clear();
     lastSyncStamp_ = ~0ull;
+    seenLayerStamp_ = ~0ull;
+    receiversDirty_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,6 +316,7 @@ void PhysicsWorld::UpdateColliderInfo(Collider* c) {
     next.noContacts = c->body_ && !c->body_->detectCollisions_;
     next.layerBits = 1u << (c->cachedLayer_ & 31);
     next.collideBits = LayerRow(c->cachedLayer_);
+    next.receivers = c->receivers_;
     const ObjectInfo& old = c->info_;
     const bool changed = old.body != next.body || old.trigger != next.trigger || old.moving != next.moving ||
                          old.noContacts != next.noContacts || old.layerBits != next.layerBits ||
@@ -384,6 +387,8 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     }
     DetachFromBody(c);
     EnsureStandalone(c, false);
+    SetUnattached(c, false);
+    receiversDirty_ = true;
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c->listIndex_)] = last;
     last->listIndex_ = c->listIndex_;
@@ -471,6 +476,8 @@ void PhysicsWorld::ResolveAttach(Collider* c) {
     bool reached = false;
     c->syncStamp_ = ChainStamp(c->transform(), next ? next->transform() : nullptr, reached);
     c->cachedLayer_ = c->gameObject()->layer();
+    SetUnattached(c, next == nullptr);
+    receiversDirty_ = true;
     // Attached solid colliders live in the body's compound (placed by the rebuild); the rest stand alone.
     const bool standalone = !next || c->isTrigger_;
     if (!standalone) {
@@ -550,23 +557,81 @@ void PhysicsWorld::PlaceController(CharacterController* c) {
     c->syncStamp_ = ChainStamp(c->transform(), nullptr, reached);
 }
 
+void PhysicsWorld::SetUnattached(Collider* c, bool unattached) {
+    if (unattached == (c->unattachedIndex_ >= 0)) return;
+    if (unattached) {
+        c->unattachedIndex_ = static_cast<int>(unattached_.size());
+        unattached_.push_back(c);
+        return;
+    }
+    Collider* last = unattached_.back();
+    unattached_[static_cast<size_t>(c->unattachedIndex_)] = last;
+    last->unattachedIndex_ = c->unattachedIndex_;
+    unattached_.pop_back();
+    c->unattachedIndex_ = -1;
+}
+
+// Only called when some transform moved since the last sync. A body's colliders are looked at only
+// when something below the body moved or came or went (its descendant stamp); colliders without a
+// body by their world stamp.
 void PhysicsWorld::PollColliders() {
+    for (Rigidbody* b : bodies_) {
+        const std::uint64_t below = b->transform()->descendantChangeStamp();
+        if (below == b->descendantStamp_) continue;
+        b->descendantStamp_ = below;
+        const Transform* stop = b->transform();
+        for (Collider* c : b->colliders_) {
+            if (c->pendingIndex_ >= 0) continue;
+            bool reached = false;
+            const std::uint64_t s = ChainStamp(c->transform(), stop, reached);
+            if (s != c->syncStamp_ || !reached) MarkPending(c);
+        }
+    }
+    for (Collider* c : unattached_) {
+        if (c->pendingIndex_ >= 0) continue;
+        bool reached = false;
+        if (ChainStamp(c->transform(), nullptr, reached) != c->syncStamp_) MarkPending(c);
+    }
+}
+
+void PhysicsWorld::PollLayers() {
     for (Collider* c : colliders_) {
         const int layer = c->gameObject()->layer();
-        if (layer != c->cachedLayer_) {
-            c->cachedLayer_ = layer;
-            if (c->body_ && !c->isTrigger_) {
-                UpdateBodyFilter(c->body_);
-            } else {
-                UpdateColliderInfo(c);
-            }
+        if (layer == c->cachedLayer_) continue;
+        c->cachedLayer_ = layer;
+        if (c->body_ && !c->isTrigger_) {
+            UpdateBodyFilter(c->body_);
+        } else {
+            UpdateColliderInfo(c);
         }
-        if (c->pendingIndex_ >= 0) continue;
-        const Transform* stop = c->body_ ? c->body_->transform() : nullptr;
-        bool reached = false;
-        const std::uint64_t s = ChainStamp(c->transform(), stop, reached);
-        if (s != c->syncStamp_ || !reached) MarkPending(c);
     }
+    seenLayerStamp_ = GameObject::layerChangeStamp();
+}
+
+// Which objects would receive contact hooks, from the objects' hook masks: colliders moved between
+// bodies or a receiving component came or went since the last look.
+void PhysicsWorld::RefreshReceivers() {
+    constexpr std::uint16_t kWanted = kHookCollisionAny | kHookTriggerAny;
+    std::uint16_t any = 0;
+    for (Collider* c : colliders_) {
+        const GameObject* go = c->gameObject();
+        std::uint16_t m = go->hookMask();
+        if (c->body_ && c->body_->gameObject() != go) m |= c->body_->gameObject()->hookMask();
+        m &= kWanted;
+        c->receivers_ = m;
+        c->info_.receivers = m;
+        any |= m;
+    }
+    for (Rigidbody* b : bodies_) {
+        std::uint16_t m = b->gameObject()->hookMask() & kWanted;
+        for (const Collider* c : b->compoundChildren_)
+            if (c) m |= c->receivers_;
+        b->info_.receivers = m;
+        any |= m;
+    }
+    anyReceivers_ = any;
+    receiversDirty_ = false;
+    seenHookStamp_ = GameObject::hookMaskStamp();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -622,6 +687,11 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
     last->listIndex_ = b->listIndex_;
     bodies_.pop_back();
     b->listIndex_ = -1;
+    if (b->inMoveList_) {
+        std::erase(moveBodies_, b);
+        b->inMoveList_ = false;
+    }
+    receiversDirty_ = true;
     if (b->dirtyIndex_ >= 0) {
         Rigidbody* lastDirty = dirtyBodies_.back();
         dirtyBodies_[static_cast<size_t>(b->dirtyIndex_)] = lastDirty;
@@ -691,21 +761,24 @@ void PhysicsWorld::BodyFlagsChanged(Rigidbody* b) {
     for (Collider* c : b->colliders_) UpdateColliderInfo(c);
 }
 
+void PhysicsWorld::NoteMoveTarget(Rigidbody* b) {
+    if (b->inMoveList_) return;
+    b->inMoveList_ = true;
+    moveBodies_.push_back(b);
+}
+
+// Only called when some transform moved since the last sync: bodies whose transforms code moved
+// are teleported there.
 void PhysicsWorld::SyncBodies() {
     for (Rigidbody* b : bodies_) {
+        if (b->hasMoveTarget_) continue;  // moves by its target instead
         Transform* t = b->transform();
-        btRigidBody* rb = b->body_.get();
-        const btTransform massFrame = ToBt(b->com_, b->principal_);
-        if (b->hasMoveTarget_) {
-            // Kinematic move: Bullet derives the velocity from the previous pose during the step.
-            rb->setWorldTransform(ToBt(b->movePosition_, b->moveRotation_) * massFrame);
-            continue;
-        }
         bool reached = false;
         const std::uint64_t s = ChainStamp(t, nullptr, reached);
         if (s == b->syncStamp_) continue;
         b->syncStamp_ = s;
-        rb->setCenterOfMassTransform(ToBt(t->position(), t->rotation()) * massFrame);
+        btRigidBody* rb = b->body_.get();
+        rb->setCenterOfMassTransform(ToBt(t->position(), t->rotation()) * ToBt(b->com_, b->principal_));
         if (!b->isKinematic_) rb->activate(true);
         if (rb->getBroadphaseHandle()) world_->updateSingleAabb(rb);
         const Vector3 scale = t->lossyScale();
@@ -713,6 +786,16 @@ void PhysicsWorld::SyncBodies() {
             b->lastScale_ = scale;
             MarkBodyDirty(b);
         }
+        PlaceBodyTriggers(b);
+    }
+}
+
+void PhysicsWorld::SyncMoveTargets() {
+    for (Rigidbody* b : moveBodies_) {
+        if (!b->hasMoveTarget_ || !b->inWorld_) continue;
+        // Kinematic move: Bullet derives the velocity from the previous pose during the step.
+        b->body_->setWorldTransform(ToBt(b->movePosition_, b->moveRotation_) * ToBt(b->com_, b->principal_));
+        PlaceBodyTriggers(b);
     }
 }
 
@@ -758,6 +841,8 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     const btTransform oldFrame = ToBt(b->com_, b->principal_);
     b->com_ = mf.centerOfMass;
     b->principal_ = mf.inertiaRotation;
+    b->massFrameIdentity_ = b->com_.x == 0 && b->com_.y == 0 && b->com_.z == 0 && b->principal_.x == 0 &&
+                            b->principal_.y == 0 && b->principal_.z == 0 && b->principal_.w == 1;
     b->unitInertia_ = mf.inertia;
     const btTransform massFrame = ToBt(b->com_, b->principal_);
     const btTransform invFrame = massFrame.inverse();
@@ -808,42 +893,61 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     }
     for (ConfigurableJoint* j : b->joints_) j->framesDirty_ = true;
     b->shapeDirty_ = false;
+    receiversDirty_ = true;
     if (!b->isKinematic_) rb->activate(true);
 }
 
-void PhysicsWorld::PlaceAttachedTriggers() {
-    for (Rigidbody* b : bodies_) {
-        if (b->colliders_.size() == b->compoundChildren_.size()) continue;
-        const btTransform origin = b->body_->getWorldTransform() * ToBt(b->com_, b->principal_).inverse();
-        for (Collider* c : b->colliders_) {
-            if (!c->isTrigger_ || !c->inWorld_) continue;
-            const btTransform pose = origin * ToBt(c->relativePosition_, c->relativeRotation_);
-            c->object_->setWorldTransform(pose);
-            world_->updateSingleAabb(c->object_.get());
-        }
+// Triggers on a body are separate objects that follow it; placed whenever the body's pose changes.
+void PhysicsWorld::PlaceBodyTriggers(Rigidbody* b) {
+    if (b->colliders_.size() == b->compoundChildren_.size()) return;
+    const btTransform origin = b->body_->getWorldTransform() * ToBt(b->com_, b->principal_).inverse();
+    for (Collider* c : b->colliders_) {
+        if (!c->isTrigger_ || !c->inWorld_) continue;
+        const btTransform pose = origin * ToBt(c->relativePosition_, c->relativeRotation_);
+        c->object_->setWorldTransform(pose);
+        world_->updateSingleAabb(c->object_.get());
     }
 }
 
+void PhysicsWorld::WriteBackBody(Rigidbody* b) {
+    btRigidBody* rb = b->body_.get();
+    btTransform origin = rb->getWorldTransform();
+    if (!b->massFrameIdentity_) origin = origin * ToBt(b->com_, b->principal_).inverse();
+    Transform* t = b->transform();
+    // Our own write moves nothing below the body relative to it: when nothing else had moved there,
+    // its colliders stay checked.
+    const bool belowChecked = t->descendantChangeStamp() == b->descendantStamp_;
+    t->SetPositionAndRotation(FromBt(origin.getOrigin()), FromBt(origin.getRotation()));
+    if (belowChecked) b->descendantStamp_ = t->descendantChangeStamp();
+    bool reached = false;
+    b->syncStamp_ = ChainStamp(t, nullptr, reached);
+    PlaceBodyTriggers(b);
+}
+
+// Poses go back to transforms only for bodies that moved: awake ones, the ones that fell asleep in
+// this step, and kinematic ones that had a move target.
 void PhysicsWorld::WriteBackBodies() {
+    for (Rigidbody* b : moveBodies_) {
+        b->inMoveList_ = false;
+        if (!b->hasMoveTarget_ || !b->inWorld_) continue;
+        b->hasMoveTarget_ = false;
+        b->awakeLastStep_ = b->body_->getActivationState() != ISLAND_SLEEPING;
+        WriteBackBody(b);
+    }
+    moveBodies_.clear();
     for (Rigidbody* b : bodies_) {
+        if (b->isKinematic_) continue;
         btRigidBody* rb = b->body_.get();
         const bool awake = rb->getActivationState() != ISLAND_SLEEPING;
-        if (b->hasMoveTarget_) {
-            b->hasMoveTarget_ = false;
-        } else if (b->isKinematic_ || (!awake && !b->awakeLastStep_)) {
-            continue;
-        }
+        if (!awake && !b->awakeLastStep_) continue;
         b->awakeLastStep_ = awake;
-        if (!b->isKinematic_ && awake) {
+        if (awake) {
             const btVector3 w = rb->getAngularVelocity();
-            const btScalar len = w.length();
-            if (len > b->maxAngularVelocity_ && len > 0) rb->setAngularVelocity(w * (b->maxAngularVelocity_ / len));
+            const btScalar len2 = w.length2();
+            const btScalar max = b->maxAngularVelocity_;
+            if (len2 > max * max && len2 > 0) rb->setAngularVelocity(w * (max / std::sqrt(len2)));
         }
-        const btTransform origin = rb->getWorldTransform() * ToBt(b->com_, b->principal_).inverse();
-        Transform* t = b->transform();
-        t->SetPositionAndRotation(FromBt(origin.getOrigin()), FromBt(origin.getRotation()));
-        bool reached = false;
-        b->syncStamp_ = ChainStamp(t, nullptr, reached);
+        WriteBackBody(b);
     }
 }
 
@@ -1126,9 +1230,12 @@ void PhysicsWorld::ProjectJoints() {
         if (!fixed) continue;
         rb->setCenterOfMassTransform(ToBt(fixed->position, fixed->rotation) * ToBt(own->com_, own->principal_));
         Transform* t = own->transform();
+        const bool belowChecked = t->descendantChangeStamp() == own->descendantStamp_;
         t->SetPositionAndRotation(fixed->position, fixed->rotation);
+        if (belowChecked) own->descendantStamp_ = t->descendantChangeStamp();
         bool reached = false;
         own->syncStamp_ = ChainStamp(t, nullptr, reached);
+        PlaceBodyTriggers(own);
     }
 }
 
@@ -1137,9 +1244,19 @@ void PhysicsWorld::ProjectJoints() {
 
 void PhysicsWorld::Sync(bool force) {
     const std::uint64_t now = Transform::currentChangeStamp();
-    if (!force && !structureDirty_ && now == lastSyncStamp_ && pending_.empty() && dirtyBodies_.empty()) return;
-    SyncBodies();
-    PollColliders();
+    const bool moved = now != lastSyncStamp_;
+    const bool layers = GameObject::layerChangeStamp() != seenLayerStamp_;
+    if (!force && !moved && !layers && !structureDirty_ && pending_.empty() && dirtyBodies_.empty() &&
+        moveBodies_.empty())
+        return;
+    // Transforms are looked at only when one moved since our own last write (the stamp counter is
+    // global), so a scene where only physics moves things costs nothing here.
+    if (moved) {
+        SyncBodies();
+        PollColliders();
+    }
+    SyncMoveTargets();
+    if (layers) PollLayers();
     for (size_t i = 0; i < pending_.size(); ++i) {
         Collider* c = pending_[i];
         c->pendingIndex_ = -1;
@@ -1153,7 +1270,6 @@ void PhysicsWorld::Sync(bool force) {
     }
     dirtyBodies_.clear();
     SyncJoints();
-    PlaceAttachedTriggers();
     structureDirty_ = false;
     lastSyncStamp_ = Transform::currentChangeStamp();
 }
@@ -1162,14 +1278,18 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
     stepping_ = true;
     Sync(true);
-    for (Rigidbody* b : bodies_)
-        if (b->dampingStep_ != dt) b->ApplyDamping(dt);
+    if (dt != dampingStep_ || dampingStale_) {
+        dampingStep_ = dt;
+        dampingStale_ = false;
+        for (Rigidbody* b : bodies_)
+            if (b->dampingStep_ != dt) b->ApplyDamping(dt);
+    }
     UpdateDrives(dt);
     world_->stepSimulation(dt, 0, dt);
     WriteBackBodies();
     ProjectJoints();
-    PlaceAttachedTriggers();
     lastSyncStamp_ = Transform::currentChangeStamp();
+    if (receiversDirty_ || GameObject::hookMaskStamp() != seenHookStamp_) RefreshReceivers();
     GatherContacts();
     stepping_ = false;
     DispatchContacts();
@@ -1178,10 +1298,13 @@ void PhysicsWorld::Step(float dt) {
 // ---------------------------------------------------------------------------------------------
 // Contacts
 
+// Only pairs where some component on either side receives the hooks are gathered: the others raise
+// nothing anyone sees. A pair whose first receiver appears later is new to the trackers, so it
+// starts with an enter; one whose last receiver goes leaves with an exit nobody hears.
 void PhysicsWorld::GatherContacts() {
     raw_.clear();
     triggerEntries_.clear();
-    const int n = dispatcher_->getNumManifolds();
+    const int n = anyReceivers_ ? dispatcher_->getNumManifolds() : 0;
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
@@ -1192,6 +1315,8 @@ void PhysicsWorld::GatherContacts() {
         const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
         if (!i0 || !i1) continue;
         const bool trigger = i0->trigger || i1->trigger;
+        const std::uint16_t wanted = trigger ? kHookTriggerAny : kHookCollisionAny;
+        if (((i0->receivers | i1->receivers) & wanted) == 0) continue;
         const bool controller = (i0->collider && i0->collider->isController()) ||
                                 (i1->collider && i1->collider->isController());
         if (controller && !trigger) continue;  // the controller reports its own hits
@@ -1202,7 +1327,7 @@ void PhysicsWorld::GatherContacts() {
             if (trigger ? d > 0 : d > kContactOffset) continue;
             Collider* a = ColliderOf(o0, pt.m_index0);
             Collider* b = ColliderOf(o1, pt.m_index1);
-            if (!a || !b) continue;
+            if (!a || !b || ((a->receivers_ | b->receivers_) & wanted) == 0) continue;
             const std::uint64_t key = ContactKey(a->serial_, b->serial_);
             if (trigger) {
                 triggerEntries_.push_back({key, awake});
@@ -1240,18 +1365,36 @@ void PhysicsWorld::GatherContacts() {
 }
 
 namespace {
-// Calls `hook` on every component of the collider's object and, when it differs, of its body's
-// object. Stops when a hook destroys the object.
-template <class Fn>
-void ForEachReceiver(Collider* self, Fn&& hook) {
-    GameObject* objects[2] = {self->gameObject(), nullptr};
+constexpr std::uint16_t kCollisionBit[3] = {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit};
+constexpr std::uint16_t kTriggerBit[3] = {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit};
+
+// The two objects whose components hear a collider's contacts: its own and, when it differs, its
+// body's.
+void ReceiverObjects(const Collider* self, GameObject* (&objects)[2]) {
+    objects[0] = self->gameObject();
+    objects[1] = nullptr;
     if (Rigidbody* b = self->attachedRigidbody(); b && b->gameObject() != objects[0]) objects[1] = b->gameObject();
+}
+
+bool AnyReceives(const Collider* self, std::uint16_t bit) {
+    GameObject* objects[2];
+    ReceiverObjects(self, objects);
+    return (objects[0]->hookMask() & bit) || (objects[1] && (objects[1]->hookMask() & bit));
+}
+
+// Calls `hook` on every component of those objects whose type overrides `bit`. Stops when a hook
+// destroys the object.
+template <class Fn>
+void ForEachReceiver(Collider* self, std::uint16_t bit, Fn&& hook) {
+    GameObject* objects[2];
+    ReceiverObjects(self, objects);
     Ref<GameObject> refs[2] = {Ref<GameObject>(objects[0]), Ref<GameObject>(objects[1])};
     for (int k = 0; k < 2; ++k) {
         for (int i = 0;; ++i) {
             GameObject* go = refs[k].get();
-            if (!go || i >= go->componentCount()) break;
-            if (Component* comp = go->GetComponentAt(i)) hook(*comp);
+            if (!go || i >= go->componentCount() || !(go->hookMask() & bit)) break;
+            Component* comp = go->GetComponentAt(i);
+            if (comp && (comp->hookMask() & bit)) hook(*comp);
         }
     }
 }
@@ -1264,6 +1407,8 @@ Vector3 BodyVelocity(const Collider* c) {
 
 void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, ContactPhase phase, const RawContact* begin,
                                     const RawContact* end, bool selfIsA) {
+    const std::uint16_t bit = kCollisionBit[static_cast<int>(phase)];
+    if (!AnyReceives(self, bit)) return;
     Collision& col = scratch_;
     col.collider_ = Ref<Collider>(other);
     col.rigidbody_ = Ref<Rigidbody>(other->attachedRigidbody());
@@ -1282,7 +1427,7 @@ void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, ContactPhas
         col.contacts.push_back(cp);
     }
     const Collision& copy = col;
-    ForEachReceiver(self, [&](Component& comp) {
+    ForEachReceiver(self, bit, [&](Component& comp) {
         switch (phase) {
             case ContactPhase::Enter: comp.OnCollisionEnter(copy); break;
             case ContactPhase::Stay: comp.OnCollisionStay(copy); break;
@@ -1292,8 +1437,10 @@ void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, ContactPhas
 }
 
 void PhysicsWorld::DeliverTrigger(Collider* self, Collider& other, ContactPhase phase) {
+    const std::uint16_t bit = kTriggerBit[static_cast<int>(phase)];
+    if (!AnyReceives(self, bit)) return;
     Ref<Collider> otherRef(&other);
-    ForEachReceiver(self, [&](Component& comp) {
+    ForEachReceiver(self, bit, [&](Component& comp) {
         Collider* o = otherRef.get();
         if (!o) return;
         switch (phase) {

@@ -52,6 +52,12 @@ public:
     void BodyFlagsChanged(Rigidbody* b);      // kinematic, detectCollisions, gravity
     void AddJoint(ConfigurableJoint* j);
     void RemoveJoint(ConfigurableJoint* j);
+    /// A kinematic body has a MovePosition/MoveRotation target for the next step.
+    void NoteMoveTarget(Rigidbody* b);
+    /// A body's Bullet damping was computed for `step`; the step checks bodies again if it differs.
+    void NoteDampingStep(float step) {
+        if (step != dampingStep_) dampingStale_ = true;
+    }
     void NoteSerial(Collider* c);
     void ForgetSerial(Collider* c);
     Collider* ColliderBySerial(std::uint32_t serial) const;
@@ -108,11 +114,16 @@ private:
     void EnsureStandalone(Collider* c, bool wanted);
     void UpdateStandalone(Collider* c);
     void PollColliders();
+    void PollLayers();
     void SyncBodies();
+    void SyncMoveTargets();
+    void SetUnattached(Collider* c, bool unattached);
+    void RefreshReceivers();
+    void PlaceBodyTriggers(Rigidbody* b);
+    void WriteBackBody(Rigidbody* b);
     void RebuildBody(Rigidbody* b);
     void UpdateBodyFilter(Rigidbody* b);
     void UpdateColliderInfo(Collider* c);
-    void PlaceAttachedTriggers();
     void SyncJoints();
     void BuildJoint(ConfigurableJoint* j);
     void ApplyJointFrames(ConfigurableJoint* j);
@@ -143,13 +154,21 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> unattached_;      // registered colliders with no body (static, controllers)
     std::vector<Collider*> pending_;
+    std::vector<Rigidbody*> moveBodies_;     // kinematic bodies with a move target (may hold stale ones)
     std::vector<ConfigurableJoint*> joints_;
     std::unordered_map<std::uint32_t, Collider*> bySerial_;
     std::unordered_set<std::uint64_t> ignorePairs_;
     std::uint32_t layerRows_[32];
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
-    std::uint64_t lastSyncStamp_ = ~0ull;
+    std::uint64_t lastSyncStamp_ = ~0ull;     // transform stamp after the last sync or step
+    std::uint64_t seenLayerStamp_ = ~0ull;    // GameObject::layerChangeStamp() at the last layer poll
+    std::uint64_t seenHookStamp_ = ~0ull;     // GameObject::hookMaskStamp() the receivers were found at
+    bool receiversDirty_ = true;              // colliders moved between bodies since
+    std::uint16_t anyReceivers_ = 0;          // union of every object's receivers
+    float dampingStep_ = 0;
+    bool dampingStale_ = true;
     bool structureDirty_ = true;
     int childFilterBodies_ = 0;
     bool stepping_ = false;

@@ -29,9 +29,9 @@ void Guarded(F&& f) {
     }
 }
 
-constexpr std::uint8_t kKindBit[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+constexpr std::uint16_t kKindBit[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
 
-void AddDispatch(Component* c, std::int32_t* index, std::uint8_t hooks) {
+void AddDispatch(Component* c, std::int32_t* index, std::uint16_t hooks) {
     World& w = W();
     for (int k = 0; k < 3; ++k) {
         if (!(hooks & kKindBit[k]) || index[k] >= 0) continue;
@@ -201,12 +201,14 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     Refresh(c);
     if (self && c->awoken_) Guarded([c] { c->OnDestroy(); });
     if (!self) return;
-    auto& comps = c->gameObject_->components_;
+    GameObject* go = c->gameObject_;
+    auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
     if (it != comps.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         comps.erase(it);
         owned.reset();
+        go->RecomputeHookMask();
     }
 }
 
@@ -288,6 +290,7 @@ std::unique_ptr<GameObject> Lifecycle::Detach(GameObject* go) {
             owner->erase(it);
         }
     }
+    if (Transform* p = go->transform_->parent_) p->ChildrenChanged();
     go->transform_->parent_ = nullptr;
     return out;
 }
@@ -298,6 +301,7 @@ void Lifecycle::Attach(std::unique_ptr<GameObject> go, Transform* parent, SceneD
         raw->transform_->parent_ = parent;
         SetSceneRecursive(raw, parent->gameObject_->scene_);
         parent->gameObject_->children_.push_back(std::move(go));
+        parent->ChildrenChanged();
     } else {
         raw->transform_->parent_ = nullptr;
         SetSceneRecursive(raw, scene);

@@ -5,11 +5,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/ControllerColliderHitHandler.h"
+#include "engine/scene/Behaviour.h"
 
 namespace {
 
 // Walks the controller each fixed step like the player does: horizontal input, gravity -10 m/s.
-class Walker final : public Behaviour, public ControllerColliderHitHandler {
+class Walker final : public Behaviour {
 public:
     Vector3 wish;
     std::vector<std::string> hitNames;
@@ -24,6 +25,22 @@ public:
     void OnTriggerEnter(Collider&) override { ++ladderEnters; }
     void OnTriggerExit(Collider&) override { ++ladderExits; }
 };
+
+class HitCounter final : public Behaviour {
+public:
+    int hits = 0;
+    void OnControllerColliderHit(const ControllerColliderHit&) override { ++hits; }
+};
+
+// Written against the old mix-in: its one override serves both bases.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+class LegacyHitListener final : public Behaviour, public ControllerColliderHitHandler {
+public:
+    int hits = 0;
+    void OnControllerColliderHit(const ControllerColliderHit&) override { ++hits; }
+};
+#pragma GCC diagnostic pop
 
 class Character : public PhysicsScene {
 protected:
@@ -67,6 +84,20 @@ TEST_F(Character, StandsOnTheGroundAndWalkingIntoAWallStops) {
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_LT(std::abs(cc->velocity().x), 0.1f) << "stopped";
     EXPECT_NE(std::find(w->hitNames.begin(), w->hitNames.end(), "Wall"), w->hitNames.end());
+}
+
+TEST_F(Character, HitsReachTheHookOnlyOnTheControllersObject) {
+    Ground();
+    GameObject* wall = StaticBox("Wall", {3, 1, 0}, {1, 4, 10});
+    auto* onWall = wall->AddComponent<HitCounter>();  // a receiver elsewhere hears nothing
+    Walker* w = nullptr;
+    CharacterController* cc = Player({0, 0, 0}, w);
+    auto* legacy = cc->gameObject()->AddComponent<LegacyHitListener>();
+    w->wish = {4, 0, 0};
+    Seconds(1.5f);
+    EXPECT_FALSE(w->hitNames.empty());
+    EXPECT_EQ(legacy->hits, static_cast<int>(w->hitNames.size())) << "the old mix-in still receives every hit";
+    EXPECT_EQ(onWall->hits, 0);
 }
 
 TEST_F(Character, SlidesAlongAWallHitAtAnAngle) {

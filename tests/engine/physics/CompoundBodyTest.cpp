@@ -117,4 +117,40 @@ TEST_F(CompoundBody, TransformMovedByCodeTeleportsTheBody) {
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down));
 }
 
+// The world looks at transforms only when some moved since its own last write, and at a body's
+// colliders only when something below the body moved: moves by code after steps where only
+// physics moved things must still be seen.
+TEST_F(CompoundBody, MovesByCodeAfterStepsThatOnlyPhysicsMovedAreSeen) {
+    GameObject* wall = StaticBox("Wall", {0, 0.5f, 5}, {1, 1, 1});
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetPosition({0, 50, 0});
+    root->AddComponent<Rigidbody>();
+    GameObject* cell = GameObject::Create("Cell", root->transform());
+    cell->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    GameObject* spare = GameObject::Create("Spare", root->transform());
+    spare->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    Steps(10);  // the body falls: only physics writes transforms
+
+    wall->transform()->SetPosition({20, 0.5f, 5});
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 5}, Vector3::down, 20.0f)) << "the static wall left";
+    EXPECT_TRUE(Physics::Raycast({20, 10, 5}, Vector3::down, 20.0f));
+
+    Steps(5);
+    spare->transform()->SetLocalPosition({30, 0, 0});
+    Steps(1);
+    const Vector3 at = root->transform()->TransformPoint({30, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 5, 0), Vector3::down, hit, 10.0f)) << "the cell moved in the body";
+    EXPECT_EQ(hit.collider()->gameObject(), spare);
+
+    Steps(5);
+    spare->transform()->SetParent(nullptr, true);  // leaves the body: static now
+    const Vector3 left = spare->transform()->position();
+    Steps(5);
+    ASSERT_TRUE(Physics::Raycast(left + Vector3(0, 5, 0), Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider()->gameObject(), spare);
+    EXPECT_EQ(hit.collider()->attachedRigidbody(), nullptr);
+}
+
 }  // namespace

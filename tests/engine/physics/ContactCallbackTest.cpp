@@ -100,4 +100,64 @@ TEST_F(ContactCallbacks, DetectCollisionsOffMeansNoContactsAtAll) {
     EXPECT_LT(box->position().y, -1.0f) << "it falls through the ground";
 }
 
+TEST_F(ContactCallbacks, ALoneReceiverOnEitherSideHearsThePair) {
+    enum class Where { Ground, BodyObject, Cell };
+    struct Case {
+        Where where;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Where::Ground, "only the static side listens"},
+        {Where::BodyObject, "only the body's object listens, for a child's contact"},
+        {Where::Cell, "only the child collider's object listens"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Engine::Reset();
+        GameObject* ground = Ground();
+        GameObject* root = GameObject::Create("Root");
+        root->transform()->SetPosition({0, 1, 0});
+        root->AddComponent<Rigidbody>();
+        GameObject* cell = GameObject::Create("Cell", root->transform());
+        cell->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        GameObject* at = c.where == Where::Ground ? ground : c.where == Where::BodyObject ? root : cell;
+        auto* rec = at->AddComponent<ContactRecorder>();
+        Seconds(1.0f);
+        EXPECT_EQ(rec->enter, 1);
+        EXPECT_GT(rec->stay, 0);
+        EXPECT_EQ(rec->lastOther, c.where == Where::Ground ? "Cell" : "Ground");
+    }
+}
+
+TEST_F(ContactCallbacks, AReceiverArrivingOnAPairNobodyHeardStartsWithAnEnter) {
+    Ground();
+    Rigidbody* box = DynamicBox("Box", {0, 0.6f, 0}, {1, 1, 1});
+    Seconds(3.5f);  // resting, and asleep by now (after 2 s at rest)
+    ASSERT_TRUE(box->IsSleeping());
+    auto* rec = box->gameObject()->AddComponent<ContactRecorder>();
+    Steps(2);
+    EXPECT_EQ(rec->enter, 1) << "even on a sleeping pair";
+    EXPECT_EQ(rec->exit, 0);
+
+    // Its only receiver goes; a later one starts over.
+    DestroyImmediate(rec);
+    Steps(2);
+    auto* later = box->gameObject()->AddComponent<ContactRecorder>();
+    box->WakeUp();
+    Steps(2);
+    EXPECT_EQ(later->enter, 1);
+    EXPECT_GT(later->stay, 0);
+    EXPECT_EQ(later->exit, 0);
+}
+
+TEST_F(ContactCallbacks, TriggerReceiverOnTheOtherSideOnlyHearsIt) {
+    GameObject* zone = StaticBox("Zone", {0, 0, 0}, {4, 1, 4});
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Rigidbody* box = DynamicBox("Box", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+    auto* boxRec = box->gameObject()->AddComponent<ContactRecorder>();
+    Seconds(1.5f);
+    EXPECT_EQ(boxRec->triggerEnter, 1) << "the trigger's own object has no receiver";
+    EXPECT_EQ(boxRec->triggerExit, 1);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SceneTestFixture.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
@@ -199,6 +201,38 @@ TEST_F(SceneTransform, ChangeStampsReachTheSubtree) {
     EXPECT_GT(leaf->localChangeStamp(), seen2) << "reparenting counts as a change";
     EXPECT_LE(mid->worldChangeStamp(), seen2);
     ExpectNear(leaf->position(), {1, 0, 0});
+}
+
+TEST_F(SceneTransform, DescendantStampMovesForChangesBelowOnly) {
+    // body ─ mid ─ leaf, body ─ side; other is a separate root.
+    Transform* body = GameObject::Create("body")->transform();
+    Transform* mid = GameObject::Create("mid", body)->transform();
+    Transform* leaf = GameObject::Create("leaf", mid)->transform();
+    Transform* side = GameObject::Create("side", body)->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    struct Case {
+        std::function<void()> change;
+        bool bodyMoves, midMoves;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[&] { body->SetPosition({1, 2, 3}); }, false, false, "its own pose is not below it"},
+        {[&] { leaf->SetLocalPosition({0, 1, 0}); }, true, true, "a grandchild's pose"},
+        {[&] { side->SetLocalScale({2, 2, 2}); }, true, false, "a child's scale; a sibling subtree is untouched"},
+        {[&] { GameObject::Create("new", leaf->transform()); }, true, true, "a child added deep below"},
+        {[&] { leaf->SetParent(other, true); }, true, true, "a child leaving"},
+        {[&] { leaf->SetParent(mid, false); }, true, true, "a child arriving"},
+        {[&] { DestroyImmediate(side->gameObject()); }, true, false, "a child destroyed"},
+        {[&] { other->SetPosition({5, 0, 0}); }, false, false, "another tree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::uint64_t bodySeen = body->descendantChangeStamp(), midSeen = mid->descendantChangeStamp();
+        c.change();
+        EXPECT_EQ(body->descendantChangeStamp() != bodySeen, c.bodyMoves);
+        EXPECT_EQ(mid->descendantChangeStamp() != midSeen, c.midMoves);
+        EXPECT_LE(body->descendantChangeStamp(), Transform::currentChangeStamp());
+    }
 }
 
 }  // namespace
