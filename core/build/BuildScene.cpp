@@ -87,6 +87,10 @@ void BuildScene::Build() {
     GameObject* controllerObject = GameObject::Create("BuildController");
     BuildController* controller = controllerObject->AddComponent<BuildController>();
     controller->PointOfViewTransform = eye->transform();
+    // Desktop keys: left click places, "." and "," step through the kinds.
+    controller->InputActions.Place = KeyCode::Mouse0;
+    controller->InputActions.Change = KeyCode::Period;
+    controller->InputActions.ChangeReverse = KeyCode::Comma;
     injectorHolder = composition->AddComponent<DependencyInjector>();
     injectorHolder->BuildController = controller;
     injectorHolder->Camera = eye->transform();

@@ -6,11 +6,19 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Debug.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
 #include "saves/SaveManager.h"
 
 void BuildSceneDemo::Start() { StartCoroutine(PlaceAll()); }
+
+void BuildSceneDemo::LateUpdate() {
+    if (!Done) return;
+    Transform* eye = Eye.get();
+    const Camera* view = Camera::main();
+    if (eye && view) eye->SetPositionAndRotation(view->transform()->position(), view->transform()->rotation());
+}
 
 Routine BuildSceneDemo::PlaceAll() {
     int placed = 0;

@@ -19,6 +19,8 @@ public:
     int Placed = 0;      // items that reached the grid
 
     void Start() override;
+    // Once the demo stands, the eye follows the main camera, so the player's view aims the tools.
+    void LateUpdate() override;
 
 private:
     Routine PlaceAll();

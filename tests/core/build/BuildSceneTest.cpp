@@ -8,6 +8,8 @@
 #include "core/build/BuildScene.h"
 #include "core/build/BuildSceneDemo.h"
 #include "engine/platform/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -36,6 +38,11 @@ TEST(BuildSceneDemo, OpensAWorldAndPlacesTheDemoThroughTheController) {
         EXPECT_TRUE(found);
     }
     EXPECT_EQ(MultiblocksManager::Instance()->Count(), BuildScene::DemoList().size());
+
+    // From now on the player's camera aims the tools.
+    Engine::Step(0.02f);
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_EQ(demo->Eye->position(), Camera::main()->transform()->position());
     Engine::Reset();
     Debug::SetStderrEnabled(true);
 }
