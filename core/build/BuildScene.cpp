@@ -13,6 +13,10 @@
 #include "core/templates/ItemTemplates.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -81,6 +85,9 @@ void BuildScene::Build() {
 
     // Ghosts of the kinds the demo places (a preview object per preview field of the table).
     GameObject* previews = GameObject::Create("Previews");
+    const auto ghostMesh = Primitives::Cube({0.5f, 0.5f, 0.5f});
+    auto ghostMaterial = std::make_shared<Material>();
+    ghostMaterial->SetRenderQueue(Material::kTransparentQueue);
     DependencyInjector* injectorHolder = nullptr;
     GameObject* composition = GameObject::Create("DependencyInjector");
     composition->SetActive(false);  // fields are set before it wakes, as the scene would have them
@@ -97,7 +104,15 @@ void BuildScene::Build() {
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;
         GameObject* ghost = GameObject::Create(std::string(row.PreviewField), previews->transform());
-        ghost->AddComponent<Preview>();
+        // A translucent cell-sized box; the Preview tints it red while it overlaps something.
+        GameObject* model = GameObject::Create("Model", ghost->transform());
+        model->AddComponent<MeshFilter>()->SetSharedMesh(ghostMesh);
+        auto* renderer = model->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(std::make_shared<Material>(*ghostMaterial));
+        auto* preview = ghost->AddComponent<Preview>();
+        preview->Renderers.emplace_back(renderer);
+        preview->Models = model->transform();
+        preview->SetColor(preview->DefaultColor);
         ghost->SetActive(false);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
