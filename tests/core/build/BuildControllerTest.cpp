@@ -11,6 +11,7 @@
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "app/GameConstants.h"
+#include "core/Decoration.h"
 #include "app/AnalyticsService.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Instantiate.h"
@@ -685,6 +686,33 @@ TEST_F(BearingAttachment, TapsOnABearingFaceMakeOneJoinedRoot) {
     EXPECT_EQ(cell->GetJointBySide(BlockSide::Up), joint) << "the first stays untouched";
     EXPECT_EQ(GameObject::FindObjectsOfType<Root>().size(), roots);
     AnalyticsService::SetSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Composition, DecorationsJoinTheirItem) {
+    MakeComposition();
+    Resources::Register("Prefabs/Items/Decorations/CubeTilePrefab", [] {
+        GameObject* go = GameObject::Create("CubeTile");
+        go->AddComponent<Decoration>()->ItemType = ItemType::CubeTile;
+        return go;
+    });
+    MultiBlock* item = GameObject::Create("Item")->AddComponent<MultiBlock>();
+    GameObject* tile = injector->InstantiateDecoration(ItemType::CubeTile, *item);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->transform()->parent(), item->transform());
+    ASSERT_EQ(item->Decorations.size(), 1u);
+    EXPECT_EQ(item->Decorations[0]->MultiBlock.get(), item);
+
+    std::vector<std::string> errors;
+    CallbackToken token = Application::AddLogCallback([&](const std::string& m, const std::string&, LogType type) {
+        if (type == LogType::Error) errors.push_back(m);
+    });
+    EXPECT_EQ(injector->InstantiateDecoration(ItemType::RectTile, *item), nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{"decoration not found"});
+    EXPECT_EQ(item->Decorations.size(), 1u);
 }
 
 }  // namespace
