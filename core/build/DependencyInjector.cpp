@@ -38,6 +38,11 @@ std::array<DependencyInjector::ToolFactory, size_t(DependencyInjector::ToolSlot:
     return factories;
 }
 
+DependencyInjector::ModEntriesProvider& ModEntries() {
+    static DependencyInjector::ModEntriesProvider provider;
+    return provider;
+}
+
 Routine RegisterGroundRootNextFrame() {
     co_await WaitForNextFrame{};
     RootEventArgs args;
@@ -51,6 +56,8 @@ void DependencyInjector::SetToolFactory(ToolSlot slot, ToolFactory factory) {
     if (slot >= ToolSlot::Count) return;
     Factories()[size_t(slot)] = std::move(factory);
 }
+
+void DependencyInjector::SetModEntriesProvider(ModEntriesProvider provider) { ModEntries() = std::move(provider); }
 
 void DependencyInjector::ClearToolFactories() {
     for (auto& f : Factories()) f = nullptr;
@@ -167,8 +174,11 @@ void DependencyInjector::WireControls(::BuildController& controller) {
 void DependencyInjector::BuildInventory() {
     Inventory = std::make_shared<InventoryItemList>();
     InventoryDefaults::AddBase(*Inventory);
-    // Mod entries (step 2) come from the mod loader once it exists: allowed when no tutorial runs
-    // and no session exists, or when the session allows mods.
+    const OnlinePlayManager* session = OnlinePlayManager::Instance();
+    const bool modsAllowed = session ? session->AllowMods : !TutorialManager::ActivateTutorial;
+    if (modsAllowed && ModEntries()) ModEntries()(*Inventory);
+    if (session)
+        if (GameObject* ui = OnlinePlayUI.get()) ui->SetActive(true);
     InventoryDefaults::AddLate(*Inventory);
     QuickAccess = std::make_shared<QuickAccessSlots>();
     QuickAccess->Slots = QuickAccessSlots::DefaultSlots();

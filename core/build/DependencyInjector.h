@@ -49,6 +49,10 @@ public:
         std::function<std::shared_ptr<IBuildTool>(DependencyInjector& scene, ItemType type, const ItemRegistrationRow* row)>;
     static void SetToolFactory(ToolSlot slot, ToolFactory factory);
     static void ClearToolFactories();
+    // The mod loader's part of the inventory: appends one entry per installed mod block. Called only
+    // when no tutorial runs and no session exists, or when the session allows mods.
+    using ModEntriesProvider = std::function<void(InventoryItemList& inventory)>;
+    static void SetModEntriesProvider(ModEntriesProvider provider);
 
     // Scene preview objects by their field name ("WheelPreview", "NoDragPreview", "BearingPreview"...).
     std::map<std::string, Ref<GameObject>, std::less<>> Previews;
@@ -60,6 +64,7 @@ public:
     Ref<Transform> DynamicParent;
     Ref<GameObject> LoadingPanel;
     Ref<GameObject> LineTemplate;
+    Ref<GameObject> OnlinePlayUI;  // shown while an online session exists
 
     // Build-screen controls handed to the build controller (a control with a Button gets its click
     // wired to the controller's handler; the push-button control gets none).

@@ -12,6 +12,7 @@
 #include "online/session/OnlinePlayManager.h"
 #include "app/GameConstants.h"
 #include "core/Decoration.h"
+#include "core/inventory/InventoryItemList.h"
 #include "app/AnalyticsService.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Instantiate.h"
@@ -713,6 +714,50 @@ TEST_F(Composition, DecorationsJoinTheirItem) {
     EXPECT_EQ(injector->InstantiateDecoration(ItemType::RectTile, *item), nullptr);
     EXPECT_EQ(errors, std::vector<std::string>{"decoration not found"});
     EXPECT_EQ(item->Decorations.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Composition, ModEntriesOnlyWhereModsAreAllowed) {
+    DependencyInjector::SetModEntriesProvider([](InventoryItemList& list) {
+        ItemInfo mod;
+        mod.ItemType = ItemType::SimpleModBlock;
+        mod.IsMod = true;
+        list.Add(mod);
+        list.Add(mod);
+    });
+    struct Case {
+        bool tutorial;
+        bool online;
+        bool allowMods;
+        size_t mods;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, false, false, 2, "offline, no tutorial"},
+        {true, false, false, 0, "in the tutorial"},
+        {false, true, false, 0, "a session that does not allow mods"},
+        {false, true, true, 2, "a session that allows them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TutorialManager::ActivateTutorial = c.tutorial;
+        OnlinePlayManager* session = nullptr;
+        if (c.online) {
+            session = GameObject::Create("Session")->AddComponent<OnlinePlayManager>();
+            session->AllowMods = c.allowMods;
+        }
+        MakeComposition();
+        EXPECT_EQ(injector->Inventory->size(), 90u + c.mods);
+        EXPECT_EQ(injector->Inventory->IndexOf(ItemType::Cannon), static_cast<int>(65 + c.mods))
+            << "late entries follow the mod entries";
+        if (session) DestroyImmediate(session->gameObject());
+        DestroyImmediate(injector->gameObject());
+    }
+    TutorialManager::ActivateTutorial = false;
+    DependencyInjector::SetModEntriesProvider(nullptr);
 }
 
 }  // namespace
