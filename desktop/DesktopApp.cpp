@@ -10,8 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "core/build/BuildScene.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
+#include "desktop/FreeCamera.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/GlScreenCapture.h"
 #include "desktop/ImGuiUiDrawer.h"
@@ -23,6 +25,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
@@ -32,8 +35,17 @@
 
 namespace {
 
-// The scene opened at start. The game's own start-up flow replaces the demo here.
-constexpr std::string_view kStartScene = DemoScene::kName;
+// The scene opened at start: the build scene of the default world. The game's own start-up flow
+// (splash, menus, world choice) replaces this when it exists.
+constexpr std::string_view kStartScene = BuildScene::kName;
+
+// Until the player's character and cameras exist, the view flies freely.
+bool OpenStartScene() {
+    if (!SceneManager::LoadScene(kStartScene)) return false;
+    if (Camera* camera = Camera::main(); camera && !camera->GetComponent<FreeCamera>())
+        camera->gameObject()->AddComponent<FreeCamera>();
+    return true;
+}
 
 bool WritePng(const std::string& path, const Texture2D& picture) {
     const std::vector<uint8_t> png = picture.EncodeToPNG();
@@ -52,7 +64,7 @@ bool Finished(const DesktopOptions& o, int frame) {
 int RunHeadless(const DesktopOptions& o) {
     Screen::SetSize(o.width, o.height);
     CallbackToken ui = UiEvents::Install();
-    if (!SceneManager::LoadScene(kStartScene)) return 1;
+    if (!OpenStartScene()) return 1;
     // Without a window nothing paces the loop: hold it near 60 frames a second.
     const auto framePeriod = std::chrono::microseconds(16667);
     for (int frame = 0;;) {
@@ -135,7 +147,7 @@ int RunWindowed(const DesktopOptions& o) {
             frameOnce();
             window.Swap();
         });
-    } else if (SceneManager::LoadScene(kStartScene)) {
+    } else if (OpenStartScene()) {
         for (int frame = 0; running;) {
             frameOnce();
             ++frame;
@@ -165,6 +177,7 @@ int RunWindowed(const DesktopOptions& o) {
 int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     Application::Init(argc, argv);
     DemoScene::Register();
+    BuildScene::Register();
     DesktopOptions o = options;
     // A screenshot without a frame count is of the first frame.
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;

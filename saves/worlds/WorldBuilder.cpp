@@ -3,6 +3,10 @@
 #include "core/Root.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "saves/worlds/WorldSky.h"
@@ -11,6 +15,9 @@ GameObject* WorldBuilder::Build(const WorldDescription& world) {
     GameObject* ground = GameObject::Create("Ground");
     ground->SetTag("Terrain");
     ground->transform()->SetPosition(world.GroundPosition);
+    auto surface = std::make_shared<Material>();
+    surface->SetName(world.Name + "Ground");
+    surface->SetColor("_Color", world.GroundColor);
     for (const WorldGroundBox& shape : world.Ground) {
         GameObject* box = GameObject::Create(shape.Name.empty() ? "GroundBox" : shape.Name, ground->transform());
         box->SetTag("Terrain");
@@ -18,6 +25,8 @@ GameObject* WorldBuilder::Build(const WorldDescription& world) {
         box->transform()->SetLocalRotation(shape.Rotation);
         // Static collider (no body above it); the box keeps unit scale so the grid is not scaled.
         box->AddComponent<BoxCollider>()->SetSize(shape.Size);
+        box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube(shape.Size));
+        box->AddComponent<MeshRenderer>()->SetSharedMaterial(surface);
     }
     ground->AddComponent<Root>();
     ground->AddComponent<AssignGroundRoot>();

@@ -43,6 +43,7 @@ std::array<WorldDescription, 4> MakeBuiltIns() {
     studio.SpawnPosition = {0, 1, -5};
     studio.SunEuler = {60, 0, 0};
     studio.SkyColor = {0.92f, 0.92f, 0.94f, 1};
+    studio.GroundColor = {0.82f, 0.82f, 0.84f, 1};
 
     WorldDescription big;
     big.Name = "BigWorld";
@@ -65,6 +66,7 @@ std::array<WorldDescription, 4> MakeBuiltIns() {
     space.SunEuler = {20, 60, 0};
     space.SunIntensity = 1.3f;
     space.SkyColor = {0.01f, 0.01f, 0.03f, 1};
+    space.GroundColor = {0.45f, 0.47f, 0.52f, 1};
 
     WorldDescription rainy;
     rainy.Name = "F_Rainy";
@@ -78,6 +80,7 @@ std::array<WorldDescription, 4> MakeBuiltIns() {
     rainy.SunColor = {0.7f, 0.74f, 0.8f, 1};
     rainy.SunIntensity = 0.6f;
     rainy.SkyColor = {0.42f, 0.45f, 0.5f, 1};
+    rainy.GroundColor = {0.3f, 0.4f, 0.28f, 1};
     return {studio, big, space, rainy};
 }
 
@@ -117,5 +120,6 @@ std::optional<WorldDescription> WorldDescription::FromJson(std::string_view text
     w.SunColor = Col(j, "SunColor", w.SunColor);
     w.SunIntensity = Num(j, "SunIntensity", w.SunIntensity);
     w.SkyColor = Col(j, "SkyColor", w.SkyColor);
+    w.GroundColor = Col(j, "GroundColor", w.GroundColor);
     return w;
 }

@@ -29,6 +29,7 @@ struct WorldDescription {
     Color SunColor = Color::white;
     float SunIntensity = 1.0f;
     Color SkyColor{0.5f, 0.7f, 0.95f, 1};
+    Color GroundColor{0.36f, 0.52f, 0.3f, 1};  // base colour of the terrain's surface
 
     // Members by these names; unknown ones ignored, missing ones keep the defaults above.
     [[nodiscard]] static std::optional<WorldDescription> FromJson(std::string_view text, std::string* error);
