@@ -5,23 +5,29 @@
 // What a step does on each side (the work the game needs from it):
 // - raw: stepSimulation, then each awake body's pose read back at its origin (the centre-of-mass
 //   offset taken off where there is one) as position and rotation, as a game would copy it out.
-//   Nobody listens to contacts in these scenes, so neither side gathers them.
+//   Where bodies listen to contacts ("Listened" cases) it also gathers the touching pairs of every
+//   manifold, compares them with the last step's (enter, stay, exit; no stay for a sleeping pair)
+//   and hands each listening side its contact points (point, normal, separation, impulse).
 // - ours: Physics step: sync (transforms moved by code; none here), drives, stepSimulation, poses
 //   of awake bodies written to their transforms, contact pairs gathered only where a component
-//   receives the hooks (none here).
+//   receives the hooks and delivered to it as a Collision.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -58,6 +64,110 @@ int AwakeCount(const btDiscreteDynamicsWorld& world) {
 // ---------------------------------------------------------------------------------------------
 // Raw Bullet, set up the way our layer sets it up.
 
+// Raw contact reporting as a game on bare Bullet would do it: collision objects carry an id in
+// their user index (0 = the ground, which does not listen; bodies from 1, which do).
+struct RawContactListener {
+    struct Point {
+        btVector3 point, normal;
+        float separation, impulse;
+    };
+    virtual ~RawContactListener() = default;
+    virtual void OnContact(int phase, int self, int other, const std::vector<Point>& points) = 0;
+};
+
+struct CountingListener final : RawContactListener {
+    long heard = 0;
+    void OnContact(int phase, int, int, const std::vector<Point>& points) override {
+        heard += phase + static_cast<long>(points.size());
+    }
+};
+
+class RawContacts {
+public:
+    explicit RawContacts(RawContactListener& l) : listener_(l) {}
+
+    void Update(btCollisionDispatcher& dispatcher) {
+        raw_.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int a = m->getBody0()->getUserIndex(), b = m->getBody1()->getUserIndex();
+            if (a == 0 && b == 0) continue;  // nobody listens
+            const bool awake = m->getBody0()->isActive() || m->getBody1()->isActive();
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > 0.01f) continue;
+                const std::uint64_t key = a < b ? (std::uint64_t(a) << 32) | std::uint32_t(b)
+                                                : (std::uint64_t(b) << 32) | std::uint32_t(a);
+                raw_.push_back({key, std::uint32_t(raw_.size()), a,
+                                {(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB,
+                                 float(pt.getDistance()), float(pt.getAppliedImpulse())},
+                                awake});
+            }
+        }
+        std::sort(raw_.begin(), raw_.end(),
+                  [](const Raw& x, const Raw& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+        keys_.clear();
+        ranges_.clear();
+        for (size_t i = 0; i < raw_.size(); ++i) {
+            if (i == 0 || raw_[i].key != raw_[i - 1].key) {
+                keys_.push_back(raw_[i].key);
+                ranges_.push_back(std::uint32_t(i));
+            }
+        }
+        ranges_.push_back(std::uint32_t(raw_.size()));
+        // Merge with the last step's pairs: only now = enter, both = stay, only before = exit.
+        size_t i = 0, j = 0;
+        while (i < keys_.size() || j < previous_.size()) {
+            if (j == previous_.size() || (i < keys_.size() && keys_[i] < previous_[j])) {
+                Deliver(0, keys_[i], i++);
+            } else if (i == keys_.size() || previous_[j] < keys_[i]) {
+                Deliver(2, previous_[j++], ~size_t(0));
+            } else {
+                Deliver(1, keys_[i], i++);
+                ++j;
+            }
+        }
+        previous_.swap(keys_);
+    }
+
+private:
+    struct Raw {
+        std::uint64_t key;
+        std::uint32_t order;
+        int first;  // id of the manifold's first object
+        RawContactListener::Point point;
+        bool awake;
+    };
+
+    void Deliver(int phase, std::uint64_t key, size_t current) {
+        const int lo = int(key >> 32), hi = int(key & 0xffffffffu);
+        const Raw* begin = nullptr;
+        const Raw* end = nullptr;
+        if (current != ~size_t(0)) {
+            begin = raw_.data() + ranges_[current];
+            end = raw_.data() + ranges_[current + 1];
+            if (phase == 1 && std::none_of(begin, end, [](const Raw& r) { return r.awake; })) return;
+        }
+        for (const int self : {lo, hi}) {
+            if (self == 0) continue;
+            points_.clear();
+            for (const Raw* r = begin; r != end; ++r) {
+                RawContactListener::Point p = r->point;
+                if (r->first != self) p.normal = -p.normal;
+                points_.push_back(p);
+            }
+            listener_.OnContact(phase, self, self == lo ? hi : lo, points_);
+        }
+    }
+
+    RawContactListener& listener_;
+    std::vector<Raw> raw_;
+    std::vector<std::uint64_t> keys_, previous_;
+    std::vector<std::uint32_t> ranges_;
+    std::vector<RawContactListener::Point> points_;
+};
+
 struct RawWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -76,6 +186,7 @@ struct RawWorld {
         btQuaternion rotation;
     };
     std::vector<Pose> poses;
+    std::unique_ptr<RawContacts> contacts;  // set when bodies listen to contacts
 
     RawWorld() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -94,6 +205,7 @@ struct RawWorld {
         obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         obj->setFriction(kFriction);
+        obj->setUserIndex(0);
         world.addCollisionObject(obj.get());
         obj->forceActivationState(ISLAND_SLEEPING);
         statics.push_back(std::move(obj));
@@ -107,6 +219,7 @@ struct RawWorld {
         body->setSleepingThresholds(0.1f, 0.1f);
         body->setDamping(0, 1 - std::pow(1 - 0.05f * kStep, 1 / kStep));  // angular drag 0.05
         body->setFriction(kFriction);
+        body->setUserIndex(int(bodies.size()) + 1);
         world.addRigidBody(body.get());
         Add(std::move(body));
         return bodies.back().get();
@@ -120,6 +233,7 @@ struct RawWorld {
     // One fixed step and the read-back of what moved.
     void Step() {
         world.stepSimulation(kStep, 0, kStep);
+        if (contacts) contacts->Update(dispatcher);
         for (size_t i = 0; i < bodies.size(); ++i) {
             const btRigidBody& b = *bodies[i];
             if (b.getActivationState() == ISLAND_SLEEPING) continue;
@@ -234,8 +348,10 @@ void OurMachine(benchmark::State& state) {
 Vector3 LooseBoxPosition(int i) { return {(i % 45) * 0.8f, 1.0f, (i / 45) * 0.8f}; }
 const Quaternion kTilt = Quaternion::AngleAxis(25, Vector3(1, 0, 0.5f).normalized());
 
-void RawLooseBoxes(benchmark::State& state) {
+void RawLooseBoxesCase(benchmark::State& state, bool listened) {
     RawWorld w;
+    CountingListener listener;
+    if (listened) w.contacts = std::make_unique<RawContacts>(listener);
     w.Ground();
     auto* box = new btBoxShape(btVector3(0.25f, 0.25f, 0.25f));
     w.shapes.emplace_back(box);
@@ -246,9 +362,19 @@ void RawLooseBoxes(benchmark::State& state) {
     }
     for (auto _ : state) w.Step();
     Report(state, AwakeCount(w.world));
+    benchmark::DoNotOptimize(listener.heard);
 }
 
-void OurLooseBoxes(benchmark::State& state) {
+// Hears every collision hook of its box.
+class ContactCounter final : public Component {
+public:
+    long heard = 0;
+    void OnCollisionEnter(const Collision& c) override { heard += c.contactCount(); }
+    void OnCollisionStay(const Collision& c) override { heard += 1 + c.contactCount(); }
+    void OnCollisionExit(const Collision& c) override { heard += 2 + c.contactCount(); }
+};
+
+void OurLooseBoxesCase(benchmark::State& state, bool listened) {
     Engine::Reset();
     Time::SetFixedDeltaTime(kStep);
     GameObject* ground = GameObject::Create("Ground");
@@ -259,6 +385,7 @@ void OurLooseBoxes(benchmark::State& state) {
         g->transform()->SetPositionAndRotation(LooseBoxPosition(i), kTilt);
         g->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
         g->AddComponent<Rigidbody>()->SetMaxAngularVelocity(1e6f);  // raw Bullet has no cap
+        if (listened) g->AddComponent<ContactCounter>();
     }
     auto& world = detail::PhysicsWorld::Get();
     for (auto _ : state) world.Step(kStep);
@@ -266,11 +393,19 @@ void OurLooseBoxes(benchmark::State& state) {
     Engine::Reset();
 }
 
+void RawLooseBoxes(benchmark::State& state) { RawLooseBoxesCase(state, false); }
+void OurLooseBoxes(benchmark::State& state) { OurLooseBoxesCase(state, false); }
+// Every box listens to its contacts.
+void RawLooseBoxesListened(benchmark::State& state) { RawLooseBoxesCase(state, true); }
+void OurLooseBoxesListened(benchmark::State& state) { OurLooseBoxesCase(state, true); }
+
 }  // namespace
 
 BENCHMARK(RawMachine)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurMachine)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawLooseBoxes)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurLooseBoxes)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawLooseBoxesListened)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLooseBoxesListened)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

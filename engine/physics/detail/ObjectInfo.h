@@ -15,6 +15,7 @@ struct ObjectInfo {
     std::uint32_t collideBits = ~0u;    ///< layers any of them collides with
     bool isBody = false;                ///< this is a Rigidbody's compound
     bool trigger = false;
+    bool controller = false;            ///< a CharacterController's capsule
     bool dynamic = false;               ///< moved by the solver
     bool moving = false;                ///< dynamic, kinematic, following a body, or a controller
     bool noContacts = false;            ///< detectCollisions off

@@ -312,7 +312,8 @@ void PhysicsWorld::UpdateColliderInfo(Collider* c) {
     next.collider = c;
     next.body = c->body_;
     next.trigger = c->isTrigger_;
-    next.moving = c->body_ != nullptr || c->isController();
+    next.controller = c->isController();
+    next.moving = c->body_ != nullptr || next.controller;
     next.noContacts = c->body_ && !c->body_->detectCollisions_;
     next.layerBits = 1u << (c->cachedLayer_ & 31);
     next.collideBits = LayerRow(c->cachedLayer_);
@@ -1317,9 +1318,7 @@ void PhysicsWorld::GatherContacts() {
         const bool trigger = i0->trigger || i1->trigger;
         const std::uint16_t wanted = trigger ? kHookTriggerAny : kHookCollisionAny;
         if (((i0->receivers | i1->receivers) & wanted) == 0) continue;
-        const bool controller = (i0->collider && i0->collider->isController()) ||
-                                (i1->collider && i1->collider->isController());
-        if (controller && !trigger) continue;  // the controller reports its own hits
+        if ((i0->controller || i1->controller) && !trigger) continue;  // the controller reports its own hits
         const bool awake = o0->isActive() || o1->isActive();
         for (int p = 0; p < np; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
@@ -1405,26 +1404,26 @@ Vector3 BodyVelocity(const Collider* c) {
 }
 }  // namespace
 
-void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, ContactPhase phase, const RawContact* begin,
+bool PhysicsWorld::DeliverCollision(Collider* self, Collider* other, ContactPhase phase, const RawContact* begin,
                                     const RawContact* end, bool selfIsA) {
     const std::uint16_t bit = kCollisionBit[static_cast<int>(phase)];
-    if (!AnyReceives(self, bit)) return;
+    if (!AnyReceives(self, bit)) return false;
     Collision& col = scratch_;
-    col.collider_ = Ref<Collider>(other);
+    const Ref<Collider> selfRef(self), otherRef(other);
+    col.collider_ = otherRef;
     col.rigidbody_ = Ref<Rigidbody>(other->attachedRigidbody());
     col.relativeVelocity = BodyVelocity(self) - BodyVelocity(other);
     col.impulse = Vector3::zero;
     col.contacts.clear();
     for (const RawContact* r = begin; r != end; ++r) {
-        ContactPoint cp;
+        ContactPoint& cp = col.contacts.emplace_back();
         cp.point = r->point;
         cp.normal = selfIsA ? r->normalOnB : -r->normalOnB;
         cp.separation = r->distance;
         cp.impulse = r->impulse;
-        cp.thisCollider_ = Ref<Collider>(self);
-        cp.otherCollider_ = Ref<Collider>(other);
+        cp.thisCollider_ = selfRef;
+        cp.otherCollider_ = otherRef;
         col.impulse += cp.normal * r->impulse;
-        col.contacts.push_back(cp);
     }
     const Collision& copy = col;
     ForEachReceiver(self, bit, [&](Component& comp) {
@@ -1434,11 +1433,12 @@ void PhysicsWorld::DeliverCollision(Collider* self, Collider* other, ContactPhas
             case ContactPhase::Exit: comp.OnCollisionExit(copy); break;
         }
     });
+    return true;
 }
 
-void PhysicsWorld::DeliverTrigger(Collider* self, Collider& other, ContactPhase phase) {
+bool PhysicsWorld::DeliverTrigger(Collider* self, Collider& other, ContactPhase phase) {
     const std::uint16_t bit = kTriggerBit[static_cast<int>(phase)];
-    if (!AnyReceives(self, bit)) return;
+    if (!AnyReceives(self, bit)) return false;
     Ref<Collider> otherRef(&other);
     ForEachReceiver(self, bit, [&](Component& comp) {
         Collider* o = otherRef.get();
@@ -1449,6 +1449,7 @@ void PhysicsWorld::DeliverTrigger(Collider* self, Collider& other, ContactPhase 
             case ContactPhase::Exit: comp.OnTriggerExit(*o); break;
         }
     });
+    return true;
 }
 
 void PhysicsWorld::DispatchContacts() {
@@ -1472,10 +1473,11 @@ void PhysicsWorld::DispatchContacts() {
         Collider* a = ColliderBySerial(aSerial);
         Collider* b = ColliderBySerial(bSerial);
         if (!a || !b) continue;
-        DeliverCollision(a, b, ev.phase, begin, end, true);
-        a = ColliderBySerial(aSerial);
-        b = ColliderBySerial(bSerial);
-        if (!a || !b) continue;
+        if (DeliverCollision(a, b, ev.phase, begin, end, true)) {
+            a = ColliderBySerial(aSerial);
+            b = ColliderBySerial(bSerial);
+            if (!a || !b) continue;
+        }
         DeliverCollision(b, a, ev.phase, begin, end, false);
     }
     for (const ContactEvent& ev : triggerEvents_) {
@@ -1484,10 +1486,11 @@ void PhysicsWorld::DispatchContacts() {
         Collider* a = ColliderBySerial(lo);
         Collider* b = ColliderBySerial(hi);
         if (!a || !b) continue;
-        DeliverTrigger(a, *b, ev.phase);
-        a = ColliderBySerial(lo);
-        b = ColliderBySerial(hi);
-        if (!a || !b) continue;
+        if (DeliverTrigger(a, *b, ev.phase)) {
+            a = ColliderBySerial(lo);
+            b = ColliderBySerial(hi);
+            if (!a || !b) continue;
+        }
         DeliverTrigger(b, *a, ev.phase);
     }
 }

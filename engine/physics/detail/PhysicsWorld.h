@@ -135,9 +135,10 @@ private:
     void WriteBackBodies();
     void GatherContacts();
     void DispatchContacts();
-    void DeliverCollision(Collider* self, Collider* other, ContactPhase phase, const RawContact* begin,
+    /// Each returns whether any hook ran (hooks may destroy anything).
+    bool DeliverCollision(Collider* self, Collider* other, ContactPhase phase, const RawContact* begin,
                           const RawContact* end, bool selfIsA);
-    void DeliverTrigger(Collider* self, Collider& other, ContactPhase phase);
+    bool DeliverTrigger(Collider* self, Collider& other, ContactPhase phase);
     void MarkBodyDirty(Rigidbody* b);
     void MarkPending(Collider* c);
     void ReAddBody(Rigidbody* b);
