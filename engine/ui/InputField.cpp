@@ -1,19 +1,19 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/ui/detail/InputValidator.h"
-#include "engine/ui/detail/Utf8.h"
+#include "engine/platform/Utf8.h"
 
 void InputField::SetCharacterLimit(int limit) {
     characterLimit_ = limit > 0 ? limit : 0;
-    if (characterLimit_ > 0 && detail::Utf8Length(text_) > size_t(characterLimit_)) Set(text_, true);
+    if (characterLimit_ > 0 && Utf8::Length(text_) > size_t(characterLimit_)) Set(text_, true);
 }
 
 void InputField::Set(std::string text, bool notify) {
     if (characterLimit_ > 0) {
-        auto cps = detail::DecodeUtf8(text);
+        auto cps = Utf8::Decode(text);
         if (cps.size() > size_t(characterLimit_)) {
             cps.resize(size_t(characterLimit_));
-            text = detail::EncodeUtf8(cps);
+            text = Utf8::Encode(cps);
         }
     }
     if (text == text_) return;
@@ -23,28 +23,28 @@ void InputField::Set(std::string text, bool notify) {
 
 bool InputField::AppendTyped(std::string_view utf8) {
     if (readOnly_) return false;
-    auto cps = detail::DecodeUtf8(text_);
+    auto cps = Utf8::Decode(text_);
     const size_t before = cps.size();
-    for (char32_t c : detail::DecodeUtf8(utf8)) {
+    for (char32_t c : Utf8::Decode(utf8)) {
         if (characterLimit_ > 0 && cps.size() >= size_t(characterLimit_)) break;
         if (const char32_t accepted = detail::ValidateInputChar(contentType_, cps, c)) cps.push_back(accepted);
     }
     if (cps.size() == before) return false;
-    text_ = detail::EncodeUtf8(cps);
+    text_ = Utf8::Encode(cps);
     onValueChanged.Invoke(text_);
     return true;
 }
 
 bool InputField::DeleteLastCharacter() {
     if (readOnly_ || text_.empty()) return false;
-    text_ = detail::DropLastCodePoint(text_);
+    text_ = Utf8::DropLastCodePoint(text_);
     onValueChanged.Invoke(text_);
     return true;
 }
 
 std::string InputField::displayText() const {
     if (contentType_ != InputContentType::Password) return text_;
-    return std::string(detail::Utf8Length(text_), '*');
+    return std::string(Utf8::Length(text_), '*');
 }
 
 void InputField::EndEdit() {

@@ -1,8 +1,8 @@
-#include "engine/ui/detail/Utf8.h"
+#include "engine/platform/Utf8.h"
 
-namespace detail {
+namespace Utf8 {
 
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
+std::vector<char32_t> Decode(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
     size_t i = 0;
@@ -39,7 +39,7 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void Append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -57,19 +57,19 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string EncodeUtf8(const std::vector<char32_t>& codePoints) {
+std::string Encode(const std::vector<char32_t>& codePoints) {
     std::string out;
     out.reserve(codePoints.size());
-    for (char32_t cp : codePoints) AppendUtf8(out, cp);
+    for (char32_t cp : codePoints) Append(out, cp);
     return out;
 }
 
-size_t Utf8Length(std::string_view text) { return DecodeUtf8(text).size(); }
+size_t Length(std::string_view text) { return Decode(text).size(); }
 
 std::string DropLastCodePoint(std::string_view text) {
-    auto cps = DecodeUtf8(text);
+    auto cps = Decode(text);
     if (!cps.empty()) cps.pop_back();
-    return EncodeUtf8(cps);
+    return Encode(cps);
 }
 
-}  // namespace detail
+}  // namespace Utf8
