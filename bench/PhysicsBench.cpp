@@ -120,11 +120,14 @@ public:
         size_t i = 0, j = 0;
         while (i < keys_.size() || j < previous_.size()) {
             if (j == previous_.size() || (i < keys_.size() && keys_[i] < previous_[j])) {
-                Deliver(0, keys_[i], i++);
+                Deliver(0, keys_[i], i);
+                ++i;
             } else if (i == keys_.size() || previous_[j] < keys_[i]) {
-                Deliver(2, previous_[j++], ~size_t(0));
+                Deliver(2, previous_[j], ~size_t(0));
+                ++j;
             } else {
-                Deliver(1, keys_[i], i++);
+                Deliver(1, keys_[i], i);
+                ++i;
                 ++j;
             }
         }
