@@ -21,13 +21,12 @@ void Logic::Init() {
 
 void Logic::Start() {
     // Gates evaluate in the order they started (the bus keeps listeners in order).
-    tickSub_ = EventBus::AddListener("OnTick", [this](const EventArgs&) { OnTick(); }, this);
-    firstTickSub_ = EventBus::AddListener("OnFirstTick", [this](const EventArgs&) { OnFirstTick(); }, this);
+    ticks_.Tick = EventBus::AddListener("OnTick", [this](const EventArgs&) { OnTick(); }, this);
+    ticks_.FirstTick = EventBus::AddListener("OnFirstTick", [this](const EventArgs&) { OnFirstTick(); }, this);
 }
 
 void Logic::OnDestroy() {
-    tickSub_.Reset();
-    firstTickSub_.Reset();
+    ticks_.Reset();
 }
 
 void Logic::SetIsOn(bool value) {

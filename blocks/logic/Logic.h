@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "blocks/logic/LogicType.h"
-#include "core/Subscription.h"
+#include "blocks/logic/detail/TickSubscriptions.h"
 #include "core/util/Guid.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
@@ -59,6 +59,5 @@ private:
     bool output_ = false;
     bool initialized_ = false;
     bool useCurrentInputs_ = true;  // the first evaluation reads the live inputs
-    Subscription tickSub_;
-    Subscription firstTickSub_;
+    detail::TickSubscriptions ticks_;
 };

@@ -23,13 +23,12 @@ void Timer::Init() {
 }
 
 void Timer::Start() {
-    tickSub_ = EventBus::AddListener("OnTick", [this](const EventArgs&) { OnTick(); }, this);
-    firstTickSub_ = EventBus::AddListener("OnFirstTick", [this](const EventArgs&) { OnFirstTick(); }, this);
+    ticks_.Tick = EventBus::AddListener("OnTick", [this](const EventArgs&) { OnTick(); }, this);
+    ticks_.FirstTick = EventBus::AddListener("OnFirstTick", [this](const EventArgs&) { OnFirstTick(); }, this);
 }
 
 void Timer::OnDestroy() {
-    tickSub_.Reset();
-    firstTickSub_.Reset();
+    ticks_.Reset();
 }
 
 void Timer::SetIsOn(bool value) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/IExtraSettings.h"
-#include "core/Subscription.h"
+#include "blocks/logic/detail/TickSubscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "saves/records/TimerSave.h"
@@ -65,6 +65,5 @@ private:
     bool initialized_ = false;
     bool input_ = false;
     std::array<float, kDisplaySize> display_{};
-    Subscription tickSub_;
-    Subscription firstTickSub_;
+    detail::TickSubscriptions ticks_;
 };

@@ -8,7 +8,8 @@ void TV::Awake() {
 }
 
 void TV::Init() {
-    RenderTexture = std::make_shared<::RenderTexture>(1024, 768, 16);
+    // One buffer for the TV's whole life: the restore calls Init again after Awake did.
+    if (!RenderTexture) RenderTexture = std::make_shared<::RenderTexture>(1024, 768, 16);
     initialized_ = true;
 }
 
