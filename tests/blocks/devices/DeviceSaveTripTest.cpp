@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "blocks/Block.h"
+#include "blocks/BlockDevices.h"
+#include "blocks/connections/Connection.h"
+#include "blocks/connections/ConnectionRules.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/logic/Logic.h"
+#include "blocks/logic/Timer.h"
+#include "blocks/mortar/Mortar.h"
+#include "blocks/switches/Switcher.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/Root.h"
+#include "core/restore/LevelRestorer.h"
+#include "core/templates/ItemTemplates.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Transform.h"
+#include "saves/RootSerializer.h"
+
+namespace {
+
+class Host final : public Behaviour {};
+
+// Devices attached by BlockDevices go through a level save and restore: the save rows find them and
+// the restore puts their state and links back into the new instances.
+class DeviceSaveTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetStderrEnabled(false);
+        Engine::Reset();
+        Register();
+    }
+    void TearDown() override {
+        ConnectionRules::SetInstance(nullptr);
+        BlockDevices::UnregisterAll();
+        Engine::Reset();
+        Debug::SetStderrEnabled(true);
+    }
+
+    // As the build scene does at every start.
+    void Register() {
+        BlockDevices::RegisterAll();
+        ItemTemplates::RegisterAll();
+        rules_ = std::make_unique<ConnectionRules>();
+        ConnectionRules::SetInstance(rules_.get());
+    }
+
+    static MultiBlock* Place(Root& root, ItemType type, Point at) {
+        GameObject* go = Instantiate(ItemTemplates::PathOf(type), root.transform());
+        if (go == nullptr) return nullptr;
+        go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* item = go->GetComponent<MultiBlock>();
+        item->SetRoot(&root);
+        EXPECT_TRUE(root.Put(*item, false));
+        return item;
+    }
+
+    static Root* Ground() {
+        GameObject* go = GameObject::Create("Ground");
+        go->SetTag("Terrain");
+        return go->AddComponent<Root>();
+    }
+
+    template <class T>
+    static T* DeviceAt(Root& root, Point p) {
+        Block* b = root.GetMatrix().Get(p);
+        return b && b->MultiBlock ? b->MultiBlock->template GetComponentInChildren<T>(true) : nullptr;
+    }
+
+    std::unique_ptr<ConnectionRules> rules_;
+};
+
+TEST_F(DeviceSaveTrip, StateAndLinksComeBackIntoTheAttachedDevices) {
+    Root* ground = Ground();
+    MultiBlock* sw = Place(*ground, ItemType::Switch, {0, 0, 0});
+    MultiBlock* gate = Place(*ground, ItemType::LogicOr, {1, 0, 0});
+    MultiBlock* timer = Place(*ground, ItemType::Timer, {2, 0, 0});
+    MultiBlock* engine = Place(*ground, ItemType::Engine, {3, 0, 0});
+    MultiBlock* mortar = Place(*ground, ItemType::Mortar, {4, 0, 0});
+    ASSERT_TRUE(sw && gate && timer && engine && mortar);
+    rules_->Connect(*sw->Connection, *gate->Connection);
+    sw->GetComponent<Switcher>()->SetIsOn(true);
+    timer->GetComponent<Timer>()->SetBufferSize(7);
+    engine->GetComponent<GasEngine>()->SetMaxSpeed(5);
+    mortar->GetComponent<Mortar>()->BulletSpeed = 33;
+    Engine::Step(0.02f);
+
+    LevelSave save;
+    save.Version = 5;
+    bool serialized = false;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
+        save.GroundRoot = std::move(r);
+        serialized = true;
+    }));
+    for (int i = 0; i < 20 && !serialized; ++i) Engine::Step(0.02f);
+    ASSERT_TRUE(serialized);
+    ASSERT_EQ(save.GroundRoot->Multiblocks.size(), 5u);
+    for (const MultiblockSave& m : save.GroundRoot->Multiblocks) {
+        SCOPED_TRACE(std::string(ItemTypeName(m.ItemType)));
+        switch (m.ItemType) {
+            case ItemType::Switch: EXPECT_TRUE(m.Switch && m.Switch->IsOn); break;
+            case ItemType::LogicOr: EXPECT_TRUE(m.Logic.has_value()); break;
+            case ItemType::Timer: EXPECT_TRUE(m.Timer && m.Timer->BufferSize == 7); break;
+            case ItemType::Engine: EXPECT_TRUE(m.Engine && m.Engine->MaxSpeed == 5); break;
+            case ItemType::Mortar: EXPECT_TRUE(m.Mortar && m.Mortar->Force == 33); break;
+            default: ADD_FAILURE() << "unexpected kind";
+        }
+    }
+
+    Engine::Reset();
+    Register();
+    Root* restored = Ground();
+    LevelRestoreHooks hooks;
+    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
+        const std::string path = ItemTemplates::PathOf(type);
+        return path.empty() ? nullptr : Instantiate(path, parent);
+    };
+    hooks.InstantiateBearing = [](Transform* parent) {
+        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
+    };
+    LevelRestorer restorer(std::move(hooks));
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
+    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
+    for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
+    ASSERT_TRUE(loaded);
+
+    Switcher* newSwitch = DeviceAt<Switcher>(*restored, {0, 0, 0});
+    Logic* newGate = DeviceAt<Logic>(*restored, {1, 0, 0});
+    Timer* newTimer = DeviceAt<Timer>(*restored, {2, 0, 0});
+    GasEngine* newEngine = DeviceAt<GasEngine>(*restored, {3, 0, 0});
+    Mortar* newMortar = DeviceAt<Mortar>(*restored, {4, 0, 0});
+    ASSERT_TRUE(newSwitch && newGate && newTimer && newEngine && newMortar);
+    EXPECT_TRUE(newSwitch->IsOn());
+    ASSERT_EQ(newGate->currentInputs().size(), 1u) << "the re-made link feeds the new gate";
+    EXPECT_TRUE(newGate->currentInputs()[0].second);
+    EXPECT_EQ(newTimer->BufferSize(), 7);
+    EXPECT_EQ(newEngine->MaxSpeed(), 5.0f);
+    EXPECT_EQ(newMortar->BulletSpeed, 33.0f);
+}
+
+}  // namespace
