@@ -1,5 +1,6 @@
 #include "blocks/Block.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "blocks/bearings/Bearing.h"
@@ -172,11 +173,19 @@ void Block::SetBearing(GameObject* bearingObject) {
     Bearing* bearing = bearingObject->GetComponentInChildren<Bearing>(true);
     if (bearing) {
         if (auto* paintable = bearing->GetComponent<Paintable>()) paintable->MultiBlock = MultiBlock;
-        if (::Root* root = Root.get()) root->Bearings.push_back(bearing);
+        // Mounting again (a repeated call, or the bearing moved to another face) keeps one entry.
+        if (::Root* root = Root.get()) {
+            auto& list = root->Bearings;
+            const bool listed =
+                std::any_of(list.begin(), list.end(), [&](const Ref<Bearing>& b) { return b.get() == bearing; });
+            if (!listed) list.emplace_back(bearing);
+        }
     }
     if (bearingObject->transform()->parent() != transform()) bearingObject->transform()->SetParent(transform(), true);
     const Vector3 local = bearingObject->transform()->localPosition();
     const BlockSide side = GetSideByPosition(transform()->TransformPoint(local));
+    for (const BlockSide other : kListOrder)
+        if (auto* slot = BearingSlot(other); other != side && slot->get() == bearingObject) *slot = nullptr;
     if (auto* slot = BearingSlot(side)) *slot = bearingObject;
     if (bearing) {
         bearing->ParentBlock = this;

@@ -5,6 +5,7 @@
 
 #include "blocks/Block.h"
 #include "blocks/bearings/Bearing.h"
+#include "blocks/bearings/JointData.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/events/CenterOfMassChangedArgs.h"
@@ -265,6 +266,10 @@ void Root::ClearCachedHash(MultiBlock* item) {
 void Root::ClearCachedHash() {
     HashDirty = true;
     ModificationTime = Time::time();
+}
+
+std::optional<JointData> Root::GetJointData() const {
+    return JointData::FromRoot(*this, SaveManager::Instance().GroundRoot.get());
 }
 
 void Root::CleanJointsLists() {

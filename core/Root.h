@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class Bearing;
 class Block;
 class ConfigurableJoint;
 class DriverSeat;
+struct JointData;
 class MultiBlock;
 class OnlinePlayRoot;
 class PassengerSeat;
@@ -109,6 +111,10 @@ public:
     // Marks the item's chunk and the Root changed.
     void ClearCachedHash(MultiBlock* item);
     void ClearCachedHash();
+
+    // The joint that holds this Root as peers receive it, or none without a configurable joint. A
+    // bearing joint with no connected body hangs on the world's ground Root.
+    std::optional<JointData> GetJointData() const;
 
     // Drops joints and bearings that no longer exist from the lists.
     void CleanJointsLists();
