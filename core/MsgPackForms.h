@@ -7,7 +7,9 @@
 #endif
 #include <msgpack.hpp>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +25,14 @@ using Packer = msgpack::packer<msgpack::sbuffer>;
 
 inline void Key(Packer& p, std::string_view k) { p.pack_str(static_cast<uint32_t>(k.size())); p.pack_str_body(k.data(), static_cast<uint32_t>(k.size())); }
 inline void Str(Packer& p, std::string_view s) { p.pack_str(static_cast<uint32_t>(s.size())); p.pack_str_body(s.data(), static_cast<uint32_t>(s.size())); }
-inline void F32(Packer& p, float v) { p.pack_float(v); }
+// Always a float32 (0xca): the packer's pack_float writes whole-number floats as integers, which a
+// reader of our float fields must never see. A body write appends the five bytes with no header.
+inline void F32(Packer& p, float v) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    const char bytes[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+                           static_cast<char>(bits >> 8), static_cast<char>(bits)};
+    p.pack_bin_body(bytes, sizeof bytes);
+}
 void Vec3(Packer& p, const Vector3& v);
 void Quat(Packer& p, const Quaternion& q);
 void Col(Packer& p, const Color& c);

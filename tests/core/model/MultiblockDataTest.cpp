@@ -88,6 +88,13 @@ assert list(m['Colors'][0].keys()) == ['r', 'g', 'b', 'a']
 b = m['Bearings'][0]
 assert b['_type'] == 'BearingData' and b['Side'] == 5 and b['RotationWay'] == -1, b
 assert m['Decorations'][0]['ItemType'] == 113
+# Every vector, rotation and colour component is a float, whole numbers included (1.0, 0.0).
+def floats(d): return all(type(v) is float for v in d.values())
+assert m['Colors'][0]['r'] == 1.0 and type(m['Colors'][0]['r']) is float, m['Colors'][0]
+assert type(m['RelativeRotation']['x']) is float, m['RelativeRotation']
+for d in [m['RelativePosition'], m['RelativeRotation'], *m['Colors'], b['RelativePosition'], b['Color'],
+          m['Decorations'][0]['RelativePosition']]:
+    assert floats(d), d
 # Floats travel as float32 (0xca), never float64 (0xcb).
 assert b'\xca' in raw and b'\xcb' not in raw
 print('ok')
