@@ -7,7 +7,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
-#include "saves/detail/GzipReader.h"
 
 namespace {
 
@@ -91,9 +90,10 @@ std::vector<std::string> SaveSlotFiles::ListSaveNames() {
 }
 
 SaveSlotFiles::Text SaveSlotFiles::Decompress(const uint8_t* data, size_t size) {
-    auto inflated = detail::GzipReader::Decompress(data, size);
-    if (inflated.status != detail::GzipReader::Status::Ok) return {Status::Failed, {}, inflated.error};
-    return {Status::Ok, std::move(inflated.bytes), {}};
+    if (size == 0) return {Status::Failed, {}, "not a gzip member"};  // a slot is never empty
+    auto inflated = StringCompressor::DecompressBytes(data, size);
+    if (!inflated.ok) return {Status::Failed, {}, inflated.error};
+    return {Status::Ok, std::move(inflated.text), {}};
 }
 
 SaveSlotFiles::Text SaveSlotFiles::ReadCompressed(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -86,55 +87,71 @@ std::vector<uint8_t> StringCompressor::Compress(std::string_view text) {
     return buffer.data;
 }
 
-StringCompressor::TextResult StringCompressor::DecompressBytes(const uint8_t* data, size_t size) {
+StringCompressor::TextResult StringCompressor::DecompressBytes(const uint8_t* data, size_t size, size_t maxOutput) {
     TextResult result;
     if (size == 0) {
         result.ok = true;
         return result;
     }
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {  // gzip wrapper only
-        result.error = "inflate init failed";
+    if (size < 18 || data[0] != 0x1F || data[1] != 0x8B || data[2] != 0x08) {
+        result.error = "not a gzip member";
         return result;
     }
+    z_stream zs{};
+    // 16 + window bits: gzip wrapper only; zlib checks the header fields, CRC and length.
+    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
+        result.error = "cannot start the decompressor";
+        return result;
+    }
+    // zlib counts in 32 bits: feed the input in slices of at most 1 GiB.
+    constexpr size_t kSlice = size_t(1) << 30;
     zs.next_in = const_cast<Bytef*>(data);
-    zs.avail_in = static_cast<uInt>(size);
+    zs.avail_in = static_cast<uInt>(std::min(size, kSlice));
+    size_t inLeft = size - zs.avail_in;
     std::string out;
-    char chunk[16384];
-    int rc = Z_OK;
-    do {
+    char chunk[1 << 16];
+    while (true) {
         zs.next_out = reinterpret_cast<Bytef*>(chunk);
         zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.append(chunk, sizeof chunk - zs.avail_out);
-        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
-            rc = Z_BUF_ERROR;  // input ended inside the member
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        const size_t got = sizeof chunk - zs.avail_out;
+        if (out.size() + got > maxOutput) {
+            result.error = "the decompressed text is larger than " + std::to_string(maxOutput) + " bytes";
             break;
         }
-    } while (rc != Z_STREAM_END);
-    if (rc != Z_STREAM_END) {
-        result.error = std::string("gzip: ") + (zs.msg ? zs.msg : "damaged or truncated data");
-        inflateEnd(&zs);
-        return result;
+        out.append(chunk, got);
+        if (rc == Z_STREAM_END) {  // one member; anything after its trailer is ignored
+            result.ok = true;
+            result.text = std::move(out);
+            break;
+        }
+        if (zs.avail_in == 0 && inLeft > 0) {
+            zs.avail_in = static_cast<uInt>(std::min(inLeft, kSlice));
+            inLeft -= zs.avail_in;
+            continue;
+        }
+        if (rc == Z_OK) continue;
+        result.error = rc == Z_BUF_ERROR && zs.avail_in == 0
+                           ? "the gzip member is truncated"
+                           : std::string("the gzip member is damaged: ") + (zs.msg ? zs.msg : "inflate error");
+        break;
     }
     inflateEnd(&zs);
-    result.ok = true;
-    result.text = std::move(out);
     return result;
 }
 
-StringCompressor::TextResult StringCompressor::DecompressFile(const std::string& path) {
+StringCompressor::TextResult StringCompressor::DecompressFile(const std::string& path, size_t maxOutput) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        std::ofstream create(path, std::ios::binary);
-        if (!create) return {false, {}, "cannot create file: " + path};
-        return {true, {}, {}};
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        TextResult missing;
+        missing.notFound = true;
+        missing.error = "file not found: " + path;
+        return missing;
     }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return {false, {}, "cannot open file: " + path};
+    if (!file) return {false, false, {}, "cannot open file: " + path};
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return DecompressBytes(bytes.data(), bytes.size());
+    return DecompressBytes(bytes.data(), bytes.size(), maxOutput);
 }
 
 StringCompressor::TextResult StringCompressor::Decompress(const std::vector<uint8_t>& bytes) {

@@ -10,8 +10,13 @@
 // byte count. Readers take any conforming single member and ignore bytes after its trailer.
 class StringCompressor {
 public:
+    // Decompressed texts larger than this are refused: saves and blueprints also come from downloads
+    // and peers, and a small member must not inflate into all the memory.
+    static constexpr size_t kMaxOutput = size_t(512) << 20;
+
     struct TextResult {
         bool ok = false;
+        bool notFound = false;  // the file does not exist (nothing is created)
         std::string text;
         std::string error;  // the file system's or the decompressor's message when !ok
     };
@@ -25,11 +30,13 @@ public:
     // The whole buffer that received the member: the member, then zeros up to the buffer's capacity
     // (256 at first, doubling or growing to the size needed on each write that does not fit).
     static std::vector<uint8_t> Compress(std::string_view text);
-    // A missing file is created empty and reads as the empty text; an empty file is the empty text.
-    [[nodiscard]] static TextResult DecompressFile(const std::string& path);
+    // A missing file is notFound and creates nothing; an empty file is the empty text.
+    [[nodiscard]] static TextResult DecompressFile(const std::string& path, size_t maxOutput = kMaxOutput);
     [[nodiscard]] static TextResult Decompress(const std::vector<uint8_t>& bytes);
 
     // The exact member bytes (no padding); the body of both compress operations.
     static std::vector<uint8_t> CompressMember(std::string_view text, size_t* sizeBeforeClose = nullptr);
-    [[nodiscard]] static TextResult DecompressBytes(const uint8_t* data, size_t size);
+    // Any conforming gzip member at the start of `data` (bytes after its trailer are ignored), at most
+    // `maxOutput` bytes of text; no bytes are the empty text.
+    [[nodiscard]] static TextResult DecompressBytes(const uint8_t* data, size_t size, size_t maxOutput = kMaxOutput);
 };

@@ -10,7 +10,6 @@
 #include "engine/platform/Debug.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveSlotFiles.h"
-#include "saves/detail/GzipReader.h"
 
 namespace fs = std::filesystem;
 
@@ -162,25 +161,3 @@ print('ok')
     EXPECT_EQ(output, "ok\n");
 }
 
-TEST(GzipReader, CapsTheDecompressedSizeAndAcceptsTrailingBytes) {
-    // 4 MiB of zeros compress to a few KiB: a small bomb.
-    const std::string big(4u << 20, '\0');
-    const std::string path = MakeTempDir("bomb") + "/b.gz";
-    {
-        std::string cmd = std::string(BRICKMOR_PYTHON) +
-                          " -c \"import gzip,sys; open(sys.argv[1],'wb').write(gzip.compress(bytes(4<<20)) + b'junk')\" " +
-                          path;
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    auto capped = detail::GzipReader::Decompress(data, bytes.size(), 1u << 20);
-    EXPECT_EQ(capped.status, detail::GzipReader::Status::TooLarge);
-    EXPECT_TRUE(capped.bytes.empty());
-    // Python's own header (with a time stamp and flags 0) is accepted, and the junk after it ignored.
-    auto full = detail::GzipReader::Decompress(data, bytes.size());
-    EXPECT_EQ(full.status, detail::GzipReader::Status::Ok) << full.error;
-    EXPECT_EQ(full.bytes, big);
-    fs::remove_all(fs::path(path).parent_path());
-}

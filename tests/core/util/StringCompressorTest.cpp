@@ -92,11 +92,18 @@ TEST_F(StringCompressorTest, PythonGzipReadsOurFiles) {
 
 TEST_F(StringCompressorTest, FileEdgeCases) {
     const std::string missing = Path("missing_bms.txt");
-    const auto empty = StringCompressor::DecompressFile(missing);
-    EXPECT_TRUE(empty.ok);
-    EXPECT_EQ(empty.text, "");
-    EXPECT_TRUE(std::filesystem::exists(missing)) << "a missing file is created empty";
-    EXPECT_EQ(std::filesystem::file_size(missing), 0u);
+    const auto none = StringCompressor::DecompressFile(missing);
+    EXPECT_FALSE(none.ok);
+    EXPECT_TRUE(none.notFound);
+    EXPECT_FALSE(none.error.empty());
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "reading creates nothing";
+
+    const std::string empty = Path("empty_bms.txt");
+    std::ofstream(empty).close();
+    const auto blank = StringCompressor::DecompressFile(empty);
+    EXPECT_TRUE(blank.ok);
+    EXPECT_FALSE(blank.notFound);
+    EXPECT_EQ(blank.text, "");
 
     const std::string existing = Path("old_bms.txt");
     ASSERT_TRUE(StringCompressor::CompressToFile(std::string(5000, 'x'), existing).ok);
@@ -126,4 +133,26 @@ TEST_F(StringCompressorTest, RejectsDataThatIsNoGzipMember) {
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.empty());
     }
+}
+
+TEST_F(StringCompressorTest, CapsTheTextAndIgnoresBytesAfterTheMember) {
+    // 4 MiB of zeros compress to a few KiB: a small bomb. Python's own member (time stamp, flags 0),
+    // then junk after its trailer.
+    const std::string path = Path("bomb.gz");
+    const std::string cmd = std::string(BRICKMOR_PYTHON) +
+                            " -c \"import gzip,sys; open(sys.argv[1],'wb').write(gzip.compress(bytes(4<<20)) + b'junk')\" '" +
+                            path + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string bytes = ReadAll(path);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+
+    const auto capped = StringCompressor::DecompressBytes(data, bytes.size(), 1u << 20);
+    EXPECT_FALSE(capped.ok);
+    EXPECT_TRUE(capped.text.empty());
+    EXPECT_NE(capped.error.find("larger"), std::string::npos) << capped.error;
+    EXPECT_FALSE(StringCompressor::DecompressFile(path, 1u << 20).ok) << "files take the same cap";
+
+    const auto full = StringCompressor::DecompressBytes(data, bytes.size());
+    ASSERT_TRUE(full.ok) << full.error;
+    EXPECT_EQ(full.text, std::string(4u << 20, '\0'));
 }
