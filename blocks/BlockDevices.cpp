@@ -168,7 +168,8 @@ void AttachCamera(GameObject& root) {
     GameObject* lens = Part(root, "CameraLens");
     if (!lens) return;
     auto* camera = lens->AddComponent<Camera>();
-    // Unlinked it would draw to the screen: below every player camera, which paints over it.
+    // Off until a TV is linked (SecurityCamera follows the target); below every player camera.
+    camera->SetEnabled(false);
     camera->depth = -100.0f;
     camera->fieldOfView = 60.0f;
     camera->nearClipPlane = 0.05f;

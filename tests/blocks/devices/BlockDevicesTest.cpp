@@ -349,10 +349,15 @@ TEST_F(BlockDevicesTest, ACameraLinkedToATvFilmsIntoItsBuffer) {
     SecurityCamera* security = Device<SecurityCamera>(*cam);
     ASSERT_TRUE(tv && security && security->Camera);
     EXPECT_EQ(security->Camera->targetTexture, tv->RenderTexture);
+    EXPECT_FALSE(security->Camera->enabled()) << "unlinked it stays off";
+    Engine::Step(0.02f);
+    EXPECT_TRUE(security->Camera->enabled()) << "linked it films before the frame is drawn";
     ASSERT_NE(tv->Screen->sharedMaterial(), nullptr);
     EXPECT_EQ(tv->Screen->sharedMaterial()->GetTexture("_MainTex"), tv->RenderTexture);
     rules().Disconnect(*PointOf(*cam), *PointOf(*tvGo));
     EXPECT_EQ(security->Camera->targetTexture, nullptr);
+    Engine::Step(0.02f);
+    EXPECT_FALSE(security->Camera->enabled()) << "and never draws over the player's screen";
 }
 
 // Switch -> AND -> timer (2 ticks) -> pixel, all from their templates, joined by the rules and run by
