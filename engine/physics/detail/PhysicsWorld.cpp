@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -1304,6 +1306,7 @@ void PhysicsWorld::Step(float dt) {
 // starts with an enter; one whose last receiver goes leaves with an exit nobody hears.
 void PhysicsWorld::GatherContacts() {
     raw_.clear();
+    rawColliders_.clear();
     triggerEntries_.clear();
     const int n = anyReceivers_ ? dispatcher_->getNumManifolds() : 0;
     for (int i = 0; i < n; ++i) {
@@ -1320,12 +1323,19 @@ void PhysicsWorld::GatherContacts() {
         if (((i0->receivers | i1->receivers) & wanted) == 0) continue;
         if ((i0->controller || i1->controller) && !trigger) continue;  // the controller reports its own hits
         const bool awake = o0->isActive() || o1->isActive();
+        // Objects that are not compounds of several have the same collider at every point.
+        const auto single = [](const btCollisionObject* o, const ObjectInfo* info) -> Collider* {
+            if (info->collider) return info->collider;
+            return info->isBody && info->body && info->body->compoundChildren_.size() == 1 ? ColliderOf(o, 0) : nullptr;
+        };
+        Collider* const fixedA = single(o0, i0);
+        Collider* const fixedB = single(o1, i1);
         for (int p = 0; p < np; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             const float d = float(pt.getDistance());
             if (trigger ? d > 0 : d > kContactOffset) continue;
-            Collider* a = ColliderOf(o0, pt.m_index0);
-            Collider* b = ColliderOf(o1, pt.m_index1);
+            Collider* a = fixedA ? fixedA : ColliderOf(o0, pt.m_index0);
+            Collider* b = fixedB ? fixedB : ColliderOf(o1, pt.m_index1);
             if (!a || !b || ((a->receivers_ | b->receivers_) & wanted) == 0) continue;
             const std::uint64_t key = ContactKey(a->serial_, b->serial_);
             if (trigger) {
@@ -1335,20 +1345,28 @@ void PhysicsWorld::GatherContacts() {
             raw_.push_back({key, static_cast<std::uint32_t>(raw_.size()), a->serial_,
                             FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
                             FromBt(pt.m_normalWorldOnB), d, float(pt.getAppliedImpulse()), awake});
+            rawColliders_.emplace_back(a, b);
         }
     }
-    // By pair, then in manifold order (no stable_sort: it allocates every step).
-    std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
-    });
+    // By pair, then in manifold order. The small (key, index) pairs are sorted and the points
+    // copied once into that order (no stable_sort: it allocates every step).
+    rawOrder_.clear();
+    for (const RawContact& r : raw_) rawOrder_.emplace_back(r.key, r.order);
+    std::sort(rawOrder_.begin(), rawOrder_.end());
+    rawSorted_.clear();
     collisionKeys_.clear();
     collisionRanges_.clear();
-    for (size_t i = 0; i < raw_.size(); ++i) {
-        if (i == 0 || raw_[i].key != raw_[i - 1].key) {
-            collisionKeys_.push_back(raw_[i].key);
+    collisionPairs_.clear();
+    for (size_t i = 0; i < rawOrder_.size(); ++i) {
+        const std::uint32_t from = rawOrder_[i].second;
+        if (i == 0 || rawOrder_[i].first != rawOrder_[i - 1].first) {
+            collisionKeys_.push_back(rawOrder_[i].first);
             collisionRanges_.push_back(static_cast<std::uint32_t>(i));
+            collisionPairs_.push_back(rawColliders_[from]);
         }
+        rawSorted_.push_back(raw_[from]);
     }
+    raw_.swap(rawSorted_);
     collisionRanges_.push_back(static_cast<std::uint32_t>(raw_.size()));
     std::sort(triggerEntries_.begin(), triggerEntries_.end());
     triggerKeys_.clear();
@@ -1455,7 +1473,8 @@ bool PhysicsWorld::DeliverTrigger(Collider* self, Collider& other, ContactPhase 
 void PhysicsWorld::DispatchContacts() {
     collisions_.Update(collisionKeys_, events_);
     triggers_.Update(triggerKeys_, triggerEvents_);
-    // Hooks may add or destroy colliders: everything is looked up again by serial.
+    // Hooks may add or destroy colliders: once one has run, everything is looked up again by serial.
+    bool hooksRan = false;
     for (const ContactEvent& ev : events_) {
         const std::uint32_t lo = ContactKeyLow(ev.key), hi = ContactKeyHigh(ev.key);
         const RawContact* begin = nullptr;
@@ -1470,15 +1489,22 @@ void PhysicsWorld::DispatchContacts() {
             aSerial = begin->aSerial;
         }
         const std::uint32_t bSerial = aSerial == lo ? hi : lo;
-        Collider* a = ColliderBySerial(aSerial);
-        Collider* b = ColliderBySerial(bSerial);
-        if (!a || !b) continue;
-        if (DeliverCollision(a, b, ev.phase, begin, end, true)) {
+        Collider* a;
+        Collider* b;
+        if (ev.phase != ContactPhase::Exit && !hooksRan) {
+            std::tie(a, b) = collisionPairs_[ev.current];  // gathered this step, nothing ran since
+        } else {
             a = ColliderBySerial(aSerial);
             b = ColliderBySerial(bSerial);
             if (!a || !b) continue;
         }
-        DeliverCollision(b, a, ev.phase, begin, end, false);
+        if (DeliverCollision(a, b, ev.phase, begin, end, true)) {
+            hooksRan = true;
+            a = ColliderBySerial(aSerial);
+            b = ColliderBySerial(bSerial);
+            if (!a || !b) continue;
+        }
+        if (DeliverCollision(b, a, ev.phase, begin, end, false)) hooksRan = true;
     }
     for (const ContactEvent& ev : triggerEvents_) {
         if (ev.phase == ContactPhase::Stay && !triggerAwake_[ev.current]) continue;

@@ -177,6 +177,10 @@ private:
     ContactTracker collisions_;
     ContactTracker triggers_;
     std::vector<RawContact> raw_;
+    std::vector<RawContact> rawSorted_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> rawOrder_;  // (key, index in raw_): sorted, not raw_
+    std::vector<std::pair<Collider*, Collider*>> rawColliders_;     // by raw_ index: the manifold's first, second
+    std::vector<std::pair<Collider*, Collider*>> collisionPairs_;   // by unique key: valid until a hook runs
     std::vector<std::uint64_t> collisionKeys_;
     std::vector<std::uint64_t> triggerKeys_;
     std::vector<std::pair<std::uint64_t, bool>> triggerEntries_;
