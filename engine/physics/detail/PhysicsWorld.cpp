@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <tuple>
 #include <utility>
 
 #include <btBulletDynamicsCommon.h>
@@ -1362,7 +1361,7 @@ void PhysicsWorld::GatherContacts() {
         if (i == 0 || rawOrder_[i].first != rawOrder_[i - 1].first) {
             collisionKeys_.push_back(rawOrder_[i].first);
             collisionRanges_.push_back(static_cast<std::uint32_t>(i));
-            collisionPairs_.push_back(rawColliders_[from]);
+            collisionPairs_.emplace_back(Ref<Collider>(rawColliders_[from].first), Ref<Collider>(rawColliders_[from].second));
         }
         rawSorted_.push_back(raw_[from]);
     }
@@ -1473,8 +1472,7 @@ bool PhysicsWorld::DeliverTrigger(Collider* self, Collider& other, ContactPhase 
 void PhysicsWorld::DispatchContacts() {
     collisions_.Update(collisionKeys_, events_);
     triggers_.Update(triggerKeys_, triggerEvents_);
-    // Hooks may add or destroy colliders: once one has run, everything is looked up again by serial.
-    bool hooksRan = false;
+    // Hooks may add or destroy colliders: each side is looked up again after a hook ran.
     for (const ContactEvent& ev : events_) {
         const std::uint32_t lo = ContactKeyLow(ev.key), hi = ContactKeyHigh(ev.key);
         const RawContact* begin = nullptr;
@@ -1489,22 +1487,22 @@ void PhysicsWorld::DispatchContacts() {
             aSerial = begin->aSerial;
         }
         const std::uint32_t bSerial = aSerial == lo ? hi : lo;
-        Collider* a;
-        Collider* b;
-        if (ev.phase != ContactPhase::Exit && !hooksRan) {
-            std::tie(a, b) = collisionPairs_[ev.current];  // gathered this step, nothing ran since
-        } else {
-            a = ColliderBySerial(aSerial);
-            b = ColliderBySerial(bSerial);
-            if (!a || !b) continue;
-        }
-        if (DeliverCollision(a, b, ev.phase, begin, end, true)) {
-            hooksRan = true;
-            a = ColliderBySerial(aSerial);
-            b = ColliderBySerial(bSerial);
-            if (!a || !b) continue;
-        }
-        if (DeliverCollision(b, a, ev.phase, begin, end, false)) hooksRan = true;
+        // Pairs touching now carry handles from the gathering; pairs that left only their serials.
+        const auto resolve = [&](Collider*& a, Collider*& b) {
+            if (ev.phase != ContactPhase::Exit) {
+                a = collisionPairs_[ev.current].first.get();
+                b = collisionPairs_[ev.current].second.get();
+            } else {
+                a = ColliderBySerial(aSerial);
+                b = ColliderBySerial(bSerial);
+            }
+            return a && b;
+        };
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        if (!resolve(a, b)) continue;
+        if (DeliverCollision(a, b, ev.phase, begin, end, true) && !resolve(a, b)) continue;
+        DeliverCollision(b, a, ev.phase, begin, end, false);
     }
     for (const ContactEvent& ev : triggerEvents_) {
         if (ev.phase == ContactPhase::Stay && !triggerAwake_[ev.current]) continue;

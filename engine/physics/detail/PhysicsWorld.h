@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/platform/CallbackToken.h"
+#include "engine/scene/Ref.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -180,7 +181,7 @@ private:
     std::vector<RawContact> rawSorted_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> rawOrder_;  // (key, index in raw_): sorted, not raw_
     std::vector<std::pair<Collider*, Collider*>> rawColliders_;     // by raw_ index: the manifold's first, second
-    std::vector<std::pair<Collider*, Collider*>> collisionPairs_;   // by unique key: valid until a hook runs
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> collisionPairs_;  // by unique key: first, second
     std::vector<std::uint64_t> collisionKeys_;
     std::vector<std::uint64_t> triggerKeys_;
     std::vector<std::pair<std::uint64_t, bool>> triggerEntries_;

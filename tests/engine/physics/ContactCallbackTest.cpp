@@ -160,4 +160,29 @@ TEST_F(ContactCallbacks, TriggerReceiverOnTheOtherSideOnlyHearsIt) {
     EXPECT_EQ(boxRec->triggerExit, 1);
 }
 
+// Destroys whatever it first touches, from inside the hook.
+class Demolisher final : public Component {
+public:
+    int enters = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++enters;
+        if (GameObject* other = c.gameObject()) DestroyImmediate(other);
+    }
+};
+
+TEST_F(ContactCallbacks, AHookDestroyingTheOtherSideEndsEveryPairWithIt) {
+    Ground();
+    // Two boxes land in the same step; the first hook to run destroys the ground under both.
+    Rigidbody* a = DynamicBox("A", {0, 0.6f, 0}, {1, 1, 1});
+    Rigidbody* b = DynamicBox("B", {3, 0.6f, 0}, {1, 1, 1});
+    auto* da = a->gameObject()->AddComponent<Demolisher>();
+    auto* db = b->gameObject()->AddComponent<Demolisher>();
+    Seconds(0.5f);
+    EXPECT_EQ(GameObject::Find("Ground"), nullptr);
+    EXPECT_EQ(da->enters + db->enters, 1) << "the second pair's other side was gone before its turn";
+    Seconds(1.0f);
+    EXPECT_LT(a->position().y, -1.0f) << "both fall once the ground is gone";
+    EXPECT_LT(b->position().y, -1.0f);
+}
+
 }  // namespace
