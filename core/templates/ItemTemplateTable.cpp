@@ -450,7 +450,9 @@ std::vector<ItemTemplateSpec> MakeTable() {
     t.push_back({.type = ItemType::Barrel,
                  .templateName = "BarrelPrefab",
                  .cells = {{0, 0, 0}, {0, 1, 0}},
-                 .parts = {Part("Body", Cylinder, {0.45f, 0.9f, 0.45f}, {0, 0.2f, 0}, Look::Wood, kHull)}});
+                 // Two full cells tall, so items stack on its top face at the cell boundary. A box
+                 // collider: the physics layer's convex hulls stand a margin proud and tilt ray normals.
+                 .parts = {Part("Body", Cylinder, {0.45f, 1.0f, 0.45f}, {0, 0.25f, 0}, Look::Wood, kBox)}});
 
     // Glass cabs: one standard glass surface each (colour 0 is its "_Color").
     t.push_back({.type = ItemType::GlassCab1, .templateName = "GlassCabs/GlassCab1Prefab", .blockedSides = {Up, Back},

@@ -2,6 +2,7 @@
 
 #include "core/events/PreviewPositionArgs.h"
 #include "core/preview/PlacementPreview.h"
+#include "core/templates/ItemTemplates.h"
 #include "tutorial/TutorialManager.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -135,6 +136,29 @@ TEST_F(PlacementPreviewTest, ItemFaceSnapsToHalfUnits) {
         ASSERT_NE(preview.Target.get(), nullptr);
         EXPECT_NE(preview.Target->GetComponent<Block>(), nullptr) << "the cell under the face";
     }
+}
+
+TEST_F(PlacementPreviewTest, StacksOnTheTopOfATwoCellBarrel) {
+    // The real template: a cylinder whose top must lie on its upper cell's top face.
+    ItemTemplates::RegisterAll();
+    GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::Barrel), groundRoot->transform());
+    ASSERT_NE(go, nullptr);
+    go->transform()->SetLocalPosition(Root::LocalPositionFromPoint({2, 0, 2}));
+    auto* barrel = go->GetComponent<MultiBlock>();
+    barrel->SetRoot(groundRoot);
+    ASSERT_TRUE(groundRoot->Put(*barrel, false));
+    Physics::SyncTransforms();
+
+    const Vector3 topCentre = groundRoot->transform()->TransformPoint(Root::LocalPositionFromPoint({2, 1, 2})) +
+                              Vector3(0, 0.25f, 0);
+    Aim(topCentre);
+    preview.UpdateTarget();
+    ASSERT_TRUE(ghost->activeSelf());
+    EXPECT_EQ(groundRoot->PointOfTransform(*ghost->transform()), Point(2, 2, 2)) << "above the barrel, not inside it";
+    ASSERT_NE(preview.Target.get(), nullptr);
+    const Block* under = preview.Target->GetComponent<Block>();
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->PointInRoot, Point(2, 1, 2)) << "the barrel's upper cell";
 }
 
 TEST_F(PlacementPreviewTest, MissesAndBlockedFaces) {
