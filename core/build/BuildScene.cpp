@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+#include "blocks/BlockDevices.h"
+#include "blocks/connections/ConnectionsManager.h"
+#include "blocks/connections/LineRendererInit.h"
+#include "blocks/logic/Ticker.h"
 #include "core/EventBus.h"
 #include "core/MultiblocksManager.h"
 #include "core/build/BuildController.h"
@@ -11,16 +15,16 @@
 #include "core/build/ItemRegistrationTable.h"
 #include "core/preview/Preview.h"
 #include "core/templates/ItemTemplates.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "player/TerrainRootProxy.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
 
@@ -48,32 +52,43 @@ constexpr std::array<BuildScene::DemoItem, 15> kDemo{{
     {T::Duck, {-6, 0, 53}},
 }};
 
+// A drawn signal link: a thin line whose copies each take their own colour.
+void RegisterLineTemplate() {
+    Resources::Register(std::string(BuildScene::kLineTemplatePath), [] {
+        GameObject* go = GameObject::Create("ConnectionLine");
+        auto* line = go->AddComponent<LineRenderer>();
+        line->startWidth = line->endWidth = 0.02f;
+        line->SetSharedMaterial(std::make_shared<Material>());
+        go->AddComponent<LineRendererInit>();
+        return go;
+    });
+}
+
 }  // namespace
 
 std::span<const BuildScene::DemoItem> BuildScene::DemoList() { return kDemo; }
 
 void BuildScene::Register() {
+    BlockDevices::RegisterAll();  // device hooks first: templates are built with their devices
     ItemTemplates::RegisterAll();
     SceneManager::RegisterScene(std::string(kName), [] { Build(); });
 }
 
 void BuildScene::Build() {
+    BlockDevices::RegisterAll();
     ItemTemplates::RegisterAll();  // templates are dropped by a reset; registering again is harmless
+    RegisterLineTemplate();
     EventBus::Instance();
     GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
+    // Signal links register with the connection registry; gates and timers advance on the ticker.
+    GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
+    GameObject::Create("Ticker")->AddComponent<Ticker>();
 
     const WorldDescription* world = WorldDescription::BuiltIn(kWorld);
     WorldDescription flat;
     flat.Name = "Flat";
     flat.Ground.push_back({"Plain", {0, -0.5f, 0}, {400, 1, 400}, Quaternion::identity});
-    GameObject* ground = WorldBuilder::Build(world ? *world : flat);
-    // The ground colliders lead the placement preview to the ground's grid.
-    Transform* groundTransform = ground->transform();
-    for (int i = 0; i < groundTransform->childCount(); ++i) {
-        GameObject* child = groundTransform->GetChild(i)->gameObject();
-        if (child->CompareTag("Terrain") && child->GetComponent<Collider>())
-            child->AddComponent<TerrainRootProxy>()->Root = ground;
-    }
+    WorldBuilder::Build(world ? *world : flat);
 
     const Vector3 spawn = world ? world->SpawnPosition : Vector3(0, 1, 0);
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -101,6 +116,7 @@ void BuildScene::Build() {
     injectorHolder = composition->AddComponent<DependencyInjector>();
     injectorHolder->BuildController = controller;
     injectorHolder->Camera = eye->transform();
+    injectorHolder->LineTemplate = Resources::Load(std::string(kLineTemplatePath));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;
         GameObject* ghost = GameObject::Create(std::string(row.PreviewField), previews->transform());

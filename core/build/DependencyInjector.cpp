@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GameConstants.h"
+#include "blocks/connections/ConnectTool.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "online/session/OnlinePlayManager.h"
 #include "player/BlockPlacementTool.h"
+#include "player/CameraItemTool.h"
 #include "player/EmptyHandTool.h"
 #include "saves/SaveManager.h"
 #include "saves/worlds/WorldSceneLoader.h"
@@ -89,6 +91,29 @@ void DependencyInjector::RegisterPlacementTool(const ItemRegistrationRow& row) {
     RegisterTool(row.Type, std::move(tool));
 }
 
+void DependencyInjector::RegisterConnectTool() {
+    auto connect = std::make_shared<ConnectTool>();
+    connect->PreviewLine = LineRendererPreview;
+    connect->ViewTransform = Camera;
+    connect->ConnectionLayerMask = ConnectionToolLayerMask;
+    connect->LineTemplate = LineTemplate;
+    connect->Rules = ConnectionRules.get();
+    connect->RotationToggleButton = ToggleRotationButton;
+    auto hand = std::make_shared<CameraItemTool>();
+    hand->ConnectionModeCamera = ConnectionToolModeCamera;
+    hand->ConnectionTool = ConnectionTool;
+    hand->ConnectTool = connect;
+    RegisterTool(ItemType::ConnectionTool, std::move(hand));
+    // The reverse control flips the bearing this connect tool hovers.
+    GameObject* toggle = ToggleRotationButton.get();
+    if (Button* button = toggle ? toggle->GetComponent<Button>() : nullptr) {
+        std::weak_ptr<ConnectTool> target = connect;
+        toggleToken_ = button->onClick.Subscribe([target] {
+            if (auto tool = target.lock()) tool->ToggleBearing();
+        });
+    }
+}
+
 void DependencyInjector::SetupTools() {
     RegisterTool(ItemType::Bearing, MakeTool(ToolSlot::Bearing, ItemType::Bearing, nullptr));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
@@ -103,7 +128,7 @@ void DependencyInjector::SetupTools() {
     ConnectionRules = std::make_shared<::ConnectionRules>();
     ConnectionRules->LineTemplate = LineTemplate;
     ConnectionRules::SetInstance(ConnectionRules.get());
-    RegisterTool(ItemType::ConnectionTool, MakeTool(ToolSlot::ConnectionTool, ItemType::ConnectionTool, nullptr));
+    RegisterConnectTool();
     RegisterTool(ItemType::Hammer, MakeTool(ToolSlot::Hammer, ItemType::Hammer, nullptr));
     RegisterTool(ItemType::PotatoGunTool, MakeTool(ToolSlot::PotatoGun, ItemType::PotatoGunTool, nullptr));
     for (const auto& [paint, color] : GameConstants::PaintPalette())
@@ -270,6 +295,7 @@ void DependencyInjector::Start() {
             if (!args) return;
             Camera = args->CameraTransform;
             BuildController = args->BuildController;
+            ConnectionTool = args->ConnectTool;
             SetupTools();
         },
         this);

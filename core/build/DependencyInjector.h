@@ -21,6 +21,7 @@ class ConnectionRules;
 class IBuildTool;
 class InventoryItemList;
 class LevelRestorer;
+class LineRenderer;
 class MultiBlock;
 class QuickAccessSlots;
 class Text;
@@ -37,7 +38,6 @@ public:
         Bearing,         // kind Bearing
         Drag,            // drag rows of the registration table
         Decoration,      // decoration rows of the registration table
-        ConnectionTool,  // kind ConnectionTool
         Hammer,          // kind Hammer
         PotatoGun,       // kind PotatoGunTool
         Paint,           // each paint kind, palette order
@@ -64,6 +64,13 @@ public:
     Ref<Transform> DynamicParent;
     Ref<GameObject> LoadingPanel;
     Ref<GameObject> LineTemplate;
+    // The connect tool's hand: its scene object, the camera-mode object, the preview line, what its
+    // ray hits, and the control that reverses a hovered bearing.
+    Ref<GameObject> ConnectionTool;
+    Ref<GameObject> ConnectionToolModeCamera;
+    Ref<LineRenderer> LineRendererPreview;
+    int ConnectionToolLayerMask = Physics::DefaultRaycastLayers;
+    Ref<GameObject> ToggleRotationButton;
     Ref<GameObject> OnlinePlayUI;  // shown while an online session exists
 
     // Build-screen controls handed to the build controller (a control with a Button gets its click
@@ -102,11 +109,13 @@ private:
     std::shared_ptr<IBuildTool> MakeTool(ToolSlot slot, ItemType type, const ItemRegistrationRow* row);
     void RegisterTool(ItemType type, std::shared_ptr<IBuildTool> tool);
     void RegisterPlacementTool(const ItemRegistrationRow& row);
+    void RegisterConnectTool();
     void BuildInventory();
     void HandOverToSaves();
     void WireControls(::BuildController& controller);
 
     std::vector<CallbackToken> clickTokens_;  // the controls' clicks; replaced on every SetupTools
+    CallbackToken toggleToken_;                // the reverse control's click; replaced likewise
     Subscription playerCreatedSub_;
     Subscription loadBlueprintSub_;
     std::shared_ptr<LevelRestorer> restorer_;  // shared: the component stays copyable

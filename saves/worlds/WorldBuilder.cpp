@@ -9,6 +9,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "player/TerrainRootProxy.h"
 #include "saves/worlds/WorldSky.h"
 
 GameObject* WorldBuilder::Build(const WorldDescription& world) {
@@ -27,6 +28,8 @@ GameObject* WorldBuilder::Build(const WorldDescription& world) {
         box->AddComponent<BoxCollider>()->SetSize(shape.Size);
         box->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube(shape.Size));
         box->AddComponent<MeshRenderer>()->SetSharedMaterial(surface);
+        // Leads the placement preview from the collider to the ground's grid.
+        box->AddComponent<TerrainRootProxy>()->Root = ground;
     }
     ground->AddComponent<Root>();
     ground->AddComponent<AssignGroundRoot>();

@@ -17,6 +17,10 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Instantiate.h"
 #include "player/BlockPlacementTool.h"
+#include "player/CameraItemTool.h"
+#include "blocks/connections/ConnectTool.h"
+#include "blocks/connections/Connection.h"
+#include "blocks/connections/ConnectionRules.h"
 #include "blocks/switches/Switcher.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/ValueSetEventArgs.h"
@@ -524,6 +528,39 @@ TEST_F(Composition, ANewLocalPlayerGetsItsOwnToolsAimedFromItsCamera) {
     EXPECT_EQ(tool->PreviewControl->ViewTransform.get(), newCamera->transform());
     EXPECT_EQ(second->PointOfViewTransform.get(), newCamera->transform());
     EXPECT_NE(second->GetTool(ItemType::Nothing), nullptr);
+}
+
+TEST_F(Composition, TheConnectToolHoldsTheRulesAndShowsItsHandOnlyWhileTaken) {
+    MakeComposition();
+    Frames(1);  // started: listens for a new local player
+    GameObject* newCamera = GameObject::Create("NewCamera");
+    GameObject* hand = GameObject::Create("ConnectionToolHand");
+    hand->SetActive(false);
+    BuildController* second = GameObject::Create("NewController")->AddComponent<BuildController>();
+    BuildControllerEventArgs args;
+    args.CameraTransform = newCamera->transform();
+    args.BuildController = second;
+    args.ConnectTool = hand;
+    EventBus::DispatchEvent("OnLocalPlayerCreated", args);
+
+    auto* tool = dynamic_cast<CameraItemTool*>(second->GetTool(ItemType::ConnectionTool));
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->ConnectTool, nullptr);
+    EXPECT_EQ(tool->ConnectTool->Rules, injector->ConnectionRules.get()) << "the rules made by this setup";
+    EXPECT_EQ(ConnectionRules::Instance(), injector->ConnectionRules.get());
+    EXPECT_EQ(second->ItemsConnector, injector->ConnectionRules);
+    EXPECT_EQ(tool->ConnectTool->ViewTransform.get(), newCamera->transform());
+    EXPECT_EQ(tool->ConnectionTool.get(), hand);
+
+    Connection::Active = false;
+    tool->Enter("");
+    EXPECT_FALSE(hand->activeSelf()) << "shown on the next frame";
+    tool->Tick();
+    EXPECT_TRUE(hand->activeSelf());
+    EXPECT_TRUE(Connection::Active) << "lines follow their ends while the tool is in hand";
+    tool->Exit();
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_FALSE(Connection::Active);
 }
 
 }  // namespace
