@@ -25,25 +25,41 @@
 
 namespace {
 
-TEST(BuildSceneDemo, OpensAWorldAndPlacesTheDemoThroughTheController) {
-    Engine::Reset();
-    BuildScene::Register();
-    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+MultiBlock* FindPlaced(const Root& ground, ItemType type) {
+    for (MultiBlock* placed : ground.GetMultiBlocks())
+        if (placed->ItemType == type) return placed;
+    return nullptr;
+}
 
-    BuildSceneDemo* demo = GameObject::FindObjectOfType<BuildSceneDemo>();
-    ASSERT_NE(demo, nullptr);
-    for (int frame = 0; frame < 600 && !demo->Done; ++frame) Engine::Step(0.02f);
-    ASSERT_TRUE(demo->Done);
+// The build scene loaded and its demo run to the end; the world's ground Root.
+class BuildSceneDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        BuildScene::Register();
+        ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+        demo = GameObject::FindObjectOfType<BuildSceneDemo>();
+        ASSERT_NE(demo, nullptr);
+        for (int frame = 0; frame < 600 && !demo->Done; ++frame) Engine::Step(0.02f);
+        ASSERT_TRUE(demo->Done);
+        ground = SaveManager::Instance().GroundRoot.get();
+        ASSERT_NE(ground, nullptr);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        Debug::SetStderrEnabled(true);
+    }
 
-    Root* ground = SaveManager::Instance().GroundRoot.get();
-    ASSERT_NE(ground, nullptr);
+    BuildSceneDemo* demo = nullptr;
+    Root* ground = nullptr;
+};
+
+TEST_F(BuildSceneDemoTest, OpensAWorldAndPlacesTheDemoThroughTheController) {
     EXPECT_TRUE(ground->gameObject()->CompareTag("Terrain"));
     EXPECT_EQ(demo->Placed, static_cast<int>(BuildScene::DemoList().size()));
     for (const BuildScene::DemoItem& item : BuildScene::DemoList()) {
         SCOPED_TRACE(std::string(ItemTypeName(item.Type)));
-        bool found = false;
-        for (MultiBlock* placed : ground->GetMultiBlocks()) found = found || placed->ItemType == item.Type;
-        EXPECT_TRUE(found);
+        EXPECT_NE(FindPlaced(*ground, item.Type), nullptr);
     }
     EXPECT_EQ(MultiblocksManager::Instance()->Count(), BuildScene::DemoList().size());
 
@@ -51,28 +67,11 @@ TEST(BuildSceneDemo, OpensAWorldAndPlacesTheDemoThroughTheController) {
     Engine::Step(0.02f);
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(demo->Eye->position(), Camera::main()->transform()->position());
-    Engine::Reset();
-    Debug::SetStderrEnabled(true);
-}
-
-MultiBlock* FindPlaced(const Root& ground, ItemType type) {
-    for (MultiBlock* placed : ground.GetMultiBlocks())
-        if (placed->ItemType == type) return placed;
-    return nullptr;
 }
 
 // The demo's switch wired to its AND gate in the scene as built: the registry knows both points, the
 // rules draw the link from the scene's line template, and the scene's ticker carries the signal.
-TEST(BuildSceneDemo, ASwitchWiredToAGatePassesItsSignal) {
-    Engine::Reset();
-    BuildScene::Register();
-    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
-    BuildSceneDemo* demo = GameObject::FindObjectOfType<BuildSceneDemo>();
-    ASSERT_NE(demo, nullptr);
-    for (int frame = 0; frame < 600 && !demo->Done; ++frame) Engine::Step(0.02f);
-    ASSERT_TRUE(demo->Done);
-    Root* ground = SaveManager::Instance().GroundRoot.get();
-    ASSERT_NE(ground, nullptr);
+TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     int groundColliders = 0;
     for (Collider* c : ground->GetComponentsInChildren<Collider>()) {
         if (!c->CompareTag("Terrain")) continue;  // the placed items' colliders
@@ -111,8 +110,6 @@ TEST(BuildSceneDemo, ASwitchWiredToAGatePassesItsSignal) {
     sw->SetIsOn(false);
     for (int frame = 0; frame < 10; ++frame) Engine::Step(0.025f);
     EXPECT_FALSE(gate->IsOn());
-    Engine::Reset();
-    Debug::SetStderrEnabled(true);
 }
 
 }  // namespace
