@@ -1347,23 +1347,32 @@ void PhysicsWorld::GatherContacts() {
             rawColliders_.emplace_back(a, b);
         }
     }
-    // By pair, then in manifold order. The small (key, index) pairs are sorted and the points
-    // copied once into that order (no stable_sort: it allocates every step).
-    rawOrder_.clear();
-    for (const RawContact& r : raw_) rawOrder_.emplace_back(r.key, r.order);
-    std::sort(rawOrder_.begin(), rawOrder_.end());
+    // By pair, then in manifold order. A manifold's points mostly share one pair, so runs of equal
+    // keys are sorted and the points copied once into their order (no stable_sort: it allocates).
+    rawRuns_.clear();
+    for (std::uint32_t i = 0; i < raw_.size(); ++i) {
+        if (i > 0 && raw_[i].key == raw_[i - 1].key) {
+            ++rawRuns_.back().count;
+        } else {
+            rawRuns_.push_back({raw_[i].key, i, 1});
+        }
+    }
+    std::sort(rawRuns_.begin(), rawRuns_.end(), [](const RawRun& x, const RawRun& y) {
+        return x.key != y.key ? x.key < y.key : x.start < y.start;
+    });
     rawSorted_.clear();
     collisionKeys_.clear();
     collisionRanges_.clear();
     collisionPairs_.clear();
-    for (size_t i = 0; i < rawOrder_.size(); ++i) {
-        const std::uint32_t from = rawOrder_[i].second;
-        if (i == 0 || rawOrder_[i].first != rawOrder_[i - 1].first) {
-            collisionKeys_.push_back(rawOrder_[i].first);
-            collisionRanges_.push_back(static_cast<std::uint32_t>(i));
-            collisionPairs_.emplace_back(Ref<Collider>(rawColliders_[from].first), Ref<Collider>(rawColliders_[from].second));
+    for (size_t r = 0; r < rawRuns_.size(); ++r) {
+        const RawRun& run = rawRuns_[r];
+        if (r == 0 || run.key != rawRuns_[r - 1].key) {
+            collisionKeys_.push_back(run.key);
+            collisionRanges_.push_back(static_cast<std::uint32_t>(rawSorted_.size()));
+            const auto& [a, b] = rawColliders_[run.start];
+            collisionPairs_.emplace_back(Ref<Collider>(a), Ref<Collider>(b));
         }
-        rawSorted_.push_back(raw_[from]);
+        rawSorted_.insert(rawSorted_.end(), raw_.begin() + run.start, raw_.begin() + run.start + run.count);
     }
     raw_.swap(rawSorted_);
     collisionRanges_.push_back(static_cast<std::uint32_t>(raw_.size()));

@@ -179,7 +179,11 @@ private:
     ContactTracker triggers_;
     std::vector<RawContact> raw_;
     std::vector<RawContact> rawSorted_;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> rawOrder_;  // (key, index in raw_): sorted, not raw_
+    struct RawRun {
+        std::uint64_t key;
+        std::uint32_t start, count;  // contiguous points of raw_ with this key
+    };
+    std::vector<RawRun> rawRuns_;  // sorted instead of the points themselves
     std::vector<std::pair<Collider*, Collider*>> rawColliders_;     // by raw_ index: the manifold's first, second
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> collisionPairs_;  // by unique key: first, second
     std::vector<std::uint64_t> collisionKeys_;
