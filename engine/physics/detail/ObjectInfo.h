@@ -24,6 +24,10 @@ struct ObjectInfo {
     /// from this object's contacts: on its colliders' objects or their body's object. Pairs where
     /// neither side has the bit are not gathered.
     std::uint16_t receivers = 0;
+    /// The one collider of this object (a standalone collider, or a body with a single compound
+    /// child) and its serial, so contacts need not look it up per point; nullptr for compounds.
+    Collider* only = nullptr;
+    std::uint32_t onlySerial = 0;
 };
 
 }  // namespace detail

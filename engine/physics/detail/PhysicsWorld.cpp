@@ -319,6 +319,8 @@ void PhysicsWorld::UpdateColliderInfo(Collider* c) {
     next.layerBits = 1u << (c->cachedLayer_ & 31);
     next.collideBits = LayerRow(c->cachedLayer_);
     next.receivers = c->receivers_;
+    next.only = c;
+    next.onlySerial = c->serial_;
     const ObjectInfo& old = c->info_;
     const bool changed = old.body != next.body || old.trigger != next.trigger || old.moving != next.moving ||
                          old.noContacts != next.noContacts || old.layerBits != next.layerBits ||
@@ -361,6 +363,8 @@ void PhysicsWorld::UpdateBodyFilter(Rigidbody* b) {
     info.layerBits = layers;
     info.collideBits = collide;
     info.childFilter = childFilter;
+    info.only = b->compoundChildren_.size() == 1 ? b->compoundChildren_[0] : nullptr;
+    info.onlySerial = info.only ? info.only->serial_ : 0;
     if (changed && b->inWorld_) RefreshProxy(b->body_.get());
 }
 
@@ -440,6 +444,10 @@ void PhysicsWorld::DetachFromBody(Collider* c) {
         b->compoundChildren_[static_cast<size_t>(c->childIndex_)] == c) {
         // Keep the index table valid until the rebuild; contacts with this child are dropped.
         b->compoundChildren_[static_cast<size_t>(c->childIndex_)] = nullptr;
+        if (b->info_.only == c) {
+            b->info_.only = nullptr;
+            b->info_.onlySerial = 0;
+        }
     }
     c->body_ = nullptr;
     c->childIndex_ = -1;
@@ -1322,26 +1330,34 @@ void PhysicsWorld::GatherContacts() {
         if (((i0->receivers | i1->receivers) & wanted) == 0) continue;
         if ((i0->controller || i1->controller) && !trigger) continue;  // the controller reports its own hits
         const bool awake = o0->isActive() || o1->isActive();
-        // Objects that are not compounds of several have the same collider at every point.
-        const auto single = [](const btCollisionObject* o, const ObjectInfo* info) -> Collider* {
-            if (info->collider) return info->collider;
-            return info->isBody && info->body && info->body->compoundChildren_.size() == 1 ? ColliderOf(o, 0) : nullptr;
-        };
-        Collider* const fixedA = single(o0, i0);
-        Collider* const fixedB = single(o1, i1);
+        // Objects of one collider have it at every point: nothing to look up per point (their
+        // receivers are the object's, checked above).
+        const bool single = i0->only && i1->only;
         for (int p = 0; p < np; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             const float d = float(pt.getDistance());
             if (trigger ? d > 0 : d > kContactOffset) continue;
-            Collider* a = fixedA ? fixedA : ColliderOf(o0, pt.m_index0);
-            Collider* b = fixedB ? fixedB : ColliderOf(o1, pt.m_index1);
-            if (!a || !b || ((a->receivers_ | b->receivers_) & wanted) == 0) continue;
-            const std::uint64_t key = ContactKey(a->serial_, b->serial_);
+            Collider* a;
+            Collider* b;
+            std::uint32_t aSerial, bSerial;
+            if (single) {
+                a = i0->only;
+                b = i1->only;
+                aSerial = i0->onlySerial;
+                bSerial = i1->onlySerial;
+            } else {
+                a = i0->only ? i0->only : ColliderOf(o0, pt.m_index0);
+                b = i1->only ? i1->only : ColliderOf(o1, pt.m_index1);
+                if (!a || !b || ((a->receivers_ | b->receivers_) & wanted) == 0) continue;
+                aSerial = a->serial_;
+                bSerial = b->serial_;
+            }
+            const std::uint64_t key = ContactKey(aSerial, bSerial);
             if (trigger) {
                 triggerEntries_.push_back({key, awake});
                 continue;
             }
-            raw_.push_back({key, static_cast<std::uint32_t>(raw_.size()), a->serial_,
+            raw_.push_back({key, static_cast<std::uint32_t>(raw_.size()), aSerial,
                             FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
                             FromBt(pt.m_normalWorldOnB), d, float(pt.getAppliedImpulse()), awake});
             rawColliders_.emplace_back(a, b);
