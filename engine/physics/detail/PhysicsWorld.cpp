@@ -1357,7 +1357,7 @@ void PhysicsWorld::GatherContacts() {
                 triggerEntries_.push_back({key, awake});
                 continue;
             }
-            raw_.push_back({key, static_cast<std::uint32_t>(raw_.size()), aSerial,
+            raw_.push_back({key, aSerial,
                             FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
                             FromBt(pt.m_normalWorldOnB), d, float(pt.getAppliedImpulse()), awake});
             rawColliders_.emplace_back(a, b);

@@ -100,7 +100,6 @@ private:
 
     struct RawContact {
         std::uint64_t key;
-        std::uint32_t order;    // position in the manifold walk
         std::uint32_t aSerial;  // the collider of the manifold's first object
         Vector3 point;
         Vector3 normalOnB;      // points from the second object towards the first
