@@ -52,3 +52,35 @@ std::shared_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) 
 detail::MassElement BoxCollider::MassModel(const Vector3& scale) const {
     return detail::BoxElement(Vector3::zero, Quaternion::identity, Vector3::Scale(size_, scale));
 }
+
+Collider::ExactHit BoxCollider::RaycastLocal(const Vector3& a, const Vector3& b, float& t, Vector3& normal) const {
+    const Vector3 lo = center_ - size_ * 0.5f, hi = center_ + size_ * 0.5f;
+    const Vector3 d = b - a;
+    float enter = 0.0f, exit = 1.0f;
+    int axis = -1;
+    float side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return ExactHit::Miss;
+            continue;
+        }
+        float t0 = (lo[i] - a[i]) / d[i], t1 = (hi[i] - a[i]) / d[i];
+        float s = -1.0f;  // entering through the low face
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.0f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = s;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return ExactHit::Miss;
+    }
+    if (axis < 0) return ExactHit::Miss;  // starts inside: queries do not hit a collider from within
+    t = enter;
+    normal = Vector3::zero;
+    normal[axis] = side;
+    return ExactHit::Hit;
+}

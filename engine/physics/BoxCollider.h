@@ -16,6 +16,7 @@ protected:
     std::shared_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
     detail::MassElement MassModel(const Vector3& scale) const override;
     Vector3 shapeCenter() const override { return center_; }
+    ExactHit RaycastLocal(const Vector3& a, const Vector3& b, float& t, Vector3& normal) const override;
 
 private:
     Vector3 center_;

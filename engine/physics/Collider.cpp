@@ -60,3 +60,12 @@ Bounds Collider::bounds() const {
     b.SetMinMax(detail::FromBt(lo), detail::FromBt(hi));
     return b;
 }
+
+Collider::ExactHit Collider::ExactRaycast(const Vector3& from, const Vector3& to, float& t, Vector3& normal) const {
+    const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+    Vector3 local;
+    const ExactHit r = RaycastLocal(toLocal.MultiplyPoint3x4(from), toLocal.MultiplyPoint3x4(to), t, local);
+    // Back through the inverse transpose, so normals of scaled shapes stay perpendicular to their faces.
+    if (r == ExactHit::Hit) normal = toLocal.transpose().MultiplyVector(local).normalized();
+    return r;
+}

@@ -39,6 +39,12 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    enum class ExactHit { NoExactTest, Miss, Hit };
+    /// Exact hit of the world segment from -> to with this collider's own geometry: t in [0, 1] along
+    /// the segment and the world normal. Queries use it to correct Bullet's iterative convex casts, which
+    /// stop up to a margin off the face, tilt normals near edges and can report grazing misses as hits.
+    ExactHit ExactRaycast(const Vector3& from, const Vector3& to, float& t, Vector3& normal) const;
+
     /// Internal: stable number used for contact pairs and ignore lists (never reused).
     std::uint32_t serial() const { return serial_; }
 
@@ -58,6 +64,11 @@ protected:
     /// Static triangle meshes cannot move with a body.
     virtual bool canBeDynamic() const { return true; }
     virtual bool isController() const { return false; }
+    /// The exact test in the object's local space (scale included): segment a -> b. A segment that
+    /// starts inside the shape misses it, as queries never hit a collider from within.
+    virtual ExactHit RaycastLocal(const Vector3& /*a*/, const Vector3& /*b*/, float& /*t*/, Vector3& /*normal*/) const {
+        return ExactHit::NoExactTest;
+    }
 
 private:
     friend class detail::PhysicsWorld;

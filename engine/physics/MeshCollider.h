@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMesh.h"
@@ -23,8 +24,17 @@ protected:
     std::shared_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
     detail::MassElement MassModel(const Vector3& scale) const override;
     bool canBeDynamic() const override { return convex_; }
+    ExactHit RaycastLocal(const Vector3& a, const Vector3& b, float& t, Vector3& normal) const override;
 
 private:
+    struct HullPlane {
+        Vector3 normal;  // outward, unit
+        float offset;    // inside where Dot(normal, p) <= offset
+    };
+    // The hull's face planes in local space, for exact rays; built on first use, shared by copies.
+    const std::vector<HullPlane>& HullPlanes() const;
+
     std::shared_ptr<const CollisionMesh> mesh_;
     bool convex_ = false;
+    mutable std::shared_ptr<const std::vector<HullPlane>> planes_;
 };

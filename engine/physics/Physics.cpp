@@ -83,18 +83,32 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         }
         Collider* c = PhysicsWorld::ColliderOf(obj, child);
         if (!filter.Collider(c)) return m_closestHitFraction;
-        const btVector3 normal =
+        btVector3 normal =
             normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const btVector3 point = from.lerp(to, r.m_hitFraction);
+        btScalar fraction = r.m_hitFraction;
+        // Bullet's convex ray cast stops within a margin of the face and tilts the normal; take the exact
+        // hit of boxes and hulls where their own geometry gives one.
+        float exactT = 0.0f;
+        Vector3 exactNormal;
+        switch (c->ExactRaycast(FromBt(from), FromBt(to), exactT, exactNormal)) {
+            case Collider::ExactHit::Miss: return m_closestHitFraction;
+            case Collider::ExactHit::Hit:
+                fraction = exactT;
+                normal = ToBt(exactNormal);
+                break;
+            case Collider::ExactHit::NoExactTest: break;
+        }
+        const btVector3 point = from.lerp(to, fraction);
         const float length = float((to - from).length());
         if (all) {
-            hits.push_back(MakeHit(c, point, normal, float(r.m_hitFraction) * length, triangle));
+            hits.push_back(MakeHit(c, point, normal, float(fraction) * length, triangle));
             return m_closestHitFraction;
         }
-        m_closestHitFraction = r.m_hitFraction;
+        if (fraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = fraction;
         m_collisionObject = obj;
-        best = MakeHit(c, point, normal, float(r.m_hitFraction) * length, triangle);
-        return r.m_hitFraction;
+        best = MakeHit(c, point, normal, float(fraction) * length, triangle);
+        return fraction;
     }
 
     btVector3 from, to;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -125,6 +126,77 @@ TEST_F(Queries, QueriesSeeObjectsMovedOrAddedSinceTheLastStep) {
     cells[2]->transform()->SetLocalPosition({1, 3, 0});  // moved within its body
     ASSERT_TRUE(Physics::Raycast({1, 10, 0}, Vector3::down, hit));
     EXPECT_EQ(hit.point.y, 5.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit cube as a convex hull, for the exact-hit and resting cases.
+std::shared_ptr<CollisionMesh> HullCube() {
+    auto m = std::make_shared<CollisionMesh>();
+    for (int i = 0; i < 8; ++i) m->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    // Points only, as item templates build their hulls; the hull is what the queries must meet.
+    return m;
+}
+
+class ExactHits : public PhysicsScene {};
+
+TEST_F(ExactHits, RaysMeetBoxAndHullFacesExactlyWhereverTheyLand) {
+    // Both shapes are turned 30 degrees about Y and scaled, so only an exact test lands on the face.
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetPosition({0, 1, 0});
+    box->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    box->transform()->SetLocalScale({2, 1, 1});
+    box->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    GameObject* hull = GameObject::Create("Hull");
+    hull->transform()->SetPosition({10, 1, 0});
+    hull->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    hull->transform()->SetLocalScale({2, 1, 1});
+    MeshCollider* mc = hull->AddComponent<MeshCollider>();
+    mc->SetConvex(true);
+    mc->SetSharedMesh(HullCube());
+    Steps(1);
+
+    struct Case { Vector3 origin; Vector3 direction; const char* why; };
+    const Case cases[] = {
+        {{0.1f, 5, 0.05f}, Vector3::down, "near the centre of the top"},
+        {{0.7f, 5, 0.15f}, Vector3::down, "far off centre, 2 cm from an edge (inside the margin's rounding)"},
+        {{-0.3f, 5, -0.3f}, Vector3(0.2f, -1, 0.1f), "a slanted ray"},
+    };
+    for (const Case& c : cases) {
+        for (const float offset : {0.0f, 10.0f}) {
+            SCOPED_TRACE(std::string(c.why) + (offset > 0 ? " (hull)" : " (box)"));
+            const Vector3 origin = c.origin + Vector3(offset, 0, 0);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(origin, c.direction, hit));
+            EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f) << "on the top face, not a margin above it";
+            EXPECT_NEAR(hit.normal.x, 0.0f, 1e-4f);
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+            EXPECT_NEAR(hit.normal.z, 0.0f, 1e-4f);
+            EXPECT_NEAR(hit.distance, Vector3::Distance(origin, hit.point), 1e-4f);
+        }
+    }
+    // Passing 7 cm outside the box's footprint is a miss, however long the ray.
+    RaycastHit none;
+    EXPECT_FALSE(Physics::Raycast({0.8f, 5, 0.2f}, Vector3::down, none));
+    EXPECT_FALSE(Physics::Raycast({10.8f, 5, 0.2f}, Vector3::down, none));
+    // A side face of the turned, stretched box: the normal follows the turn.
+    RaycastHit side;
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, Vector3::forward, side));
+    EXPECT_TRUE(side.normal == Quaternion::Euler(0, 30, 0) * Vector3::back) << side.normal.x << " " << side.normal.z;
+}
+
+TEST_F(ExactHits, ConvexHullsRestOnTheirOwnSurface) {
+    Ground();
+    GameObject* cube = GameObject::Create("HullCube");
+    cube->transform()->SetPosition({0, 2, 0});
+    MeshCollider* mc = cube->AddComponent<MeshCollider>();
+    mc->SetConvex(true);
+    mc->SetSharedMesh(HullCube());
+    cube->AddComponent<Rigidbody>();
+    Seconds(3);
+    EXPECT_NEAR(cube->transform()->position().y, 0.5f, 0.01f) << "not lifted by the hull's collision margin";
 }
 
 }  // namespace
