@@ -1,5 +1,7 @@
 #include "blocks/controller/Controller.h"
 
+#include "core/records/extras/ControllerExtra.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -114,19 +116,10 @@ void Controller::Step(float dt) {
 }
 
 std::string Controller::GetExtraJson() const {
-    std::map<std::string, const BearingInfo*> sorted;
-    for (const BearingInfo& b : BearingInfos) sorted.emplace(b.ConnectionGuid, &b);
-    std::string json = std::string("{\"Loop\":") + (isLooped_ ? "true" : "false") +
-                       ",\"Speed\":" + FloatText::RoundTrip(speed_) + ",\"Tasks\":{";
-    bool first = true;
-    for (const auto& [guid, info] : sorted) {
-        if (!first) json += ',';
-        first = false;
-        json += '"' + guid + "\":[";
-        for (size_t i = 0; i < info->Tasks.size(); ++i) json += (i ? "," : "") + std::to_string(info->Tasks[i]);
-        json += ']';
-    }
-    return json + "}}";
+    // Keyed by connection GUID; the record's map keeps them sorted, so every peer writes one text.
+    ControllerExtra extra{.Loop = isLooped_, .Speed = speed_, .Tasks = {}};
+    for (const BearingInfo& b : BearingInfos) extra.Tasks.emplace(b.ConnectionGuid, std::vector<int32_t>(b.Tasks.begin(), b.Tasks.end()));
+    return extra.ToJson();
 }
 
 void Controller::ClearItemHash() {

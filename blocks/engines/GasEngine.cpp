@@ -1,5 +1,7 @@
 #include "blocks/engines/GasEngine.h"
 
+#include "core/records/extras/GasEngineExtra.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,7 +47,7 @@ void GasEngine::RemoveBearing(const Bearing& bearing) {
 }
 
 std::string GasEngine::GetExtraJson() const {
-    return "{\"Power\":" + std::to_string(static_cast<int32_t>(maxSpeed_)) + "}";
+    return GasEngineExtra{.Power = static_cast<int32_t>(maxSpeed_)}.ToJson();
 }
 
 void GasEngine::FixedUpdate() {

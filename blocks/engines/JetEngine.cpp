@@ -1,5 +1,7 @@
 #include "blocks/engines/JetEngine.h"
 
+#include "core/records/extras/ThrusterExtra.h"
+
 #include "blocks/connections/MultiSignalReceiver.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
@@ -49,7 +51,7 @@ void JetEngine::RefreshLook() {
 }
 
 std::string JetEngine::GetExtraJson() const {
-    return "{\"Power\":" + std::to_string(static_cast<int32_t>(maxForce_)) + "}";
+    return ThrusterExtra{.Power = static_cast<int32_t>(maxForce_)}.ToJson();
 }
 
 void JetEngine::FixedUpdate() {

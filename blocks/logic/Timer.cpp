@@ -1,5 +1,7 @@
 #include "blocks/logic/Timer.h"
 
+#include "core/records/extras/TimerExtra.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,4 +86,4 @@ void Timer::ApplySave(const TimerSave& save) {
     Buffer.assign(save.Buffer.end() - static_cast<std::ptrdiff_t>(keep), save.Buffer.end());
 }
 
-std::string Timer::GetExtraJson() const { return "{\"BufferSize\":" + std::to_string(bufferSize_) + "}"; }
+std::string Timer::GetExtraJson() const { return TimerExtra{.BufferSize = bufferSize_}.ToJson(); }

@@ -1,5 +1,7 @@
 #include "blocks/switches/Switcher.h"
 
+#include "core/records/extras/SwitchExtra.h"
+
 #include "blocks/connections/SignalSender.h"
 #include "core/MultiBlock.h"
 #include "engine/audio/AudioSource.h"
@@ -42,4 +44,4 @@ Color Switcher::GetColor() const {
     return m ? m->GetColor("_SecondaryColor") : Color::white;
 }
 
-std::string Switcher::GetExtraJson() const { return std::string("{\"IsOn\":") + (isOn_ ? "true" : "false") + "}"; }
+std::string Switcher::GetExtraJson() const { return SwitchExtra{.IsOn = isOn_}.ToJson(); }

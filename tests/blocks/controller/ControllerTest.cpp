@@ -1,6 +1,7 @@
 #include "../SignalScene.h"
 
 #include "blocks/controller/Controller.h"
+#include "core/records/extras/ControllerExtra.h"
 
 namespace {
 
@@ -79,6 +80,24 @@ TEST_F(Controllers, RemovingAnUnlistedBearingChangesNothing) {
     auto [stray, point] = MakeBearing();
     c->RemoveBearing(*stray);
     EXPECT_EQ(c->BearingInfos.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The extra JSON feeds the item hash that peers compare, so it must be the record's own text.
+TEST_F(Controllers, ExtraJsonIsTheRecordTextEvenForWholeSpeeds) {
+    Controller* c = MakeController({{0, 90}, {0, 0, 45}});
+    c->SetSpeed(2.0f);
+    c->SetIsLooped(true);
+    const std::string json = c->GetExtraJson();
+    const auto parsed = ControllerExtra::Parse(json);
+    ASSERT_TRUE(parsed.has_value()) << json;
+    EXPECT_EQ(parsed->ToJson(), json) << "read back and written again, the text is unchanged";
+    EXPECT_NE(json.find("\"Speed\":2.0"), std::string::npos) << json;
+    EXPECT_TRUE(parsed->Loop);
+    EXPECT_EQ(parsed->Tasks.size(), 2u);
 }
 
 }  // namespace
