@@ -278,18 +278,26 @@ void Input::BeginFrame(float unscaledDeltaTime) {
         slot.changedThisFrame = false;
     }
 
-    std::deque<InputEvent> events;
+    bool pending = false;
     {
         std::lock_guard lock(s.queueMutex);
-        events.swap(s.queue);
+        pending = !s.queue.empty();
     }
-    std::size_t applied = 0;
-    while (applied < events.size() && Apply(s, events[applied])) ++applied;
-    if (applied < events.size()) {
-        // Put the rest back in front of anything queued meanwhile, order kept.
-        std::lock_guard lock(s.queueMutex);
-        s.queue.insert(s.queue.begin(), std::make_move_iterator(events.begin() + static_cast<long>(applied)),
-                       std::make_move_iterator(events.end()));
+    // A deque allocates as it is made, so frames with no input make none.
+    if (pending) {
+        std::deque<InputEvent> events;
+        {
+            std::lock_guard lock(s.queueMutex);
+            events.swap(s.queue);
+        }
+        std::size_t applied = 0;
+        while (applied < events.size() && Apply(s, events[applied])) ++applied;
+        if (applied < events.size()) {
+            // Put the rest back in front of anything queued meanwhile, order kept.
+            std::lock_guard lock(s.queueMutex);
+            s.queue.insert(s.queue.begin(), std::make_move_iterator(events.begin() + static_cast<long>(applied)),
+                           std::make_move_iterator(events.end()));
+        }
     }
 
     s.touches.clear();

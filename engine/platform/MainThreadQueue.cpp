@@ -1,6 +1,6 @@
 #include "engine/platform/MainThreadQueue.h"
 
-#include <deque>
+#include <vector>
 #include <exception>
 #include <mutex>
 
@@ -12,8 +12,8 @@ std::mutex& QueueMutex() {
     static std::mutex m;
     return m;
 }
-std::deque<std::function<void()>>& Queue() {
-    static std::deque<std::function<void()>> q;
+std::vector<std::function<void()>>& Queue() {
+    static std::vector<std::function<void()>> q;
     return q;
 }
 
@@ -26,9 +26,11 @@ void MainThreadQueue::Post(std::function<void()> job) {
 }
 
 std::size_t MainThreadQueue::Drain() {
-    std::deque<std::function<void()>> batch;
+    // A frame with nothing posted costs one lock and no allocation.
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(QueueMutex());
+        if (Queue().empty()) return 0;
         batch.swap(Queue());
     }
     for (auto& job : batch) {
@@ -49,7 +51,7 @@ std::size_t MainThreadQueue::pendingCount() {
 }
 
 void MainThreadQueue::Clear() {
-    std::deque<std::function<void()>> dropped;
+    std::vector<std::function<void()>> dropped;
     {
         std::lock_guard lock(QueueMutex());
         dropped.swap(Queue());
