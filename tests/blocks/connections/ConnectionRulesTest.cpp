@@ -61,7 +61,9 @@ TEST_F(Rules, TableHolds495PairsWithBothActions) {
         EXPECT_EQ(rules().ConnectActions.contains(ItemTypePair{c.a, c.b}), c.want);
         Connection* a = MakePoint(c.a, false, false);
         Connection* b = MakePoint(c.b, false, false);
-        if (!IsModKind(c.a) && !IsModKind(c.b)) EXPECT_EQ(rules().CanConnect(*a, *b), c.want);
+        if (!IsModKind(c.a) && !IsModKind(c.b)) {
+            EXPECT_EQ(rules().CanConnect(*a, *b), c.want);
+        }
     }
 }
 

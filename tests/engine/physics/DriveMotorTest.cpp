@@ -84,10 +84,14 @@ TEST(DriveMotor, HoldsEveryPresetSteadily) {
             EXPECT_NEAR(r.angle, c.wantAngle, 0.5f * kPi / 180);
             EXPECT_LE(peak, c.wantAngle + 1e-4f) << "no overshoot";
         }
-        if (std::isnan(c.wantAngle)) EXPECT_NEAR(r.velocity, c.wantVelocity, 0.01f);
+        if (std::isnan(c.wantAngle)) {
+            EXPECT_NEAR(r.velocity, c.wantVelocity, 0.01f);
+        }
         for (int i = 0; i < 3000; ++i) r.Step(c.preset, c.targetAngle, c.targetVelocity);  // 60 s
         ASSERT_TRUE(std::isfinite(r.angle) && std::isfinite(r.velocity));
-        if (!std::isnan(c.wantAngle)) EXPECT_NEAR(r.angle, c.wantAngle, 1e-4f);
+        if (!std::isnan(c.wantAngle)) {
+            EXPECT_NEAR(r.angle, c.wantAngle, 1e-4f);
+        }
         EXPECT_NEAR(r.velocity, c.wantVelocity, 1e-3f);
     }
 }
