@@ -54,8 +54,21 @@ T* FindDevice(const Connection& point) {
 // Of the two points, the one of `kind` (the actions of "both ways, same order" pairs see either order).
 Connection& Pick(Connection& a, Connection& b, ItemType kind) { return b.Type == kind && a.Type != kind ? b : a; }
 Connection& Other(Connection& a, Connection& b, const Connection& picked) { return &picked == &a ? b : a; }
-Connection& PickJet(Connection& a, Connection& b) {
-    return (b.Type == ItemType::Thruster || b.Type == ItemType::VK1_A_Jet) ? b : a;
+
+// The point of `kind` with its device, and the other point with its device (null where not found).
+template <class KindDevice, class OtherDevice>
+struct Ends {
+    Connection& point;
+    Connection& other;
+    KindDevice* device;
+    OtherDevice* otherDevice;
+};
+
+template <class KindDevice, class OtherDevice>
+Ends<KindDevice, OtherDevice> EndsOf(Connection& a, Connection& b, ItemType kind) {
+    Connection& point = Pick(a, b, kind);
+    Connection& other = Other(a, b, point);
+    return {point, other, FindDevice<KindDevice>(point), FindDevice<OtherDevice>(other)};
 }
 
 bool IncomingFull(const Connection& c) {
@@ -71,6 +84,38 @@ void SetDrives(ConfigurableJoint* joint, const JointDrive& drive) {
     if (!joint) return;
     joint->SetAngularXDrive(drive);
     joint->SetAngularYZDrive(drive);
+}
+
+// A joined bearing starts at rest under the driver's drive.
+void HoldAtRest(const Bearing& bearing, const JointDrive& drive) {
+    if (ConfigurableJoint* joint = JointOf(bearing)) {
+        SetDrives(joint, drive);
+        joint->SetTargetRotation(Quaternion::identity);
+    }
+}
+
+// Engine and controller refuse a bearing some other driver holds, and say so.
+bool NeutralOrLog(const Bearing& bearing) {
+    if (bearing.IsNeutral) return true;
+    Debug::Log("not neutral");
+    return false;
+}
+
+// The flags a driver of bearings sets: on the bearing's point and on the bearing.
+struct BearingDriver {
+    bool Connection::*pointFlag;
+    bool Bearing::*drivenBy;
+};
+constexpr BearingDriver kSeatDriver{&Connection::IsBearingAndConnectedToSeat, &Bearing::IsControlledBySeat};
+constexpr BearingDriver kControllerDriver{&Connection::IsBearingAndConnectedToController,
+                                          &Bearing::IsControlledByController};
+
+// A seat or controller takes (driven) or lets go of a bearing: the flags first, then the arrow.
+void SetDrivenBy(Connection& bearingPoint, Bearing& bearing, const BearingDriver& driver, bool driven) {
+    bearingPoint.*driver.pointFlag = driven;
+    bearing.*driver.drivenBy = driven;
+    bearing.IsNeutral = !driven;
+    bearing.ShowRotationIcon(driven);
 }
 
 // Signal transfer. Wire: the receiver joins the sender's list and at once gets the present value.
@@ -107,6 +152,45 @@ void Unwire(ConnectionRules& rules, Connection& s, Connection& r) {
     receiver->InvokeSignalReceived(false, guid);
     receiver->InvokeInputRemoved(guid);
     rules.Unlink(s, r);
+}
+
+// Wire, and draw the line in the sending point's colour when it took.
+bool WireAndLink(ConnectionRules& rules, Connection& s, Connection& r) {
+    if (!Wire(s, r)) return false;
+    rules.Link(s, r, s.Color);
+    return true;
+}
+
+// Mod points: the first point is the sender when it sends and the second receives, else the second is.
+void UnwireMods(ConnectionRules& rules, Connection& a, Connection& b) {
+    if (a.IsSignalSender && b.IsSignalReceiver) Unwire(rules, a, b);
+    else Unwire(rules, b, a);
+}
+
+// A driver seat as the one input of a device of `kind`: `set(device, joined)` switches the device over,
+// then the line is drawn or removed. `firstInputOnly`: refuse a device that has an input already.
+template <class Device, class Set>
+ConnectionRules::Action SeatJoin(ConnectionRules& rules, ItemType kind, bool firstInputOnly, Set set) {
+    return [&rules, kind, firstInputOnly, set](Connection& a, Connection& b) {
+        Connection& point = Pick(a, b, kind);
+        Connection& seatPoint = Other(a, b, point);
+        Device* device = FindDevice<Device>(point);
+        if (!device || (firstInputOnly && !point.IncomingConnections.empty())) return;
+        set(*device, true);
+        rules.Link(seatPoint, point, ConnectionRules::SeatLinkColor);
+    };
+}
+
+template <class Device, class Set>
+ConnectionRules::Action SeatPart(ConnectionRules& rules, ItemType kind, Set set) {
+    return [&rules, kind, set](Connection& a, Connection& b) {
+        Connection& point = Pick(a, b, kind);
+        Connection& seatPoint = Other(a, b, point);
+        Device* device = FindDevice<Device>(point);
+        if (!device) return;
+        set(*device, false);
+        rules.Unlink(seatPoint, point);
+    };
 }
 
 void Renumber(const std::vector<Ref<GameObject>>& panel) {
@@ -160,13 +244,13 @@ void ConnectionRules::RegisterSignalRules(std::span<const ItemType> senders, std
     // Sender to mod: the mod point must receive.
     const Action senderModJoin = [this](Connection& s, Connection& m) {
         if (IncomingFull(m) || !m.IsSignalReceiver) return;
-        if (Wire(s, m)) Link(s, m, s.Color);
+        WireAndLink(*this, s, m);
     };
     const Action senderModPart = [this](Connection& s, Connection& m) { Unwire(*this, s, m); };
     // Mod to receiver: the mod point must send. The limit checked is the mod point's own.
     const Action modReceiverJoin = [this](Connection& r, Connection& m) {
         if (IncomingFull(m) || !m.IsSignalSender) return;
-        if (Wire(m, r)) Link(m, r, m.Color);
+        WireAndLink(*this, m, r);
     };
     const Action modReceiverPart = [this](Connection& r, Connection& m) { Unwire(*this, m, r); };
     // Logic and mod, the first point sending.
@@ -174,12 +258,9 @@ void ConnectionRules::RegisterSignalRules(std::span<const ItemType> senders, std
         if (IncomingFull(b)) return;
         if (!IsMod(b) && !(IsMod(a) && a.IsSignalSender)) return;
         if (IsMod(b) && !b.IsSignalReceiver) return;
-        if (Wire(a, b)) Link(a, b, a.Color);
+        WireAndLink(*this, a, b);
     };
-    const Action modPart = [this](Connection& a, Connection& b) {
-        if (a.IsSignalSender && b.IsSignalReceiver) Unwire(*this, a, b);
-        else Unwire(*this, b, a);
-    };
+    const Action modPart = [this](Connection& a, Connection& b) { UnwireMods(*this, a, b); };
 
     for (const ItemType s : senders) {
         for (const ItemType r : receivers) RegisterBothWays(s, r, connect, disconnect);
@@ -210,15 +291,8 @@ void ConnectionRules::BuildTable() {
         ItemType::Engine, ItemType::Bearing,
         [this](Connection& a, Connection& b) {
             Debug::Log("connect engine and bearing");
-            Connection& bearingPoint = Pick(a, b, ItemType::Bearing);
-            Connection& enginePoint = Other(a, b, bearingPoint);
-            Bearing* bearing = FindDevice<Bearing>(bearingPoint);
-            GasEngine* engine = FindDevice<GasEngine>(enginePoint);
-            if (!bearing || !engine) return;
-            if (!bearing->IsNeutral) {
-                Debug::Log("not neutral");
-                return;
-            }
+            auto [bearingPoint, enginePoint, bearing, engine] = EndsOf<Bearing, GasEngine>(a, b, ItemType::Bearing);
+            if (!bearing || !engine || !NeutralOrLog(*bearing)) return;
             engine->Bearings.emplace_back(bearing);
             bearingPoint.IsBearingAndConnectedToEngine = true;
             bearing->ShowRotationIcon(true);
@@ -228,10 +302,7 @@ void ConnectionRules::BuildTable() {
             Link(enginePoint, bearingPoint, EngineLinkColor);
         },
         [this](Connection& a, Connection& b) {
-            Connection& bearingPoint = Pick(a, b, ItemType::Bearing);
-            Connection& enginePoint = Other(a, b, bearingPoint);
-            Bearing* bearing = FindDevice<Bearing>(bearingPoint);
-            GasEngine* engine = FindDevice<GasEngine>(enginePoint);
+            auto [bearingPoint, enginePoint, bearing, engine] = EndsOf<Bearing, GasEngine>(a, b, ItemType::Bearing);
             if (!bearing || !engine) return;
             engine->RemoveBearing(*bearing);
             if (Block* block = bearing->ParentBlock.get()) block->SetSpeed(bearing->Side, 0);
@@ -244,106 +315,54 @@ void ConnectionRules::BuildTable() {
         });
 
     // Driver seat - engine.
-    both(
-        ItemType::DriverSeat, ItemType::Engine,
-        [this](Connection& a, Connection& b) {
-            Connection& enginePoint = Pick(a, b, ItemType::Engine);
-            Connection& seatPoint = Other(a, b, enginePoint);
-            GasEngine* engine = FindDevice<GasEngine>(enginePoint);
-            if (!engine || !enginePoint.IncomingConnections.empty()) return;
-            engine->IsDriverSeatConnected = true;
-            engine->CurrentSpeed = 0;
-            Link(seatPoint, enginePoint, SeatLinkColor);
-        },
-        [this](Connection& a, Connection& b) {
-            Connection& enginePoint = Pick(a, b, ItemType::Engine);
-            Connection& seatPoint = Other(a, b, enginePoint);
-            GasEngine* engine = FindDevice<GasEngine>(enginePoint);
-            if (!engine) return;
-            engine->IsDriverSeatConnected = false;
-            engine->CurrentSpeed = engine->MaxSpeed();
-            Unlink(seatPoint, enginePoint);
-        });
+    const auto seatDrivesEngine = [](GasEngine& engine, bool joined) {
+        engine.IsDriverSeatConnected = joined;
+        engine.CurrentSpeed = joined ? 0 : engine.MaxSpeed();
+    };
+    both(ItemType::DriverSeat, ItemType::Engine, SeatJoin<GasEngine>(*this, ItemType::Engine, true, seatDrivesEngine),
+         SeatPart<GasEngine>(*this, ItemType::Engine, seatDrivesEngine));
 
     // Driver seat - bearing.
     both(
         ItemType::DriverSeat, ItemType::Bearing,
         [this](Connection& a, Connection& b) {
-            Connection& bearingPoint = Pick(a, b, ItemType::Bearing);
-            Connection& seatPoint = Other(a, b, bearingPoint);
-            Bearing* bearing = FindDevice<Bearing>(bearingPoint);
-            DriverSeat* seat = FindDevice<DriverSeat>(seatPoint);
+            auto [bearingPoint, seatPoint, bearing, seat] = EndsOf<Bearing, DriverSeat>(a, b, ItemType::Bearing);
             if (!bearing || !seat || !bearing->IsNeutral) return;
-            bearingPoint.IsBearingAndConnectedToSeat = true;
-            bearing->IsNeutral = false;
-            bearing->IsControlledBySeat = true;
-            bearing->ShowRotationIcon(true);
+            SetDrivenBy(bearingPoint, *bearing, kSeatDriver, true);
             seat->Bearings.emplace_back(bearing);
-            if (ConfigurableJoint* joint = JointOf(*bearing)) {
-                SetDrives(joint, GameConstants::SeatBearingDrive);
-                joint->SetTargetRotation(Quaternion::identity);
-            }
+            HoldAtRest(*bearing, GameConstants::SeatBearingDrive);
             Link(seatPoint, bearingPoint, SeatLinkColor);
         },
         [this](Connection& a, Connection& b) {
-            Connection& bearingPoint = Pick(a, b, ItemType::Bearing);
-            Connection& seatPoint = Other(a, b, bearingPoint);
-            Bearing* bearing = FindDevice<Bearing>(bearingPoint);
-            DriverSeat* seat = FindDevice<DriverSeat>(seatPoint);
+            auto [bearingPoint, seatPoint, bearing, seat] = EndsOf<Bearing, DriverSeat>(a, b, ItemType::Bearing);
             if (!bearing || !seat) return;
-            bearingPoint.IsBearingAndConnectedToSeat = false;
-            bearing->IsControlledBySeat = false;
-            bearing->IsNeutral = true;
-            bearing->ShowRotationIcon(false);
-            std::erase_if(seat->Bearings, [&](const Ref<Bearing>& x) { return x.get() == bearing; });
+            SetDrivenBy(bearingPoint, *bearing, kSeatDriver, false);
+            Bearing* const released = bearing;
+            std::erase_if(seat->Bearings, [released](const Ref<Bearing>& x) { return x.get() == released; });
             SetDrives(JointOf(*bearing), GameConstants::FreeBearingDrive);
             Unlink(seatPoint, bearingPoint);
         });
 
     // Driver seat - jets.
-    const Action seatTakesJet = [this](Connection& a, Connection& b) {
-        Connection& jetPoint = PickJet(a, b);
-        Connection& seatPoint = Other(a, b, jetPoint);
-        JetEngine* jet = FindDevice<JetEngine>(jetPoint);
-        if (!jet || !jetPoint.IncomingConnections.empty()) return;
-        jet->IsDriverSeatConnected = true;
-        jet->SetIsOn(false);
-        Link(seatPoint, jetPoint, SeatLinkColor);
+    const auto seatDrivesJet = [](JetEngine& jet, bool joined) {
+        jet.IsDriverSeatConnected = joined;
+        jet.SetIsOn(!joined);
     };
-    const Action seatReleasesJet = [this](Connection& a, Connection& b) {
-        Connection& jetPoint = PickJet(a, b);
-        Connection& seatPoint = Other(a, b, jetPoint);
-        JetEngine* jet = FindDevice<JetEngine>(jetPoint);
-        if (!jet) return;
-        jet->IsDriverSeatConnected = false;
-        jet->SetIsOn(true);
-        Unlink(seatPoint, jetPoint);
-    };
-    both(ItemType::DriverSeat, ItemType::Thruster, seatTakesJet, seatReleasesJet);
+    both(ItemType::DriverSeat, ItemType::Thruster, SeatJoin<JetEngine>(*this, ItemType::Thruster, true, seatDrivesJet),
+         SeatPart<JetEngine>(*this, ItemType::Thruster, seatDrivesJet));
 
     // Driver seat - controller (no check of existing incoming links).
-    both(
-        ItemType::DriverSeat, ItemType::Controller,
-        [this](Connection& a, Connection& b) {
-            Connection& controllerPoint = Pick(a, b, ItemType::Controller);
-            Connection& seatPoint = Other(a, b, controllerPoint);
-            Controller* controller = FindDevice<Controller>(controllerPoint);
-            if (!controller) return;
-            controller->IsInputConnected = true;
-            controller->SetIsOn(false);
-            Link(seatPoint, controllerPoint, SeatLinkColor);
-        },
-        [this](Connection& a, Connection& b) {
-            Connection& controllerPoint = Pick(a, b, ItemType::Controller);
-            Connection& seatPoint = Other(a, b, controllerPoint);
-            Controller* controller = FindDevice<Controller>(controllerPoint);
-            if (!controller) return;
-            controller->IsInputConnected = false;
-            controller->SetIsOn(false);
-            Unlink(seatPoint, controllerPoint);
-        });
+    const auto seatDrivesController = [](Controller& controller, bool joined) {
+        controller.IsInputConnected = joined;
+        controller.SetIsOn(false);
+    };
+    both(ItemType::DriverSeat, ItemType::Controller,
+         SeatJoin<Controller>(*this, ItemType::Controller, false, seatDrivesController),
+         SeatPart<Controller>(*this, ItemType::Controller, seatDrivesController));
 
-    both(ItemType::DriverSeat, ItemType::VK1_A_Jet, seatTakesJet, seatReleasesJet);
+    both(ItemType::DriverSeat, ItemType::VK1_A_Jet,
+         SeatJoin<JetEngine>(*this, ItemType::VK1_A_Jet, true, seatDrivesJet),
+         SeatPart<JetEngine>(*this, ItemType::VK1_A_Jet, seatDrivesJet));
 
     // Seat panels. The seat is the point of the seat kind; the other is the switch or the button.
     auto panelJoin = [this](ItemType seatKind, bool isButton) {
@@ -393,38 +412,21 @@ void ConnectionRules::BuildTable() {
     both(
         ItemType::Controller, ItemType::Bearing,
         [this](Connection& a, Connection& b) {
-            Connection& bearingPoint = Pick(a, b, ItemType::Bearing);
-            Connection& controllerPoint = Other(a, b, bearingPoint);
-            Bearing* bearing = FindDevice<Bearing>(bearingPoint);
-            Controller* controller = FindDevice<Controller>(controllerPoint);
-            if (!bearing || !controller) return;
-            if (!bearing->IsNeutral) {
-                Debug::Log("not neutral");
-                return;
-            }
+            auto [bearingPoint, controllerPoint, bearing, controller] =
+                EndsOf<Bearing, Controller>(a, b, ItemType::Bearing);
+            if (!bearing || !controller || !NeutralOrLog(*bearing)) return;
             if (controller->BearingInfos.size() >= Controller::kMaxBearings) return;
-            bearingPoint.IsBearingAndConnectedToController = true;
-            bearing->IsControlledByController = true;
-            bearing->IsNeutral = false;
-            bearing->ShowRotationIcon(true);
+            SetDrivenBy(bearingPoint, *bearing, kControllerDriver, true);
             controller->AddBearing(*bearing, bearingPoint.GUID.ToString());
             bearing->SetIndex(static_cast<int32_t>(controller->BearingInfos.size()));
-            if (ConfigurableJoint* joint = JointOf(*bearing)) {
-                SetDrives(joint, GameConstants::ControllerBearingDrive);
-                joint->SetTargetRotation(Quaternion::identity);
-            }
+            HoldAtRest(*bearing, GameConstants::ControllerBearingDrive);
             Link(controllerPoint, bearingPoint, ControllerLinkColor);
         },
         [this](Connection& a, Connection& b) {
-            Connection& bearingPoint = Pick(a, b, ItemType::Bearing);
-            Connection& controllerPoint = Other(a, b, bearingPoint);
-            Bearing* bearing = FindDevice<Bearing>(bearingPoint);
-            Controller* controller = FindDevice<Controller>(controllerPoint);
+            auto [bearingPoint, controllerPoint, bearing, controller] =
+                EndsOf<Bearing, Controller>(a, b, ItemType::Bearing);
             if (!bearing || !controller) return;
-            bearing->IsNeutral = true;
-            bearingPoint.IsBearingAndConnectedToController = false;
-            bearing->IsControlledByController = false;
-            bearing->ShowRotationIcon(false);
+            SetDrivenBy(bearingPoint, *bearing, kControllerDriver, false);
             controller->RemoveBearing(*bearing);
             bearing->SetIndex(-1);
             int32_t n = 1;
@@ -441,21 +443,14 @@ void ConnectionRules::BuildTable() {
     both(
         ItemType::Camera, ItemType::TV,
         [this](Connection& a, Connection& b) {
-            Connection& tvPoint = Pick(a, b, ItemType::TV);
-            Connection& cameraPoint = Other(a, b, tvPoint);
-            if (IncomingFull(tvPoint)) return;
-            TV* tv = FindDevice<TV>(tvPoint);
-            SecurityCamera* camera = FindDevice<SecurityCamera>(cameraPoint);
-            if (!tv || !camera) return;
+            auto [tvPoint, cameraPoint, tv, camera] = EndsOf<TV, SecurityCamera>(a, b, ItemType::TV);
+            if (IncomingFull(tvPoint) || !tv || !camera) return;
             if (::Camera* c = camera->Camera.get()) c->targetTexture = tv->RenderTexture;
             tv->Connect();
             Link(cameraPoint, tvPoint, a.Color);
         },
         [this](Connection& a, Connection& b) {
-            Connection& tvPoint = Pick(a, b, ItemType::TV);
-            Connection& cameraPoint = Other(a, b, tvPoint);
-            TV* tv = FindDevice<TV>(tvPoint);
-            SecurityCamera* camera = FindDevice<SecurityCamera>(cameraPoint);
+            auto [tvPoint, cameraPoint, tv, camera] = EndsOf<TV, SecurityCamera>(a, b, ItemType::TV);
             if (tv) tv->Disconnect();
             if (camera)
                 if (::Camera* c = camera->Camera.get()) c->targetTexture = nullptr;
@@ -465,17 +460,12 @@ void ConnectionRules::BuildTable() {
     // Mod items with each other: whichever point sends.
     const Action modJoin = [this](Connection& a, Connection& b) {
         if (b.IsSignalReceiver && a.IsSignalSender) {
-            if (IncomingFull(b)) return;
-            if (Wire(a, b)) Link(a, b, a.Color);
+            if (!IncomingFull(b)) WireAndLink(*this, a, b);
         } else if (b.IsSignalSender && a.IsSignalReceiver) {
-            if (IncomingFull(a)) return;
-            if (Wire(b, a)) Link(b, a, b.Color);
+            if (!IncomingFull(a)) WireAndLink(*this, b, a);
         }
     };
-    const Action modPart = [this](Connection& a, Connection& b) {
-        if (a.IsSignalSender && b.IsSignalReceiver) Unwire(*this, a, b);
-        else Unwire(*this, b, a);
-    };
+    const Action modPart = [this](Connection& a, Connection& b) { UnwireMods(*this, a, b); };
     Register(ItemType::SimpleModBlock, ItemType::SimpleModBlock, modJoin, modPart);
     Register(ItemType::WheelModBlock, ItemType::WheelModBlock, modJoin, modPart);
     Register(ItemType::SimpleModBlock, ItemType::WheelModBlock, modJoin, modPart);
@@ -484,8 +474,7 @@ void ConnectionRules::BuildTable() {
     // On/off signals; the action sees (sending point, receiving point).
     const Action signalJoin = [this](Connection& a, Connection& b) {
         if (IncomingFull(b)) return;
-        if (!Wire(a, b)) return;
-        Link(a, b, a.Color);
+        if (!WireAndLink(*this, a, b)) return;
         if (a.Type == ItemType::PushButton && b.Type == ItemType::Mortar)
             if (PushButton* button = FindDevice<PushButton>(a)) button->Mortar = FindDevice<Mortar>(b);
     };

@@ -60,31 +60,51 @@ RaycastHit MakeHit(Collider* c, const btVector3& point, const btVector3& normal,
     return h;
 }
 
-// Ray: nearest hit, or every hit.
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, QueryFilter f, bool all)
-        : from(from), to(to), filter(f), all(all) {}
+// What ray and sweep results share: the filter on objects and colliders, and what a result names.
+template <class Base>
+struct FilteredResults : Base {
+    explicit FilteredResults(QueryFilter f) : filter(f) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btCollisionObject* obj = r.m_collisionObject;
+    // The collider a result hit, or null where the filter turns it down; `triangle`: the mesh triangle,
+    // -1 on other shapes. Compound children report their index as the triangle of part -1.
+    ::Collider* Accept(const btCollisionObject* obj, const btCollisionWorld::LocalShapeInfo* shapeInfo,
+                       int& triangle) const {
         const auto* info = static_cast<const ObjectInfo*>(obj->getUserPointer());
-        int child = -1, triangle = -1;
-        if (r.m_localShapeInfo) {
-            // Compound children report their index as the triangle of part −1.
+        int child = -1;
+        triangle = -1;
+        if (shapeInfo) {
             if (info && info->isBody) {
-                child = r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+                child = shapeInfo->m_shapePart == -1 ? shapeInfo->m_triangleIndex : -1;
             } else {
-                triangle = r.m_localShapeInfo->m_triangleIndex;
+                triangle = shapeInfo->m_triangleIndex;
             }
         }
-        Collider* c = PhysicsWorld::ColliderOf(obj, child);
-        if (!filter.Collider(c)) return m_closestHitFraction;
-        btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        ::Collider* c = PhysicsWorld::ColliderOf(obj, child);
+        return filter.Collider(c) ? c : nullptr;
+    }
+
+    static btVector3 WorldNormal(const btCollisionObject* obj, const btVector3& normal, bool normalInWorldSpace) {
+        return normalInWorldSpace ? normal : obj->getWorldTransform().getBasis() * normal;
+    }
+
+    QueryFilter filter;
+};
+
+// Ray: nearest hit, or every hit.
+struct RayCallback final : FilteredResults<btCollisionWorld::RayResultCallback> {
+    RayCallback(const btVector3& from, const btVector3& to, QueryFilter f, bool all)
+        : FilteredResults(f), from(from), to(to), all(all) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* obj = r.m_collisionObject;
+        int triangle = -1;
+        Collider* c = Accept(obj, r.m_localShapeInfo, triangle);
+        if (!c) return m_closestHitFraction;
+        btVector3 normal = WorldNormal(obj, r.m_hitNormalLocal, normalInWorldSpace);
         btScalar fraction = r.m_hitFraction;
         // Bullet's convex ray cast stops within a margin of the face and tilts the normal; take the exact
         // hit of boxes and hulls where their own geometry gives one.
@@ -112,41 +132,26 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 
     btVector3 from, to;
-    QueryFilter filter;
     bool all;
     RaycastHit best;
     std::vector<RaycastHit> hits;
 };
 
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(QueryFilter f, float length) : filter(f), length(length) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+struct SweepCallback final : FilteredResults<btCollisionWorld::ConvexResultCallback> {
+    SweepCallback(QueryFilter f, float length) : FilteredResults(f), length(length) {}
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* obj = r.m_hitCollisionObject;
-        const auto* info = static_cast<const ObjectInfo*>(obj->getUserPointer());
-        int child = -1, triangle = -1;
-        if (r.m_localShapeInfo) {
-            if (info && info->isBody) {
-                child = r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
-            } else {
-                triangle = r.m_localShapeInfo->m_triangleIndex;
-            }
-        }
-        Collider* c = PhysicsWorld::ColliderOf(obj, child);
-        if (!filter.Collider(c)) return m_closestHitFraction;
-        const btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        int triangle = -1;
+        Collider* c = Accept(obj, r.m_localShapeInfo, triangle);
+        if (!c) return m_closestHitFraction;
+        const btVector3 normal = WorldNormal(obj, r.m_hitNormalLocal, normalInWorldSpace);
         m_closestHitFraction = r.m_hitFraction;
         best = MakeHit(c, r.m_hitPointLocal, normal, float(r.m_hitFraction) * length, triangle);
         hit = true;
         return r.m_hitFraction;
     }
 
-    QueryFilter filter;
     float length;
     bool hit = false;
     RaycastHit best;
