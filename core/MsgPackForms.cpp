@@ -2,32 +2,36 @@
 
 namespace MsgPackForms {
 
-void Vec3(Packer& p, const Vector3& v) {
-    p.pack_map(3);
-    Key(p, "x"); F32(p, v.x);
-    Key(p, "y"); F32(p, v.y);
-    Key(p, "z"); F32(p, v.z);
+namespace {
+
+// A map of float32 fields in the order of `names`.
+template <size_t N>
+void PackFloats(Packer& p, const char* const (&names)[N], const float (&values)[N]) {
+    p.pack_map(static_cast<uint32_t>(N));
+    for (size_t i = 0; i < N; ++i) {
+        Key(p, names[i]);
+        F32(p, values[i]);
+    }
 }
 
-void Quat(Packer& p, const Quaternion& q) {
-    p.pack_map(4);
-    Key(p, "x"); F32(p, q.x);
-    Key(p, "y"); F32(p, q.y);
-    Key(p, "z"); F32(p, q.z);
-    Key(p, "w"); F32(p, q.w);
-}
+constexpr const char* kVecNames[3] = {"x", "y", "z"};
+constexpr const char* kQuatNames[4] = {"x", "y", "z", "w"};
+constexpr const char* kColNames[4] = {"r", "g", "b", "a"};
 
-void Col(Packer& p, const Color& c) {
-    p.pack_map(4);
-    Key(p, "r"); F32(p, c.r);
-    Key(p, "g"); F32(p, c.g);
-    Key(p, "b"); F32(p, c.b);
-    Key(p, "a"); F32(p, c.a);
-}
+}  // namespace
+
+void Vec3(Packer& p, const Vector3& v) { PackFloats(p, kVecNames, {v.x, v.y, v.z}); }
+void Quat(Packer& p, const Quaternion& q) { PackFloats(p, kQuatNames, {q.x, q.y, q.z, q.w}); }
+void Col(Packer& p, const Color& c) { PackFloats(p, kColNames, {c.r, c.g, c.b, c.a}); }
 
 void StrList(Packer& p, const std::vector<std::string>& list) {
     p.pack_array(static_cast<uint32_t>(list.size()));
     for (const auto& s : list) Str(p, s);
+}
+
+std::vector<uint8_t> Bytes(const msgpack::sbuffer& buffer) {
+    const auto* data = reinterpret_cast<const uint8_t*>(buffer.data());
+    return std::vector<uint8_t>(data, data + buffer.size());
 }
 
 const msgpack::object* Find(const msgpack::object& map, std::string_view key) {
@@ -92,16 +96,14 @@ bool ReadFloats(const msgpack::object& o, const char* const (&names)[N], float (
 }  // namespace
 
 std::optional<Vector3> ReadVec3(const msgpack::object& o) {
-    static const char* const names[3] = {"x", "y", "z"};
     float v[3];
-    if (!ReadFloats(o, names, v)) return std::nullopt;
+    if (!ReadFloats(o, kVecNames, v)) return std::nullopt;
     return Vector3(v[0], v[1], v[2]);
 }
 
 std::optional<Quaternion> ReadQuat(const msgpack::object& o) {
-    static const char* const names[4] = {"x", "y", "z", "w"};
     float v[4];
-    if (!ReadFloats(o, names, v)) return std::nullopt;
+    if (!ReadFloats(o, kQuatNames, v)) return std::nullopt;
     Quaternion q;
     q.x = v[0];
     q.y = v[1];
@@ -111,9 +113,8 @@ std::optional<Quaternion> ReadQuat(const msgpack::object& o) {
 }
 
 std::optional<Color> ReadCol(const msgpack::object& o) {
-    static const char* const names[4] = {"r", "g", "b", "a"};
     float v[4];
-    if (!ReadFloats(o, names, v)) return std::nullopt;
+    if (!ReadFloats(o, kColNames, v)) return std::nullopt;
     return Color(v[0], v[1], v[2], v[3]);
 }
 

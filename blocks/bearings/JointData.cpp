@@ -4,7 +4,6 @@
 
 #include "blocks/Block.h"
 #include "blocks/bearings/Bearing.h"
-#include "blocks/bearings/detail/Float32Writer.h"
 #include "core/MsgPackForms.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
@@ -22,88 +21,6 @@ constexpr const char* kLimitType = "SoftJointLimitSave";
 constexpr const char* kSpringType = "SoftJointLimitSpringSave";
 
 void PackMotion(Packer& p, ConfigurableJointMotion m) { p.pack_int32(static_cast<int32_t>(m)); }
-
-struct Reader {
-    const msgpack::object& m;
-    std::string error;
-
-    bool Fail(std::string why) {
-        if (error.empty()) error = std::move(why);
-        return false;
-    }
-    bool Str(const char* key, std::string& out) {
-        const auto* v = Find(m, key);
-        if (!v) return true;
-        auto s = ReadStr(*v);
-        if (!s) return Fail(std::string("bad text in ") + key);
-        out = std::move(*s);
-        return true;
-    }
-    bool F32(const msgpack::object& map, const char* key, float& out) {
-        const auto* v = Find(map, key);
-        if (!v) return true;
-        auto f = ReadF32(*v);
-        if (!f) return Fail(std::string("bad number in ") + key);
-        out = *f;
-        return true;
-    }
-    bool F32(const char* key, float& out) { return F32(m, key, out); }
-    bool Int(const char* key, int64_t lo, int64_t hi, int64_t& out) {
-        const auto* v = Find(m, key);
-        if (!v) return true;
-        auto i = ReadInt(*v);
-        if (!i || *i < lo || *i > hi) return Fail(std::string("bad value in ") + key);
-        out = *i;
-        return true;
-    }
-    template <class E>
-    bool Enum(const char* key, int64_t hi, E& out) {
-        int64_t v = static_cast<int64_t>(out);
-        if (!Int(key, 0, hi, v)) return false;
-        out = static_cast<E>(v);
-        return true;
-    }
-    bool Short(const char* key, int64_t lo, int64_t hi, int16_t& out) {
-        int64_t v = out;
-        if (!Int(key, lo, hi, v)) return false;
-        out = static_cast<int16_t>(v);
-        return true;
-    }
-    bool Mode(const char* key, int32_t& out) {
-        int64_t v = out;
-        if (!Int(key, 0, 3, v)) return false;
-        out = static_cast<int32_t>(v);
-        return true;
-    }
-    bool Vec(const char* key, Vector3& out) {
-        const auto* v = Find(m, key);
-        if (!v) return true;
-        auto r = ReadVec3(*v);
-        if (!r) return Fail(std::string("bad vector in ") + key);
-        out = *r;
-        return true;
-    }
-    bool Rot(const char* key, Quaternion& out) {
-        const auto* v = Find(m, key);
-        if (!v) return true;
-        auto r = ReadQuat(*v);
-        if (!r) return Fail(std::string("bad rotation in ") + key);
-        out = *r;
-        return true;
-    }
-    bool Limit(SoftJointLimitSave& out) {
-        const auto* v = Find(m, "LinearLimit");
-        if (!v || v->type == msgpack::type::NIL) return true;
-        if (!HasType(*v, kLimitType)) return Fail("not a SoftJointLimitSave in LinearLimit");
-        return F32(*v, "Limit", out.Limit) && F32(*v, "Bounciness", out.Bounciness);
-    }
-    bool Spring(SoftJointLimitSpringSave& out) {
-        const auto* v = Find(m, "LinearLimitSpring");
-        if (!v || v->type == msgpack::type::NIL) return true;
-        if (!HasType(*v, kSpringType)) return Fail("not a SoftJointLimitSpringSave in LinearLimitSpring");
-        return F32(*v, "Spring", out.Spring) && F32(*v, "Damper", out.Damper);
-    }
-};
 
 std::string Vec(const Vector3& v) {
     return "(" + FloatText::General(v.x) + ", " + FloatText::General(v.y) + ", " + FloatText::General(v.z) + ")";
@@ -237,31 +154,31 @@ std::vector<uint8_t> JointData::Serialize(const JointData& d) {
     p.pack_map(32);
     Key(p, "_type"); Str(p, kTypeName);
     Key(p, "ConnectedRigidbodyRootGuid"); Str(p, d.ConnectedRigidbodyRootGuid);
-    Key(p, "ConnectedAnchor"); detail::WriteVec3(p, buffer, d.ConnectedAnchor);
+    Key(p, "ConnectedAnchor"); Vec3(p, d.ConnectedAnchor);
     Key(p, "AngularXMotion"); PackMotion(p, d.AngularXMotion);
     Key(p, "AngularYMotion"); PackMotion(p, d.AngularYMotion);
     Key(p, "AngularZMotion"); PackMotion(p, d.AngularZMotion);
-    Key(p, "Axis"); detail::WriteVec3(p, buffer, d.Axis);
-    Key(p, "SecondaryAxis"); detail::WriteVec3(p, buffer, d.SecondaryAxis);
-    Key(p, "TargetRotation"); detail::WriteQuat(p, buffer, d.TargetRotation);
+    Key(p, "Axis"); Vec3(p, d.Axis);
+    Key(p, "SecondaryAxis"); Vec3(p, d.SecondaryAxis);
+    Key(p, "TargetRotation"); Quat(p, d.TargetRotation);
     Key(p, "modeAngularXDrive"); p.pack_int32(d.modeAngularXDrive);
-    Key(p, "positionSpringAngularXDrive"); detail::WriteF32(buffer, d.positionSpringAngularXDrive);
-    Key(p, "positionDamperAngularXDrive"); detail::WriteF32(buffer, d.positionDamperAngularXDrive);
-    Key(p, "maximumForceAngularXDrive"); detail::WriteF32(buffer, d.maximumForceAngularXDrive);
+    Key(p, "positionSpringAngularXDrive"); F32(p, d.positionSpringAngularXDrive);
+    Key(p, "positionDamperAngularXDrive"); F32(p, d.positionDamperAngularXDrive);
+    Key(p, "maximumForceAngularXDrive"); F32(p, d.maximumForceAngularXDrive);
     Key(p, "modeAngularYZDrive"); p.pack_int32(d.modeAngularYZDrive);
-    Key(p, "positionSpringAngularYZDrive"); detail::WriteF32(buffer, d.positionSpringAngularYZDrive);
-    Key(p, "positionDamperAngularYZDrive"); detail::WriteF32(buffer, d.positionDamperAngularYZDrive);
-    Key(p, "maximumForceAngularYZDrive"); detail::WriteF32(buffer, d.maximumForceAngularYZDrive);
+    Key(p, "positionSpringAngularYZDrive"); F32(p, d.positionSpringAngularYZDrive);
+    Key(p, "positionDamperAngularYZDrive"); F32(p, d.positionDamperAngularYZDrive);
+    Key(p, "maximumForceAngularYZDrive"); F32(p, d.maximumForceAngularYZDrive);
     Key(p, "LinearLimit");
     p.pack_map(3);
     Key(p, "_type"); Str(p, kLimitType);
-    Key(p, "Limit"); detail::WriteF32(buffer, d.LinearLimit.Limit);
-    Key(p, "Bounciness"); detail::WriteF32(buffer, d.LinearLimit.Bounciness);
+    Key(p, "Limit"); F32(p, d.LinearLimit.Limit);
+    Key(p, "Bounciness"); F32(p, d.LinearLimit.Bounciness);
     Key(p, "LinearLimitSpring");
     p.pack_map(3);
     Key(p, "_type"); Str(p, kSpringType);
-    Key(p, "Spring"); detail::WriteF32(buffer, d.LinearLimitSpring.Spring);
-    Key(p, "Damper"); detail::WriteF32(buffer, d.LinearLimitSpring.Damper);
+    Key(p, "Spring"); F32(p, d.LinearLimitSpring.Spring);
+    Key(p, "Damper"); F32(p, d.LinearLimitSpring.Damper);
     Key(p, "XMotion"); PackMotion(p, d.XMotion);
     Key(p, "YMotion"); PackMotion(p, d.YMotion);
     Key(p, "ZMotion"); PackMotion(p, d.ZMotion);
@@ -270,52 +187,49 @@ std::vector<uint8_t> JointData::Serialize(const JointData& d) {
     Key(p, "MultiblockGuid"); Str(p, d.MultiblockGuid);
     Key(p, "BlockIndex"); p.pack_int16(d.BlockIndex);
     Key(p, "Side"); p.pack_int32(static_cast<int32_t>(d.Side));
-    Key(p, "Anchor"); detail::WriteVec3(p, buffer, d.Anchor);
+    Key(p, "Anchor"); Vec3(p, d.Anchor);
     Key(p, "MultiblockAttachedToBearingGuid"); Str(p, d.MultiblockAttachedToBearingGuid);
     Key(p, "SecondBaseMultiblockGuid"); Str(p, d.SecondBaseMultiblockGuid);
     Key(p, "FirstBaseMultiblockGuid"); Str(p, d.FirstBaseMultiblockGuid);
-    Key(p, "SavedAnchor"); detail::WriteVec3(p, buffer, d.SavedAnchor);
-    const auto* data = reinterpret_cast<const uint8_t*>(buffer.data());
-    return std::vector<uint8_t>(data, data + buffer.size());
+    Key(p, "SavedAnchor"); Vec3(p, d.SavedAnchor);
+    return Bytes(buffer);
 }
 
 std::optional<JointData> JointData::Deserialize(std::span<const uint8_t> bytes, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<JointData> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    msgpack::object_handle handle;
-    try {
-        handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), nullptr, nullptr,
-                                 msgpack::unpack_limit(64, 64, kMaxText, kMaxText, 64, 8));
-    } catch (const std::exception& e) {
-        return fail(std::string("not MessagePack: ") + e.what());
-    }
-    const msgpack::object& m = handle.get();
-    if (!HasType(m, kTypeName)) return fail("not a JointData record");
-    JointData d;
-    Reader r{m, {}};
-    const bool ok =
-        r.Str("ConnectedRigidbodyRootGuid", d.ConnectedRigidbodyRootGuid) && r.Vec("ConnectedAnchor", d.ConnectedAnchor) &&
-        r.Enum("AngularXMotion", 2, d.AngularXMotion) && r.Enum("AngularYMotion", 2, d.AngularYMotion) &&
-        r.Enum("AngularZMotion", 2, d.AngularZMotion) && r.Vec("Axis", d.Axis) && r.Vec("SecondaryAxis", d.SecondaryAxis) &&
-        r.Rot("TargetRotation", d.TargetRotation) && r.Mode("modeAngularXDrive", d.modeAngularXDrive) &&
-        r.F32("positionSpringAngularXDrive", d.positionSpringAngularXDrive) &&
-        r.F32("positionDamperAngularXDrive", d.positionDamperAngularXDrive) &&
-        r.F32("maximumForceAngularXDrive", d.maximumForceAngularXDrive) &&
-        r.Mode("modeAngularYZDrive", d.modeAngularYZDrive) &&
-        r.F32("positionSpringAngularYZDrive", d.positionSpringAngularYZDrive) &&
-        r.F32("positionDamperAngularYZDrive", d.positionDamperAngularYZDrive) &&
-        r.F32("maximumForceAngularYZDrive", d.maximumForceAngularYZDrive) && r.Limit(d.LinearLimit) &&
-        r.Spring(d.LinearLimitSpring) && r.Enum("XMotion", 2, d.XMotion) && r.Enum("YMotion", 2, d.YMotion) &&
-        r.Enum("ZMotion", 2, d.ZMotion) && r.Enum("ProjectionMode", 2, d.ProjectionMode) &&
-        r.Short("Type", -1, 1, d.Type) && r.Str("MultiblockGuid", d.MultiblockGuid) &&
-        r.Short("BlockIndex", INT16_MIN, INT16_MAX, d.BlockIndex) && r.Enum("Side", 5, d.Side) &&
-        r.Vec("Anchor", d.Anchor) && r.Str("MultiblockAttachedToBearingGuid", d.MultiblockAttachedToBearingGuid) &&
-        r.Str("SecondBaseMultiblockGuid", d.SecondBaseMultiblockGuid) &&
-        r.Str("FirstBaseMultiblockGuid", d.FirstBaseMultiblockGuid) && r.Vec("SavedAnchor", d.SavedAnchor);
-    if (!ok) return fail(r.error);
-    return d;
+    const msgpack::unpack_limit limit(64, 64, kMaxText, kMaxText, 64, 8);
+    return DecodeRecord<JointData>(bytes, limit, kTypeName, error, [](MapReader& r, JointData& d) {
+        return r.Str("ConnectedRigidbodyRootGuid", d.ConnectedRigidbodyRootGuid) &&
+               r.Vec3("ConnectedAnchor", d.ConnectedAnchor) && r.InRange("AngularXMotion", 0, 2, d.AngularXMotion) &&
+               r.InRange("AngularYMotion", 0, 2, d.AngularYMotion) &&
+               r.InRange("AngularZMotion", 0, 2, d.AngularZMotion) && r.Vec3("Axis", d.Axis) &&
+               r.Vec3("SecondaryAxis", d.SecondaryAxis) && r.Quat("TargetRotation", d.TargetRotation) &&
+               r.InRange("modeAngularXDrive", 0, 3, d.modeAngularXDrive) &&
+               r.F32("positionSpringAngularXDrive", d.positionSpringAngularXDrive) &&
+               r.F32("positionDamperAngularXDrive", d.positionDamperAngularXDrive) &&
+               r.F32("maximumForceAngularXDrive", d.maximumForceAngularXDrive) &&
+               r.InRange("modeAngularYZDrive", 0, 3, d.modeAngularYZDrive) &&
+               r.F32("positionSpringAngularYZDrive", d.positionSpringAngularYZDrive) &&
+               r.F32("positionDamperAngularYZDrive", d.positionDamperAngularYZDrive) &&
+               r.F32("maximumForceAngularYZDrive", d.maximumForceAngularYZDrive) &&
+               r.Record("LinearLimit", kLimitType,
+                        [&](MapReader& in) {
+                            return in.F32("Limit", d.LinearLimit.Limit) &&
+                                   in.F32("Bounciness", d.LinearLimit.Bounciness);
+                        }) &&
+               r.Record("LinearLimitSpring", kSpringType,
+                        [&](MapReader& in) {
+                            return in.F32("Spring", d.LinearLimitSpring.Spring) &&
+                                   in.F32("Damper", d.LinearLimitSpring.Damper);
+                        }) &&
+               r.InRange("XMotion", 0, 2, d.XMotion) && r.InRange("YMotion", 0, 2, d.YMotion) &&
+               r.InRange("ZMotion", 0, 2, d.ZMotion) && r.InRange("ProjectionMode", 0, 2, d.ProjectionMode) &&
+               r.InRange("Type", -1, 1, d.Type) && r.Str("MultiblockGuid", d.MultiblockGuid) &&
+               r.InRange("BlockIndex", INT16_MIN, INT16_MAX, d.BlockIndex) && r.InRange("Side", 0, 5, d.Side) &&
+               r.Vec3("Anchor", d.Anchor) &&
+               r.Str("MultiblockAttachedToBearingGuid", d.MultiblockAttachedToBearingGuid) &&
+               r.Str("SecondBaseMultiblockGuid", d.SecondBaseMultiblockGuid) &&
+               r.Str("FirstBaseMultiblockGuid", d.FirstBaseMultiblockGuid) && r.Vec3("SavedAnchor", d.SavedAnchor);
+    });
 }
 
 std::string JointData::ToString() const {

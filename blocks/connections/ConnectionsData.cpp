@@ -15,39 +15,23 @@ std::vector<uint8_t> ConnectionsData::Serialize(const ConnectionsData& d) {
         Str(p, guid);
         StrList(p, targets);
     }
-    const auto* data = reinterpret_cast<const uint8_t*>(buffer.data());
-    return std::vector<uint8_t>(data, data + buffer.size());
+    return Bytes(buffer);
 }
 
 std::optional<ConnectionsData> ConnectionsData::Deserialize(std::span<const uint8_t> bytes, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<ConnectionsData> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    msgpack::object_handle handle;
-    try {
-        handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), nullptr, nullptr,
-                                 msgpack::unpack_limit(kMaxList, kMaxList, kMaxText, kMaxText, kMaxList, 8));
-    } catch (const std::exception& e) {
-        return fail(std::string("not MessagePack: ") + e.what());
-    }
-    const msgpack::object& m = handle.get();
-    if (!HasType(m, kTypeName)) return fail("not a ConnectionsData record");
-    ConnectionsData d;
-    const msgpack::object* data = Find(m, "Data");
-    if (!data || data->type == msgpack::type::NIL) return d;
-    if (data->type != msgpack::type::MAP) return fail("bad map in Data");
-    for (uint32_t i = 0; i < data->via.map.size; ++i) {
-        auto key = ReadStr(data->via.map.ptr[i].key);
-        if (!key) return fail("bad key in Data");
-        std::vector<std::string> targets;
-        const msgpack::object& v = data->via.map.ptr[i].val;
-        if (v.type != msgpack::type::NIL) {
-            auto list = ReadStrList(v);
-            if (!list) return fail("bad list in Data");
-            targets = std::move(*list);
+    const msgpack::unpack_limit limit(kMaxList, kMaxList, kMaxText, kMaxText, kMaxList, 8);
+    return DecodeRecord<ConnectionsData>(bytes, limit, kTypeName, error, [](MapReader& r, ConnectionsData& d) {
+        const msgpack::object* data = Find(r.map(), "Data");
+        if (!data || data->type == msgpack::type::NIL) return true;
+        if (data->type != msgpack::type::MAP) return r.Fail("bad map in Data");
+        for (uint32_t i = 0; i < data->via.map.size; ++i) {
+            auto key = ReadStr(data->via.map.ptr[i].key);
+            if (!key) return r.Fail("bad key in Data");
+            // A nil list is no targets (ReadStrList reads it as empty).
+            auto targets = ReadStrList(data->via.map.ptr[i].val);
+            if (!targets) return r.Fail("bad list in Data");
+            d.Data[*key] = std::move(*targets);
         }
-        d.Data[*key] = std::move(targets);
-    }
-    return d;
+        return true;
+    });
 }
