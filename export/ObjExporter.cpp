@@ -284,9 +284,9 @@ std::string ObjExporter::MaterialName(const std::shared_ptr<const Material>& mat
     AppendFloats(mtlText_, {main.r, main.g, main.b});
     mtlText_ += '\n';
     if (ToLower(material->shader()).find("specular") != std::string::npos) {
-        const Color spec = material->GetColor("_SpecColor");
+        const Color specular = material->GetColor("_SpecColor");
         mtlText_ += "Ks";
-        AppendFloats(mtlText_, {spec.r, spec.g, spec.b});
+        AppendFloats(mtlText_, {specular.r, specular.g, specular.b});
         mtlText_ += "\nNs";
         AppendFloats(mtlText_, {material->GetFloat("_Glossiness") * 1000.0f});
         mtlText_ += '\n';

@@ -80,7 +80,7 @@ Connection* MakePoint(const PointSpec& point, ItemType itemType, Transform* pare
 class TreeBuilder {
 public:
     // A bare tree has neither MultiBlock nor Decoration (the bearing).
-    explicit TreeBuilder(const ItemTemplateSpec& spec, bool bare = false) : spec_(spec), bare_(bare) {}
+    explicit TreeBuilder(const ItemTemplateSpec& desc, bool bare = false) : spec_(desc), bare_(bare) {}
 
     GameObject* Run() {
         root_ = GameObject::Create(std::string(LastSegment(spec_.templateName)));
@@ -208,18 +208,18 @@ private:
 
     void AddColliders() {
         for (const PartRecord& rec : parts_) {
-            const PartSpec& part = *rec.spec;
-            const ColliderSpec& spec = part.collider;
-            if (spec.kind == ColliderKind::None) continue;
-            GameObject& host = spec.onPart ? *rec.object : *root_;
-            const Matrix4x4 pose = spec.onPart ? Matrix4x4::identity : PoseInRoot(*rec.object);
-            if (spec.onPart) {
-                host.SetLayer(ItemLayers::Of(spec.layer));
+            const PartSpec& part = *rec.desc;
+            const ColliderSpec& desc = part.collider;
+            if (desc.kind == ColliderKind::None) continue;
+            GameObject& host = desc.onPart ? *rec.object : *root_;
+            const Matrix4x4 pose = desc.onPart ? Matrix4x4::identity : PoseInRoot(*rec.object);
+            if (desc.onPart) {
+                host.SetLayer(ItemLayers::Of(desc.layer));
                 AddProxy(host);
             }
             const Vector3 centre = pose.MultiplyPoint3x4(Vector3::zero);
             const bool straight = IsIdentity(pose.rotation());
-            switch (spec.kind) {
+            switch (desc.kind) {
                 case ColliderKind::None: break;
                 case ColliderKind::Box:
                     if (straight) {
@@ -227,20 +227,20 @@ private:
                         box->SetCenter(centre);
                         box->SetSize(part.shape == PartShape::Quad ? Vector3(part.size.x, part.size.y, 0.02f)
                                                                    : part.size);
-                        box->SetIsTrigger(spec.trigger);
+                        box->SetIsTrigger(desc.trigger);
                     } else {
-                        AddConvex(host, TemplateMeshes::HullPoints(PartShape::Box, part.size), pose, spec.trigger);
+                        AddConvex(host, TemplateMeshes::HullPoints(PartShape::Box, part.size), pose, desc.trigger);
                     }
                     break;
                 case ColliderKind::Sphere: {
                     auto* sphere = host.AddComponent<SphereCollider>();
                     sphere->SetCenter(centre);
                     sphere->SetRadius(part.size.x * 0.5f);
-                    sphere->SetIsTrigger(spec.trigger);
+                    sphere->SetIsTrigger(desc.trigger);
                     break;
                 }
                 case ColliderKind::Convex:
-                    AddConvex(host, TemplateMeshes::HullPoints(part.shape, part.size), pose, spec.trigger);
+                    AddConvex(host, TemplateMeshes::HullPoints(part.shape, part.size), pose, desc.trigger);
                     break;
             }
         }
@@ -256,13 +256,13 @@ private:
     void AddPaint() {
         std::map<int, Group> groups;
         for (const PartRecord& rec : parts_) {
-            if (rec.spec->paint == PaintRole::None) continue;
+            if (rec.desc->paint == PaintRole::None) continue;
             if (item_) item_->PaintableRenderers.emplace_back(rec.renderer);
-            Group& g = groups[rec.spec->paintGroup];
+            Group& g = groups[rec.desc->paintGroup];
             if (!g.first) {
-                g.role = rec.spec->paint;
+                g.role = rec.desc->paint;
                 g.first = rec.object;
-                g.firstSpec = rec.spec;
+                g.firstSpec = rec.desc;
             }
             g.renderers.emplace_back(rec.renderer);
         }
@@ -297,9 +297,9 @@ private:
     void AddRendererLists() {
         if (!item_) return;
         for (const PartRecord& rec : parts_) {
-            if (rec.spec->dynamic) continue;
+            if (rec.desc->dynamic) continue;
             item_->MeshRenderers.emplace_back(rec.renderer);
-            item_->MaterialTypes.push_back(TemplateMaterials::IsPaintable(rec.spec->look) ? MaterialKind::Paintable
+            item_->MaterialTypes.push_back(TemplateMaterials::IsPaintable(rec.desc->look) ? MaterialKind::Paintable
                                                                                          : MaterialKind::Standard);
         }
     }
@@ -320,7 +320,7 @@ private:
     }
 
     struct PartRecord {
-        const PartSpec* spec;
+        const PartSpec* desc;
         GameObject* object;
         MeshRenderer* renderer;
     };
@@ -337,18 +337,18 @@ private:
 
 }  // namespace
 
-GameObject* ItemTemplateBuilder::Build(const ItemTemplateSpec& spec, const DeviceFactory& device) {
-    GameObject* root = TreeBuilder(spec).Run();
+GameObject* ItemTemplateBuilder::Build(const ItemTemplateSpec& desc, const DeviceFactory& device) {
+    GameObject* root = TreeBuilder(desc).Run();
     if (device) device(*root);
     return root;
 }
 
 GameObject* ItemTemplateBuilder::BuildBearing(const DeviceFactory& device) {
     // The disc stands on the face: the root is at the face centre, the body just outside it.
-    ItemTemplateSpec spec;
-    spec.type = ItemType::Bearing;
-    spec.templateName = "BearingPrefab";
-    spec.parts = {
+    ItemTemplateSpec desc;
+    desc.type = ItemType::Bearing;
+    desc.templateName = "BearingPrefab";
+    desc.parts = {
         {.name = "BearingBody", .shape = PartShape::Cylinder, .size = {0.4f, 0.08f, 0.4f},
          .position = {0, 0.04f, 0}, .look = Look::Paint, .dynamic = true},
         {.name = "Axle", .shape = PartShape::Cylinder, .size = {0.12f, 0.1f, 0.12f}, .position = {0, 0.05f, 0},
@@ -356,13 +356,13 @@ GameObject* ItemTemplateBuilder::BuildBearing(const DeviceFactory& device) {
         {.name = "RotationIcon", .shape = PartShape::Box, .size = {0.3f, 0.01f, 0.06f},
          .position = {0, 0.09f, 0}, .look = Look::Yellow, .dynamic = true, .active = false},
     };
-    spec.markers = {
+    desc.markers = {
         {.name = "IndexText", .position = {0, 0.1f, 0}, .euler = {90, 0, 0}, .kind = MarkerKind::Text},
     };
-    spec.points = {
+    desc.points = {
         {.name = "BearingConnection", .position = {0.12f, 0.1f, 0}, .limit = 1},
     };
-    GameObject* root = TreeBuilder(spec, true).Run();
+    GameObject* root = TreeBuilder(desc, true).Run();
     // The Paintable sits beside the Bearing on the body, as Block::SetBearing looks it up there.
     Transform* t = root->transform();
     GameObject* body = t->Find("BearingBody")->gameObject();

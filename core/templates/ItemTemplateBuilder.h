@@ -20,7 +20,7 @@ class ItemTemplateBuilder {
 public:
     using DeviceFactory = std::function<void(GameObject& templateRoot)>;
 
-    static GameObject* Build(const ItemTemplateSpec& spec, const DeviceFactory& device = {});
+    static GameObject* Build(const ItemTemplateSpec& desc, const DeviceFactory& device = {});
     // The bearing: a root (the bearing object mounted on a face, at the face centre, +Y out of the
     // face) holding "BearingBody" (Bearing, Paintable, renderer, "Bearing"-layer trigger),
     // "RotationIcon", "IndexText" and "BearingConnection" (the bearing's Connection).

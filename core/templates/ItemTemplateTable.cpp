@@ -159,13 +159,13 @@ std::vector<PartSpec> ArcSegments(Look look) {
 
 ItemTemplateSpec StrobeBar() {
     // Seven strobe elements along a two-cell bar, each its own paint surface and signal input.
-    ItemTemplateSpec spec{.type = ItemType::StrobeLights, .templateName = "StrobeLightPrefab", .cells = Cells(2, 1, 1)};
-    spec.parts.push_back(Part("Bar", PartShape::Box, {1.0f, 0.15f, 0.3f}, {0.25f, -0.175f, 0}, Look::DarkMetal, kBox));
+    ItemTemplateSpec desc{.type = ItemType::StrobeLights, .templateName = "StrobeLightPrefab", .cells = Cells(2, 1, 1)};
+    desc.parts.push_back(Part("Bar", PartShape::Box, {1.0f, 0.15f, 0.3f}, {0.25f, -0.175f, 0}, Look::DarkMetal, kBox));
     static const std::string kStrobes[7] = {"Strobe1", "Strobe2", "Strobe3", "Strobe4", "Strobe5", "Strobe6", "Strobe7"};
     static const std::string kPoints[7] = {"Connection1", "Connection2", "Connection3", "Connection4",
                                            "Connection5", "Connection6", "Connection7"};
     for (int i = 0; i < 7; ++i) {
-        spec.parts.push_back(Group(Dynamic(Part(kStrobes[i], PartShape::Box, {0.12f, 0.12f, 0.22f},
+        desc.parts.push_back(Group(Dynamic(Part(kStrobes[i], PartShape::Box, {0.12f, 0.12f, 0.22f},
                                                 {0.25f + float(i - 3) * 0.14f, -0.04f, 0}, Look::Paint, {},
                                                 R::Secondary)),
                                    i));
@@ -173,9 +173,9 @@ ItemTemplateSpec StrobeBar() {
         point.name = kPoints[i];
         point.main = false;
         point.parent = kStrobes[i];
-        spec.points.push_back(point);
+        desc.points.push_back(point);
     }
-    return spec;
+    return desc;
 }
 
 std::vector<ItemTemplateSpec> MakeTable() {
@@ -600,8 +600,8 @@ const std::vector<ItemTemplateSpec>& ItemTemplateTable() {
 }
 
 const ItemTemplateSpec* FindItemTemplateSpec(ItemType type) {
-    for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
-        if (spec.type == type) return &spec;
+    for (const ItemTemplateSpec& desc : ItemTemplateTable()) {
+        if (desc.type == type) return &desc;
     }
     return nullptr;
 }

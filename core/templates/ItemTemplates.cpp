@@ -25,19 +25,19 @@ void RegisterOne(ItemType type) {
                             [] { return ItemTemplateBuilder::BuildBearing(FactoryOf(ItemType::Bearing)); });
         return;
     }
-    const ItemTemplateSpec* spec = FindItemTemplateSpec(type);
-    if (!spec) return;
+    const ItemTemplateSpec* desc = FindItemTemplateSpec(type);
+    if (!desc) return;
     // The row lives in the static table, so the factory may hold it.
     Resources::Register(ItemTemplates::PathOf(type),
-                        [spec] { return ItemTemplateBuilder::Build(*spec, FactoryOf(spec->type)); });
+                        [desc] { return ItemTemplateBuilder::Build(*desc, FactoryOf(desc->type)); });
 }
 
 }  // namespace
 
 std::string ItemTemplates::PathOf(ItemType type) {
     if (type == ItemType::Bearing) return std::string(kBearingPath);
-    const ItemTemplateSpec* spec = FindItemTemplateSpec(type);
-    return spec ? std::string(kItemsFolder) + std::string(spec->templateName) : std::string();
+    const ItemTemplateSpec* desc = FindItemTemplateSpec(type);
+    return desc ? std::string(kItemsFolder) + std::string(desc->templateName) : std::string();
 }
 
 void ItemTemplates::RegisterAll() {
@@ -46,8 +46,8 @@ void ItemTemplates::RegisterAll() {
     if (!Resources::IsRegistered(kModConnectionPath)) {
         Resources::Register(std::string(kModConnectionPath), [] { return ItemTemplateBuilder::BuildModConnectionPoint(); });
     }
-    for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
-        if (!Resources::IsRegistered(PathOf(spec.type))) RegisterOne(spec.type);
+    for (const ItemTemplateSpec& desc : ItemTemplateTable()) {
+        if (!Resources::IsRegistered(PathOf(desc.type))) RegisterOne(desc.type);
     }
 }
 

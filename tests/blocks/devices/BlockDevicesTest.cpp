@@ -278,10 +278,10 @@ TEST_F(BlockDevicesTest, TheRowsCoverTheKindsTheSaveRecordsServe) {
 TEST_F(BlockDevicesTest, KindsWithoutARowCarryNoDevice) {
     std::set<ItemType> rows;
     for (const BlockDevices::Row& row : BlockDevices::Rows()) rows.insert(row.type);
-    for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
-        if (spec.decoration || rows.count(spec.type)) continue;
-        SCOPED_TRACE(std::string(ItemTypeName(spec.type)));
-        GameObject* go = Place(spec.type);
+    for (const ItemTemplateSpec& desc : ItemTemplateTable()) {
+        if (desc.decoration || rows.count(desc.type)) continue;
+        SCOPED_TRACE(std::string(ItemTypeName(desc.type)));
+        GameObject* go = Place(desc.type);
         ASSERT_NE(go, nullptr);
         EXPECT_EQ(DeviceCount(*go), 0u);
     }

@@ -64,8 +64,8 @@ protected:
 
     static std::vector<ItemType> ItemKinds() {
         std::vector<ItemType> out;
-        for (const ItemTemplateSpec& spec : ItemTemplateTable())
-            if (!spec.decoration) out.push_back(spec.type);
+        for (const ItemTemplateSpec& desc : ItemTemplateTable())
+            if (!desc.decoration) out.push_back(desc.type);
         return out;
     }
 };
@@ -189,9 +189,9 @@ TEST_F(ItemTemplatesTest, TheBuildScenesTableFindsEveryTemplate) {
         const std::string path = ItemRegistrationTable::TemplatePath(row.Type);
         EXPECT_EQ(path, ItemTemplates::PathOf(row.Type));
         EXPECT_TRUE(Resources::IsRegistered(path));
-        const ItemTemplateSpec* spec = FindItemTemplateSpec(row.Type);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->decoration, row.Tool == BuildToolKind::Decoration);
+        const ItemTemplateSpec* desc = FindItemTemplateSpec(row.Type);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(desc->decoration, row.Tool == BuildToolKind::Decoration);
     }
     EXPECT_EQ(std::string(ItemRegistrationTable::kBearingTemplatePath), std::string(ItemTemplates::kBearingPath));
 }
@@ -202,24 +202,24 @@ TEST_F(ItemTemplatesTest, EveryItemPutsItsCellsIntoTheGrid) {
     size_t expectedCells = 0;
     for (ItemType type : ItemKinds()) {
         SCOPED_TRACE(std::string(ItemTypeName(type)));
-        const ItemTemplateSpec* spec = FindItemTemplateSpec(type);
+        const ItemTemplateSpec* desc = FindItemTemplateSpec(type);
         const Point at(x, 0, 0);
         x += 8;  // wide enough for every footprint
         MultiBlock* item = Place(type, root, at);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->ItemType, type);
         ASSERT_GE(item->Blocks.size(), 1u);
-        ASSERT_EQ(item->Blocks.size(), spec->cells.size());
+        ASSERT_EQ(item->Blocks.size(), desc->cells.size());
         const std::string name = item->gameObject()->name();
         ASSERT_TRUE(root->Put(*item, false));
         // A trailing "x" means two cells of the item fell into one grid cell.
         EXPECT_EQ(item->gameObject()->name(), name);
-        expectedCells += spec->cells.size();
+        expectedCells += desc->cells.size();
         for (size_t i = 0; i < item->Blocks.size(); ++i) {
             const Block* block = item->Blocks[i].get();
             ASSERT_NE(block, nullptr);
             EXPECT_TRUE(block->IsInGrid());
-            const Point& c = spec->cells[i];
+            const Point& c = desc->cells[i];
             EXPECT_EQ(block->PointInRoot, Point(at.X + c.X, at.Y + c.Y, at.Z + c.Z));
             EXPECT_EQ(block->MultiBlock.get(), item);
             EXPECT_EQ(block->Index, int(i));

@@ -70,10 +70,10 @@ protected:
 // A part the paint, build and weapon rays hit must lead back to its item.
 TEST_F(TemplatePartsTest, EveryColliderLeadsToItsItem) {
     Root* root = MakeRoot();
-    for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
-        if (spec.decoration) continue;
-        SCOPED_TRACE(std::string(ItemTypeName(spec.type)));
-        GameObject* go = Instantiate(ItemTemplates::PathOf(spec.type), root->transform());
+    for (const ItemTemplateSpec& desc : ItemTemplateTable()) {
+        if (desc.decoration) continue;
+        SCOPED_TRACE(std::string(ItemTypeName(desc.type)));
+        GameObject* go = Instantiate(ItemTemplates::PathOf(desc.type), root->transform());
         ASSERT_NE(go, nullptr);
         auto* item = go->GetComponent<MultiBlock>();
         const auto colliders = go->GetComponentsInChildren<Collider>(true);
@@ -97,9 +97,9 @@ TEST_F(TemplatePartsTest, EveryColliderLeadsToItsItem) {
 
 TEST_F(TemplatePartsTest, EveryPartHasAMeshAndMaterialAndTheMergedListsAgree) {
     Root* root = MakeRoot();
-    for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
-        SCOPED_TRACE(std::string(ItemTypeName(spec.type)));
-        GameObject* go = Instantiate(ItemTemplates::PathOf(spec.type), root->transform());
+    for (const ItemTemplateSpec& desc : ItemTemplateTable()) {
+        SCOPED_TRACE(std::string(ItemTypeName(desc.type)));
+        GameObject* go = Instantiate(ItemTemplates::PathOf(desc.type), root->transform());
         ASSERT_NE(go, nullptr);
         for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true)) {
             SCOPED_TRACE(r->gameObject()->name());
@@ -122,13 +122,13 @@ TEST_F(TemplatePartsTest, EveryPartHasAMeshAndMaterialAndTheMergedListsAgree) {
 TEST_F(TemplatePartsTest, VisiblePartsStayNearTheirCells) {
     constexpr float kMargin = 0.15f;
     Root* root = MakeRoot();
-    for (const ItemTemplateSpec& spec : ItemTemplateTable()) {
-        if (spec.decoration || spec.templateName.starts_with("Wheels/")) continue;
-        SCOPED_TRACE(std::string(ItemTypeName(spec.type)));
-        GameObject* go = Instantiate(ItemTemplates::PathOf(spec.type), root->transform());
+    for (const ItemTemplateSpec& desc : ItemTemplateTable()) {
+        if (desc.decoration || desc.templateName.starts_with("Wheels/")) continue;
+        SCOPED_TRACE(std::string(ItemTypeName(desc.type)));
+        GameObject* go = Instantiate(ItemTemplates::PathOf(desc.type), root->transform());
         ASSERT_NE(go, nullptr);
         Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
-        for (const Point& c : spec.cells) {
+        for (const Point& c : desc.cells) {
             const Vector3 centre(c.X * 0.5f, c.Y * 0.5f, c.Z * 0.5f);
             lo = Vector3::Min(lo, centre - Vector3::one * (0.25f + kMargin));
             hi = Vector3::Max(hi, centre + Vector3::one * (0.25f + kMargin));
