@@ -39,7 +39,7 @@ public:
 };
 
 TEST_F(JointScene, SuspensionSettlesUnderItsLoadAndTakesANewSpringAtRunTime) {
-    // A kinematic carrier holds a 5 kg part 0.5 m below it.
+    // A kinematic carrier holds a 5 kg load half a metre below it.
     Rigidbody* carrier = DynamicBox("Carrier", {0, 5, 0}, {1, 0.2f, 1}, 50);
     carrier->SetIsKinematic(true);
     Rigidbody* part = DynamicBox("Part", {0, 4.5f, 0}, {0.4f, 0.4f, 0.4f}, 5);
