@@ -1,8 +1,10 @@
 #include "saves/SaveJson.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -27,29 +29,15 @@ struct Writer {
     void Value(float v) { w.Float(v); }
     void Value(const std::string& v) { w.String(v); }
     void Value(ItemType v) { w.Int(ToInt(v)); }
-    void Value(const Vector3& v) {
+    // Vectors, rotations and colours: one object of float members, in this order.
+    void Floats(std::initializer_list<std::pair<const char*, float>> members) {
         w.BeginObject();
-        w.Key("x"), w.Float(v.x);
-        w.Key("y"), w.Float(v.y);
-        w.Key("z"), w.Float(v.z);
+        for (const auto& [key, value] : members) w.Key(key), w.Float(value);
         w.EndObject();
     }
-    void Value(const Quaternion& q) {
-        w.BeginObject();
-        w.Key("x"), w.Float(q.x);
-        w.Key("y"), w.Float(q.y);
-        w.Key("z"), w.Float(q.z);
-        w.Key("w"), w.Float(q.w);
-        w.EndObject();
-    }
-    void Value(const Color& c) {
-        w.BeginObject();
-        w.Key("r"), w.Float(c.r);
-        w.Key("g"), w.Float(c.g);
-        w.Key("b"), w.Float(c.b);
-        w.Key("a"), w.Float(c.a);
-        w.EndObject();
-    }
+    void Value(const Vector3& v) { Floats({{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
+    void Value(const Quaternion& q) { Floats({{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}}); }
+    void Value(const Color& c) { Floats({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}); }
     void Value(const Point& p) {
         w.BeginObject();
         w.Key("X"), w.Int(p.X);
