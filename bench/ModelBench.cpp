@@ -10,7 +10,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/Block.h"
+#include "core/Block.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,7 +18,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "online/replication/RootChunkMap.h"
+#include "core/RootChunkMap.h"
 
 namespace {
 

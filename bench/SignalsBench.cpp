@@ -9,10 +9,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
-#include "blocks/connections/MultiSignalReceiver.h"
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/EventBus.h"

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 
 class GameObject;
 

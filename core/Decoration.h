@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "core/SerializableGuid.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/AnalyticsService.h"
-#include "app/RatePromptPrefs.h"
+#include "app/services/AnalyticsService.h"
+#include "app/services/RatePromptPrefs.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/PlayerPrefs.h"

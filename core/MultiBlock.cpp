@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
-#include "blocks/paint/Paintable.h"
-#include "blocks/paint/StandardPainter.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
+#include "core/paint/Paintable.h"
+#include "core/paint/StandardPainter.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/IExtraSettings.h"

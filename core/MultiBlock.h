@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "blocks/paint/MaterialKind.h"
-#include "core/ItemType.h"
+#include "core/paint/MaterialKind.h"
+#include "app/services/ItemType.h"
 #include "core/SerializableGuid.h"
 #include "core/records/MultiblockData.h"
 #include "engine/scene/Behaviour.h"

@@ -1,6 +1,6 @@
 #include "core/PointBlockDictionary.h"
 
-#include "blocks/Block.h"
+#include "core/Block.h"
 
 bool PointBlockDictionary::Add(const Point& cell, Block* block) {
     const auto [it, inserted] = index_.try_emplace(cell, static_cast<uint32_t>(entries_.size()));

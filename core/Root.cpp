@@ -3,11 +3,12 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/bearings/JointData.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/bearings/JointData.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/TutorialHooks.h"
 #include "core/events/CenterOfMassChangedArgs.h"
 #include "core/events/MenuToggleEventArgs.h"
 #include "engine/math/Mathf.h"
@@ -22,14 +23,11 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
-#include "mods/RecalculateMassService.h"
-#include "mods/RootsManager.h"
-#include "mods/TransformHack.h"
-#include "online/replication/RootChunkMap.h"
-#include "player/DriverSeat.h"
-#include "player/PassengerSeat.h"
-#include "saves/SaveManager.h"
-#include "tutorial/TutorialManager.h"
+#include "core/components/TransformHack.h"
+#include "core/RootChunkMap.h"
+#include "core/RootHooks.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 
 namespace {
 
@@ -119,7 +117,7 @@ bool Root::Put(MultiBlock& item, bool rebuildMesh) {
         }
         cells.push_back(cell);
     }
-    TutorialManager* tutorial = TutorialManager::Instance();
+    const bool tutorial = TutorialHooks::Runs();
     for (size_t i = 0; i < item.Blocks.size(); ++i) {
         Block* block = item.Blocks[i].get();
         if (!block) continue;
@@ -131,7 +129,7 @@ bool Root::Put(MultiBlock& item, bool rebuildMesh) {
             block->SetInGrid(false);
             continue;
         }
-        if (tutorial && tutorial->IsTutorial) tutorial->OnPutBlockToRoot(*this, cells[i]);
+        if (tutorial) TutorialHooks::PutBlockToRoot(*this, cells[i]);
         block->PointInRoot = cells[i];
         block->SetInGrid(true);
     }
@@ -269,7 +267,7 @@ void Root::ClearCachedHash() {
 }
 
 std::optional<JointData> Root::GetJointData() const {
-    return JointData::FromRoot(*this, SaveManager::Instance().GroundRoot.get());
+    return JointData::FromRoot(*this, RootHooks::GroundRoot ? RootHooks::GroundRoot() : nullptr);
 }
 
 void Root::CleanJointsLists() {
@@ -285,7 +283,7 @@ void Root::Awake() {
 }
 
 void Root::Start() {
-    if (RecalculateMassService* mass = RecalculateMassService::Instance()) mass->AddRoot(this);
+    if (RootHooks::AddToMassService) RootHooks::AddToMassService(*this);
     regenerateSub_ = EventBus::AddListener(
         "OnRegenerateMeshesRequest", [this](const EventArgs&) { MeshCombiner->RebuildAll(); }, this);
     meshCombineSub_ = EventBus::AddListener(
@@ -304,14 +302,8 @@ void Root::Start() {
 
 void Root::OnDestroy() {
     if (::TransformHack* hack = TransformHack.get()) Destroy(hack->gameObject());
-    if (RecalculateMassService* mass = RecalculateMassService::Instance()) mass->RemoveRoot(this);
+    if (RootHooks::RemoveFromMassService) RootHooks::RemoveFromMassService(*this);
     regenerateSub_.Reset();
     meshCombineSub_.Reset();
-    if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(GUID.ToString());
-}
-
-void AssignGroundRoot::Awake() {
-    SaveManager& saves = SaveManager::Instance();
-    saves.GroundRoot = GetComponent<Root>();
-    if (saves.CurrentMapId == "SpaceWorld") transform()->SetPosition({-56.3758f, 45.48224f, -66.63604f});
+    if (RootHooks::RemoveFromRegistry) RootHooks::RemoveFromRegistry(*this);
 }

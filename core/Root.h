@@ -140,8 +140,3 @@ public:
 // Marks a Root lifted by another player's gravity tool.
 class Lifted final : public Behaviour {};
 
-// On the world's ground object: hands its Root to the save service when created.
-class AssignGroundRoot final : public Behaviour {
-public:
-    void Awake() override;
-};

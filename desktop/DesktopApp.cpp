@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "core/build/BuildScene.h"
+#include "app/BuildScene.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
 #include "desktop/FreeCamera.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Root.h"
+#include "core/RootHooks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
@@ -15,10 +16,17 @@ Ref<RecalculateMassService>& InstanceRef() {
 
 RecalculateMassService* RecalculateMassService::Instance() { return InstanceRef().get(); }
 
-void RecalculateMassService::Awake() { InstanceRef() = this; }
+void RecalculateMassService::Awake() {
+    InstanceRef() = this;
+    RootHooks::AddToMassService = [this](Root& root) { AddRoot(&root); };
+    RootHooks::RemoveFromMassService = [this](Root& root) { RemoveRoot(&root); };
+}
 
 void RecalculateMassService::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+    if (InstanceRef().get() != this) return;
+    InstanceRef() = nullptr;
+    RootHooks::AddToMassService = nullptr;
+    RootHooks::RemoveFromMassService = nullptr;
 }
 
 void RecalculateMassService::AddRoot(Root* root) { roots_.emplace_back(root); }

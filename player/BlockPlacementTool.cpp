@@ -1,10 +1,10 @@
 #include "player/BlockPlacementTool.h"
 
-#include "app/AnalyticsService.h"
-#include "app/GameConstants.h"
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
+#include "app/services/AnalyticsService.h"
+#include "app/services/GameConstants.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
@@ -24,10 +24,10 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "online/replication/OnlinePlayRoot.h"
-#include "online/replication/RootChunkMap.h"
-#include "online/session/GroupsManager.h"
-#include "player/TerrainRootProxy.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "core/RootChunkMap.h"
+#include "core/OnlineHooks.h"
+#include "core/components/TerrainRootProxy.h"
 
 namespace {
 
@@ -184,8 +184,8 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
     int32_t groupId = -1, owner = -1;
     if (const OnlinePlayRoot* online = baseRoot->OnlinePlayRoot.get()) {
         groupId = online->GroupId;
-        if (GroupsManager* groups = GroupsManager::Instance())
-            if (const OnlineRootGroup* group = groups->GetGroup(groupId)) owner = group->GetOwnerActor();
+        if (OnlineHooks::GetGroup)
+            if (const std::optional<OnlineHooks::Group> group = OnlineHooks::GetGroup(groupId)) owner = group->OwnerActor;
     }
     NewRootCreatedEventArgs created;
     created.RootObject = rootObject;
@@ -248,7 +248,7 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
     joint->SetAnchor(rootObject->transform()->InverseTransformPoint(baseBlock.transform()->position()));
 
     if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
-        if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(online->Id, groupId);
+        if (OnlineHooks::SetGroup) OnlineHooks::SetGroup(online->Id, groupId);
     baseRoot->ClearCachedHash();
 
     if (local) {

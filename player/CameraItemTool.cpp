@@ -1,6 +1,6 @@
 #include "player/CameraItemTool.h"
 
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectTool.h"
 #include "engine/scene/GameObject.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 
 class MultiBlock;
 struct MultiblockSave;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 
 namespace detail {
 

@@ -2,12 +2,12 @@
 
 #include <unordered_set>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
 #include "blocks/bearings/JointRecords.h"
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRecords.h"
-#include "blocks/paint/Paintable.h"
+#include "core/paint/Paintable.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"

@@ -5,7 +5,7 @@
 
 #include "core/BlockSide.h"
 #include "engine/scene/Routine.h"
-#include "saves/records/RootSave.h"
+#include "core/records/RootSave.h"
 
 class Block;
 class Connection;

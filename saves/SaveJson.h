@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "saves/SaveReadResult.h"
-#include "saves/records/BlueprintSave.h"
-#include "saves/records/LevelSave.h"
+#include "core/records/BlueprintSave.h"
+#include "core/records/LevelSave.h"
 
 // The one JSON form of level saves, blueprints and shared Roots.
 // Writing: members in record order, every member (nulls too), two-space indentation, enumerations as

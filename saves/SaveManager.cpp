@@ -1,4 +1,5 @@
 #include "saves/SaveManager.h"
+#include "core/RootHooks.h"
 
 #include <chrono>
 #include <ctime>
@@ -361,4 +362,8 @@ void SaveManager::DownloadSave(std::string address, Behaviour* host) {
         }
         LoadGameFromJson(text.text, hostRef.get());
     });
+}
+
+void SaveManager::InstallRootHooks() {
+    RootHooks::GroundRoot = [] { return Instance().GroundRoot.get(); };
 }

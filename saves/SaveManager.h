@@ -14,7 +14,7 @@
 #include "engine/scene/Routine.h"
 #include "saves/DriverSeatState.h"
 #include "saves/SaveReadResult.h"
-#include "saves/records/LevelSave.h"
+#include "core/records/LevelSave.h"
 
 class Behaviour;
 class IHttp;
@@ -33,8 +33,12 @@ public:
 
     // Header-only, with every field, so the machine model can hand over and read state without linking
     // the save service.
+    // Hands the ground Root to the model (core/RootHooks.h) once the service exists.
+    static void InstallRootHooks();
     static SaveManager& Instance() {
         static SaveManager instance;
+        static const bool hooked = (InstallRootHooks(), true);
+        (void)hooked;
         return instance;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saves/records/JointSave.h"
+#include "core/records/JointSave.h"
 
 class ConfigurableJoint;
 class Rigidbody;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/AnalyticsService.h"
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
+#include "app/services/AnalyticsService.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"

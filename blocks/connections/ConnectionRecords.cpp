@@ -1,6 +1,6 @@
 #include "blocks/connections/ConnectionRecords.h"
 
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 
 ConnectionSave ConnectionRecords::ToSave(const Connection& point) {
     ConnectionSave s;

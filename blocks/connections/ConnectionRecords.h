@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saves/records/ConnectionSave.h"
+#include "core/records/ConnectionSave.h"
 
 class Connection;
 

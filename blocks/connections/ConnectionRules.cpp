@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/GameConstants.h"
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
+#include "app/services/GameConstants.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/connections/LineRendererInit.h"
-#include "blocks/connections/MultiSignalReceiver.h"
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
@@ -30,8 +30,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "player/DriverSeat.h"
-#include "player/PassengerSeat.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "blocks/connections/ItemTypePair.h"
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Ref.h"
 

@@ -1,6 +1,6 @@
 #include "blocks/connections/ConnectionsManager.h"
 
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "core/EventBus.h"
 #include "core/events/ConnectionEventArgs.h"
 #include "core/events/ConnectionIdEventArgs.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 
 // An ordered pair of item kinds: the key of the connection rules.
 struct ItemTypePair {

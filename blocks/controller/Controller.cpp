@@ -6,9 +6,9 @@
 #include <cmath>
 #include <map>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/MultiSignalReceiver.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "core/MultiBlock.h"
 #include "engine/math/FloatText.h"
 #include "engine/platform/Debug.h"

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/MultiSignalReceiver.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "core/MultiBlock.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
-#include "tutorial/TutorialManager.h"
+#include "core/TutorialHooks.h"
 
 void GasEngine::Awake() {
     if (!initialized_) Init();
@@ -23,8 +23,7 @@ void GasEngine::Init() {
         r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
         r->OnInputRemoved = [this](const Guid&) { SetIsOn(true); };
     }
-    if (TutorialManager* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsTutorial)
-        tutorial->AddEngine(gameObject());
+    if (TutorialHooks::Runs()) TutorialHooks::AddEngine(gameObject());
 }
 
 void GasEngine::SetIsOn(bool on) {

@@ -2,7 +2,7 @@
 
 #include "core/records/extras/ThrusterExtra.h"
 
-#include "blocks/connections/MultiSignalReceiver.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "engine/audio/AudioSource.h"

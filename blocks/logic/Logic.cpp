@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "blocks/connections/MultiSignalReceiver.h"
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "core/EventBus.h"
 #include "engine/render/MeshRenderer.h"
 

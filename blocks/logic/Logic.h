@@ -9,7 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "saves/records/LogicSave.h"
+#include "core/records/LogicSave.h"
 
 class MeshRenderer;
 class MultiSignalReceiver;

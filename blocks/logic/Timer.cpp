@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "blocks/connections/MultiSignalReceiver.h"
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "engine/scene/GameObject.h"

@@ -10,7 +10,7 @@
 #include "blocks/logic/detail/TickSubscriptions.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "saves/records/TimerSave.h"
+#include "core/records/TimerSave.h"
 
 class MeshRenderer;
 class MultiSignalReceiver;

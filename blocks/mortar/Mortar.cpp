@@ -1,6 +1,6 @@
 #include "blocks/mortar/Mortar.h"
 
-#include "blocks/connections/MultiSignalReceiver.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Time.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/SignalSender.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"

@@ -8,7 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "saves/records/PushButtonSave.h"
+#include "core/records/PushButtonSave.h"
 
 class AudioClip;
 class AudioSource;

@@ -2,7 +2,7 @@
 
 #include "core/records/extras/SwitchExtra.h"
 
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/SignalSender.h"
 #include "core/MultiBlock.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternion.h"

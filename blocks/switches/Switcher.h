@@ -9,7 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "saves/records/SwitchSave.h"
+#include "core/records/SwitchSave.h"
 
 class AudioClip;
 class AudioSource;

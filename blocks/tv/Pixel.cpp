@@ -1,6 +1,6 @@
 #include "blocks/tv/Pixel.h"
 
-#include "blocks/connections/MultiSignalReceiver.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "engine/render/MeshRenderer.h"
 
 void Pixel::Awake() {

@@ -1,18 +1,13 @@
 #include "core/build/BuildController.h"
 
-#include "app/Localization.h"
-#include "blocks/controller/Controller.h"
-#include "blocks/engines/GasEngine.h"
-#include "blocks/engines/JetEngine.h"
-#include "blocks/logic/Timer.h"
-#include "blocks/mods/SimpleModBlock.h"
-#include "blocks/mortar/Mortar.h"
-#include "blocks/switches/PushButton.h"
-#include "blocks/switches/Switcher.h"
+#include "app/services/Localization.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
+#include "core/TutorialHooks.h"
+#include "core/OnlineHooks.h"
+#include "core/build/BuildDeviceHooks.h"
 #include "core/build/IBuildTool.h"
 #include "core/events/DriverSeatEventArgs.h"
 #include "core/events/EngineEventArgs.h"
@@ -31,18 +26,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "online/replication/OnlinePlayRoot.h"
-#include "online/session/GroupsManager.h"
-#include "online/session/OnlinePlayManager.h"
-#include "player/DriverSeat.h"
-#include "player/PassengerSeat.h"
-#include "tutorial/TutorialManager.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 
 namespace {
 
 bool TutorialRuns() {
-    const TutorialManager* tutorial = TutorialManager::Instance();
-    return tutorial && tutorial->IsTutorial;
+    return TutorialHooks::Runs();
 }
 
 void Refuse(std::string_view message) {
@@ -104,11 +95,11 @@ void BuildController::Announce() {
 }
 
 bool BuildController::AllowedWhileLoading(const MultiBlock* item, std::string_view message) {
-    if (!OnlinePlayManager::Instance() || !item) return true;
-    const OnlineRootGroup* group = nullptr;
+    if (!OnlineHooks::LocalActorNumber || !item) return true;
+    std::optional<OnlineHooks::Group> group;
     if (const Root* root = item->Root.get())
         if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
-            if (GroupsManager* groups = GroupsManager::Instance()) group = groups->GetGroup(online->GroupId);
+            if (OnlineHooks::GetGroup) group = OnlineHooks::GetGroup(online->GroupId);
     if (group && !group->Loading) return true;
     Refuse(message);
     return false;
@@ -121,18 +112,25 @@ bool BuildController::CastLookAt(RaycastHit& hit) const {
 }
 
 template <class T>
-T* BuildController::FindOnCollider(const RaycastHit& hit) const {
-    GameObject* go = hit.gameObject();
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-template <class T>
 T* BuildController::FindOnColliderOrItem(const RaycastHit& hit) const {
     GameObject* go = hit.gameObject();
     if (!go) return nullptr;
     if (T* own = go->GetComponent<T>()) return own;
     if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>())
         if (MultiBlock* item = proxy->MultiBlock.get()) return item->GetComponent<T>();
+    return nullptr;
+}
+
+Component* BuildController::FindOnCollider(const RaycastHit& hit, BuildDevice device) const {
+    return BuildDeviceHooks::FindOn(hit.gameObject(), device);
+}
+
+Component* BuildController::FindOnColliderOrItem(const RaycastHit& hit, BuildDevice device) const {
+    GameObject* go = hit.gameObject();
+    if (!go) return nullptr;
+    if (Component* own = BuildDeviceHooks::FindOn(go, device)) return own;
+    if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>())
+        if (MultiBlock* item = proxy->MultiBlock.get()) return BuildDeviceHooks::FindOn(item->gameObject(), device);
     return nullptr;
 }
 
@@ -145,25 +143,25 @@ void BuildController::OpenSetup(T* device, const SetupPopup& popup, std::string_
 
 void BuildController::SetupEngineClicked() {
     RaycastHit hit;
-    if (CastLookAt(hit)) OpenSetup(FindOnCollider<GasEngine>(hit), EngineSetupPopup, "Can't setup while loading");
+    if (CastLookAt(hit)) OpenSetup(FindOnCollider(hit, BuildDevice::GasEngine), EngineSetupPopup, "Can't setup while loading");
 }
 
 void BuildController::SetupJetEngineClicked() {
     RaycastHit hit;
     if (CastLookAt(hit))
-        OpenSetup(FindOnColliderOrItem<JetEngine>(hit), JetEngineSetupPopup, "Can't setup while loading");
+        OpenSetup(FindOnColliderOrItem(hit, BuildDevice::JetEngine), JetEngineSetupPopup, "Can't setup while loading");
 }
 
 void BuildController::SetupControllerClicked() {
     RaycastHit hit;
     if (CastLookAt(hit))
-        OpenSetup(FindOnCollider<Controller>(hit), ControllerSetupPopup, "Can't setup until loaded");
+        OpenSetup(FindOnCollider(hit, BuildDevice::Controller), ControllerSetupPopup, "Can't setup until loaded");
 }
 
 void BuildController::SetupTimerClicked() {
     RaycastHit hit;
     if (CastLookAt(hit))
-        OpenSetup(FindOnCollider<Timer>(hit), TimerSetupPopup, "Can't setup until object is loaded");
+        OpenSetup(FindOnCollider(hit, BuildDevice::Timer), TimerSetupPopup, "Can't setup until object is loaded");
 }
 
 void BuildController::SetupMortarClicked() {
@@ -172,7 +170,7 @@ void BuildController::SetupMortarClicked() {
     GameObject* go = hit.gameObject();
     const MultiBlockProxy* proxy = go ? go->GetComponent<MultiBlockProxy>() : nullptr;
     MultiBlock* item = proxy ? proxy->MultiBlock.get() : nullptr;
-    OpenSetup(item ? item->GetComponent<Mortar>() : nullptr, MortarSetupPopup, "Can't setup while loading");
+    OpenSetup(item ? BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Mortar) : nullptr, MortarSetupPopup, "Can't setup while loading");
 }
 
 void BuildController::EnterVehicleClicked() {
@@ -188,13 +186,13 @@ void BuildController::EnterVehicleClicked() {
 void BuildController::ToggleSwitchClicked() {
     RaycastHit hit;
     if (!CastLookAt(hit)) return;
-    Switcher* switcher = FindOnColliderOrItem<Switcher>(hit);
+    Component* switcher = FindOnColliderOrItem(hit, BuildDevice::Switcher);
     if (!switcher) return;
     MultiBlock* item = ItemOf(switcher);
     if (!AllowedWhileLoading(item, "Wait until the object is loaded")) return;
-    switcher->SetIsOn(!switcher->IsOn());
+    BuildDeviceHooks::SetIsOn(*switcher, !BuildDeviceHooks::IsOn(*switcher));
     ValueSetEventArgs args;
-    args.IsOn = switcher->IsOn();
+    args.IsOn = BuildDeviceHooks::IsOn(*switcher);
     if (item) args.MultiblockGuid = item->GUID;
     EventBus::DispatchEvent("SwitchValueSet", args);
 }
@@ -202,12 +200,12 @@ void BuildController::ToggleSwitchClicked() {
 void BuildController::PushButtonDown() {
     RaycastHit hit;
     if (!CastLookAt(hit)) return;
-    ::PushButton* button = FindOnColliderOrItem<::PushButton>(hit);
+    Component* button = FindOnColliderOrItem(hit, BuildDevice::PushButton);
     if (!button) return;
     pressedButton_ = button;
     MultiBlock* item = ItemOf(button);
     if (!AllowedWhileLoading(item, "Wait until the object is loaded")) return;
-    button->SetIsOn(true);
+    BuildDeviceHooks::SetIsOn(*button, true);
     ValueSetEventArgs args;
     args.IsOn = true;
     if (item) args.MultiblockGuid = item->GUID;
@@ -215,11 +213,11 @@ void BuildController::PushButtonDown() {
 }
 
 void BuildController::PushButtonUp() {
-    ::PushButton* button = pressedButton_.get();
+    Component* button = pressedButton_.get();
     if (!button) return;
     MultiBlock* item = ItemOf(button);
     if (!AllowedWhileLoading(item, "Wait until the object is loaded")) return;
-    button->SetIsOn(false);
+    BuildDeviceHooks::SetIsOn(*button, false);
     ValueSetEventArgs args;
     args.IsOn = false;
     if (item) args.MultiblockGuid = item->GUID;
@@ -254,7 +252,7 @@ void BuildController::PutLocalPlayerToSeat(std::string_view guidText) {
     args.SeatGuid = item->GUID;
     EventBus::DispatchEvent("EnterSeat", args);
     *busy = true;
-    if (const OnlinePlayManager* online = OnlinePlayManager::Instance()) *actor = online->LocalActorNumber();
+    if (OnlineHooks::LocalActorNumber) *actor = OnlineHooks::LocalActorNumber();
 }
 
 void BuildController::SetButton(const Ref<GameObject>& button, bool on) {
@@ -280,7 +278,7 @@ void BuildController::UpdateLookAtButtons() {
     if (CastLookAt(hit) && hit.gameObject()) {
         GameObject* go = hit.gameObject();
         auto seatFree = [](auto* seat) { return seat && !seat->IsBusy; };
-        engine = go->GetComponent<GasEngine>();
+        engine = BuildDeviceHooks::FindOn(go, BuildDevice::GasEngine);
         seenDriverSeat = go->GetComponent<DriverSeat>();
         if (engine) {
             wanted = Wanted::Engine;
@@ -288,37 +286,37 @@ void BuildController::UpdateLookAtButtons() {
             if (seatFree(d)) wanted = Wanted::Enter;
         } else if (PassengerSeat* p = go->GetComponent<PassengerSeat>()) {
             if (seatFree(p)) wanted = Wanted::Enter;
-        } else if (go->GetComponent<JetEngine>()) {
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::JetEngine)) {
             wanted = Wanted::JetEngine;
-        } else if (Switcher* s = go->GetComponent<Switcher>()) {
+        } else if (Component* s = BuildDeviceHooks::FindOn(go, BuildDevice::Switcher)) {
             wanted = Wanted::Switch;
-            switchOn = s->IsOn();
-        } else if (go->GetComponent<::PushButton>()) {
+            switchOn = BuildDeviceHooks::IsOn(*s);
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::PushButton)) {
             wanted = Wanted::PushButton;
-        } else if (go->GetComponent<Controller>()) {
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Controller)) {
             wanted = Wanted::Controller;
-        } else if (go->GetComponent<Timer>()) {
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Timer)) {
             wanted = Wanted::Timer;
         } else if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>()) {
             if (MultiBlock* item = proxy->MultiBlock.get()) {
-                if (item->GetComponent<JetEngine>()) {
+                if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::JetEngine)) {
                     wanted = Wanted::JetEngine;
                 } else if (DriverSeat* d = item->GetComponent<DriverSeat>()) {
                     if (seatFree(d)) wanted = Wanted::Enter;
                 } else if (PassengerSeat* p = item->GetComponent<PassengerSeat>()) {
                     if (seatFree(p)) wanted = Wanted::Enter;
-                } else if (item->GetComponent<SimpleModBlock>()) {
+                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::ModBlock)) {
                     modFlag = true;
-                } else if (Switcher* s = item->GetComponent<Switcher>()) {
+                } else if (Component* s = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Switcher)) {
                     wanted = Wanted::Switch;
-                    switchOn = s->IsOn();
-                } else if (item->GetComponent<::PushButton>()) {
+                    switchOn = BuildDeviceHooks::IsOn(*s);
+                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::PushButton)) {
                     wanted = Wanted::PushButton;
-                } else if (item->GetComponent<Mortar>()) {
+                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Mortar)) {
                     wanted = Wanted::Mortar;
                 }
             }
-        } else if (go->GetComponent<SimpleModBlock>()) {
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::ModBlock)) {
             modFlag = true;
         }
     }

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
+#include "core/build/BuildDeviceHooks.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
@@ -129,15 +130,15 @@ private:
     static void SetButton(const Ref<GameObject>& button, bool on);
     void UpdateSwitchCaption(bool isOn);
     template <class T>
-    T* FindOnCollider(const RaycastHit& hit) const;
-    template <class T>
     T* FindOnColliderOrItem(const RaycastHit& hit) const;
+    Component* FindOnCollider(const RaycastHit& hit, BuildDevice device) const;
+    Component* FindOnColliderOrItem(const RaycastHit& hit, BuildDevice device) const;
     template <class T>
     void OpenSetup(T* device, const SetupPopup& popup, std::string_view message);
 
     ItemType selectedTool_ = ItemType::WoodBlock;
     bool placeRequested_ = false;
     bool deleteRequested_ = false;
-    Ref<::PushButton> pressedButton_;
+    Ref<Component> pressedButton_;
     bool pushControlPressed_ = false;  // the push-button control's state last frame
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 
 // Which hand tool places a kind from the build scene's table.
 enum class BuildToolKind {

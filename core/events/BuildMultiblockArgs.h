@@ -6,7 +6,7 @@
 
 #include "core/EventArgs.h"
 #include "core/BlockSide.h"
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

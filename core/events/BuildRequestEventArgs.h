@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/EventArgs.h"
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

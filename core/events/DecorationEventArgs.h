@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/EventArgs.h"
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EventArgs.h"
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 
 class IBuildTool;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/Localization.h"
+#include "app/services/Localization.h"
 
 std::string InventoryDefaults::Artist1Page;
 std::string InventoryDefaults::Artist2Page;

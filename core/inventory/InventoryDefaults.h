@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "core/inventory/InventoryItemList.h"
 
 // One base inventory row: kind, icon resource, title key (the description key adds ".Desc") and the

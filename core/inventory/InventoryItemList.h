@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/ItemInfo.h"
+#include "app/services/ItemInfo.h"
 
 // The inventory in its fixed order. Quick-access slots and level saves store positions in this list,
 // so the same build of the list must give the same positions.

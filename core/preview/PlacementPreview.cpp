@@ -8,14 +8,14 @@
 #include "core/events/PreviewPositionArgs.h"
 #include "core/helpers/VectorUtil.h"
 #include "core/preview/Preview.h"
-#include "blocks/Block.h"
+#include "core/Block.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "player/TerrainRootProxy.h"
-#include "tutorial/TutorialManager.h"
+#include "core/components/TerrainRootProxy.h"
+#include "core/TutorialHooks.h"
 
 namespace {
 
@@ -155,8 +155,7 @@ void PlacementPreview::OnGround(const RaycastHit& hit, Transform& ground) {
 }
 
 void PlacementPreview::ReportPosition() const {
-    const TutorialManager* tutorial = TutorialManager::Instance();
-    if (!tutorial || !tutorial->IsTutorial) return;
+    if (!TutorialHooks::Runs()) return;
     GameObject* ghost = PreviewObject.get();
     if (!ghost || !ghost->activeSelf()) {
         EventBus::DispatchEvent("PreviewDisable");

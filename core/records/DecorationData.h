@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

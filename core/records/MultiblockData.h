@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "core/records/BearingData.h"
 #include "core/records/DecorationData.h"
 #include "engine/math/Color.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/BlockSide.h"
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "core/Point.h"
 #include "core/templates/MarkerSpec.h"
 #include "core/templates/PartSpec.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 
 class GameObject;
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "engine/math/Vector3.h"
 
 // A connection point: a small marker child with a Connection (and SignalSender/MultiSignalReceiver).

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/AppPrefs.h"
-#include "app/GameConstants.h"
+#include "app/services/AppPrefs.h"
+#include "app/services/GameConstants.h"
 #include "engine/render/Material.h"
 
 namespace {

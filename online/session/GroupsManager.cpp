@@ -5,9 +5,8 @@
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "online/replication/OnlinePlayRoot.h"
+#include "core/components/OnlinePlayRoot.h"
 
-int32_t GroupsManager::GroupID = 1;
 
 namespace {
 Ref<GroupsManager>& InstanceRef() {
@@ -17,9 +16,21 @@ Ref<GroupsManager>& InstanceRef() {
 }  // namespace
 
 GroupsManager* GroupsManager::Instance() { return InstanceRef().get(); }
-void GroupsManager::Awake() { InstanceRef() = this; }
+void GroupsManager::Awake() {
+    InstanceRef() = this;
+    OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
+        const OnlineRootGroup* group = GetGroup(id);
+        if (!group) return std::nullopt;
+        return OnlineHooks::Group{group->GetOwnerActor(), group->Loading};
+    };
+    OnlineHooks::SetGroup = [this](int32_t onlineRootId, int32_t group) { SetGroup(onlineRootId, group); };
+}
+
 void GroupsManager::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+    if (InstanceRef().get() != this) return;
+    InstanceRef() = nullptr;
+    OnlineHooks::GetGroup = nullptr;
+    OnlineHooks::SetGroup = nullptr;
 }
 
 OnlineRootGroup* GroupsManager::GetGroup(int32_t id) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "core/OnlineHooks.h"
 #include "engine/scene/Behaviour.h"
 
 // One online group of Roots owned by one player.
@@ -21,7 +22,7 @@ public:
 class GroupsManager final : public Behaviour {
 public:
     static GroupsManager* Instance();
-    static int32_t GroupID;  // next new group id
+    static inline int32_t& GroupID = OnlineHooks::NextGroupId;  // next new group id
 
     OnlineRootGroup* GetGroup(int32_t id);
     OnlineRootGroup& EnsureGroup(int32_t id);

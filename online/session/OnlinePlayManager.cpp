@@ -1,4 +1,5 @@
 #include "online/session/OnlinePlayManager.h"
+#include "core/OnlineHooks.h"
 
 #include "engine/scene/Ref.h"
 
@@ -10,7 +11,13 @@ Ref<OnlinePlayManager>& InstanceRef() {
 }  // namespace
 
 OnlinePlayManager* OnlinePlayManager::Instance() { return InstanceRef().get(); }
-void OnlinePlayManager::Awake() { InstanceRef() = this; }
+void OnlinePlayManager::Awake() {
+    InstanceRef() = this;
+    OnlineHooks::LocalActorNumber = [this] { return LocalActorNumber(); };
+}
+
 void OnlinePlayManager::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef() = nullptr;
+    if (InstanceRef().get() != this) return;
+    InstanceRef() = nullptr;
+    OnlineHooks::LocalActorNumber = nullptr;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
@@ -16,13 +16,13 @@
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "player/DriverSeat.h"
+#include "core/components/DriverSeat.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/MultiBlock.h"
 #include "saves/DeviceRecordRegistry.h"
-#include "saves/records/MultiblockSave.h"
+#include "core/records/MultiblockSave.h"
 
 namespace detail {
 namespace {

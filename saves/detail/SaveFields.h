@@ -7,8 +7,8 @@
 #include <concepts>
 #include <type_traits>
 
-#include "saves/records/BlueprintSave.h"
-#include "saves/records/LevelSave.h"
+#include "core/records/BlueprintSave.h"
+#include "core/records/LevelSave.h"
 
 namespace detail {
 

@@ -10,12 +10,12 @@
 // Rigidbody and ConfigurableJoint hold Bullet objects by unique_ptr with inline constructors.
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
-#include "blocks/connections/MultiSignalReceiver.h"
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/switches/PushButton.h"

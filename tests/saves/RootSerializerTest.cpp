@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
 #include "blocks/switches/PushButton.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"

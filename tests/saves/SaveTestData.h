@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "saves/records/LevelSave.h"
+#include "core/records/LevelSave.h"
 
 // A small level: a ground Root with a wired switch and gate, and one hinged dynamic Root.
 LevelSave SmallLevelSave();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/GameConstants.h"
-#include "blocks/Block.h"
+#include "app/services/GameConstants.h"
+#include "core/Block.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
 #include "core/MultiBlock.h"
@@ -11,7 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "player/DriverSeat.h"
+#include "core/components/DriverSeat.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "../PythonCheck.h"
 #include "../SignalScene.h"
 
-#include "blocks/Block.h"
-#include "blocks/bearings/JointData.h"
+#include "core/Block.h"
+#include "core/bearings/JointData.h"
 #include "blocks/bearings/JointRecords.h"
 #include "core/MsgPackForms.h"
 #include "core/MultiBlock.h"

@@ -1,7 +1,7 @@
 #include "../SignalScene.h"
 
-#include "app/AnalyticsService.h"
-#include "blocks/Block.h"
+#include "app/services/AnalyticsService.h"
+#include "core/Block.h"
 #include "blocks/connections/ConnectTool.h"
 #include "blocks/engines/GasEngine.h"
 #include "core/MultiBlock.h"

@@ -7,8 +7,8 @@
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/mortar/Mortar.h"
-#include "player/DriverSeat.h"
-#include "player/PassengerSeat.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 
 namespace {
 

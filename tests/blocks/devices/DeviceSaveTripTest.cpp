@@ -5,9 +5,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/Block.h"
+#include "core/Block.h"
 #include "blocks/BlockDevices.h"
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/logic/Logic.h"
@@ -17,7 +17,7 @@
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
-#include "core/restore/LevelRestorer.h"
+#include "saves/restore/LevelRestorer.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/Engine.h"

@@ -7,19 +7,19 @@
 #include "core/events/ItemTypeArgs.h"
 #include "core/events/StringEventArgs.h"
 #include "core/events/ToolChangedArgs.h"
-#include "online/replication/OnlinePlayRoot.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
-#include "app/GameConstants.h"
+#include "app/services/GameConstants.h"
 #include "core/Decoration.h"
 #include "core/inventory/InventoryItemList.h"
-#include "app/AnalyticsService.h"
+#include "app/services/AnalyticsService.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Instantiate.h"
 #include "player/BlockPlacementTool.h"
 #include "player/CameraItemTool.h"
 #include "blocks/connections/ConnectTool.h"
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/switches/Switcher.h"
 #include "core/events/MultiBlockRefEventArgs.h"
@@ -30,7 +30,7 @@
 #include "engine/ui/UiEvents.h"
 #include "blocks/switches/PushButton.h"
 #include "tutorial/TutorialManager.h"
-#include "player/PassengerSeat.h"
+#include "core/components/PassengerSeat.h"
 #include <algorithm>
 #include "core/events/BuildControllerEventArgs.h"
 #include "core/events/RootEventArgs.h"
@@ -397,6 +397,7 @@ class LookAt : public BuildSceneFixture {
 protected:
     void SetUp() override {
         BuildSceneFixture::SetUp();
+        DependencyInjector::InstallDeviceHooks();
         controller = GameObject::Create("BuildController")->AddComponent<BuildController>();
         controller->PointOfViewTransform = camera;
         for (Ref<GameObject>* button : {&controller->ToggleSwitcherButton, &controller->EnterVehicleButton,

@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/logic/Logic.h"
@@ -10,8 +10,8 @@
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
-#include "core/build/BuildScene.h"
-#include "core/build/BuildSceneDemo.h"
+#include "app/BuildScene.h"
+#include "app/BuildSceneDemo.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
@@ -20,7 +20,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "player/TerrainRootProxy.h"
+#include "core/components/TerrainRootProxy.h"
 #include "saves/SaveManager.h"
 
 namespace {

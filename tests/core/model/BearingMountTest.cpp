@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
 
-#include "blocks/bearings/Bearing.h"
-#include "blocks/bearings/JointData.h"
+#include "core/bearings/Bearing.h"
+#include "core/bearings/JointData.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "saves/SaveManager.h"
 

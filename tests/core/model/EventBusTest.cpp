@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AnalyticsService.h"
-#include "app/RatePromptPrefs.h"
+#include "app/services/AnalyticsService.h"
+#include "app/services/RatePromptPrefs.h"
 #include "core/EventBus.h"
 #include "core/events/StringEventArgs.h"
 #include "engine/platform/Application.h"

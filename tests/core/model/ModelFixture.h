@@ -8,7 +8,7 @@
 // code that creates them needs the Bullet types complete.
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/Block.h"
+#include "core/Block.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "online/replication/RootChunkMap.h"
+#include "core/RootChunkMap.h"
 
 // A fresh scene per test, with helpers that build Roots and items the way templates do.
 class ModelFixture : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "core/Point.h"
 
 TEST(Point, TextForm) {

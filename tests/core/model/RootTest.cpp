@@ -3,8 +3,8 @@
 #include "core/EventBus.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "mods/RecalculateMassService.h"
-#include "player/DriverSeat.h"
-#include "player/PassengerSeat.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 
 using RootGrid = ModelFixture;
 

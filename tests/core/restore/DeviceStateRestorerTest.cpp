@@ -3,21 +3,21 @@
 #include <memory>
 
 #include "RestoreScene.h"
-#include "blocks/connections/Connection.h"
+#include "core/connections/Connection.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/MultiBlock.h"
-#include "core/restore/DeviceStateRestorer.h"
-#include "core/restore/RestoreContext.h"
+#include "saves/restore/DeviceStateRestorer.h"
+#include "saves/restore/RestoreContext.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "player/DriverSeat.h"
-#include "saves/records/MultiblockSave.h"
+#include "core/components/DriverSeat.h"
+#include "core/records/MultiblockSave.h"
 
 namespace {
 

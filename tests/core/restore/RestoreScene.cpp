@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
-#include "blocks/connections/MultiSignalReceiver.h"
-#include "blocks/connections/SignalSender.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "blocks/logic/Logic.h"
-#include "blocks/paint/Paintable.h"
+#include "core/paint/Paintable.h"
 #include "blocks/switches/Switcher.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"

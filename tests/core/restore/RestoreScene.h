@@ -7,9 +7,9 @@
 // Rigidbody and ConfigurableJoint hold Bullet objects inline: code that creates them needs the types.
 #include <btBulletDynamicsCommon.h>
 
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "core/Point.h"
-#include "core/restore/LevelRestoreHooks.h"
+#include "saves/restore/LevelRestoreHooks.h"
 #include "engine/math/Color.h"
 
 class GameObject;

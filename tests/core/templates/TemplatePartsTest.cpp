@@ -5,10 +5,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/Block.h"
-#include "blocks/bearings/Bearing.h"
-#include "blocks/connections/Connection.h"
-#include "blocks/paint/Paintable.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
+#include "core/paint/Paintable.h"
 #include "core/Decoration.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+
+#include "app/BuildScene.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+class BuildController;
+
+// Places the demo list when the scene starts, one item per tool use of the build controller: it
+// selects the kind, aims its own eye (the tools' view) at the cell, and taps place.
+class BuildSceneDemo final : public Behaviour {
+public:
+    Ref<::BuildController> BuildController;
+    Ref<Transform> Eye;  // the view every placing tool aims from
+    bool Done = false;
+    int Placed = 0;      // items that reached the grid
+
+    void Start() override;
+    // Once the demo stands, the eye follows the main camera, so the player's view aims the tools.
+    void LateUpdate() override;
+
+private:
+    Routine PlaceAll();
+};

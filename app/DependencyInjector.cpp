@@ -1,0 +1,345 @@
+#include "app/DependencyInjector.h"
+
+#include <cmath>
+
+#include "app/services/GameConstants.h"
+#include "blocks/connections/ConnectTool.h"
+#include "blocks/controller/Controller.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/engines/JetEngine.h"
+#include "blocks/logic/Timer.h"
+#include "blocks/mods/SimpleModBlock.h"
+#include "blocks/mortar/Mortar.h"
+#include "blocks/switches/PushButton.h"
+#include "blocks/switches/Switcher.h"
+#include "core/build/BuildDeviceHooks.h"
+#include "blocks/connections/ConnectionRules.h"
+#include "core/Decoration.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/Root.h"
+#include "core/build/BuildController.h"
+#include "core/events/BuildControllerEventArgs.h"
+#include "core/events/RootEventArgs.h"
+#include "core/inventory/InventoryDefaults.h"
+#include "core/inventory/InventoryItemList.h"
+#include "core/inventory/QuickAccessSlots.h"
+#include "core/preview/PlacementPreview.h"
+#include "saves/restore/LevelRestoreHooks.h"
+#include "saves/restore/LevelRestorer.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/Waits.h"
+#include "engine/ui/Button.h"
+#include "online/session/OnlinePlayManager.h"
+#include "player/BlockPlacementTool.h"
+#include "player/CameraItemTool.h"
+#include "player/EmptyHandTool.h"
+#include "saves/SaveManager.h"
+#include "saves/worlds/WorldSceneLoader.h"
+#include "tutorial/TutorialManager.h"
+
+namespace {
+
+std::array<DependencyInjector::ToolFactory, size_t(DependencyInjector::ToolSlot::Count)>& Factories() {
+    static std::array<DependencyInjector::ToolFactory, size_t(DependencyInjector::ToolSlot::Count)> factories;
+    return factories;
+}
+
+DependencyInjector::ModEntriesProvider& ModEntries() {
+    static DependencyInjector::ModEntriesProvider provider;
+    return provider;
+}
+
+Routine RegisterGroundRootNextFrame() {
+    co_await WaitForNextFrame{};
+    RootEventArgs args;
+    args.Root = SaveManager::Instance().CurrentRoot.get();
+    EventBus::DispatchEvent("RegisterRoot", args);
+}
+
+}  // namespace
+
+void DependencyInjector::SetToolFactory(ToolSlot slot, ToolFactory factory) {
+    if (slot >= ToolSlot::Count) return;
+    Factories()[size_t(slot)] = std::move(factory);
+}
+
+void DependencyInjector::SetModEntriesProvider(ModEntriesProvider provider) { ModEntries() = std::move(provider); }
+
+void DependencyInjector::ClearToolFactories() {
+    for (auto& f : Factories()) f = nullptr;
+}
+
+GameObject* DependencyInjector::Preview(std::string_view field) const {
+    const auto it = Previews.find(field);
+    return it == Previews.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<IBuildTool> DependencyInjector::MakeTool(ToolSlot slot, ItemType type, const ItemRegistrationRow* row) {
+    const ToolFactory& factory = Factories()[size_t(slot)];
+    return factory ? factory(*this, type, row) : nullptr;
+}
+
+void DependencyInjector::RegisterTool(ItemType type, std::shared_ptr<IBuildTool> tool) {
+    if (!tool) return;
+    if (::BuildController* controller = BuildController.get()) controller->SetupTool(type, std::move(tool));
+}
+
+void DependencyInjector::RegisterPlacementTool(const ItemRegistrationRow& row) {
+    auto tool = std::make_shared<BlockPlacementTool>();
+    GameObject* preview = Preview(row.PreviewField);
+    tool->PreviewObject = preview;
+    tool->TemplatePath = std::string(row.TemplateName);
+    tool->IsModBlock = IsModKind(row.Type);
+    if (const ::BuildController* controller = BuildController.get()) tool->Audio = controller->AudioSource;
+    tool->PreviewControl = std::make_unique<PlacementPreview>(Camera.get(), preview, PreviewLayerMask);
+    RegisterTool(row.Type, std::move(tool));
+}
+
+void DependencyInjector::RegisterConnectTool() {
+    auto connect = std::make_shared<ConnectTool>();
+    connect->PreviewLine = LineRendererPreview;
+    connect->ViewTransform = Camera;
+    connect->ConnectionLayerMask = ConnectionToolLayerMask;
+    connect->LineTemplate = LineTemplate;
+    connect->Rules = ConnectionRules.get();
+    connect->RotationToggleButton = ToggleRotationButton;
+    auto hand = std::make_shared<CameraItemTool>();
+    hand->ConnectionModeCamera = ConnectionToolModeCamera;
+    hand->ConnectionTool = ConnectionTool;
+    hand->ConnectTool = connect;
+    RegisterTool(ItemType::ConnectionTool, std::move(hand));
+    // The reverse control flips the bearing this connect tool hovers.
+    GameObject* toggle = ToggleRotationButton.get();
+    if (Button* button = toggle ? toggle->GetComponent<Button>() : nullptr) {
+        std::weak_ptr<ConnectTool> target = connect;
+        toggleToken_ = button->onClick.Subscribe([target] {
+            if (auto tool = target.lock()) tool->ToggleBearing();
+        });
+    }
+}
+
+void DependencyInjector::SetupTools() {
+    RegisterTool(ItemType::Bearing, MakeTool(ToolSlot::Bearing, ItemType::Bearing, nullptr));
+    for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
+        switch (row.Tool) {
+            case BuildToolKind::Drag: RegisterTool(row.Type, MakeTool(ToolSlot::Drag, row.Type, &row)); break;
+            case BuildToolKind::Placement: RegisterPlacementTool(row); break;
+            case BuildToolKind::Decoration:
+                RegisterTool(row.Type, MakeTool(ToolSlot::Decoration, row.Type, &row));
+                break;
+        }
+    }
+    ConnectionRules = std::make_shared<::ConnectionRules>();
+    ConnectionRules->LineTemplate = LineTemplate;
+    ConnectionRules::SetInstance(ConnectionRules.get());
+    RegisterConnectTool();
+    RegisterTool(ItemType::Hammer, MakeTool(ToolSlot::Hammer, ItemType::Hammer, nullptr));
+    RegisterTool(ItemType::PotatoGunTool, MakeTool(ToolSlot::PotatoGun, ItemType::PotatoGunTool, nullptr));
+    for (const auto& [paint, color] : GameConstants::PaintPalette())
+        RegisterTool(paint, MakeTool(ToolSlot::Paint, paint, nullptr));
+    RegisterTool(ItemType::GravityTool, MakeTool(ToolSlot::Gravity, ItemType::GravityTool, nullptr));
+    RegisterTool(ItemType::Nothing, std::make_shared<EmptyHandTool>());
+
+    if (::BuildController* controller = BuildController.get()) {
+        controller->ItemsConnector = ConnectionRules;
+        controller->PreviewLayerMask = PreviewLayerMask;
+        if (!controller->PointOfViewTransform) controller->PointOfViewTransform = Camera;
+        WireControls(*controller);
+    }
+    BuildInventory();
+    HandOverToSaves();
+    if (::BuildController* controller = BuildController.get()) controller->gameObject()->SetActive(true);
+}
+
+void DependencyInjector::WireControls(::BuildController& controller) {
+    clickTokens_.clear();
+    Ref<::BuildController> target(&controller);
+    auto wire = [&](const Ref<GameObject>& control, void (::BuildController::*handler)()) {
+        GameObject* go = control.get();
+        Button* button = go ? go->GetComponent<Button>() : nullptr;
+        if (!button || !handler) return;
+        clickTokens_.push_back(button->onClick.Subscribe([target, handler] {
+            if (::BuildController* c = target.get()) (c->*handler)();
+        }));
+    };
+    using C = ::BuildController;
+    controller.EngineSetupButton = SetupEngineButton;
+    controller.EngineSetupPopup = EngineSetupPopup;
+    wire(SetupEngineButton, &C::SetupEngineClicked);
+    controller.JetEngineSetupButton = SetupJetEngineButton;
+    controller.JetEngineSetupPopup = JetEngineSetupPopup;
+    wire(SetupJetEngineButton, &C::SetupJetEngineClicked);
+    controller.EnterVehicleButton = EnterVehicleButton;
+    wire(EnterVehicleButton, &C::EnterVehicleClicked);
+    controller.ToggleSwitcherButton = ToggleSwitcherButton;
+    controller.ToggleSwitcherButtonText = ToggleSwitcherButtonText;
+    wire(ToggleSwitcherButton, &C::ToggleSwitchClicked);
+    controller.PushButtonButton = PushButtonButton;  // pressed and released by the controller itself
+    controller.SensorSetupButton = SetupSensorButton;
+    controller.SensorSetupPopup = SensorSetupPopup;
+    controller.ControllerSetupButton = SetupControllerButton;
+    controller.ControllerSetupPopup = ControllerSetupPopup;
+    wire(SetupControllerButton, &C::SetupControllerClicked);
+    controller.TimerSetupButton = SetupTimerButton;
+    controller.TimerSetupPopup = TimerSetupPopup;
+    wire(SetupTimerButton, &C::SetupTimerClicked);
+    controller.SignSetupButton = SetupSignButton;
+    controller.SignSetupPopup = SignSetupPopup;
+    controller.SpeechSetupButton = SetupSpeechButton;
+    controller.SpeechSetupPopup = SpeechSetupPopup;
+    controller.HoverEngineSetupButton = SetupHoverEngineButton;
+    controller.HoverEngineSetupPopup = HoverEngineSetupPopup;
+    controller.SuspensionSetupButton = SetupSuspensionButton;
+    controller.SuspensionSetupPopup = SuspensionSetupPopup;
+    controller.ShieldSetupButton = SetupShieldButton;
+    controller.ShieldSetupPopup = ShieldSetupPopup;
+    controller.MortarSetupButton = SetupMortarButton;
+    controller.MortarSetupPopup = MortarSetupPopup;
+    wire(SetupMortarButton, &C::SetupMortarClicked);
+    controller.ModButton = ModButton;
+    controller.MissingModButton = MissingModButton;
+}
+
+void DependencyInjector::BuildInventory() {
+    Inventory = std::make_shared<InventoryItemList>();
+    InventoryDefaults::AddBase(*Inventory);
+    const OnlinePlayManager* session = OnlinePlayManager::Instance();
+    const bool modsAllowed = session ? session->AllowMods : !TutorialManager::ActivateTutorial;
+    if (modsAllowed && ModEntries()) ModEntries()(*Inventory);
+    if (session)
+        if (GameObject* ui = OnlinePlayUI.get()) ui->SetActive(true);
+    InventoryDefaults::AddLate(*Inventory);
+    QuickAccess = std::make_shared<QuickAccessSlots>();
+    QuickAccess->Slots = QuickAccessSlots::DefaultSlots();
+}
+
+void DependencyInjector::HandOverToSaves() {
+    SaveManager& saves = SaveManager::Instance();
+    saves.MapName = std::string(WorldIdName(WorldSceneLoader::CurrentWorld()));
+    saves.PlayerTransform = PlayerTransform;
+    saves.DynamicParent = DynamicParent;
+    std::weak_ptr<QuickAccessSlots> slots = QuickAccess;
+    saves.QuickAccessSlots = [slots] {
+        std::vector<int32_t> out;
+        if (auto s = slots.lock()) out.assign(s->Slots.begin(), s->Slots.end());
+        return out;
+    };
+}
+
+GameObject* DependencyInjector::InstantiateItem(ItemType type, Transform* parent) const {
+    const ItemRegistrationRow* row = ItemRegistrationTable::Find(type);
+    if (!row || row->Tool == BuildToolKind::Decoration) return nullptr;
+    const std::string path = ItemRegistrationTable::TemplatePath(type);
+    if (!Resources::IsRegistered(path)) return nullptr;
+    return Instantiate(path, parent);
+}
+
+GameObject* DependencyInjector::InstantiateDecoration(ItemType type, MultiBlock& item) const {
+    const auto path = ItemRegistrationTable::DecorationTemplatePath(type);
+    if (!path) {
+        Debug::LogError("decoration not found");
+        return nullptr;
+    }
+    GameObject* made = Instantiate(*path, item.transform());
+    if (!made) return nullptr;
+    if (Decoration* decoration = made->GetComponent<Decoration>()) {
+        item.Decorations.emplace_back(decoration);
+        decoration->MultiBlock = &item;
+    }
+    return made;
+}
+
+bool DependencyInjector::IsOutOfWorld(const Vector3& p) {
+    return std::fabs(p.x) > 80000.0f || std::fabs(p.y) > 80000.0f || std::fabs(p.z) > 80000.0f;
+}
+
+LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
+    LevelRestoreHooks hooks;
+    Ref<DependencyInjector> self(this);
+    hooks.InstantiateItem = [self](ItemType type, Transform* parent) -> GameObject* {
+        return self ? self->InstantiateItem(type, parent) : nullptr;
+    };
+    hooks.InstantiateDecoration = [self](ItemType type, MultiBlock& item) -> GameObject* {
+        return self ? self->InstantiateDecoration(type, item) : nullptr;
+    };
+    hooks.InstantiateBearing = [self](Transform* parent) -> GameObject* {
+        return self ? Instantiate(self->BearingTemplatePath, parent) : nullptr;
+    };
+    hooks.PlacePlayer = [self](const Vector3& position, const Quaternion& rotation) {
+        if (!self) return;
+        if (Transform* player = self->PlayerTransform.get()) player->SetPositionAndRotation(position, rotation);
+    };
+    hooks.SetQuickAccess = [self](const std::vector<int32_t>& slots) {
+        if (self && self->QuickAccess) self->QuickAccess->Assign(slots);
+    };
+    hooks.InventoryCount = Inventory ? static_cast<int32_t>(Inventory->size()) : -1;
+    hooks.HideLoadingPanel = [self] {
+        if (!self) return;
+        if (GameObject* panel = self->LoadingPanel.get()) panel->SetActive(false);
+    };
+    hooks.Rules = ConnectionRules.get();
+    return hooks;
+}
+
+void DependencyInjector::InstallDeviceHooks() {
+    BuildDeviceHooks::Find = [](GameObject& go, BuildDevice device) -> Component* {
+        switch (device) {
+            case BuildDevice::GasEngine: return go.GetComponent<GasEngine>();
+            case BuildDevice::JetEngine: return go.GetComponent<JetEngine>();
+            case BuildDevice::Controller: return go.GetComponent<Controller>();
+            case BuildDevice::Timer: return go.GetComponent<Timer>();
+            case BuildDevice::Mortar: return go.GetComponent<Mortar>();
+            case BuildDevice::Switcher: return go.GetComponent<Switcher>();
+            case BuildDevice::PushButton: return go.GetComponent<::PushButton>();
+            case BuildDevice::ModBlock: return go.GetComponent<SimpleModBlock>();
+            case BuildDevice::Count: break;
+        }
+        return nullptr;
+    };
+    BuildDeviceHooks::IsOn = [](const Component& device) {
+        const auto* s = dynamic_cast<const Switcher*>(&device);
+        return s && s->IsOn();
+    };
+    BuildDeviceHooks::SetIsOn = [](Component& device, bool on) {
+        if (auto* s = dynamic_cast<Switcher*>(&device)) s->SetIsOn(on);
+        else if (auto* b = dynamic_cast<::PushButton*>(&device)) b->SetIsOn(on);
+    };
+}
+
+void DependencyInjector::Awake() {
+    InstallDeviceHooks();
+    SetupTools();
+}
+
+void DependencyInjector::Start() {
+    SaveManager& saves = SaveManager::Instance();
+    if (saves.LoadLevel) {
+        if (GameObject* panel = LoadingPanel.get()) panel->SetActive(true);
+        restorer_ = std::make_shared<LevelRestorer>(MakeRestoreHooks());
+        StartCoroutine(restorer_->LoadLevelRoutine());
+    } else {
+        StartCoroutine(RegisterGroundRootNextFrame());
+    }
+    playerCreatedSub_ = EventBus::AddListener(
+        "OnLocalPlayerCreated",
+        [this](const EventArgs& e) {
+            const auto* args = e.As<BuildControllerEventArgs>();
+            if (!args) return;
+            Camera = args->CameraTransform;
+            BuildController = args->BuildController;
+            ConnectionTool = args->ConnectTool;
+            SetupTools();
+        },
+        this);
+}
+
+void DependencyInjector::OnDestroy() {
+    playerCreatedSub_.Reset();
+    loadBlueprintSub_.Reset();
+    if (ConnectionRules::Instance() == ConnectionRules.get()) ConnectionRules::SetInstance(nullptr);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/services/ItemType.h"
+#include "core/Subscription.h"
+#include "core/build/ItemRegistrationTable.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class BuildController;
+class ConnectionRules;
+class IBuildTool;
+class InventoryItemList;
+class LevelRestorer;
+class LineRenderer;
+class MultiBlock;
+class QuickAccessSlots;
+class Text;
+struct LevelRestoreHooks;
+
+// Puts the build scene together: one tool per item kind registered with the build controller, the
+// connection rules, the inventory and quick-access slots, the hand-over to the save service, and the
+// restore of a waiting level save when the scene starts. Owns the kind -> template instance lookup.
+class DependencyInjector : public Behaviour {
+public:
+    // Steps of SetupTools whose tools come with their own work. A factory set for a slot is used from
+    // the next SetupTools on; an unset slot registers nothing, so the later tool slots in unchanged.
+    enum class ToolSlot {
+        Bearing,         // kind Bearing
+        Drag,            // drag rows of the registration table
+        Decoration,      // decoration rows of the registration table
+        Hammer,          // kind Hammer
+        PotatoGun,       // kind PotatoGunTool
+        Paint,           // each paint kind, palette order
+        Gravity,         // kind GravityTool
+        Count,
+    };
+    // Makes the tool of `type` (`row` is its registration row, or none outside the table).
+    using ToolFactory =
+        std::function<std::shared_ptr<IBuildTool>(DependencyInjector& scene, ItemType type, const ItemRegistrationRow* row)>;
+    static void SetToolFactory(ToolSlot slot, ToolFactory factory);
+    static void ClearToolFactories();
+    // The mod loader's part of the inventory: appends one entry per installed mod block. Called only
+    // when no tutorial runs and no session exists, or when the session allows mods.
+    using ModEntriesProvider = std::function<void(InventoryItemList& inventory)>;
+    static void SetModEntriesProvider(ModEntriesProvider provider);
+    // Fills the build controller's device lookups (core/build/BuildDeviceHooks.h) with this game's devices.
+    static void InstallDeviceHooks();
+
+    // Scene preview objects by their field name ("WheelPreview", "NoDragPreview", "BearingPreview"...).
+    std::map<std::string, Ref<GameObject>, std::less<>> Previews;
+    std::string BearingTemplatePath = std::string(ItemRegistrationTable::kBearingTemplatePath);
+    Ref<::BuildController> BuildController;
+    Ref<Transform> Camera;  // the view camera; every ray-casting tool aims from it
+    int PreviewLayerMask = Physics::DefaultRaycastLayers;
+    Ref<Transform> PlayerTransform;  // the first-person character
+    Ref<Transform> DynamicParent;
+    Ref<GameObject> LoadingPanel;
+    Ref<GameObject> LineTemplate;
+    // The connect tool's hand: its scene object, the camera-mode object, the preview line, what its
+    // ray hits, and the control that reverses a hovered bearing.
+    Ref<GameObject> ConnectionTool;
+    Ref<GameObject> ConnectionToolModeCamera;
+    Ref<LineRenderer> LineRendererPreview;
+    int ConnectionToolLayerMask = Physics::DefaultRaycastLayers;
+    Ref<GameObject> ToggleRotationButton;
+    Ref<GameObject> OnlinePlayUI;  // shown while an online session exists
+
+    // Build-screen controls handed to the build controller (a control with a Button gets its click
+    // wired to the controller's handler; the push-button control gets none).
+    Ref<GameObject> SetupEngineButton, SetupJetEngineButton, EnterVehicleButton, ToggleSwitcherButton,
+        PushButtonButton, SetupSensorButton, SetupControllerButton, SetupTimerButton, SetupSignButton,
+        SetupSpeechButton, SetupHoverEngineButton, SetupSuspensionButton, SetupShieldButton, SetupMortarButton,
+        ModButton, MissingModButton;
+    Ref<Text> ToggleSwitcherButtonText;
+    std::function<void(Component& device)> EngineSetupPopup, JetEngineSetupPopup, SensorSetupPopup,
+        ControllerSetupPopup, TimerSetupPopup, SignSetupPopup, SpeechSetupPopup, HoverEngineSetupPopup,
+        SuspensionSetupPopup, ShieldSetupPopup, MortarSetupPopup;
+
+    // Made by SetupTools.
+    std::shared_ptr<::ConnectionRules> ConnectionRules;
+    std::shared_ptr<InventoryItemList> Inventory;
+    std::shared_ptr<QuickAccessSlots> QuickAccess;
+
+    GameObject* Preview(std::string_view field) const;
+
+    void SetupTools();
+    // A new instance of the kind's template under `parent`; none (silently) for a kind without one.
+    GameObject* InstantiateItem(ItemType type, Transform* parent) const;
+    // SquareTile and CubeTile on the item; any other kind logs "decoration not found".
+    GameObject* InstantiateDecoration(ItemType type, MultiBlock& item) const;
+    // Beyond 80000 in any axis (strictly).
+    static bool IsOutOfWorld(const Vector3& p);
+    // What the level restore needs of this scene.
+    LevelRestoreHooks MakeRestoreHooks();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<IBuildTool> MakeTool(ToolSlot slot, ItemType type, const ItemRegistrationRow* row);
+    void RegisterTool(ItemType type, std::shared_ptr<IBuildTool> tool);
+    void RegisterPlacementTool(const ItemRegistrationRow& row);
+    void RegisterConnectTool();
+    void BuildInventory();
+    void HandOverToSaves();
+    void WireControls(::BuildController& controller);
+
+    std::vector<CallbackToken> clickTokens_;  // the controls' clicks; replaced on every SetupTools
+    CallbackToken toggleToken_;                // the reverse control's click; replaced likewise
+    Subscription playerCreatedSub_;
+    Subscription loadBlueprintSub_;
+    std::shared_ptr<LevelRestorer> restorer_;  // shared: the component stays copyable
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class Connection;
+class GameObject;
+class Root;
+struct Point;
+
+// What the model tells the tutorial, which sits layers above it. The running tutorial fills these
+// while it is the scene's tutorial and empties them when it goes; empty means no tutorial.
+struct TutorialHooks {
+    static inline std::function<bool()> IsTutorial;
+    static inline std::function<void(Root&, const Point&)> PutBlockToRoot;  // right after the cell is in the grid
+    static inline std::function<void(Connection*)> AddConnection;
+    static inline std::function<void(GameObject*)> AddEngine;
+
+    static bool Runs() { return IsTutorial && IsTutorial(); }
+};

@@ -1,0 +1,9 @@
+#include "core/components/OnlinePlayRoot.h"
+
+#include "core/OnlineHooks.h"
+
+bool OnlinePlayRoot::IsMine() const {
+    if (!OnlineHooks::GetGroup || !OnlineHooks::LocalActorNumber) return false;
+    const std::optional<OnlineHooks::Group> group = OnlineHooks::GetGroup(GroupId);
+    return group && group->OwnerActor == OnlineHooks::LocalActorNumber();
+}

@@ -1,0 +1,24 @@
+#include "core/connections/SignalSender.h"
+
+#include "core/connections/Connection.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "engine/scene/GameObject.h"
+
+Guid SignalSender::SenderGuid() const {
+    const Connection* c = connection_.get();
+    if (!c) {
+        c = GetComponent<Connection>();
+        connection_ = const_cast<Connection*>(c);
+    }
+    return c ? c->GUID.ToGuid() : Guid();
+}
+
+void SignalSender::SetIsOn(bool value) {
+    isOn_ = value;
+    const Guid sender = SenderGuid();
+    // By index: a receiver's callback (a mod script) may link or unlink while we deliver.
+    for (size_t i = 0; i < SignalReceivers.size(); ++i) {
+        MultiSignalReceiver* r = SignalReceivers[i].get();
+        if (r) r->InvokeSignalReceived(value, sender);
+    }
+}
