@@ -1,0 +1,2 @@
+#include "app/services/Prefs.h"
+#include "app/Menus.h"
