@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "app/BuildSceneDemo.h"
+#include "app/DependencyInjector.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/connections/LineRendererInit.h"
@@ -10,8 +12,6 @@
 #include "core/EventBus.h"
 #include "core/MultiblocksManager.h"
 #include "core/build/BuildController.h"
-#include "app/BuildSceneDemo.h"
-#include "app/DependencyInjector.h"
 #include "core/build/ItemRegistrationTable.h"
 #include "core/preview/Preview.h"
 #include "core/templates/ItemTemplates.h"

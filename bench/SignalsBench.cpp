@@ -9,13 +9,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
-#include "core/connections/MultiSignalReceiver.h"
-#include "core/connections/SignalSender.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/EventBus.h"
+#include "core/connections/Connection.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"

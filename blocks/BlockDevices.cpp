@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/connections/MultiSignalReceiver.h"
-#include "core/connections/SignalSender.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
@@ -20,6 +18,8 @@
 #include "blocks/tv/SecurityCamera.h"
 #include "blocks/tv/TV.h"
 #include "core/MultiBlock.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"

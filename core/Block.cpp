@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/bearings/Bearing.h"
-#include "core/paint/Paintable.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/bearings/Bearing.h"
+#include "core/paint/Paintable.h"
 #include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/paint/MaterialKind.h"
 #include "app/services/ItemType.h"
 #include "core/SerializableGuid.h"
+#include "core/paint/MaterialKind.h"
 #include "core/records/MultiblockData.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"

@@ -4,11 +4,16 @@
 #include <unordered_set>
 
 #include "core/Block.h"
-#include "core/bearings/Bearing.h"
-#include "core/bearings/JointData.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/RootChunkMap.h"
+#include "core/RootHooks.h"
 #include "core/TutorialHooks.h"
+#include "core/bearings/Bearing.h"
+#include "core/bearings/JointData.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
+#include "core/components/TransformHack.h"
 #include "core/events/CenterOfMassChangedArgs.h"
 #include "core/events/MenuToggleEventArgs.h"
 #include "engine/math/Mathf.h"
@@ -23,11 +28,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
-#include "core/components/TransformHack.h"
-#include "core/RootChunkMap.h"
-#include "core/RootHooks.h"
-#include "core/components/DriverSeat.h"
-#include "core/components/PassengerSeat.h"
 
 namespace {
 

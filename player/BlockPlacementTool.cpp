@@ -2,14 +2,18 @@
 
 #include "app/services/AnalyticsService.h"
 #include "app/services/GameConstants.h"
-#include "core/Block.h"
-#include "core/bearings/Bearing.h"
-#include "core/connections/Connection.h"
 #include "blocks/mods/SimpleModBlock.h"
+#include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/OnlineHooks.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
+#include "core/bearings/Bearing.h"
 #include "core/build/ItemRegistrationTable.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "core/components/TerrainRootProxy.h"
+#include "core/connections/Connection.h"
 #include "core/events/BuildRequestEventArgs.h"
 #include "core/events/ConnectionEventArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
@@ -24,10 +28,6 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "core/components/OnlinePlayRoot.h"
-#include "core/RootChunkMap.h"
-#include "core/OnlineHooks.h"
-#include "core/components/TerrainRootProxy.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "player/CameraItemTool.h"
 
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectTool.h"
+#include "core/connections/Connection.h"
 #include "engine/scene/GameObject.h"
 
 void CameraItemTool::Enter(const std::string&) {

@@ -2,18 +2,18 @@
 
 #include <unordered_set>
 
-#include "core/Block.h"
-#include "core/bearings/Bearing.h"
 #include "blocks/bearings/JointRecords.h"
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRecords.h"
-#include "core/paint/Paintable.h"
+#include "core/Block.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
-#include "engine/physics/Rigidbody.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
+#include "core/paint/Paintable.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,9 +21,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "saves/DeviceRecordRegistry.h"
+#include "saves/ItemSaveRules.h"
 #include "saves/SaveManager.h"
 #include "saves/SaveProgressEventArgs.h"
-#include "saves/ItemSaveRules.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/BlockSide.h"
-#include "engine/scene/Routine.h"
 #include "core/records/RootSave.h"
+#include "engine/scene/Routine.h"
 
 class Block;
 class Connection;

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "saves/SaveReadResult.h"
 #include "core/records/BlueprintSave.h"
 #include "core/records/LevelSave.h"
+#include "saves/SaveReadResult.h"
 
 // The one JSON form of level saves, blueprints and shared Roots.
 // Writing: members in record order, every member (nulls too), two-space indentation, enumerations as

@@ -1,8 +1,8 @@
 #include "tutorial/TutorialManager.h"
 
-#include "core/connections/Connection.h"
 #include "core/Root.h"
 #include "core/TutorialHooks.h"
+#include "core/connections/Connection.h"
 #include "engine/scene/GameObject.h"
 
 bool TutorialManager::ActivateTutorial = false;

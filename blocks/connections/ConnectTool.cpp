@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/services/AnalyticsService.h"
-#include "core/Block.h"
-#include "core/bearings/Bearing.h"
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
+#include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
 #include "core/events/BearingChangedEventArgs.h"
 #include "core/events/TwoStringEventArgs.h"
 #include "engine/physics/Collider.h"

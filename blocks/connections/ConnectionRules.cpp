@@ -3,13 +3,8 @@
 #include <algorithm>
 
 #include "app/services/GameConstants.h"
-#include "core/Block.h"
-#include "core/bearings/Bearing.h"
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/connections/LineRendererInit.h"
-#include "core/connections/MultiSignalReceiver.h"
-#include "core/connections/SignalSender.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
@@ -20,6 +15,13 @@
 #include "blocks/switches/Switcher.h"
 #include "blocks/tv/SecurityCamera.h"
 #include "blocks/tv/TV.h"
+#include "core/Block.h"
+#include "core/bearings/Bearing.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
+#include "core/connections/Connection.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
@@ -30,8 +32,6 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "core/components/DriverSeat.h"
-#include "core/components/PassengerSeat.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "blocks/connections/ItemTypePair.h"
 #include "app/services/ItemType.h"
+#include "blocks/connections/ItemTypePair.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Ref.h"
 

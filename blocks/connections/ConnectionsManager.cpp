@@ -1,7 +1,7 @@
 #include "blocks/connections/ConnectionsManager.h"
 
-#include "core/connections/Connection.h"
 #include "core/EventBus.h"
+#include "core/connections/Connection.h"
 #include "core/events/ConnectionEventArgs.h"
 #include "core/events/ConnectionIdEventArgs.h"
 #include "core/util/TextHash.h"

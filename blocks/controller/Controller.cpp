@@ -7,9 +7,9 @@
 #include <map>
 
 #include "core/Block.h"
+#include "core/MultiBlock.h"
 #include "core/bearings/Bearing.h"
 #include "core/connections/MultiSignalReceiver.h"
-#include "core/MultiBlock.h"
 #include "engine/math/FloatText.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"

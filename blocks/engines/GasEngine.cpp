@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "core/Block.h"
+#include "core/MultiBlock.h"
+#include "core/TutorialHooks.h"
 #include "core/bearings/Bearing.h"
 #include "core/connections/MultiSignalReceiver.h"
-#include "core/MultiBlock.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
-#include "core/TutorialHooks.h"
 
 void GasEngine::Awake() {
     if (!initialized_) Init();

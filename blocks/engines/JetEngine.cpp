@@ -2,9 +2,9 @@
 
 #include "core/records/extras/ThrusterExtra.h"
 
-#include "core/connections/MultiSignalReceiver.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"

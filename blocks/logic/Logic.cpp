@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/EventBus.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
-#include "core/EventBus.h"
 #include "engine/render/MeshRenderer.h"
 
 void Logic::Awake() {

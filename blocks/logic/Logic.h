@@ -5,11 +5,11 @@
 
 #include "blocks/logic/LogicType.h"
 #include "blocks/logic/detail/TickSubscriptions.h"
+#include "core/records/LogicSave.h"
 #include "core/util/Guid.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "core/records/LogicSave.h"
 
 class MeshRenderer;
 class MultiSignalReceiver;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/connections/MultiSignalReceiver.h"
-#include "core/connections/SignalSender.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "engine/scene/GameObject.h"
 
 void Timer::Awake() {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/IExtraSettings.h"
 #include "blocks/logic/detail/TickSubscriptions.h"
+#include "core/IExtraSettings.h"
+#include "core/records/TimerSave.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "core/records/TimerSave.h"
 
 class MeshRenderer;
 class MultiSignalReceiver;

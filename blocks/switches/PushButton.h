@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/records/PushButtonSave.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "core/records/PushButtonSave.h"
 
 class AudioClip;
 class AudioSource;

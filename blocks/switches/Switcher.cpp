@@ -2,8 +2,8 @@
 
 #include "core/records/extras/SwitchExtra.h"
 
-#include "core/connections/SignalSender.h"
 #include "core/MultiBlock.h"
+#include "core/connections/SignalSender.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/MeshRenderer.h"

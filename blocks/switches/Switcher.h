@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/IExtraSettings.h"
+#include "core/records/SwitchSave.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "core/records/SwitchSave.h"
 
 class AudioClip;
 class AudioSource;

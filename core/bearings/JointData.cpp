@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/Block.h"
-#include "core/bearings/Bearing.h"
 #include "core/MsgPackForms.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/bearings/Bearing.h"
 #include "engine/math/FloatText.h"
 #include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
 #include "engine/physics/ConfigurableJoint.h"

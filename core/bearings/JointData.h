@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/BlockSide.h"
+#include "core/records/SoftJointLimitSave.h"
+#include "core/records/SoftJointLimitSpringSave.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ConfigurableJointMotion.h"
 #include "engine/physics/JointDrive.h"
 #include "engine/physics/JointProjectionMode.h"
-#include "core/records/SoftJointLimitSave.h"
-#include "core/records/SoftJointLimitSpringSave.h"
 
 class ConfigurableJoint;
 class Root;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/EventBus.h"
+#include "core/TutorialHooks.h"
 #include "core/events/ConnectionHoverEventArgs.h"
 #include "core/events/ConnectionIdEventArgs.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "core/TutorialHooks.h"
 
 bool Connection::Active = false;
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/connections/ConnectionLinerendererCombination.h"
 #include "app/services/ItemType.h"
 #include "core/SerializableGuid.h"
+#include "core/connections/ConnectionLinerendererCombination.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"

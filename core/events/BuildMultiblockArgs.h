@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/EventArgs.h"
-#include "core/BlockSide.h"
 #include "app/services/ItemType.h"
+#include "core/BlockSide.h"
+#include "core/EventArgs.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

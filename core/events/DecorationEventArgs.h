@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/EventArgs.h"
 #include "app/services/ItemType.h"
+#include "core/EventArgs.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

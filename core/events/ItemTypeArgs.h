@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EventArgs.h"
 #include "app/services/ItemType.h"
+#include "core/EventArgs.h"
 
 // Payload of "LocalPlayerToolChanged".
 struct ItemTypeArgs : EventArgs {

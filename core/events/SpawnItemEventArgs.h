@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EventArgs.h"
 #include "app/services/ItemType.h"
+#include "core/EventArgs.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

@@ -1,14 +1,14 @@
 #include "core/paint/Paintable.h"
 
-#include "core/paint/MaterialSnapshot.h"
-#include "core/paint/PaintMaterialCache.h"
 #include "core/Decoration.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
+#include "core/paint/MaterialSnapshot.h"
+#include "core/paint/PaintMaterialCache.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "core/RootChunkMap.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "core/paint/StandardPainter.h"
 
-#include "core/paint/MaterialSnapshot.h"
-#include "core/paint/PaintMaterialCache.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
+#include "core/paint/MaterialSnapshot.h"
+#include "core/paint/PaintMaterialCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "core/RootChunkMap.h"
 
 void StandardPainter::Start() {
     if (!Renderers.empty())

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
+#include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/TutorialHooks.h"
+#include "core/components/TerrainRootProxy.h"
 #include "core/events/PreviewPositionArgs.h"
 #include "core/helpers/VectorUtil.h"
 #include "core/preview/Preview.h"
-#include "core/Block.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "core/components/TerrainRootProxy.h"
-#include "core/TutorialHooks.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/Point.h"
+#include "core/records/ConnectionSave.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "core/records/ConnectionSave.h"
 
 // A bearing on one face of a block. `Side` is the BlockSide number (0 Up, 1 Bottom, 2 Left, 3 Right,
 // 4 Back, 5 Forward); only the joint GUID field of that side is ever filled.

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/records/RootSave.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "core/records/RootSave.h"
 
 struct BlueprintSave {
     std::vector<RootSave> DynamicRoots;

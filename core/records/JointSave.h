@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
 #include "core/records/JointDriveSave.h"
 #include "core/records/SoftJointLimitSave.h"
 #include "core/records/SoftJointLimitSpringSave.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 // The configurable joint that ties a saved Root to another body. Motions: 0 locked, 1 limited, 2 free;
 // projection: 0 none, 1 position and rotation, 2 position only.

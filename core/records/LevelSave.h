@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/records/RootSave.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "core/records/RootSave.h"
 
 // A whole level: the record tree written to a slot file.
 struct LevelSave {

@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "app/services/ItemType.h"
-#include "engine/math/Color.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
 #include "core/records/ConnectionSave.h"
 #include "core/records/ControllerSave.h"
 #include "core/records/DecorationSave.h"
@@ -28,6 +25,9 @@
 #include "core/records/SwitchSave.h"
 #include "core/records/ThrusterSave.h"
 #include "core/records/TimerSave.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 // One placed item of a Root; pose local to the Root. At most the device record matching `ItemType` is set.
 struct MultiblockSave {

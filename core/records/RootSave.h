@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
 #include "core/records/BearingSave.h"
 #include "core/records/JointSave.h"
 #include "core/records/MultiblockSave.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 // One Root. The ground Root keeps pose, mass, anchors zero, its rotations all four members 0, and no joint.
 struct RootSave {

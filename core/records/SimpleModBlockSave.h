@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/math/Vector3.h"
 #include "core/records/SaveDictionary.h"
+#include "engine/math/Vector3.h"
 
 // A mod block. A dictionary absent from the text (or null) stays none and leaves the block's own.
 struct SimpleModBlockSave {

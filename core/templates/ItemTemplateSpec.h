@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/BlockSide.h"
 #include "app/services/ItemType.h"
+#include "core/BlockSide.h"
 #include "core/Point.h"
 #include "core/templates/MarkerSpec.h"
 #include "core/templates/PartSpec.h"

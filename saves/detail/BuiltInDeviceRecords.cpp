@@ -2,27 +2,27 @@
 
 #include <algorithm>
 
-#include "core/bearings/Bearing.h"
-#include "core/connections/Connection.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Logic.h"
+#include "blocks/logic/Timer.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/switches/PushButton.h"
+#include "blocks/switches/Switcher.h"
 #include "blocks/tv/Pixel.h"
 #include "blocks/tv/TV.h"
+#include "core/MultiBlock.h"
+#include "core/bearings/Bearing.h"
+#include "core/components/DriverSeat.h"
+#include "core/connections/Connection.h"
+#include "core/records/MultiblockSave.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "core/components/DriverSeat.h"
-#include "blocks/logic/Timer.h"
-#include "blocks/switches/PushButton.h"
-#include "blocks/switches/Switcher.h"
-#include "core/MultiBlock.h"
 #include "saves/DeviceRecordRegistry.h"
-#include "core/records/MultiblockSave.h"
 
 namespace detail {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Ref.h"
 #include "core/records/BearingSave.h"
+#include "engine/scene/Ref.h"
 
 class Block;
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/scene/Ref.h"
 #include "core/records/BearingSave.h"
 #include "core/records/ConnectionSave.h"
 #include "core/records/MultiblockSave.h"
+#include "engine/scene/Ref.h"
 
 class Bearing;
 class Block;

@@ -3,24 +3,24 @@
 #include <memory>
 
 #include "core/Block.h"
-#include "core/bearings/Bearing.h"
-#include "core/connections/Connection.h"
-#include "core/paint/MaterialSnapshot.h"
-#include "core/paint/PaintMaterialCache.h"
-#include "core/paint/StandardPainter.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/SerializableGuid.h"
+#include "core/bearings/Bearing.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
+#include "core/connections/Connection.h"
 #include "core/events/ConnectionEventArgs.h"
-#include "saves/restore/RestoreContext.h"
+#include "core/paint/MaterialSnapshot.h"
+#include "core/paint/PaintMaterialCache.h"
+#include "core/paint/StandardPainter.h"
+#include "core/records/MultiblockSave.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "core/components/DriverSeat.h"
-#include "core/components/PassengerSeat.h"
 #include "saves/DeviceRecordRegistry.h"
 #include "saves/ItemSaveRules.h"
-#include "core/records/MultiblockSave.h"
+#include "saves/restore/RestoreContext.h"
 
 namespace {
 

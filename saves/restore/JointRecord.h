@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Ref.h"
 #include "core/records/JointSave.h"
+#include "engine/scene/Ref.h"
 
 class Root;
 

@@ -5,20 +5,20 @@
 #include <exception>
 #include <string>
 
-#include "core/Block.h"
 #include "blocks/bearings/JointRecords.h"
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
+#include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/Root.h"
+#include "core/connections/Connection.h"
 #include "core/events/NewRootCreatedEventArgs.h"
-#include "saves/restore/DeviceStateRestorer.h"
-#include "saves/restore/RestoreContext.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "saves/restore/DeviceStateRestorer.h"
+#include "saves/restore/RestoreContext.h"
 
 namespace {
 

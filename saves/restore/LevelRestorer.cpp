@@ -3,20 +3,18 @@
 #include <cmath>
 #include <exception>
 
-#include "core/Block.h"
-#include "core/bearings/Bearing.h"
 #include "blocks/connections/ConnectionRules.h"
-#include "core/paint/Paintable.h"
+#include "core/Block.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/bearings/Bearing.h"
+#include "core/components/DriverSeat.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "core/events/StringEventArgs.h"
-#include "saves/restore/DeviceStateRestorer.h"
-#include "saves/restore/JointRestorer.h"
-#include "saves/restore/RestoreContext.h"
+#include "core/paint/Paintable.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Material.h"
@@ -24,8 +22,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
-#include "core/components/DriverSeat.h"
 #include "saves/SaveManager.h"
+#include "saves/restore/DeviceStateRestorer.h"
+#include "saves/restore/JointRestorer.h"
+#include "saves/restore/RestoreContext.h"
 
 namespace {
 

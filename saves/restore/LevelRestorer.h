@@ -1,8 +1,8 @@
 #pragma once
 
-#include "saves/restore/LevelRestoreHooks.h"
-#include "engine/scene/Routine.h"
 #include "core/records/LevelSave.h"
+#include "engine/scene/Routine.h"
+#include "saves/restore/LevelRestoreHooks.h"
 
 class Root;
 struct RestoreContext;

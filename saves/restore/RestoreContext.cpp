@@ -1,10 +1,10 @@
 #include "saves/restore/RestoreContext.h"
 
-#include "saves/restore/ConnectionRecord.h"
 #include "core/MultiBlock.h"
 #include "core/bearings/Bearing.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
+#include "saves/restore/ConnectionRecord.h"
 
 void RestoreContext::Problem(const std::string& logLine) {
     ++Problems;

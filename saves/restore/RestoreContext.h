@@ -5,10 +5,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/scene/Ref.h"
 #include "saves/restore/BearingRecord.h"
 #include "saves/restore/ConnectionRecord.h"
 #include "saves/restore/JointRecord.h"
-#include "engine/scene/Ref.h"
 
 class DriverSeat;
 class PassengerSeat;

@@ -1,7 +1,7 @@
 #include "saves/worlds/WorldBuilder.h"
 
-#include "saves/AssignGroundRoot.h"
 #include "core/Root.h"
+#include "core/components/TerrainRootProxy.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -10,7 +10,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "core/components/TerrainRootProxy.h"
+#include "saves/AssignGroundRoot.h"
 #include "saves/worlds/WorldSky.h"
 
 GameObject* WorldBuilder::Build(const WorldDescription& world) {

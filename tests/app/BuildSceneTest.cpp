@@ -2,7 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "core/connections/Connection.h"
+#include "app/BuildScene.h"
+#include "app/BuildSceneDemo.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/logic/Logic.h"
@@ -10,17 +11,16 @@
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
-#include "app/BuildScene.h"
-#include "app/BuildSceneDemo.h"
+#include "core/components/TerrainRootProxy.h"
+#include "core/connections/Connection.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/scene/Transform.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "core/components/TerrainRootProxy.h"
+#include "engine/scene/Transform.h"
 #include "saves/SaveManager.h"
 
 namespace {

@@ -10,23 +10,23 @@
 // Rigidbody and ConfigurableJoint hold Bullet objects by unique_ptr with inline constructors.
 #include <btBulletDynamicsCommon.h>
 
-#include "core/bearings/Bearing.h"
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
-#include "core/connections/MultiSignalReceiver.h"
-#include "core/connections/SignalSender.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/EventBus.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
 #include "core/events/ConnectionEventArgs.h"
 #include "engine/platform/Debug.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/scene/Transform.h"
 
 // A fresh scene per test with the connection registry and the rule table, and builders that put

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/Block.h"
-#include "core/bearings/Bearing.h"
 #include "blocks/switches/PushButton.h"
+#include "core/Block.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/bearings/Bearing.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "app/services/GameConstants.h"
-#include "core/Block.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
+#include "core/Block.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/components/DriverSeat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "core/components/DriverSeat.h"
 
 namespace {
 

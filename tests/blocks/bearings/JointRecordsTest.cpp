@@ -1,12 +1,12 @@
 #include "../PythonCheck.h"
 #include "../SignalScene.h"
 
-#include "core/Block.h"
-#include "core/bearings/JointData.h"
 #include "blocks/bearings/JointRecords.h"
+#include "core/Block.h"
 #include "core/MsgPackForms.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/bearings/JointData.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 

@@ -1,9 +1,9 @@
 #include "../SignalScene.h"
 
 #include "app/services/AnalyticsService.h"
-#include "core/Block.h"
 #include "blocks/connections/ConnectTool.h"
 #include "blocks/engines/GasEngine.h"
+#include "core/Block.h"
 #include "core/MultiBlock.h"
 #include "core/events/BearingChangedEventArgs.h"
 #include "core/events/TwoStringEventArgs.h"

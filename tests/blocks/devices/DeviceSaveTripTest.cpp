@@ -5,19 +5,18 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "core/Block.h"
 #include "blocks/BlockDevices.h"
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/mortar/Mortar.h"
 #include "blocks/switches/Switcher.h"
+#include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
-#include "saves/restore/LevelRestorer.h"
+#include "core/connections/Connection.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/Engine.h"
@@ -25,6 +24,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "saves/RootSerializer.h"
+#include "saves/restore/LevelRestorer.h"
 
 namespace {
 

@@ -7,14 +7,15 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "app/DependencyInjector.h"
 #include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
-#include "core/inventory/QuickAccessSlots.h"
 #include "core/Root.h"
 #include "core/build/BuildController.h"
-#include "app/DependencyInjector.h"
+#include "core/components/TerrainRootProxy.h"
+#include "core/inventory/QuickAccessSlots.h"
 #include "core/preview/Preview.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
-#include "core/components/TerrainRootProxy.h"
 
 // A small build scene: flat ground (a 20 x 1 x 20 box whose top is y = 0) with its Root, a camera,
 // a build controller and the scene composition, and one-cell box templates for a few kinds.

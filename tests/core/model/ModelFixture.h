@@ -11,12 +11,12 @@
 #include "core/Block.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "core/RootChunkMap.h"
 
 // A fresh scene per test, with helpers that build Roots and items the way templates do.
 class ModelFixture : public ::testing::Test {

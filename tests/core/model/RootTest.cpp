@@ -1,10 +1,10 @@
 #include "ModelFixture.h"
 
 #include "core/EventBus.h"
-#include "engine/physics/ConfigurableJoint.h"
-#include "mods/RecalculateMassService.h"
 #include "core/components/DriverSeat.h"
 #include "core/components/PassengerSeat.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "mods/RecalculateMassService.h"
 
 using RootGrid = ModelFixture;
 

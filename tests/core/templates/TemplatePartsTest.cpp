@@ -6,15 +6,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "core/Block.h"
-#include "core/bearings/Bearing.h"
-#include "core/connections/Connection.h"
-#include "core/paint/Paintable.h"
 #include "core/Decoration.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
+#include "core/paint/Paintable.h"
 #include "core/templates/ItemLayers.h"
 #include "core/templates/ItemTemplateTable.h"
 #include "core/templates/ItemTemplates.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -29,7 +30,6 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Resources.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 

@@ -2,16 +2,16 @@
 
 #include <memory>
 
+#include "blocks/logic/Logic.h"
+#include "blocks/switches/Switcher.h"
 #include "core/Block.h"
+#include "core/MultiBlock.h"
+#include "core/Root.h"
 #include "core/bearings/Bearing.h"
 #include "core/connections/Connection.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
-#include "blocks/logic/Logic.h"
 #include "core/paint/Paintable.h"
-#include "blocks/switches/Switcher.h"
-#include "core/MultiBlock.h"
-#include "core/Root.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

@@ -9,8 +9,8 @@
 
 #include "app/services/ItemType.h"
 #include "core/Point.h"
-#include "saves/restore/LevelRestoreHooks.h"
 #include "engine/math/Color.h"
+#include "saves/restore/LevelRestoreHooks.h"
 
 class GameObject;
 class MultiBlock;

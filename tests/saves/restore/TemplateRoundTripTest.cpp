@@ -4,16 +4,14 @@
 #include <string>
 
 #include "RestoreScene.h"
-#include "core/Block.h"
-#include "core/connections/Connection.h"
 #include "blocks/connections/ConnectionRules.h"
-#include "core/paint/Paintable.h"
-#include "core/paint/StandardPainter.h"
+#include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
-#include "saves/restore/DeviceStateRestorer.h"
-#include "saves/restore/LevelRestorer.h"
+#include "core/connections/Connection.h"
+#include "core/paint/Paintable.h"
+#include "core/paint/StandardPainter.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Material.h"
@@ -23,6 +21,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "saves/RootSerializer.h"
+#include "saves/restore/DeviceStateRestorer.h"
+#include "saves/restore/LevelRestorer.h"
 
 namespace {
 
