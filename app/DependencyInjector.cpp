@@ -18,7 +18,14 @@
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/build/BuildController.h"
+#include "core/OnlineHooks.h"
+#include "core/RootHooks.h"
+#include "core/TutorialHooks.h"
 #include "core/build/BuildDeviceHooks.h"
+#include "core/connections/Connection.h"
+#include "mods/RecalculateMassService.h"
+#include "mods/RootsManager.h"
+#include "online/session/GroupsManager.h"
 #include "core/events/BuildControllerEventArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "core/inventory/InventoryDefaults.h"
@@ -286,7 +293,7 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
     return hooks;
 }
 
-void DependencyInjector::InstallDeviceHooks() {
+void DependencyInjector::InstallHooks() {
     BuildDeviceHooks::Find = [](GameObject& go, BuildDevice device) -> Component* {
         switch (device) {
             case BuildDevice::GasEngine: return go.GetComponent<GasEngine>();
@@ -309,10 +316,51 @@ void DependencyInjector::InstallDeviceHooks() {
         if (auto* s = dynamic_cast<Switcher*>(&device)) s->SetIsOn(on);
         else if (auto* b = dynamic_cast<::PushButton*>(&device)) b->SetIsOn(on);
     };
+
+    // Each service is looked up at the call, as the model did before: no instance, no call.
+    TutorialHooks::IsTutorial = [] {
+        const TutorialManager* tutorial = TutorialManager::Instance();
+        return tutorial && tutorial->IsTutorial;
+    };
+    TutorialHooks::PutBlockToRoot = [](Root& root, const Point& cell) {
+        if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->OnPutBlockToRoot(root, cell);
+    };
+    TutorialHooks::AddConnection = [](Connection* c) {
+        if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->AddConnection(c);
+    };
+    TutorialHooks::AddEngine = [](GameObject* engine) {
+        if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->AddEngine(engine);
+    };
+
+    RootHooks::AddToMassService = [](Root& root) {
+        if (RecalculateMassService* mass = RecalculateMassService::Instance()) mass->AddRoot(&root);
+    };
+    RootHooks::RemoveFromMassService = [](Root& root) {
+        if (RecalculateMassService* mass = RecalculateMassService::Instance()) mass->RemoveRoot(&root);
+    };
+    RootHooks::RemoveFromRegistry = [](Root& root) {
+        if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root.GUID.ToString());
+    };
+    RootHooks::GroundRoot = [] { return SaveManager::Instance().GroundRoot.get(); };
+
+    OnlineHooks::LocalActorNumber = []() -> std::optional<int32_t> {
+        const OnlinePlayManager* session = OnlinePlayManager::Instance();
+        if (!session) return std::nullopt;
+        return session->LocalActorNumber();
+    };
+    OnlineHooks::GetGroup = [](int32_t id) -> std::optional<OnlineHooks::Group> {
+        GroupsManager* groups = GroupsManager::Instance();
+        const OnlineRootGroup* group = groups ? groups->GetGroup(id) : nullptr;
+        if (!group) return std::nullopt;
+        return OnlineHooks::Group{group->GetOwnerActor(), group->Loading};
+    };
+    OnlineHooks::SetGroup = [](int32_t onlineRootId, int32_t group) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(onlineRootId, group);
+    };
 }
 
 void DependencyInjector::Awake() {
-    InstallDeviceHooks();
+    InstallHooks();
     SetupTools();
 }
 

@@ -53,8 +53,9 @@ public:
     // when no tutorial runs and no session exists, or when the session allows mods.
     using ModEntriesProvider = std::function<void(InventoryItemList& inventory)>;
     static void SetModEntriesProvider(ModEntriesProvider provider);
-    // Fills the build controller's device lookups (core/build/BuildDeviceHooks.h) with this game's devices.
-    static void InstallDeviceHooks();
+    // Installs the hooks the lower layers declare (core/TutorialHooks.h, core/RootHooks.h,
+    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h): each forwards to this game's service.
+    static void InstallHooks();
 
     // Scene preview objects by their field name ("WheelPreview", "NoDragPreview", "BearingPreview"...).
     std::map<std::string, Ref<GameObject>, std::less<>> Previews;

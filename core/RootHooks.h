@@ -5,7 +5,7 @@
 class Root;
 
 // Services above the model that a Root reports to: the mass service, the registry of Roots and the
-// save service's ground Root. Each service fills its hooks while it exists; empty means no service.
+// save service's ground Root. The composition root installs them; empty means no service.
 struct RootHooks {
     static inline std::function<void(Root&)> AddToMassService;       // from Root::Start
     static inline std::function<void(Root&)> RemoveFromMassService;  // from Root::OnDestroy

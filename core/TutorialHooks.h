@@ -7,8 +7,8 @@ class GameObject;
 class Root;
 struct Point;
 
-// What the model tells the tutorial, which sits layers above it. The running tutorial fills these
-// while it is the scene's tutorial and empties them when it goes; empty means no tutorial.
+// What the model tells the tutorial, which sits layers above it. The composition root installs
+// them; empty means no tutorial.
 struct TutorialHooks {
     static inline std::function<bool()> IsTutorial;
     static inline std::function<void(Root&, const Point&)> PutBlockToRoot;  // right after the cell is in the grid

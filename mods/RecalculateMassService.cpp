@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Root.h"
-#include "core/RootHooks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
@@ -16,17 +15,10 @@ Ref<RecalculateMassService>& InstanceRef() {
 
 RecalculateMassService* RecalculateMassService::Instance() { return InstanceRef().get(); }
 
-void RecalculateMassService::Awake() {
-    InstanceRef() = this;
-    RootHooks::AddToMassService = [this](Root& root) { AddRoot(&root); };
-    RootHooks::RemoveFromMassService = [this](Root& root) { RemoveRoot(&root); };
-}
+void RecalculateMassService::Awake() { InstanceRef() = this; }
 
 void RecalculateMassService::OnDestroy() {
-    if (InstanceRef().get() != this) return;
-    InstanceRef() = nullptr;
-    RootHooks::AddToMassService = nullptr;
-    RootHooks::RemoveFromMassService = nullptr;
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }
 
 void RecalculateMassService::AddRoot(Root* root) { roots_.emplace_back(root); }

@@ -2,7 +2,6 @@
 
 #include "core/EventBus.h"
 #include "core/Root.h"
-#include "core/RootHooks.h"
 #include "core/events/RootEventArgs.h"
 #include "core/util/Guid.h"
 
@@ -23,7 +22,6 @@ RootsManager* RootsManager::Instance() { return InstanceRef().get(); }
 
 void RootsManager::Awake() {
     InstanceRef() = this;
-    RootHooks::RemoveFromRegistry = [this](Root& root) { RemoveRoot(root.GUID.ToString()); };
     registerSub_ = EventBus::AddListener(
         "RegisterRoot",
         [this](const EventArgs& e) {
@@ -36,9 +34,7 @@ void RootsManager::Awake() {
 
 void RootsManager::OnDestroy() {
     registerSub_.Reset();
-    if (InstanceRef().get() != this) return;
-    InstanceRef() = nullptr;
-    RootHooks::RemoveFromRegistry = nullptr;
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }
 
 Root* RootsManager::GetRoot(std::string_view guidText) const {

@@ -1,22 +1,21 @@
 #include "saves/SaveManager.h"
-#include "core/RootHooks.h"
 
 #include <chrono>
 #include <ctime>
 
 #include "core/EventBus.h"
-#include "core/Root.h"
 #include "core/events/StringEventArgs.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/Transform.h"
 #include "engine/web/IHttp.h"
+#include "core/Root.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "saves/RootSerializer.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveSlotFiles.h"
@@ -362,8 +361,4 @@ void SaveManager::DownloadSave(std::string address, Behaviour* host) {
         }
         LoadGameFromJson(text.text, hostRef.get());
     });
-}
-
-void SaveManager::InstallRootHooks() {
-    RootHooks::GroundRoot = [] { return Instance().GroundRoot.get(); };
 }

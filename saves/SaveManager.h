@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records/LevelSave.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "saves/DriverSeatState.h"
 #include "saves/SaveReadResult.h"
+#include "core/records/LevelSave.h"
 
 class Behaviour;
 class IHttp;
@@ -31,14 +31,9 @@ public:
     static constexpr std::string_view kCompressFailedMessage = "Probably something went wrong while compressing";
     static constexpr int64_t kWriteTimeoutMs = 30000;
 
-    // Header-only, with every field, so the machine model can hand over and read state without linking
-    // the save service.
-    // Hands the ground Root to the model (core/RootHooks.h) once the service exists.
-    static void InstallRootHooks();
+    // Header-only, with every field; the model reads the ground Root through core/RootHooks.h.
     static SaveManager& Instance() {
         static SaveManager instance;
-        static const bool hooked = (InstallRootHooks(), true);
-        (void)hooked;
         return instance;
     }
 

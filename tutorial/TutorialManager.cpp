@@ -1,8 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
-#include "core/Root.h"
-#include "core/TutorialHooks.h"
 #include "core/connections/Connection.h"
+#include "core/Root.h"
 #include "engine/scene/GameObject.h"
 
 bool TutorialManager::ActivateTutorial = false;
@@ -15,21 +14,9 @@ Ref<TutorialManager>& InstanceRef() {
 }  // namespace
 
 TutorialManager* TutorialManager::Instance() { return InstanceRef().get(); }
-void TutorialManager::Awake() {
-    InstanceRef() = this;
-    TutorialHooks::IsTutorial = [this] { return IsTutorial; };
-    TutorialHooks::PutBlockToRoot = [this](Root& root, const Point& cell) { OnPutBlockToRoot(root, cell); };
-    TutorialHooks::AddConnection = [this](Connection* c) { AddConnection(c); };
-    TutorialHooks::AddEngine = [this](GameObject* engine) { AddEngine(engine); };
-}
-
+void TutorialManager::Awake() { InstanceRef() = this; }
 void TutorialManager::OnDestroy() {
-    if (InstanceRef().get() != this) return;
-    InstanceRef() = nullptr;
-    TutorialHooks::IsTutorial = nullptr;
-    TutorialHooks::PutBlockToRoot = nullptr;
-    TutorialHooks::AddConnection = nullptr;
-    TutorialHooks::AddEngine = nullptr;
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }
 
 void TutorialManager::OnPutBlockToRoot(Root& root, const Point& cell) {

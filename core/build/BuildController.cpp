@@ -95,7 +95,7 @@ void BuildController::Announce() {
 }
 
 bool BuildController::AllowedWhileLoading(const MultiBlock* item, std::string_view message) {
-    if (!OnlineHooks::LocalActorNumber || !item) return true;
+    if (!OnlineHooks::Online() || !item) return true;
     std::optional<OnlineHooks::Group> group;
     if (const Root* root = item->Root.get())
         if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
@@ -252,7 +252,7 @@ void BuildController::PutLocalPlayerToSeat(std::string_view guidText) {
     args.SeatGuid = item->GUID;
     EventBus::DispatchEvent("EnterSeat", args);
     *busy = true;
-    if (OnlineHooks::LocalActorNumber) *actor = OnlineHooks::LocalActorNumber();
+    if (OnlineHooks::Online()) *actor = *OnlineHooks::LocalActorNumber();
 }
 
 void BuildController::SetButton(const Ref<GameObject>& button, bool on) {

@@ -3,7 +3,7 @@
 #include "core/OnlineHooks.h"
 
 bool OnlinePlayRoot::IsMine() const {
-    if (!OnlineHooks::GetGroup || !OnlineHooks::LocalActorNumber) return false;
+    if (!OnlineHooks::GetGroup || !OnlineHooks::Online()) return false;
     const std::optional<OnlineHooks::Group> group = OnlineHooks::GetGroup(GroupId);
-    return group && group->OwnerActor == OnlineHooks::LocalActorNumber();
+    return group && group->OwnerActor == *OnlineHooks::LocalActorNumber();
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/components/OnlinePlayRoot.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "core/components/OnlinePlayRoot.h"
 
 
 namespace {
@@ -16,21 +16,9 @@ Ref<GroupsManager>& InstanceRef() {
 }  // namespace
 
 GroupsManager* GroupsManager::Instance() { return InstanceRef().get(); }
-void GroupsManager::Awake() {
-    InstanceRef() = this;
-    OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
-        const OnlineRootGroup* group = GetGroup(id);
-        if (!group) return std::nullopt;
-        return OnlineHooks::Group{group->GetOwnerActor(), group->Loading};
-    };
-    OnlineHooks::SetGroup = [this](int32_t onlineRootId, int32_t group) { SetGroup(onlineRootId, group); };
-}
-
+void GroupsManager::Awake() { InstanceRef() = this; }
 void GroupsManager::OnDestroy() {
-    if (InstanceRef().get() != this) return;
-    InstanceRef() = nullptr;
-    OnlineHooks::GetGroup = nullptr;
-    OnlineHooks::SetGroup = nullptr;
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }
 
 OnlineRootGroup* GroupsManager::GetGroup(int32_t id) {

@@ -1,5 +1,4 @@
 #include "online/session/OnlinePlayManager.h"
-#include "core/OnlineHooks.h"
 
 #include "engine/scene/Ref.h"
 
@@ -11,13 +10,7 @@ Ref<OnlinePlayManager>& InstanceRef() {
 }  // namespace
 
 OnlinePlayManager* OnlinePlayManager::Instance() { return InstanceRef().get(); }
-void OnlinePlayManager::Awake() {
-    InstanceRef() = this;
-    OnlineHooks::LocalActorNumber = [this] { return LocalActorNumber(); };
-}
-
+void OnlinePlayManager::Awake() { InstanceRef() = this; }
 void OnlinePlayManager::OnDestroy() {
-    if (InstanceRef().get() != this) return;
-    InstanceRef() = nullptr;
-    OnlineHooks::LocalActorNumber = nullptr;
+    if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }

@@ -57,6 +57,7 @@ class BuildControllerTools : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
+        DependencyInjector::InstallHooks();
         Debug::SetStderrEnabled(false);
         controller = GameObject::Create("BuildController")->AddComponent<BuildController>();
     }
@@ -397,7 +398,6 @@ class LookAt : public BuildSceneFixture {
 protected:
     void SetUp() override {
         BuildSceneFixture::SetUp();
-        DependencyInjector::InstallDeviceHooks();
         controller = GameObject::Create("BuildController")->AddComponent<BuildController>();
         controller->PointOfViewTransform = camera;
         for (Ref<GameObject>* button : {&controller->ToggleSwitcherButton, &controller->EnterVehicleButton,

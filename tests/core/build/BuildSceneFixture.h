@@ -31,6 +31,7 @@ class BuildSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
+        DependencyInjector::InstallHooks();
         Debug::SetStderrEnabled(false);
         EventBus::Instance();
         GameObject::Create("Registry")->AddComponent<MultiblocksManager>();

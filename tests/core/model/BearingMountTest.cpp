@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "app/DependencyInjector.h"
 #include "core/bearings/Bearing.h"
 #include "core/bearings/JointData.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -12,6 +13,7 @@ class BearingMount : public ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
+        DependencyInjector::InstallHooks();  // the joint data reads the ground Root through the hooks
         carrier = MakeRoot(true, "Carrier");
         item = MakeItem(carrier, {0, 0, 0});
         ASSERT_TRUE(carrier->Put(*item, false));
