@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records/LevelSave.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "saves/DriverSeatState.h"
 #include "saves/SaveReadResult.h"
-#include "core/records/LevelSave.h"
 
 class Behaviour;
 class IHttp;

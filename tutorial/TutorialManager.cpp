@@ -1,7 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
-#include "core/connections/Connection.h"
 #include "core/Root.h"
+#include "core/connections/Connection.h"
 #include "engine/scene/GameObject.h"
 
 bool TutorialManager::ActivateTutorial = false;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/components/OnlinePlayRoot.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "core/components/OnlinePlayRoot.h"
 
 
 namespace {
