@@ -143,7 +143,8 @@ void BuildController::OpenSetup(T* device, const SetupPopup& popup, std::string_
 
 void BuildController::SetupEngineClicked() {
     RaycastHit hit;
-    if (CastLookAt(hit)) OpenSetup(FindOnCollider(hit, BuildDevice::GasEngine), EngineSetupPopup, "Can't setup while loading");
+    if (CastLookAt(hit))
+        OpenSetup(FindOnCollider(hit, BuildDevice::GasEngine), EngineSetupPopup, "Can't setup while loading");
 }
 
 void BuildController::SetupJetEngineClicked() {
@@ -170,7 +171,8 @@ void BuildController::SetupMortarClicked() {
     GameObject* go = hit.gameObject();
     const MultiBlockProxy* proxy = go ? go->GetComponent<MultiBlockProxy>() : nullptr;
     MultiBlock* item = proxy ? proxy->MultiBlock.get() : nullptr;
-    OpenSetup(item ? BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Mortar) : nullptr, MortarSetupPopup, "Can't setup while loading");
+    Component* mortar = item ? BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Mortar) : nullptr;
+    OpenSetup(mortar, MortarSetupPopup, "Can't setup while loading");
 }
 
 void BuildController::EnterVehicleClicked() {

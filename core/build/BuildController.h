@@ -20,7 +20,6 @@ class Collider;
 class ConnectionRules;
 class IBuildTool;
 class MultiBlock;
-class PushButton;
 class SeatController;
 class Text;
 struct RaycastHit;
