@@ -57,6 +57,15 @@ bool WritePng(const std::string& path, const Texture2D& picture) {
     return true;
 }
 
+// A screenshot run steps every frame by one 60th of a second whatever the wall clock says, so the
+// picture after N frames is the same on a loaded machine as on an idle one.
+constexpr float kPinnedFrame = 1.0f / 60.0f;
+
+void StepFrame(const DesktopOptions& o) {
+    if (o.screenshotPath.empty()) Engine::Step();
+    else Engine::Step(kPinnedFrame);
+}
+
 bool Finished(const DesktopOptions& o, int frame) {
     return (o.frames > 0 && frame >= o.frames) || Application::isQuitting();
 }
@@ -69,7 +78,7 @@ int RunHeadless(const DesktopOptions& o) {
     const auto framePeriod = std::chrono::microseconds(16667);
     for (int frame = 0;;) {
         const auto start = std::chrono::steady_clock::now();
-        Engine::Step();
+        StepFrame(o);
         ++frame;
         if (Finished(o, frame)) break;
         std::this_thread::sleep_until(start + framePeriod);
@@ -137,7 +146,7 @@ int RunWindowed(const DesktopOptions& o) {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         renderer.SetFont(drawer.regularFont(), GLuint(reinterpret_cast<intptr_t>(io.Fonts->TexID)));
-        Engine::Step();
+        StepFrame(o);
         input.ApplyCursor();
     };
 
