@@ -153,7 +153,9 @@ struct PackVisitor {
         PackExt(pk, kQuaternionArray, b);
     }
     void operator()(const NetCustom& c) {
-        NetBytes b{c.code};
+        NetBytes b;
+        b.reserve(c.bytes.size() + 1);
+        b.push_back(c.code);
         b.insert(b.end(), c.bytes.begin(), c.bytes.end());
         PackExt(pk, kCustom, b);
     }
@@ -185,7 +187,7 @@ std::optional<NetValue> FromExt(const msgpack::object_ext& ext, std::string* err
         if (r.left % 4) return Fail(error, "bad int[]");
         NetIntArray a(r.left / 4);
         for (auto& i : a) {
-            std::uint32_t u;
+            std::uint32_t u = 0;
             r.U32(u);
             i = static_cast<std::int32_t>(u);
         }
@@ -200,7 +202,7 @@ std::optional<NetValue> FromExt(const msgpack::object_ext& ext, std::string* err
             if (!r.U32(m) || m > r.left / 4) return Fail(error, "bad int[][]");
             inner.resize(m);
             for (auto& i : inner) {
-                std::uint32_t u;
+                std::uint32_t u = 0;
                 r.U32(u);
                 i = static_cast<std::int32_t>(u);
             }
