@@ -72,6 +72,7 @@ void RealtimeClient::Disconnect() {
     queue_.clear();
     queuedBytes_ = 0;
     ResetRoom();
+    if (views_) views_->OnLocalLeft();
 }
 
 void RealtimeClient::ResetRoom() {
