@@ -4,6 +4,7 @@
 
 #include "engine/net/NetCodec.h"
 #include "engine/net/RealtimeListener.h"
+#include "engine/net/RelayLimits.h"
 #include "engine/net/detail/Msgpack.h"
 #include "engine/net/detail/Protocol.h"
 #include "engine/platform/Debug.h"
@@ -42,13 +43,21 @@ RealtimeClient::~RealtimeClient() {
 }
 
 bool RealtimeClient::IsConnectedAndReady() const {
-    return welcomed_ && (state_ == State::Master || state_ == State::InRoom);
+    return welcomed_ && state_ != State::Disconnected && state_ != State::Connecting;
 }
 
 bool RealtimeClient::Connect(const std::string& address, const std::string& appVersion, const std::string& region) {
     if (state_ != State::Disconnected) return false;
     if (!region.empty()) FixedRegion = region;
     appVersion_ = appVersion;
+    // The server refuses longer names; cut at a character boundary instead of being dropped.
+    for (auto* text : {&NickName, &UserId}) {
+        const std::size_t cap = text == &NickName ? RelayLimits{}.maxNicknameLength : RelayLimits{}.maxUserIdLength;
+        if (text->size() <= cap) continue;
+        std::size_t cut = cap;
+        while (cut > 0 && (static_cast<unsigned char>((*text)[cut]) & 0xc0) == 0x80) --cut;
+        text->resize(cut);
+    }
     welcomed_ = inLobby_ = kicked_ = false;
     pendingDisconnect_ = false;
     region_.clear();

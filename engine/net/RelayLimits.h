@@ -25,6 +25,8 @@ struct RelayLimits {
     // A wrong room password delays that origin's next answer: base, doubling, up to the cap.
     double wrongSecretDelay = 0.5;
     double wrongSecretDelayCap = 8.0;
+    // Password jobs waiting for the workers; past it creates and joins are refused as busy.
+    std::size_t maxPendingSecrets = 64;
     // libsodium crypto_pwhash_str cost; tests lower it.
     unsigned long long hashOpsLimit = 2;
     std::size_t hashMemLimit = 64u << 20;

@@ -306,8 +306,9 @@ void RoomService::OnCreate(Client& c, const FrameReader& f, double now) {
     if (rooms_.contains(a.name)) return SendFailure(c, true, RoomError::NameTaken, "a room of that name exists");
     if (int(rooms_.size()) >= limits_.maxRooms) return SendFailure(c, true, RoomError::TooManyRooms, "too many rooms");
     if (secret.empty()) return CreateNow(c, std::move(a), {});
+    if (pending_.size() >= limits_.maxPendingSecrets) return SendFailure(c, true, RoomError::BadRequest, "server busy");
     const std::uint64_t ticket = nextTicket_++;
-    pending_[ticket] = Pending{c.id, true, std::move(a), {}};
+    pending_[ticket] = Pending{c.id, true, std::move(a), {}, {}};
     c.busy = true;
     host_.RunSecretJob(SecretJob{ticket, std::move(secret), {}, now, limits_.hashOpsLimit, limits_.hashMemLimit});
 }
@@ -364,8 +365,9 @@ void RoomService::OnJoin(Client& c, const FrameReader& f, double now) {
     if (refusal != RoomError::None) return SendFailure(c, false, refusal, RefusalText(refusal));
     Room& room = rooms_.at(name);
     if (room.secretHash.empty()) return Admit(c, room);
+    if (pending_.size() >= limits_.maxPendingSecrets) return SendFailure(c, false, RoomError::BadRequest, "server busy");
     const std::uint64_t ticket = nextTicket_++;
-    pending_[ticket] = Pending{c.id, false, {}, name};
+    pending_[ticket] = Pending{c.id, false, {}, name, room.secretHash};
     c.busy = true;
     host_.RunSecretJob(SecretJob{ticket, std::move(secret), room.secretHash, SecretDelay(c.origin, now), 0, 0});
 }
@@ -390,7 +392,8 @@ void RoomService::OnSecretDone(std::uint64_t ticket, bool ok, std::string hash, 
         return SendFailure(*c, false, RoomError::WrongPassword, RefusalText(RoomError::WrongPassword));
     }
     failures_.erase(c->origin);
-    const RoomError refusal = JoinRefusal(*c, p.roomName);
+    RoomError refusal = JoinRefusal(*c, p.roomName);
+    if (refusal == RoomError::None && rooms_.at(p.roomName).secretHash != p.hash) refusal = RoomError::RoomMissing;
     if (refusal != RoomError::None) return SendFailure(*c, false, refusal, RefusalText(refusal));
     Admit(*c, rooms_.at(p.roomName));
 }
@@ -439,7 +442,8 @@ void RoomService::Leave(Client& c, bool kicked, bool notify) {
     room->members.erase(actor);
     if (room->members.empty()) {
         if (room->open) LobbyUpdate(*room, true);
-        rooms_.erase(room->name);
+        const std::string name = room->name;
+        rooms_.erase(name);
         return;
     }
     const bool masterLeft = room->master == actor;

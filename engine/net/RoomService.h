@@ -68,6 +68,7 @@ private:
         bool create = false;
         CreateArgs args;      // create
         std::string roomName; // join
+        std::string hash;     // join: the hash checked against, so a room made anew is not let in
     };
     struct Failures {
         int count = 0;

@@ -57,8 +57,25 @@ struct RelayServer::Impl final : IRoomHost {
     void Send(ClientId client, const net_detail::Frame& frame, bool reliable) override {
         auto it = peers.find(client);
         if (it == peers.end()) return;
-        ENetPacket* packet = enet_packet_create(frame->data(), frame->size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        if (enet_peer_send(it->second, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
+        // One event fans out to many peers: ENet counts references, so they share one packet.
+        ENetPacket* packet = frame == lastFrame && reliable == lastReliable ? lastPacket : nullptr;
+        if (!packet) {
+            packet = enet_packet_create(frame->data(), frame->size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+            lastFrame = frame;  // held, so no later frame can take its address
+            lastPacket = packet;
+            lastReliable = reliable;
+        }
+        if (enet_peer_send(it->second, reliable ? 0 : 1, packet) != 0 && packet->referenceCount == 0) {
+            enet_packet_destroy(packet);
+            lastFrame.reset();
+            lastPacket = nullptr;
+        }
+    }
+    // A shared packet lives only while the frame that made it is being sent.
+    void ForgetPacket() {
+        if (lastPacket && lastPacket->referenceCount == 0) enet_packet_destroy(lastPacket);
+        lastFrame.reset();
+        lastPacket = nullptr;
     }
     void Drop(ClientId client, DisconnectCause cause) override {
         auto it = peers.find(client);
@@ -101,7 +118,10 @@ struct RelayServer::Impl final : IRoomHost {
                 }
             }
         }
-        for (auto& d : ready) service.OnSecretDone(d.ticket, d.ok, std::move(d.hash), now);
+        for (auto& d : ready) {
+            service.OnSecretDone(d.ticket, d.ok, std::move(d.hash), now);
+            ForgetPacket();
+        }
     }
 
     void Handle(ENetEvent& e, double now) {
@@ -117,6 +137,7 @@ struct RelayServer::Impl final : IRoomHost {
             const auto id = static_cast<ClientId>(reinterpret_cast<std::uintptr_t>(e.peer->data));
             const bool reliable = (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
             service.OnFrame(id, e.packet->data, e.packet->dataLength, reliable, now);
+            ForgetPacket();
             enet_packet_destroy(e.packet);
             break;
         }
@@ -124,6 +145,7 @@ struct RelayServer::Impl final : IRoomHost {
             const auto id = static_cast<ClientId>(reinterpret_cast<std::uintptr_t>(e.peer->data));
             peers.erase(id);
             service.RemoveClient(id, now);
+            ForgetPacket();
             e.peer->data = nullptr;
             break;
         }
@@ -141,6 +163,9 @@ struct RelayServer::Impl final : IRoomHost {
     std::vector<Done> done;
     std::vector<std::thread> workers;
     bool quit = false;
+    net_detail::Frame lastFrame;
+    ENetPacket* lastPacket = nullptr;
+    bool lastReliable = false;
 };
 
 RelayServer::RelayServer(RelayServerOptions options) : options_(std::move(options)) {}
@@ -190,6 +215,7 @@ void RelayServer::Run() {
         now = Now();
         impl_->DeliverSecrets(now);
         impl_->service.Tick(now);
+        impl_->ForgetPacket();
         enet_host_flush(impl_->host);
     }
     for (auto& [id, peer] : impl_->peers)

@@ -527,3 +527,62 @@ TEST_F(HubRoom, UnreliableFramesMayBeLostOrReorderedWhileReliableOnesKeepOrder) 
 }
 
 }  // namespace
+
+namespace {
+
+class HubLimits : public HubRoom {
+protected:
+    HubLimits() : HubRoom(Limits()) {}
+    static RelayLimits Limits() {
+        RelayLimits l = NetHub::TestLimits();
+        l.maxRooms = 1;
+        l.messagesPerSecond = 10;  // a burst of 20 at most
+        l.maxPropertyValueBytes = 64;
+        return l;
+    }
+};
+
+TEST_F(HubLimits, TheServerHoldsItsLimits) {
+    ConnectAll();
+    RoomOptions big;
+    big.CustomRoomProperties = {{"saveurl", NetValue(std::string(100, 'u'))}};
+    a.client.CreateRoom("r", big, "");
+    Pump();
+    EXPECT_EQ(a.listener.lastFailure, short(RoomError::BadRequest)) << "a property over its size";
+    a.client.CreateRoom("r", {}, "");
+    Pump();
+    b.client.CreateRoom(std::string(65, 'n'), {}, "");
+    Pump();
+    EXPECT_EQ(b.listener.lastFailure, short(RoomError::BadRequest)) << "a name over its length";
+    b.client.CreateRoom("second", {}, "");
+    Pump();
+    EXPECT_EQ(b.listener.lastFailure, short(RoomError::TooManyRooms));
+    b.client.JoinRoom("r");
+    Pump();
+    hub.AdvanceTime(10);
+    for (int i = 0; i < 15; ++i) b.client.RaiseEvent(1, NetValue(), {}, SendMode::Unreliable);
+    Pump();
+    EXPECT_TRUE(b.client.IsConnected()) << "a burst within the limit";
+    for (int i = 0; i < 15; ++i) b.client.RaiseEvent(1, NetValue(), {}, SendMode::Unreliable);
+    Pump();
+    EXPECT_EQ(b.listener.cause, DisconnectCause::MessageRateExceeded);
+    EXPECT_TRUE(a.client.InRoom());
+}
+
+TEST_F(HubRoom, TheFrameCapFitsAFullChunkOfBlockData) {
+    CustomTypes::Clear();
+    ASSERT_TRUE(CustomTypes::Register<NetBytes>(
+        77, [](const NetBytes& b) { return b; }, [](const NetBytes& b) -> std::optional<NetBytes> { return b; }));
+    EnterRoom();
+    // Code 49 answers with the data of every block of a chunk: 1,000 records of about 1 KB.
+    NetArray blocks;
+    for (int i = 0; i < 1000; ++i) blocks.push_back(NetValue(*CustomTypes::Make(NetBytes(1000, std::uint8_t(i)))));
+    a.client.RaiseEvent(49, NetValue(NetArray{NetValue(7), NetValue(NetIntArray{0, 1, 0}), NetValue(blocks)}),
+                        {ReceiverGroup::Others, {2}}, SendMode::Reliable);
+    Pump();
+    ASSERT_EQ(b.listener.events.size(), 1u);
+    EXPECT_EQ(b.listener.events[0].CustomData.Get<NetArray>()->at(2).Get<NetArray>()->size(), 1000u);
+    CustomTypes::Clear();
+}
+
+}  // namespace
