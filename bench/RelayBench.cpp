@@ -180,8 +180,9 @@ void BM_RawEnetFanOut(benchmark::State& state) {
     enet_host_destroy(server);
 }
 
-BENCHMARK(BM_RelayEvents)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_RawEnetFanOut)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Repeated and interleaved (see main), so a busy machine slows both alike; medians are compared.
+BENCHMARK(BM_RelayEvents)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_RawEnetFanOut)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(5);
 
 // Prints the two rates side by side with their ratio and our own build type.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -189,6 +190,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
             auto it = r.counters.find("items_per_second");
             if (it == r.counters.end()) continue;
             (r.benchmark_name().find("Relay") != std::string::npos ? relay : raw) = it->second.value;
@@ -200,12 +202,17 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("build type: %s\n", BRICKMOR_BUILD_TYPE);
-    std::printf("events/s through brickmor-relay: %.0f, through raw ENet fan-out: %.0f, ratio %.2f\n", reporter.relay,
+    std::printf("median events/s through brickmor-relay: %.0f, through raw ENet fan-out: %.0f, ratio %.2f\n", reporter.relay,
                 reporter.raw, reporter.raw > 0 ? reporter.relay / reporter.raw : 0.0);
     return 0;
 }

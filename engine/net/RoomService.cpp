@@ -104,14 +104,14 @@ void RoomService::OnFrame(ClientId id, const std::uint8_t* data, std::size_t siz
     if (!UnpackOne(data, size, handle, limits_.maxFrameBytes)) return Drop(*c, DisconnectCause::InvalidFrame);
     try {
         const FrameReader f(handle.get());
-        Dispatch(*c, f, reliable, data, size, now);
+        Dispatch(*c, f, reliable, now);
     } catch (const FrameError& e) {
         Debug::LogWarning(std::string("relay: bad frame from client ") + std::to_string(id) + ": " + e.what());
         if (Client* again = Find(id)) Drop(*again, DisconnectCause::InvalidFrame);
     }
 }
 
-void RoomService::Dispatch(Client& c, const FrameReader& f, bool reliable, const std::uint8_t*, std::size_t, double now) {
+void RoomService::Dispatch(Client& c, const FrameReader& f, bool reliable, double now) {
     const Op op = f.op();
     if (!c.hello) {
         if (op != Op::Hello) throw FrameError("frame before hello");

@@ -75,8 +75,7 @@ private:
         double last = 0;
     };
 
-    void Dispatch(Client& c, const net_detail::FrameReader& f, bool reliable, const std::uint8_t* data,
-                  std::size_t size, double now);
+    void Dispatch(Client& c, const net_detail::FrameReader& f, bool reliable, double now);
     void OnHello(Client& c, const net_detail::FrameReader& f);
     void OnJoinLobby(Client& c, const net_detail::FrameReader& f);
     void OnCreate(Client& c, const net_detail::FrameReader& f, double now);

@@ -204,7 +204,7 @@ TEST_F(HubRoom, OnlyTheMasterKicksSetsPropertiesAndOpensTheRoom) {
     EXPECT_EQ(c.client.PlayerList().size(), 3u);
     EXPECT_FALSE(b.client.SetRoomProperties({{"started", NetValue(true)}}));
     EXPECT_FALSE(b.client.SetOpen(false));
-    ASSERT_TRUE(a.client.CloseConnection(1) == true);
+    ASSERT_TRUE(a.client.CloseConnection(1));
     Pump();
     EXPECT_TRUE(a.client.InRoom()) << "the master cannot kick itself";
 }
@@ -459,8 +459,8 @@ TEST_F(HubRoom, ContentKeepsEveryValueType) {
     ASSERT_TRUE(CustomTypes::Register<Pair>(
         82,
         [](const Pair& p) {
-            NetBytes b{std::uint8_t(p.id)};
-            b.insert(b.end(), p.name.begin(), p.name.end());
+            NetBytes b(p.name.begin(), p.name.end());
+            b.insert(b.begin(), std::uint8_t(p.id));
             return b;
         },
         [](const NetBytes& b) -> std::optional<Pair> {
