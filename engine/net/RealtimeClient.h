@@ -8,6 +8,7 @@
 
 #include "engine/net/DisconnectCause.h"
 #include "engine/net/INetTransport.h"
+#include "engine/net/IViewTraffic.h"
 #include "engine/net/LobbyStatistics.h"
 #include "engine/net/NetPlayer.h"
 #include <msgpack/object_fwd_decl.hpp>
@@ -21,15 +22,6 @@ class RealtimeListener;
 namespace net_detail {
 class FrameReader;
 }
-
-// Receives the client library's own traffic (network views, instantiation): NetworkViews.
-class IViewTraffic {
-public:
-    virtual ~IViewTraffic() = default;
-    virtual void OnViewEvent(std::uint8_t code, int sender, const NetValue& content) = 0;
-    virtual void OnActorLeft(int actor) = 0;
-    virtual void OnLocalLeft() = 0;
-};
 
 // The client of the room service, over one transport (the in-process hub or ENet). Call Service
 // once a frame: it pumps the link and runs the listener's callbacks. Everything is main thread.
