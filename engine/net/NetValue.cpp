@@ -1,0 +1,3 @@
+#include "engine/net/NetValue.h"
+
+bool NetValue::operator==(const NetValue& other) const { return v == other.v; }

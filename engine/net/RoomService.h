@@ -1,0 +1,119 @@
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/IRoomHost.h"
+#include "engine/net/RelayLimits.h"
+#include "engine/net/RoomError.h"
+
+namespace net_detail {
+class FrameReader;
+}
+
+// The rules of lobbies and rooms, shared by the in-process hub and brickmor-relay: one instance
+// per host, driven from one thread. Frames come in with OnFrame and leave through IRoomHost.
+// The service stamps every event's sender, checks master rights and password secrets itself,
+// and drops a client whose frame is malformed, oversized or over the rate limits.
+class RoomService {
+public:
+    RoomService(IRoomHost& host, RelayLimits limits, std::string region);
+
+    // origin names where the client comes from (its address): repeated wrong passwords slow it.
+    ClientId AddClient(std::string origin, double now);
+    void RemoveClient(ClientId client, double now);
+    void OnFrame(ClientId client, const std::uint8_t* data, std::size_t size, bool reliable, double now);
+    void OnSecretDone(std::uint64_t ticket, bool ok, std::string hash, double now);
+    // Pushes fresh statistics (at most once a second) and forgets old password failures.
+    void Tick(double now);
+
+    int clientCount() const { return static_cast<int>(clients_.size()); }
+    int roomCount() const { return static_cast<int>(rooms_.size()); }
+    const RelayLimits& limits() const { return limits_; }
+
+private:
+    struct Client {
+        ClientId id = 0;
+        std::string origin;
+        bool hello = false, dropped = false, busy = false, inLobby = false;
+        std::string appVersion, nickname, userId, lobby, room;
+        int actor = 0;
+        double msgTokens = 0, byteTokens = 0, refilledAt = 0;
+    };
+    struct Room {
+        std::string name, lobby, appVersion;
+        int maxPlayers = 0;
+        bool open = true, publishUserIds = false;
+        std::map<std::string, std::vector<std::uint8_t>, std::less<>> props;
+        std::set<std::string, std::less<>> listed;
+        std::string secretHash;
+        std::bitset<256> masterOnly;
+        int nextActor = 1, master = 0;
+        std::map<int, ClientId> members;  // by actor, lowest first
+    };
+    struct CreateArgs {
+        std::string name, lobby;
+        int maxPlayers = 0;
+        std::map<std::string, std::vector<std::uint8_t>, std::less<>> props;
+        std::set<std::string, std::less<>> listed;
+        bool publishUserIds = false;
+        std::bitset<256> masterOnly;
+    };
+    struct Pending {
+        ClientId client = 0;
+        bool create = false;
+        CreateArgs args;      // create
+        std::string roomName; // join
+        std::string hash;     // join: the hash checked against, so a room made anew is not let in
+    };
+    struct Failures {
+        int count = 0;
+        double last = 0;
+    };
+
+    void Dispatch(Client& c, const net_detail::FrameReader& f, bool reliable, double now);
+    void OnHello(Client& c, const net_detail::FrameReader& f);
+    void OnJoinLobby(Client& c, const net_detail::FrameReader& f);
+    void OnCreate(Client& c, const net_detail::FrameReader& f, double now);
+    void OnJoin(Client& c, const net_detail::FrameReader& f, double now);
+    void OnRaise(Client& c, const net_detail::FrameReader& f, bool reliable);
+    void OnSetProperties(Client& c, const net_detail::FrameReader& f);
+    void OnSetOpen(Client& c, const net_detail::FrameReader& f);
+    void OnClose(Client& c, const net_detail::FrameReader& f);
+
+    bool ReadProps(const net_detail::FrameReader& f, std::uint32_t index,
+                   std::map<std::string, std::vector<std::uint8_t>, std::less<>>& out, std::string& why) const;
+    void CreateNow(Client& c, CreateArgs args, std::string hash);
+    // The join checks that hold for both the first look and after a password check.
+    RoomError JoinRefusal(const Client& c, const std::string& name) const;
+    void Admit(Client& c, Room& room);
+    void Leave(Client& c, bool kicked, bool notify);
+    void SendFailure(Client& c, bool create, RoomError code, const std::string& message);
+    void LobbyUpdate(const Room& room, bool removed);
+    void PackRoomEntry(net_detail::Packer& pk, const Room& room, bool removed) const;
+    void PackProps(net_detail::Packer& pk, const Room& room, bool listedOnly) const;
+    void Send(const Client& c, const net_detail::Frame& frame, bool reliable = true);
+    void Drop(Client& c, DisconnectCause cause);
+    void SendStats(const Client& c);
+    bool Allowed(Client& c, std::size_t bytes, double now);
+    double SecretDelay(const std::string& origin, double now) const;
+    Client* Find(ClientId id);
+    Room* FindRoom(const std::string& name);
+    Client* Member(const Room& room, int actor);
+
+    IRoomHost& host_;
+    RelayLimits limits_;
+    std::string region_;
+    ClientId nextClient_ = 1;
+    std::uint64_t nextTicket_ = 1;
+    std::unordered_map<ClientId, Client> clients_;
+    std::map<std::string, Room, std::less<>> rooms_;
+    std::unordered_map<std::uint64_t, Pending> pending_;
+    std::unordered_map<std::string, Failures> failures_;
+    double statsSentAt_ = -1e9;
+    int statsOnline_ = -1, statsRooms_ = -1, statsFree_ = -1;
+};

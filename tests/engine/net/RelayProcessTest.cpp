@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include "tests/engine/net/ChildProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// brickmor-relay on free loopback ports, with cheap password hashing.
+class RelayProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage = fs::temp_directory_path() / ("relay-test-" + std::to_string(getpid()) + "-" +
+                                               std::to_string(std::random_device{}()));
+        relay = std::make_unique<ChildProcess>(std::vector<std::string>{
+            BRICKMOR_RELAY_EXE, "--port", "0", "--http-port", "0", "--storage", storage.string(), "--hash-ops", "1",
+            "--hash-mem-kib", "8", "--region", "test"});
+        const std::string listening = relay->WaitFor("relay listening on ");
+        ASSERT_FALSE(listening.empty()) << "the relay did not start";
+        address = listening.substr(std::string("relay listening on ").size());
+        address = address.substr(0, address.find(' '));
+        const std::string endpoint = relay->WaitFor("save endpoint on ");
+        ASSERT_FALSE(endpoint.empty());
+        uploadUrl = endpoint.substr(std::string("save endpoint on ").size());
+    }
+    void TearDown() override {
+        clients.clear();
+        relay.reset();
+        std::error_code ec;
+        fs::remove_all(storage, ec);
+    }
+
+    ChildProcess& Client(const std::string& nick) {
+        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{BRICKMOR_RELAY_CLIENT_EXE}));
+        ChildProcess& c = *clients.back();
+        c.Send("connect " + address + " 1.0 " + nick);
+        EXPECT_EQ(c.WaitFor("master"), "master region test");
+        return c;
+    }
+
+    // Runs curl and returns its stdout.
+    static std::string Curl(const std::string& args) {
+        std::string out;
+        FILE* p = popen(("curl -s " + args).c_str(), "r");
+        if (!p) return out;
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+        pclose(p);
+        return out;
+    }
+    fs::path Write(const std::string& name, const std::string& bytes) const {
+        const fs::path path = fs::temp_directory_path() / (storage.filename().string() + "-" + name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    fs::path storage;
+    std::string address, uploadUrl;
+    std::unique_ptr<ChildProcess> relay;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+};
+
+TEST_F(RelayProcess, PlayersCreateJoinAndExchangeEventsInOrder) {
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    host.Send("create game 4 - -");
+    ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
+    guest.Send("join game -");
+    ASSERT_EQ(guest.WaitFor("joined"), "joined actor 2");
+    ASSERT_EQ(host.WaitFor("entered"), "entered 2");
+    for (int i = 0; i < 50; ++i) guest.Send("raise 12 all " + std::to_string(i) + " reliable");
+    for (int i = 0; i < 50; ++i) {
+        const std::string want = "event 12 from 2 value " + std::to_string(i);
+        ASSERT_EQ(host.WaitFor("event 12"), want);
+        ASSERT_EQ(guest.WaitFor("event 12"), want) << "All reaches the sender through the server, in order";
+    }
+}
+
+TEST_F(RelayProcess, TheServerRefusesAWrongPasswordAndAFullRoom) {
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    ChildProcess& third = Client("third");
+    host.Send("create locked 2 salt01pw -");
+    ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
+    guest.Send("join locked salt01nope");
+    EXPECT_EQ(guest.WaitFor("join failed"), "join failed 5");
+    third.Send("join locked salt01pw");
+    ASSERT_EQ(third.WaitFor("joined"), "joined actor 2");
+    guest.Send("join locked salt01pw");
+    EXPECT_EQ(guest.WaitFor("join failed"), "join failed 3") << "full with two players";
+}
+
+TEST_F(RelayProcess, OnlyTheMasterKicksAndRaisesMasterOnlyCodes) {
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    ChildProcess& third = Client("third");
+    host.Send("create game 8 - 0,2");
+    ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
+    guest.Send("join game -");
+    ASSERT_EQ(guest.WaitFor("joined"), "joined actor 2");
+    third.Send("join game -");
+    ASSERT_EQ(third.WaitFor("joined"), "joined actor 3");
+    ASSERT_EQ(host.WaitFor("entered 3"), "entered 3");
+
+    guest.Send("kick 3");
+    guest.Send("raise 0 all 7 reliable");
+    guest.Send("raise 9 all 8 reliable");  // a marker behind the refused requests
+    ASSERT_EQ(third.WaitFor("event"), "event 9 from 2 value 8") << "the master-only code 0 was dropped";
+    third.Send("players");
+    EXPECT_EQ(third.WaitFor("players"), "players 1 2 3 master 1") << "the guest's kick was refused";
+
+    host.Send("kick 3");
+    EXPECT_EQ(third.WaitFor("left"), "left");
+    EXPECT_EQ(third.WaitFor("disconnected"), "disconnected Kicked");
+    EXPECT_EQ(guest.WaitFor("player left"), "player left 3");
+}
+
+TEST_F(RelayProcess, TheSaveEndpointKeepsGzipUploadsAndServesThemBack) {
+    std::string save;
+    {
+        const std::string text = R"({"version":5,"roots":[]})";
+        std::vector<unsigned char> out(256);
+        z_stream z{};
+        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z.avail_in = uInt(text.size());
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        save.assign(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+        deflateEnd(&z);
+    }
+    const fs::path file = Write("My Level_5.txt", save);
+    const auto answer = nlohmann::json::parse(
+        Curl("-F 'uploaded_file=@" + file.string() + ";type=application/octet-stream' " + uploadUrl));
+    ASSERT_EQ(answer.value("error", "?"), "");
+    const std::string url = answer.at("url");
+    EXPECT_EQ(url.find("My Level"), std::string::npos) << "the sent name is never used";
+    EXPECT_EQ(Curl("'" + url + "'"), save) << "the same bytes come back";
+
+    const fs::path plain = Write("plain.txt", "not compressed at all, just text");
+    EXPECT_NE(nlohmann::json::parse(Curl("-F 'uploaded_file=@" + plain.string() + "' " + uploadUrl)).value("error", ""), "");
+    const auto two = nlohmann::json::parse(
+        Curl("-F 'uploaded_file=@" + file.string() + "' -F 'extra=@" + file.string() + "' " + uploadUrl));
+    EXPECT_NE(two.value("error", ""), "") << "a second part is refused";
+    EXPECT_EQ(two.value("url", "?"), "");
+    const fs::path truncated = Write("cut.gz", save.substr(0, save.size() - 6));
+    EXPECT_NE(nlohmann::json::parse(Curl("-F 'uploaded_file=@" + truncated.string() + "' " + uploadUrl)).value("error", ""), "");
+
+    const std::string base = url.substr(0, url.rfind('/') + 1);
+    EXPECT_EQ(Curl("-o /dev/null -w '%{http_code}' '" + base + "00000000000000000000000000000000.gz'"), "404")
+        << "only drawn names are served";
+    EXPECT_EQ(Curl("--path-as-is -o /dev/null -w '%{http_code}' '" + base + "../../etc/passwd'"), "404");
+    for (const char* name : {"My Level_5.txt", "plain.txt", "cut.gz"}) fs::remove(Write(name, ""));
+}
+
+}  // namespace
