@@ -29,6 +29,9 @@ public:
     // Out-of-range indices follow wrapMode (repeat, clamp or mirror).
     Color GetPixel(int x, int y) const;
     Color32 GetPixel32(int x, int y) const;
+    // Bilinear sample at normalised (u, v), (0, 0) the bottom-left corner of the first texel;
+    // neighbours outside the picture follow wrapMode.
+    Color GetPixelBilinear(float u, float v) const;
     // Out-of-range writes are ignored.
     void SetPixel(int x, int y, const Color& c);
     void SetPixel32(int x, int y, Color32 c);

@@ -276,8 +276,20 @@ DeviceRecordRow DriverSeatRow() {
     return row;
 }
 
-// Which mod block an item is. The block's data dictionaries, textures and mesh join the record once
-// the mod block carries them.
+// A mod block: identity, the script's five data maps and its current looks (override or the
+// description's). Restored in that order, then Init, so the script finds its data at load.
+template <class V>
+SaveDictionary<V> ToSave(const std::map<std::string, V>& map) {
+    return SaveDictionary<V>(map.begin(), map.end());
+}
+
+template <class V>
+void FromSave(const std::optional<SaveDictionary<V>>& saved, std::map<std::string, V>& map) {
+    if (!saved) return;
+    map.clear();
+    for (const auto& [key, value] : *saved) map[key] = value;
+}
+
 DeviceRecordRow ModBlockRow() {
     DeviceRecordRow row;
     row.Save = [](MultiBlock& item, MultiblockSave& record) {
@@ -287,14 +299,36 @@ DeviceRecordRow ModBlockRow() {
         save.uuid = m->UUID;
         save.modname = m->ModName;
         save.modinfo = m->ModInfo;
+        save.dataInt = ToSave(m->DataInt);
+        save.dataString = ToSave(m->DataString);
+        save.dataBoolean = ToSave(m->DataBoolean);
+        save.dataFloat = ToSave(m->DataFloat);
+        save.dataVector3 = ToSave(m->DataVector3);
+        save.dif = m->DifTexture();
+        save.nor = m->NorTexture();
+        save.met = m->MetTexture();
+        save.scale = m->MeshScale();
+        save.mesh = m->MeshPath();
         record.SimpleModBlock = std::move(save);
     };
     row.Restore = [](MultiBlock& item, const MultiblockSave& record, bool) {
         SimpleModBlock* m = DeviceOf<SimpleModBlock>(item);
         if (m == nullptr || !record.SimpleModBlock) return;
-        m->UUID = record.SimpleModBlock->uuid;
-        m->ModName = record.SimpleModBlock->modname;
-        m->ModInfo = record.SimpleModBlock->modinfo;
+        const SimpleModBlockSave& save = *record.SimpleModBlock;
+        m->UUID = save.uuid;
+        m->ModName = save.modname;
+        m->ModInfo = save.modinfo;
+        FromSave(save.dataInt, m->DataInt);
+        FromSave(save.dataString, m->DataString);
+        FromSave(save.dataBoolean, m->DataBoolean);
+        FromSave(save.dataFloat, m->DataFloat);
+        FromSave(save.dataVector3, m->DataVector3);
+        if (!save.dif.empty()) m->SetDifTexture(save.dif);
+        if (!save.nor.empty()) m->SetNorTexture(save.nor);
+        if (!save.met.empty()) m->SetMetTexture(save.met);
+        if (!save.mesh.empty()) m->SetMeshPath(save.mesh);
+        m->SetMeshScale(save.scale);
+        m->Init();
     };
     return row;
 }

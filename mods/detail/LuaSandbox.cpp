@@ -1,0 +1,368 @@
+#include "mods/detail/LuaSandbox.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "mods/detail/LuaJson.h"
+
+namespace {
+
+constexpr int kHookStep = 1000;
+constexpr const char* kBudgetText = "script stopped: instruction budget used up";
+constexpr const char* kMemoryText = "script stopped: memory limit reached";
+
+// Text of an error value without running metamethods.
+void ErrorText(lua_State* L, int index, std::string* out) {
+    if (!out) return;
+    if (lua_type(L, index) == LUA_TSTRING) {
+        std::size_t len = 0;
+        const char* s = lua_tolstring(L, index, &len);
+        out->assign(s, len);
+    } else if (lua_type(L, index) == LUA_TNUMBER) {
+        // Formatted here: converting in place would allocate outside a protected call.
+        char text[64];
+        std::snprintf(text, sizeof text, "%.14g", lua_tonumber(L, index));
+        *out = text;
+    } else {
+        *out = std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+    }
+}
+
+void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
+    luaL_requiref(L, name, open, 1);
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+struct LuaSandbox::Request {
+    enum class Kind { Text, Global } kind = Kind::Text;
+    const char* text = nullptr;
+    std::size_t length = 0;
+    const char* chunkName = nullptr;
+    const char* global = nullptr;
+    const std::vector<LuaArg>* args = nullptr;
+    bool syntaxError = false;
+    bool called = false;
+    bool result = false;
+};
+
+LuaSandbox::LuaSandbox(LuaLimits limits, FileReader reader, Printer printer)
+    : limits_(limits), reader_(std::move(reader)), printer_(std::move(printer)) {
+    L_ = lua_newstate(&LuaSandbox::Alloc, this);
+    if (!L_) throw std::runtime_error("cannot create a Lua state");
+    lua_atpanic(L_, [](lua_State* L) -> int {
+        // Only reached by a host bug (an unprotected call); never continue past it.
+        std::fprintf(stderr, "Lua panic: %s\n", lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        std::abort();
+    });
+    // Libraries are opened inside a protected call: opening allocates.
+    lua_pushcfunction(L_, [](lua_State* L) -> int {
+        static_cast<LuaSandbox*>(lua_touserdata(L, 1))->OpenLibraries();
+        return 0;
+    });
+    lua_pushlightuserdata(L_, this);
+    if (lua_pcall(L_, 1, 0, 0) != LUA_OK) {
+        lua_close(L_);
+        L_ = nullptr;
+        throw std::runtime_error("cannot open the Lua libraries");
+    }
+    lua_sethook(L_, &LuaSandbox::Hook, LUA_MASKCOUNT, kHookStep);
+}
+
+LuaSandbox::~LuaSandbox() {
+    closing_ = true;
+    if (L_) lua_close(L_);
+}
+
+LuaSandbox* LuaSandbox::Of(lua_State* L) {
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
+    return static_cast<LuaSandbox*>(ud);
+}
+
+void* LuaSandbox::Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
+    auto* self = static_cast<LuaSandbox*>(ud);
+    const std::size_t old = ptr ? osize : 0;
+    if (nsize == 0) {
+        std::free(ptr);
+        self->memoryUsed_ -= old;
+        return nullptr;
+    }
+    if (nsize > old && !self->closing_ && self->memoryUsed_ - old + nsize > self->limits_.memoryBytes) {
+        if (!self->memoryStopped_ && self->L_) {
+            self->memoryStopped_ = true;
+            lua_sethook(self->L_, &LuaSandbox::Hook, LUA_MASKCOUNT, 1);
+        }
+        return nullptr;
+    }
+    void* p = std::realloc(ptr, nsize);
+    if (!p) return nullptr;
+    self->memoryUsed_ = self->memoryUsed_ - old + nsize;
+    return p;
+}
+
+void LuaSandbox::Hook(lua_State* L, lua_Debug*) {
+    LuaSandbox* self = Of(L);
+    if (!self->stopped()) {
+        self->instructionsUsed_ += kHookStep;
+        if (self->instructionsUsed_ <= self->limits_.instructionBudget) return;
+        self->budgetStopped_ = true;
+    }
+    // From now on every instruction of every thread raises until the host call ends.
+    lua_sethook(L, &LuaSandbox::Hook, LUA_MASKCOUNT, 1);
+    if (L != self->L_) lua_sethook(self->L_, &LuaSandbox::Hook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "%s", self->memoryStopped_ ? kMemoryText : kBudgetText);
+}
+
+void LuaSandbox::BeginCall() {
+    instructionsUsed_ = 0;
+    budgetStopped_ = false;
+    memoryStopped_ = false;
+    lua_sethook(L_, &LuaSandbox::Hook, LUA_MASKCOUNT, kHookStep);
+}
+
+void LuaSandbox::SetError(const char* text) noexcept {
+    try {
+        error_ = text;
+    } catch (...) {
+        error_.clear();
+    }
+}
+
+int LuaSandbox::RaiseLastError(lua_State* L) {
+    LuaSandbox* self = Of(L);
+    lua_pushlstring(L, self->error_.data(), self->error_.size());
+    return lua_error(L);
+}
+
+void LuaSandbox::OpenLibraries() {
+    lua_State* L = L_;
+    OpenInto(L, "_G", luaopen_base);
+    OpenInto(L, LUA_STRLIBNAME, luaopen_string);
+    OpenInto(L, LUA_TABLIBNAME, luaopen_table);
+    OpenInto(L, LUA_MATHLIBNAME, luaopen_math);
+    OpenInto(L, LUA_BITLIBNAME, luaopen_bit32);
+    OpenInto(L, LUA_COLIBNAME, luaopen_coroutine);
+
+    // os: the clock functions only, copied out of a library table that is then dropped.
+    luaopen_os(L);
+    lua_createtable(L, 0, 4);
+    for (const char* name : {"time", "clock", "date", "difftime"}) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    lua_setglobal(L, "os");
+    lua_pop(L, 1);
+
+    // The file and loading functions of the base library go through the mod's own reader.
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, &LuaSandbox::SafeLoad, 1);
+    lua_setglobal(L, "load");
+    lua_pushcfunction(L, &LuaSandbox::LoadFile);
+    lua_setglobal(L, "loadfile");
+    lua_pushcfunction(L, &LuaSandbox::DoFile);
+    lua_setglobal(L, "dofile");
+    lua_pushcfunction(L, &LuaSandbox::Require);
+    lua_setglobal(L, "require");
+    lua_pushcfunction(L, &LuaSandbox::Print);
+    lua_setglobal(L, "print");
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, "bm.loaded");
+
+    LuaJson::Open(L);
+    lua_setglobal(L, "json");
+}
+
+int LuaSandbox::SafeLoad(lua_State* L) {
+    // load(chunk [, chunkname [, mode [, env]]]) with mode forced to text; a passed env stays passed.
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    if (n >= 2) lua_pushvalue(L, 2);
+    else lua_pushnil(L);
+    lua_pushliteral(L, "t");
+    if (n >= 4) lua_pushvalue(L, 4);
+    lua_call(L, n >= 4 ? 4 : 3, LUA_MULTRET);
+    return lua_gettop(L) - n;
+}
+
+// Loads the file named at `nameIndex` through the reader; pushes the chunk, or nil and a message.
+int LuaSandbox::LoadNamed(lua_State* L, int nameIndex) {
+    std::size_t len = 0;
+    const char* name = luaL_checklstring(L, nameIndex, &len);
+    LuaSandbox* self = Of(L);
+    bool found = false;
+    if (!self->Guard([&] {
+            auto text = self->reader_ ? self->reader_(std::string_view(name, len)) : std::nullopt;
+            if (text) {
+                self->scratch = std::move(*text);
+                found = true;
+            }
+        })) {
+        return RaiseLastError(L);
+    }
+    if (!found) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "cannot open %s", name);
+        return 2;
+    }
+    lua_pushlstring(L, self->scratch.data(), self->scratch.size());
+    self->scratch.clear();
+    std::size_t textLen = 0;
+    const char* text = lua_tolstring(L, -1, &textLen);
+    lua_pushfstring(L, "@%s", name);
+    const char* chunkName = lua_tostring(L, -1);
+    if (luaL_loadbufferx(L, text, textLen, chunkName, "t") != LUA_OK) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+int LuaSandbox::LoadFile(lua_State* L) { return LoadNamed(L, 1); }
+
+int LuaSandbox::DoFile(lua_State* L) {
+    const int base = lua_gettop(L);
+    if (LoadNamed(L, 1) == 2) return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - base;
+}
+
+int LuaSandbox::Require(lua_State* L) {
+    luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, "bm.loaded");
+    lua_pushvalue(L, 1);
+    lua_rawget(L, 2);
+    if (lua_toboolean(L, -1)) return 1;
+    lua_pop(L, 1);
+    // "name" reads "name.lua"; a name that already ends so is taken as it is.
+    std::size_t len = 0;
+    const char* name = lua_tolstring(L, 1, &len);
+    if (len < 4 || std::strcmp(name + len - 4, ".lua") != 0) {
+        lua_pushfstring(L, "%s.lua", name);
+    } else {
+        lua_pushvalue(L, 1);
+    }
+    if (LoadNamed(L, 3) == 2) return luaL_error(L, "module '%s' not found: %s", name, lua_tostring(L, -1));
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushboolean(L, 1);
+    }
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, 2);
+    return 1;
+}
+
+int LuaSandbox::Print(lua_State* L) {
+    // One line for all values, tab-separated, as the stock print joins them.
+    const int n = lua_gettop(L);
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) luaL_addchar(&b, '\t');
+        luaL_tolstring(L, i, nullptr);
+        luaL_addvalue(&b);
+    }
+    luaL_pushresult(&b);
+    std::size_t len = 0;
+    const char* line = lua_tolstring(L, -1, &len);
+    LuaSandbox* self = Of(L);
+    if (!self->Guard([&] {
+            if (self->printer_) self->printer_(std::string_view(line, len));
+        })) {
+        return RaiseLastError(L);
+    }
+    return 0;
+}
+
+int LuaSandbox::Protected(lua_State* L) {
+    auto* request = static_cast<Request*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    if (request->kind == Request::Kind::Text) {
+        if (luaL_loadbufferx(L, request->text, request->length, request->chunkName, "t") != LUA_OK) {
+            request->syntaxError = true;
+            return lua_error(L);
+        }
+        lua_call(L, 0, 0);
+        return 0;
+    }
+    lua_getglobal(L, request->global);
+    if (lua_isnil(L, -1)) return 0;
+    request->called = true;
+    const int n = int(request->args->size());
+    luaL_checkstack(L, n, "too many arguments");
+    for (const LuaArg& arg : *request->args) {
+        if (std::holds_alternative<bool>(arg)) lua_pushboolean(L, std::get<bool>(arg));
+        else if (std::holds_alternative<double>(arg)) lua_pushnumber(L, std::get<double>(arg));
+        else if (const auto* s = std::get_if<std::string>(&arg)) lua_pushlstring(L, s->data(), s->size());
+        else lua_pushnil(L);
+    }
+    lua_call(L, n, 1);
+    request->result = lua_toboolean(L, -1);
+    return 0;
+}
+
+LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
+    BeginCall();
+    const int top = lua_gettop(L_);
+    lua_pushcfunction(L_, &LuaSandbox::Protected);
+    lua_pushlightuserdata(L_, &request);
+    const int rc = lua_pcall(L_, 1, 0, 0);
+    Status status = Status::Ok;
+    if (rc != LUA_OK) {
+        status = request.syntaxError ? Status::SyntaxError : Status::RuntimeError;
+        if (budgetStopped_) {
+            if (message) *message = kBudgetText;
+        } else if (memoryStopped_ || rc == LUA_ERRMEM) {
+            if (message) *message = kMemoryText;
+        } else {
+            ErrorText(L_, -1, message);
+        }
+    }
+    lua_settop(L_, top);
+    BeginCall();
+    return status;
+}
+
+LuaSandbox::Status LuaSandbox::RunText(std::string_view text, std::string_view chunkName, std::string* message) {
+    const std::string name = "@" + std::string(chunkName);
+    Request request;
+    request.text = text.data();
+    request.length = text.size();
+    request.chunkName = name.c_str();
+    return Run(request, message);
+}
+
+std::optional<LuaSandbox::Status> LuaSandbox::RunFile(std::string_view name, std::string* message) {
+    std::optional<std::string> text;
+    if (reader_) text = reader_(name);
+    if (!text) return std::nullopt;
+    return RunText(*text, name, message);
+}
+
+LuaSandbox::Status LuaSandbox::CallGlobal(const char* name, const std::vector<LuaArg>& args, std::string* message,
+                                          bool* called, bool* result) {
+    Request request;
+    request.kind = Request::Kind::Global;
+    request.global = name;
+    request.args = &args;
+    const Status status = Run(request, message);
+    if (called) *called = request.called;
+    if (result) *result = status == Status::Ok && request.result;
+    return status;
+}

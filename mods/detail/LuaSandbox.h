@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct lua_State;
+
+// Limits of one script's interpreter; both come from settings.
+struct LuaLimits {
+    std::int64_t instructionBudget = 20'000'000;  // per call from the host
+    std::size_t memoryBytes = std::size_t{64} << 20;
+};
+
+// A value the host hands to a script callback.
+using LuaArg = std::variant<std::monostate, bool, double, std::string>;
+
+// One Lua interpreter with the mod sandbox: only base, string, table, math, bit32, coroutine and
+// os.time/clock/date/difftime; `load` takes text only; loadfile, dofile and require read through
+// the file callback; a depth-limited `json` table. Every entry from C++ is a lua_pcall, with an
+// instruction budget (count hook) and a memory cap (allocator). Once either runs out the state is
+// "stopped" for the rest of that call: the hook raises again at the next instruction, so a
+// script's own pcall or a coroutine cannot swallow it.
+//
+// Lua errors longjmp: the C functions here keep no C++ object with a destructor alive across a
+// call that may raise, and run C++ code only inside Guard (exceptions become Lua errors).
+class LuaSandbox {
+public:
+    enum class Status { Ok, SyntaxError, RuntimeError };
+    using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
+    using Printer = std::function<void(std::string_view line)>;
+
+    LuaSandbox(LuaLimits limits, FileReader reader, Printer printer);
+    ~LuaSandbox();
+    LuaSandbox(const LuaSandbox&) = delete;
+    LuaSandbox& operator=(const LuaSandbox&) = delete;
+
+    lua_State* state() const { return L_; }
+
+    // Reads `name` through the file reader and runs it. nullopt when the reader has no such file.
+    std::optional<Status> RunFile(std::string_view name, std::string* message);
+    // Runs text as a chunk (tests, benchmark).
+    Status RunText(std::string_view text, std::string_view chunkName, std::string* message);
+    // Calls the global `name` when it holds a value; `result` gets a truthy test of its first result.
+    // A nil global is Ok without a call (`called` false).
+    Status CallGlobal(const char* name, const std::vector<LuaArg>& args, std::string* message, bool* called = nullptr,
+                      bool* result = nullptr);
+
+    std::size_t memoryUsed() const { return memoryUsed_; }
+    bool stopped() const { return budgetStopped_ || memoryStopped_; }
+
+    // The sandbox of a state (any of its threads).
+    static LuaSandbox* Of(lua_State* L);
+
+    // Runs `f` with C++ exceptions caught; false and the reason in lastError() on a throw.
+    template <class F>
+    bool Guard(F&& f) noexcept {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            SetError(e.what());
+        } catch (...) {
+            SetError("unknown error");
+        }
+        return false;
+    }
+    // Raises the text of the last Guard failure as a Lua error (never returns).
+    static int RaiseLastError(lua_State* L);
+
+    // Host-owned scratch text a binding may fill inside Guard and push afterwards.
+    std::string scratch;
+
+private:
+    struct Request;
+    static void* Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize);
+    static void Hook(lua_State* L, struct lua_Debug* ar);
+    static int Protected(lua_State* L);
+    static int LoadFile(lua_State* L);
+    static int DoFile(lua_State* L);
+    static int Require(lua_State* L);
+    static int SafeLoad(lua_State* L);
+    static int Print(lua_State* L);
+    static int LoadNamed(lua_State* L, int nameIndex);
+
+    Status Run(Request& request, std::string* message);
+    void OpenLibraries();
+    void BeginCall();
+    void SetError(const char* text) noexcept;
+
+    LuaLimits limits_;
+    FileReader reader_;
+    Printer printer_;
+    lua_State* L_ = nullptr;
+    std::size_t memoryUsed_ = 0;
+    std::int64_t instructionsUsed_ = 0;
+    bool budgetStopped_ = false;
+    bool memoryStopped_ = false;
+    bool closing_ = false;
+    std::string error_;
+};
