@@ -17,6 +17,7 @@
 #include "core/templates/ItemTemplates.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "mods/ModBlocksManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -83,6 +84,12 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
+    // The mods' registry comes before the composition, which loads mods into it.
+    ModBlocksManager* mods = GameObject::Create("ModBlocksManager")->AddComponent<ModBlocksManager>();
+    mods->StandardMaterial = std::make_shared<Material>();
+    mods->PreviewMaterial = std::make_shared<Material>();
+    mods->PreviewMaterial->SetRenderQueue(Material::kTransparentQueue);
+    mods->ToolAlwaysVisibleMaterial = std::make_shared<Material>();
 
     const WorldDescription* world = WorldDescription::BuiltIn(kWorld);
     WorldDescription flat;

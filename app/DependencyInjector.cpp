@@ -10,6 +10,8 @@
 #include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/mods/SimpleModBlock.h"
+#include "mods/ModsHooks.h"
+#include "mods/ModsLoader.h"
 #include "blocks/mortar/Mortar.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
@@ -342,6 +344,13 @@ void DependencyInjector::InstallHooks() {
         if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root.GUID.ToString());
     };
     RootHooks::GroundRoot = [] { return SaveManager::Instance().GroundRoot.get(); };
+
+    ModsHooks::Install();
+    if (!ModEntries()) {
+        SetModEntriesProvider([](InventoryItemList& inventory) {
+            ModsLoader::LoadMods(inventory, OnlinePlayManager::Instance() != nullptr);
+        });
+    }
 
     OnlineHooks::LocalActorNumber = []() -> std::optional<int32_t> {
         const OnlinePlayManager* session = OnlinePlayManager::Instance();

@@ -42,10 +42,14 @@ void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
     lua_pop(L, 1);
 }
 
+int gNesting = 0;  // host calls in progress over every state (main thread only)
+
 }  // namespace
 
 struct LuaSandbox::Request {
-    enum class Kind { Text, Global } kind = Kind::Text;
+    enum class Kind { Text, Global, C } kind = Kind::Text;
+    int (*fn)(lua_State*) = nullptr;
+    void* ud = nullptr;
     const char* text = nullptr;
     std::size_t length = 0;
     const char* chunkName = nullptr;
@@ -293,6 +297,12 @@ int LuaSandbox::Print(lua_State* L) {
 int LuaSandbox::Protected(lua_State* L) {
     auto* request = static_cast<Request*>(lua_touserdata(L, 1));
     lua_settop(L, 0);
+    if (request->kind == Request::Kind::C) {
+        lua_pushcfunction(L, request->fn);
+        lua_pushlightuserdata(L, request->ud);
+        lua_call(L, 1, 0);
+        return 0;
+    }
     if (request->kind == Request::Kind::Text) {
         if (luaL_loadbufferx(L, request->text, request->length, request->chunkName, "t") != LUA_OK) {
             request->syntaxError = true;
@@ -318,7 +328,14 @@ int LuaSandbox::Protected(lua_State* L) {
 }
 
 LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
-    BeginCall();
+    if (gNesting >= kMaxNesting) {
+        if (message) *message = "script calls nested too deeply";
+        return Status::RuntimeError;
+    }
+    // The budget is per call from the game: a call nested inside another of this state shares it.
+    if (depth_ == 0) BeginCall();
+    ++depth_;
+    ++gNesting;
     const int top = lua_gettop(L_);
     lua_pushcfunction(L_, &LuaSandbox::Protected);
     lua_pushlightuserdata(L_, &request);
@@ -335,8 +352,17 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
         }
     }
     lua_settop(L_, top);
-    BeginCall();
+    --gNesting;
+    if (--depth_ == 0) BeginCall();
     return status;
+}
+
+LuaSandbox::Status LuaSandbox::RunC(int (*fn)(lua_State*), void* ud, std::string* message) {
+    Request request;
+    request.kind = Request::Kind::C;
+    request.fn = fn;
+    request.ud = ud;
+    return Run(request, message);
 }
 
 LuaSandbox::Status LuaSandbox::RunText(std::string_view text, std::string_view chunkName, std::string* message) {

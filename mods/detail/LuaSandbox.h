@@ -51,6 +51,14 @@ public:
     Status CallGlobal(const char* name, const std::vector<LuaArg>& args, std::string* message, bool* called = nullptr,
                       bool* result = nullptr);
 
+    // Runs a C function in protected mode with `ud` as its one light-userdata argument (setting
+    // globals, pushing wrappers: anything that allocates).
+    Status RunC(int (*fn)(lua_State*), void* ud, std::string* message);
+
+    // Host calls nest (a script's output reaching another script's input); deeper than this, or
+    // than kMaxNesting over all states, a call is refused as a runtime error.
+    static constexpr int kMaxNesting = 32;
+
     std::size_t memoryUsed() const { return memoryUsed_; }
     bool stopped() const { return budgetStopped_ || memoryStopped_; }
 
@@ -102,5 +110,6 @@ private:
     bool budgetStopped_ = false;
     bool memoryStopped_ = false;
     bool closing_ = false;
+    int depth_ = 0;
     std::string error_;
 };

@@ -1,0 +1,84 @@
+#include "mods/LuaScriptHolder.h"
+
+#include "blocks/mods/SimpleModBlock.h"
+#include "core/EventBus.h"
+#include "core/events/LuaConsoleMessageArgs.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "mods/ModScriptLoader.h"
+#include "mods/ModSettings.h"
+#include "mods/api/BMAPI.h"
+
+void LuaScriptHolder::Console(const std::string& line, bool error) {
+    if (error) Debug::LogError(line);
+    else Debug::Log(line);
+    LuaConsoleMessageArgs args;
+    args.Message = line;
+    EventBus::DispatchEvent("OnLuaConsoleMessage", args);
+}
+
+SimpleModBlock* LuaScriptHolder::Block() const { return GetComponent<SimpleModBlock>(); }
+
+void LuaScriptHolder::Report(LuaSandbox::Status status, const std::string& message) {
+    if (status == LuaSandbox::Status::Ok) return;
+    const char* prefix = status == LuaSandbox::Status::SyntaxError ? "LUA SYNTAX ERROR: " : "LUA RUNTIME ERROR: ";
+    // Our own stop messages carry no position; name the script.
+    const bool decorated = message.rfind(LuaScriptPath, 0) == 0;
+    Console(prefix + (decorated ? message : LuaScriptPath + ": " + message), true);
+}
+
+void LuaScriptHolder::LoadScript(const std::string& scriptPath, const ModInfoJson& mod) {
+    ModInfo = mod;
+    LuaScriptPath = scriptPath;
+    LuaLimits limits;
+    limits.instructionBudget = ModSettings::InstructionBudget;
+    limits.memoryBytes = ModSettings::MemoryBytes;
+    auto loader = std::make_shared<ModScriptLoader>(mod);
+    try {
+        sandbox_ = std::make_unique<LuaSandbox>(
+            limits, [loader](std::string_view name) { return loader->LoadFile(name); },
+            [](std::string_view line) { Console("LUA: " + std::string(line), false); });
+    } catch (const std::exception& e) {
+        Console(std::string("LUA RUNTIME ERROR: ") + e.what(), true);
+        return;
+    }
+    std::string message;
+    const auto installed = sandbox_->RunC(&BMAPI::Install, this, &message);
+    if (installed != LuaSandbox::Status::Ok) {
+        Report(installed, message);
+        return;
+    }
+    const auto status = sandbox_->RunFile(scriptPath, &message);
+    if (status) Report(*status, message);
+}
+
+bool LuaScriptHolder::CallFunctionWithErrorHandling(const char* name, const std::vector<LuaArg>& args) {
+    if (!sandbox_) return false;
+    std::string message;
+    bool result = false;
+    const auto status = sandbox_->CallGlobal(name, args, &message, nullptr, &result);
+    Report(status, message);
+    return result;
+}
+
+bool LuaScriptHolder::CanConnect(std::string_view otherName, int ownIndex, int otherIndex, bool isSecond) {
+    return CallFunctionWithErrorHandling(
+        "canConnect", {std::string(otherName), double(ownIndex), double(otherIndex), isSecond});
+}
+
+void LuaScriptHolder::OnSignalReceived(bool value, const std::string& senderGuid, int pointNumber) {
+    CallFunctionWithErrorHandling("onSignalReceived", {value, senderGuid, double(pointNumber)});
+}
+
+void LuaScriptHolder::OnInputRemoved(const std::string& senderGuid, int pointNumber) {
+    CallFunctionWithErrorHandling("onInputRemoved", {senderGuid, double(pointNumber)});
+}
+
+void LuaScriptHolder::Send(const std::string& message) { CallFunctionWithErrorHandling("onMessage", {message}); }
+void LuaScriptHolder::OnPlace() { CallFunctionWithErrorHandling("onPlace"); }
+void LuaScriptHolder::OnButtonDown() { CallFunctionWithErrorHandling("onButtonDown"); }
+void LuaScriptHolder::OnButtonUp() { CallFunctionWithErrorHandling("onButtonUp"); }
+void LuaScriptHolder::OnButtonClick() { CallFunctionWithErrorHandling("onButtonClick"); }
+void LuaScriptHolder::Start() { CallFunctionWithErrorHandling("start"); }
+void LuaScriptHolder::Update() { CallFunctionWithErrorHandling("update"); }
+void LuaScriptHolder::FixedUpdate() { CallFunctionWithErrorHandling("fixedUpdate"); }

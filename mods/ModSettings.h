@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Limits of mod scripts (settings; tests and the composition root may change them).
+struct ModSettings {
+    static inline std::int64_t InstructionBudget = 20'000'000;  // per call from the game
+    static inline std::size_t MemoryBytes = std::size_t{64} << 20;  // per script
+    // A block building blocks in its onPlace: deeper builds give nil.
+    static inline int MaxPlaceNesting = 8;
+    // The per-block data store.
+    static inline std::size_t MaxDataEntries = 4096;  // per value kind
+    static inline std::size_t MaxDataKeyBytes = 256;
+    static inline std::size_t MaxDataTextBytes = 64 * 1024;
+};

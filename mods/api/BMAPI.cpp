@@ -1,0 +1,454 @@
+#include "mods/api/BMAPI.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+#include "blocks/mods/SimpleModBlock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "mods/LuaScriptHolder.h"
+#include "mods/ModSettings.h"
+#include "mods/detail/LuaSandbox.h"
+
+namespace {
+
+constexpr const char* kMeta = "bm.BMAPI";
+
+struct Self {
+    LuaScriptHolder* holder;
+};
+
+// Every method is called with ':'; "." leaves the object out and is named in the error.
+LuaScriptHolder* CheckSelf(lua_State* L) {
+    auto* self = static_cast<Self*>(luaL_testudata(L, 1, kMeta));
+    if (!self) {
+        luaL_error(L, "BMAPI method called without its object (use bm:Method(...), not bm.Method(...))");
+        return nullptr;
+    }
+    return self->holder;
+}
+
+SimpleModBlock& BlockOf(LuaScriptHolder* holder) {
+    SimpleModBlock* block = holder ? holder->Block() : nullptr;
+    if (!block) throw std::runtime_error("the block of this script no longer exists");
+    return *block;
+}
+
+double CheckFinite(lua_State* L, int index) {
+    const double v = luaL_checknumber(L, index);
+    if (!std::isfinite(v)) luaL_argerror(L, index, "number is not finite");
+    return v;
+}
+
+int CheckInt(lua_State* L, int index) {
+    const double v = CheckFinite(L, index);
+    if (v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
+        luaL_argerror(L, index, "number out of integer range");
+    return int(v);
+}
+
+float CheckFloat(lua_State* L, int index) {
+    const double v = CheckFinite(L, index);
+    if (std::fabs(v) > double(std::numeric_limits<float>::max())) luaL_argerror(L, index, "number out of range");
+    return float(v);
+}
+
+// A 3-vector from an array table {x, y, z}; more elements are ignored.
+Vector3 CheckVector3(lua_State* L, int index) {
+    luaL_checktype(L, index, LUA_TTABLE);
+    float v[3];
+    for (int i = 0; i < 3; ++i) {
+        lua_rawgeti(L, index, i + 1);
+        if (lua_type(L, -1) != LUA_TNUMBER) luaL_argerror(L, index, "vector needs three numbers");
+        const double d = lua_tonumber(L, -1);
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+            luaL_argerror(L, index, "vector component not finite");
+        v[i] = float(d);
+        lua_pop(L, 1);
+    }
+    return {v[0], v[1], v[2]};
+}
+
+void PushVector3(lua_State* L, const Vector3& v) {
+    lua_createtable(L, 3, 0);
+    lua_pushnumber(L, v.x);
+    lua_rawseti(L, -2, 1);
+    lua_pushnumber(L, v.y);
+    lua_rawseti(L, -2, 2);
+    lua_pushnumber(L, v.z);
+    lua_rawseti(L, -2, 3);
+}
+
+const char* CheckKey(lua_State* L, int index, std::size_t* len) {
+    const char* key = luaL_checklstring(L, index, len);
+    if (*len > ModSettings::MaxDataKeyBytes) luaL_argerror(L, index, "key too long");
+    return key;
+}
+
+LuaSandbox& SandboxOf(lua_State* L) { return *LuaSandbox::Of(L); }
+
+// Runs `f` in Guard; on a C++ exception raises its text as a Lua error. Returns only on success.
+template <class F>
+void Run(lua_State* L, F&& f) {
+    if (!SandboxOf(L).Guard(f)) LuaSandbox::RaiseLastError(L);
+}
+
+// Data store: one family per value kind.
+template <class V>
+std::map<std::string, V>& Store(SimpleModBlock& b);
+template <>
+std::map<std::string, int>& Store(SimpleModBlock& b) { return b.DataInt; }
+template <>
+std::map<std::string, std::string>& Store(SimpleModBlock& b) { return b.DataString; }
+template <>
+std::map<std::string, bool>& Store(SimpleModBlock& b) { return b.DataBoolean; }
+template <>
+std::map<std::string, float>& Store(SimpleModBlock& b) { return b.DataFloat; }
+template <>
+std::map<std::string, Vector3>& Store(SimpleModBlock& b) { return b.DataVector3; }
+
+template <class V>
+void Put(lua_State* L, LuaScriptHolder* holder, const char* key, std::size_t keyLen, V value) {
+    bool full = false;
+    Run(L, [&] {
+        auto& map = Store<V>(BlockOf(holder));
+        std::string k(key, keyLen);
+        auto it = map.find(k);
+        if (it != map.end()) {
+            it->second = std::move(value);
+        } else if (map.size() >= ModSettings::MaxDataEntries) {
+            full = true;
+        } else {
+            map.emplace(std::move(k), std::move(value));
+        }
+    });
+    if (full) luaL_error(L, "data store full (%d keys)", int(ModSettings::MaxDataEntries));
+}
+
+template <class V>
+bool Get(lua_State* L, LuaScriptHolder* holder, const char* key, std::size_t keyLen, V* out) {
+    bool found = false;
+    Run(L, [&] {
+        auto& map = Store<V>(BlockOf(holder));
+        const auto it = map.find(std::string(key, keyLen));
+        if (it == map.end()) return;
+        found = true;
+        if constexpr (std::is_same_v<V, std::string>) {
+            SandboxOf(L).scratch = it->second;
+        } else {
+            *out = it->second;
+        }
+    });
+    return found;
+}
+
+template <class V>
+int Delete(lua_State* L) {
+    LuaScriptHolder* holder = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    Run(L, [&] { Store<V>(BlockOf(holder)).erase(std::string(key, len)); });
+    return 0;
+}
+
+template <class V>
+int Clear(lua_State* L) {
+    LuaScriptHolder* holder = CheckSelf(L);
+    Run(L, [&] { Store<V>(BlockOf(holder)).clear(); });
+    return 0;
+}
+
+int SetInt(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    Put<int>(L, h, key, len, CheckInt(L, 3));
+    return 0;
+}
+int GetInt(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    int v = 0;
+    if (Get<int>(L, h, key, len, &v)) lua_pushinteger(L, v);
+    else lua_pushvalue(L, 3);
+    return 1;
+}
+int SetFloat(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    Put<float>(L, h, key, len, CheckFloat(L, 3));
+    return 0;
+}
+int GetFloat(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    float v = 0;
+    if (Get<float>(L, h, key, len, &v)) lua_pushnumber(L, v);
+    else lua_pushvalue(L, 3);
+    return 1;
+}
+int SetBool(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    luaL_checkany(L, 3);
+    Put<bool>(L, h, key, len, lua_toboolean(L, 3) != 0);
+    return 0;
+}
+int GetBool(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    bool v = false;
+    if (Get<bool>(L, h, key, len, &v)) lua_pushboolean(L, v);
+    else lua_pushvalue(L, 3);
+    return 1;
+}
+int SetString(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0, valueLen = 0;
+    const char* key = CheckKey(L, 2, &len);
+    const char* value = luaL_checklstring(L, 3, &valueLen);
+    if (valueLen > ModSettings::MaxDataTextBytes) return luaL_argerror(L, 3, "text too long");
+    bool full = false;
+    Run(L, [&] {
+        auto& map = BlockOf(h).DataString;
+        std::string k(key, len);
+        if (!map.contains(k) && map.size() >= ModSettings::MaxDataEntries) {
+            full = true;
+            return;
+        }
+        map[std::move(k)] = std::string(value, valueLen);
+    });
+    if (full) return luaL_error(L, "data store full (%d keys)", int(ModSettings::MaxDataEntries));
+    return 0;
+}
+int GetString(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    std::string* unused = nullptr;
+    if (Get<std::string>(L, h, key, len, unused)) {
+        LuaSandbox& s = SandboxOf(L);
+        lua_pushlstring(L, s.scratch.data(), s.scratch.size());
+        s.scratch.clear();
+    } else {
+        lua_pushvalue(L, 3);
+    }
+    return 1;
+}
+int SetVector3(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    Put<Vector3>(L, h, key, len, CheckVector3(L, 3));
+    return 0;
+}
+int GetVector3(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* key = CheckKey(L, 2, &len);
+    Vector3 v{};
+    if (Get<Vector3>(L, h, key, len, &v)) PushVector3(L, v);
+    else lua_pushvalue(L, 3);
+    return 1;
+}
+
+int SetConnectionOutput(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    luaL_checkany(L, 2);
+    const bool value = lua_toboolean(L, 2) != 0;
+    const double index = luaL_checknumber(L, 3);
+    // Point numbers outside 1..count are ignored; check before converting.
+    if (!std::isfinite(index) || index < 1 || index > 1e6) return 0;
+    const int n = int(index);
+    Run(L, [&] { BlockOf(h).SetConnectionOutput(value, n); });
+    return 0;
+}
+
+int EnableButton(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    luaL_checkany(L, 2);
+    h->ButtonEnabled = lua_toboolean(L, 2) != 0;
+    return 0;
+}
+int SetButtonText(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* text = luaL_checklstring(L, 2, &len);
+    if (len > ModSettings::MaxDataTextBytes) return luaL_argerror(L, 2, "text too long");
+    Run(L, [&] { h->ButtonText.assign(text, len); });
+    return 0;
+}
+int SetButtonIcon(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* text = luaL_checklstring(L, 2, &len);
+    if (len > ModSettings::MaxDataKeyBytes * 4) return luaL_argerror(L, 2, "name too long");
+    Run(L, [&] { h->ButtonIcon.assign(text, len); });
+    return 0;
+}
+int Send(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* text = luaL_checklstring(L, 2, &len);
+    Run(L, [&] { BlockOf(h).Send(std::string(text, len)); });
+    return 0;
+}
+
+const luaL_Reg kMethods[] = {
+    {"SetInt", SetInt},
+    {"GetInt", GetInt},
+    {"DeleteInt", Delete<int>},
+    {"ClearInt", Clear<int>},
+    {"SetString", SetString},
+    {"GetString", GetString},
+    {"DeleteString", Delete<std::string>},
+    {"ClearString", Clear<std::string>},
+    {"SetBool", SetBool},
+    {"GetBool", GetBool},
+    {"DeleteBool", Delete<bool>},
+    {"ClearBool", Clear<bool>},
+    {"SetFloat", SetFloat},
+    {"GetFloat", GetFloat},
+    {"DeleteFloat", Delete<float>},
+    {"ClearFloat", Clear<float>},
+    {"SetVector3", SetVector3},
+    {"GetVector3", GetVector3},
+    {"DeleteVector3", Delete<Vector3>},
+    {"ClearVector3", Clear<Vector3>},
+    {"SetConnectionOutput", SetConnectionOutput},
+    {"EnableButton", EnableButton},
+    {"SetButtonText", SetButtonText},
+    {"SetButtonIcon", SetButtonIcon},
+    {"Send", Send},
+    {nullptr, nullptr},
+};
+
+// Looks: text properties read the block's value (its own, else the description's).
+enum class Look { Dif, Nor, Met, Mesh };
+
+bool LookOf(const char* key, Look* out) {
+    if (std::strcmp(key, "DifTexture") == 0) *out = Look::Dif;
+    else if (std::strcmp(key, "NorTexture") == 0) *out = Look::Nor;
+    else if (std::strcmp(key, "MetTexture") == 0) *out = Look::Met;
+    else if (std::strcmp(key, "Mesh") == 0) *out = Look::Mesh;
+    else return false;
+    return true;
+}
+
+int Index(lua_State* L) {
+    auto* self = static_cast<Self*>(luaL_checkudata(L, 1, kMeta));
+    const char* key = luaL_checkstring(L, 2);
+    lua_getmetatable(L, 1);
+    lua_getfield(L, -1, "methods");
+    lua_getfield(L, -1, key);
+    if (!lua_isnil(L, -1)) return 1;
+    lua_settop(L, 2);
+    if (std::strcmp(key, "DeltaTime") == 0) {
+        lua_pushnumber(L, Time::deltaTime());
+        return 1;
+    }
+    if (std::strcmp(key, "FixedDeltaTime") == 0) {
+        lua_pushnumber(L, Time::fixedDeltaTime());
+        return 1;
+    }
+    if (std::strcmp(key, "TimeScale") == 0) {
+        lua_pushnumber(L, Time::timeScale());
+        return 1;
+    }
+    LuaScriptHolder* h = self->holder;
+    if (std::strcmp(key, "Scale") == 0) {
+        float scale = 0;
+        Run(L, [&] { scale = BlockOf(h).MeshScale(); });
+        lua_pushnumber(L, scale);
+        return 1;
+    }
+    Look look;
+    if (LookOf(key, &look)) {
+        LuaSandbox& s = SandboxOf(L);
+        Run(L, [&] {
+            SimpleModBlock& b = BlockOf(h);
+            s.scratch = look == Look::Dif   ? b.DifTexture()
+                        : look == Look::Nor ? b.NorTexture()
+                        : look == Look::Met ? b.MetTexture()
+                                            : b.MeshPath();
+        });
+        lua_pushlstring(L, s.scratch.data(), s.scratch.size());
+        s.scratch.clear();
+        return 1;
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+int NewIndex(lua_State* L) {
+    auto* self = static_cast<Self*>(luaL_checkudata(L, 1, kMeta));
+    const char* key = luaL_checkstring(L, 2);
+    LuaScriptHolder* h = self->holder;
+    if (std::strcmp(key, "TimeScale") == 0) {
+        const double v = CheckFinite(L, 3);
+        if (v < 0 || v > 100) return luaL_argerror(L, 3, "TimeScale must be in 0..100");
+        Time::SetTimeScale(float(v));
+        return 0;
+    }
+    if (std::strcmp(key, "Scale") == 0) {
+        const float v = CheckFloat(L, 3);
+        Run(L, [&] {
+            SimpleModBlock& b = BlockOf(h);
+            b.SetMeshScale(v);
+            b.ApplyScale();
+        });
+        return 0;
+    }
+    Look look;
+    if (LookOf(key, &look)) {
+        std::size_t len = 0;
+        const char* value = luaL_checklstring(L, 3, &len);
+        if (len > ModSettings::MaxDataKeyBytes * 4) return luaL_argerror(L, 3, "name too long");
+        Run(L, [&] {
+            SimpleModBlock& b = BlockOf(h);
+            std::string v(value, len);
+            switch (look) {
+                case Look::Dif: b.SetDifTexture(std::move(v)); b.ApplyDifTexture(); break;
+                case Look::Nor: b.SetNorTexture(std::move(v)); b.ApplyNorTexture(); break;
+                case Look::Met: b.SetMetTexture(std::move(v)); b.ApplyMetTexture(); break;
+                case Look::Mesh: b.SetMeshPath(std::move(v)); b.ApplyMesh(); break;
+            }
+        });
+        return 0;
+    }
+    return luaL_error(L, "BMAPI member '%s' cannot be written", key);
+}
+
+}  // namespace
+
+int BMAPI::Install(lua_State* L) {
+    auto* holder = static_cast<LuaScriptHolder*>(lua_touserdata(L, 1));
+    auto* self = static_cast<Self*>(lua_newuserdata(L, sizeof(Self)));
+    self->holder = holder;
+    if (luaL_newmetatable(L, kMeta)) {
+        lua_pushcfunction(L, Index);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, NewIndex);
+        lua_setfield(L, -2, "__newindex");
+        lua_pushliteral(L, "BMAPI");
+        lua_setfield(L, -2, "__metatable");  // scripts cannot swap the metatable
+        luaL_newlib(L, kMethods);
+        lua_setfield(L, -2, "methods");
+    }
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "bm");
+    return 0;
+}
