@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Texture2D.h"
@@ -5,16 +6,20 @@
 Color Texture2D::GetPixelBilinear(float u, float v) const {
     if (!std::isfinite(u) || !std::isfinite(v)) return GetPixel(0, 0);
     // Texel centres sit at half steps, so a sample on a corner mixes the four texels around it.
-    const float x = u * float(width()) - 0.5f;
-    const float y = v * float(height()) - 0.5f;
+    // Far-off coordinates are folded first: clamped into the edge, or by a whole period of the
+    // repeat and mirror rules (2 * size is a period of both), so the integers below stay small.
+    const auto fold = [this](float f, int size) {
+        if (wrapMode == TextureWrapMode::Clamp) return std::clamp(f, -1.0f, float(size));
+        return std::fmod(f, 2.0f * float(size));
+    };
+    const float x = fold(u * float(width()) - 0.5f, width());
+    const float y = fold(v * float(height()) - 0.5f, height());
     const float fx0 = std::floor(x);
     const float fy0 = std::floor(y);
     const float tx = x - fx0;
     const float ty = y - fy0;
-    // Far-off coordinates are folded by the wrap rule; keep the integers in range first.
-    const auto toInt = [](float f) { return int(std::fmod(f, 1 << 24)); };
-    const int x0 = toInt(fx0);
-    const int y0 = toInt(fy0);
+    const int x0 = int(fx0);
+    const int y0 = int(fy0);
     const Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
     const Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
     const auto mix = [](const Color& a, const Color& b, float t) {

@@ -306,6 +306,7 @@ void EncodeValue(lua_State* L, int index, int depth, std::string& out) {
             lua_pop(L, 2);
             throw std::runtime_error("json: object keys must be text or numbers");
         }
+        out += ':';
         EncodeValue(L, -1, depth + 1, out);
         lua_pop(L, 1);
     }
