@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "ModScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModsLoaderTest : public ModScene {};
+
+const ItemInfo* FindItem(const InventoryItemList& list, const std::string& uuid) {
+    for (const ItemInfo& i : list.Items())
+        if (i.ItemData == uuid) return &i;
+    return nullptr;
+}
+
+TEST_F(ModsLoaderTest, RegistersBlocksWithCreditAndKind) {
+    WriteMod("alpha", R"([{"uuid": "w1", "name": "Wheel", "collider": "wheel", "icon": "i.png"},
+                          {"UUID": "w2", "NAME": "Big Wheel", "collider": "Wheel"}])");
+    ModsLoader::LoadMods(inventory_, false);
+    const ItemInfo* w1 = FindItem(inventory_, "w1");
+    const ItemInfo* w2 = FindItem(inventory_, "w2");
+    ASSERT_TRUE(w1 && w2);
+    EXPECT_EQ(w1->ItemType, ItemType::WheelModBlock) << "\"wheel\" gives 87";
+    EXPECT_EQ(int(w1->ItemType), 87);
+    EXPECT_EQ(w2->ItemType, ItemType::SimpleModBlock) << "\"Wheel\" gives 86: values keep their case";
+    EXPECT_EQ(w1->Credit, "MOD: Test Mod version: 1.2");
+    EXPECT_TRUE(w1->IsMod);
+    EXPECT_EQ(w1->Icon, (modsFolder() / "alpha" / "i.png").string());
+    ASSERT_TRUE(registry().GetModInfo("w2"));
+    EXPECT_EQ(registry().GetModInfo("w2")->_dirname, "alpha");
+    EXPECT_EQ(w2->Title, "Big Wheel");
+}
+
+TEST_F(ModsLoaderTest, SkipsWhatIsNotAModAndGoesOn) {
+    fs::create_directories(modsFolder() / "empty");
+    Write(modsFolder() / "tools" / "info.json", R"({"simpleblocks": [{"uuid": "tool-block"}]})");
+    Write(modsFolder() / "broken" / "info.json", "{ not json");
+    Write(modsFolder() / "nulls" / "info.json", R"({"simpleblocks": [{"uuid": 5}]})");
+    WriteMod("zeta", R"([{"uuid": "z1", "name": "Z"}])");
+    ModsLoader::LoadMods(inventory_, false);
+    EXPECT_EQ(LogCount("no info.json found in " + (modsFolder() / "empty" / "info.json").string()), 1);
+    EXPECT_FALSE(FindItem(inventory_, "tool-block")) << "\"tools\" is never a mod";
+    EXPECT_EQ(LogCount("mod broken skipped"), 1);
+    EXPECT_EQ(LogCount("mod nulls skipped"), 1);
+    EXPECT_TRUE(FindItem(inventory_, "z1")) << "a later mod still loads";
+}
+
+TEST_F(ModsLoaderTest, OnlineSkipsScriptedBlocksAndThoseWithConnections) {
+    WriteMod("net", R"([{"uuid": "plain"}, {"uuid": "scripted", "script": "s.lua"},
+                        {"uuid": "empty-points", "connections": []}, {"uuid": "null-points", "connections": null}])");
+    ModsLoader::LoadMods(inventory_, true);
+    EXPECT_TRUE(FindItem(inventory_, "plain"));
+    EXPECT_FALSE(FindItem(inventory_, "scripted"));
+    EXPECT_FALSE(FindItem(inventory_, "empty-points")) << "[] differs from absent";
+    EXPECT_FALSE(FindItem(inventory_, "null-points"));
+    InventoryItemList offline;
+    ModsLoader::LoadMods(offline, false);
+    EXPECT_TRUE(FindItem(offline, "scripted") && FindItem(offline, "empty-points"));
+}
+
+TEST_F(ModsLoaderTest, IconsAndTexturesFallBack) {
+    const auto png = [](int w, int h) {
+        Texture2D t(w, h);
+        t.Fill(Color32(255, 0, 0, 255));
+        return t.EncodeToPNG();
+    };
+    WriteBytes(modsFolder() / "m" / "wide.png", png(256, 64));
+    WriteBytes(modsFolder() / "m" / "small.png", png(128, 64));
+    Write(modsFolder() / "m" / "broken.png", "not a picture");
+    const auto path = [&](const char* f) { return (modsFolder() / "m" / f).string(); };
+    const auto wide = registry().LoadTexture(path("wide.png"), true);
+    EXPECT_EQ(wide->width(), 128);
+    EXPECT_EQ(wide->height(), 128);
+    EXPECT_EQ(wide->GetPixel32(5, 5), Color32(255, 0, 0, 255));
+    const auto small = registry().LoadTexture(path("small.png"), true);
+    EXPECT_EQ(small->width(), 128);
+    EXPECT_EQ(small->height(), 64);
+    EXPECT_EQ(registry().LoadTexture(path("small.png"), false), small) << "one cache for all";
+    const auto badIcon = registry().LoadSprite(path("broken.png"));
+    ASSERT_TRUE(badIcon);
+    EXPECT_EQ(badIcon->texture()->name(), "Items/missing");
+    const auto badTexture = registry().LoadTexture(path("missing.png"), false);
+    EXPECT_EQ(badTexture->width(), 1);
+    EXPECT_EQ(badTexture->GetPixel32(0, 0), Color32(0, 0, 255, 255));
+    EXPECT_EQ(LogCount("Load Texture Exception: "), 2);
+}
+
+TEST_F(ModsLoaderTest, ToolArchiveUnpacksThroughATemporaryFolder) {
+    ItemInfo hammer;
+    hammer.Title = "Hammer";
+    GameObject* defaultModel = GameObject::Create("DefaultHammer");
+    GameObject* hand = GameObject::Create("Hand");
+    const std::string script = R"(
+import sys, zipfile
+root = sys.argv[1]
+z = zipfile.ZipFile(root + '/mods/tools/hammertool.zip', 'w')
+z.writestr('tool.json', '{"mesh": "h.obj", "name": "", "author": "Bo", "version": "3", "scale": 2}')
+z.writestr('h.obj', 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n')
+z.close()
+z = zipfile.ZipFile(root + '/mods/tools/gravitytool.zip', 'w')
+z.writestr('../evil.txt', 'x')
+z.close()
+)";
+    fs::create_directories(modsFolder() / "tools");
+    ASSERT_EQ(Python(script, root()), 0);
+    ModsLoader::ToolSlot slot{defaultModel, hand->transform(), &hammer};
+    ItemInfo gravity;
+    ModsLoader::LoadTools({}, slot, {nullptr, nullptr, &gravity});
+    EXPECT_TRUE(fs::is_regular_file(ModFiles::ToolsCacheFolder() / "hammertool" / "tool.json"));
+    EXPECT_EQ(hammer.Title, "Hammer") << "empty name keeps the built-in one";
+    EXPECT_EQ(hammer.Credit, "by Bo ver: 3");
+    EXPECT_EQ(hammer.CreditLink, "");
+    EXPECT_FALSE(defaultModel->activeSelf());
+    ASSERT_EQ(hand->transform()->childCount(), 1);
+    EXPECT_EQ(hand->transform()->GetChild(0)->localScale(), Vector3(2, 2, 2));
+    // The refused archive leaves no folder behind, so a fixed archive is unpacked next time.
+    EXPECT_FALSE(fs::exists(ModFiles::ToolsCacheFolder() / "gravitytool"));
+    EXPECT_FALSE(fs::exists(modsFolder() / "tools" / "evil.txt"));
+    for (const auto& e : fs::directory_iterator(ModFiles::ToolsCacheFolder()))
+        EXPECT_EQ(e.path().filename().string().find(".unpack-"), std::string::npos) << e.path();
+    EXPECT_EQ(LogCount("decompress: 0"), 1);
+}
+
+TEST_F(ModsLoaderTest, InstalledAndDeleteTakeOnlyPlainNames) {
+    WriteMod("keep", "[]");
+    Write(root() / "outside" / "precious.txt", "x");
+    for (const char* bad : {"..", "../outside", "/tmp", "", ".", "a/b", "tools"}) {
+        EXPECT_FALSE(ModsLoader::IsModInstalled(bad)) << bad;
+        EXPECT_FALSE(ModsLoader::DeleteMod(bad)) << bad;
+    }
+    EXPECT_TRUE(fs::exists(root() / "outside" / "precious.txt"));
+    // A mod folder that is a link: the link goes, never what it points at.
+    fs::create_directory_symlink(root() / "outside", modsFolder() / "linked");
+    EXPECT_TRUE(ModsLoader::DeleteMod("linked"));
+    EXPECT_TRUE(fs::exists(root() / "outside" / "precious.txt"));
+    EXPECT_TRUE(ModsLoader::IsModInstalled("keep"));
+    EXPECT_TRUE(ModsLoader::DeleteMod("keep"));
+    EXPECT_FALSE(ModsLoader::IsModInstalled("keep"));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "blocks/mods/IModScriptHost.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/connections/Connection.h"
+#include "core/connections/MultiSignalReceiver.h"
+#include "core/connections/SignalSender.h"
+#include "core/events/LuaConsoleMessageArgs.h"
+#include "engine/scene/Transform.h"
+#include "ModScene.h"
+#include "mods/LuaScriptHolder.h"
+#include "mods/ModSettings.h"
+
+namespace {
+
+class ScriptedBlockTest : public ModScene {
+protected:
+    void SetUp() override {
+        ModScene::SetUp();
+        console_ = EventBus::AddListener("OnLuaConsoleMessage", [this](const EventArgs& e) {
+            if (const auto* a = e.As<LuaConsoleMessageArgs>()) lines_.push_back(a->Message);
+        });
+    }
+
+    // A mod "lua" whose block "b" runs `script` with three points: receiver, sender, sender.
+    SimpleModBlock* PlaceScripted(const std::string& script, bool placed = true, const std::string& extra = "") {
+        WriteMod("lua", R"([{"uuid": "b", "name": "Box", "mesh": "cube.obj", "scale": 2, "script": "main.lua",
+            "connections": [{"type": "signalReceiver", "connectionsLimit": 4, "color": "#ff0000"},
+                            {"type": "signalSender", "relativePosition": {"x": 0.5}},
+                            {"type": "signalSender"}]})" + extra + "]");
+        Write(modsFolder() / "lua" / "main.lua", script);
+        ModsLoader::LoadMods(inventory_, false);
+        return Place("b", placed);
+    }
+
+    int Lines(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& l : lines_)
+            if (l.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+
+    std::vector<std::string> lines_;
+    Subscription console_;
+};
+
+TEST_F(ScriptedBlockTest, CallbacksRunInOrder) {
+    SimpleModBlock* block = PlaceScripted(R"(
+order = {}
+table.insert(order, "top:" .. #bm:GetString("none", ""))
+function onPlace() table.insert(order, "onPlace") end
+function start() table.insert(order, "start") end
+function update() table.insert(order, "update") end
+function fixedUpdate() end
+)");
+    ASSERT_TRUE(block);
+    Engine::Step(1.0f / 60);
+    Engine::Step(1.0f / 60);
+    auto* holder = block->GetComponent<LuaScriptHolder>();
+    ASSERT_TRUE(holder);
+    std::string message;
+    EXPECT_EQ(holder->Sandbox()->RunText("assert(table.concat(order, ',') == 'top:0,onPlace,start,update,update', "
+                                         "table.concat(order, ','))",
+                                         "check", &message),
+              LuaSandbox::Status::Ok)
+        << message;
+    EXPECT_EQ(block->ModName, "Box");
+    EXPECT_EQ(block->ModInfo, "Test Mod\n1.2 : Ann\nBox");
+    ASSERT_TRUE(block->Mesh.get());
+    EXPECT_EQ(block->Mesh.get()->transform()->localScale(), Vector3(1, 1, 1)) << "scale 2 gives local scale 1";
+}
+
+TEST_F(ScriptedBlockTest, PrintAndErrorsAreConsoleLines) {
+    SimpleModBlock* block = PlaceScripted("print('a', 'b')\nfunction update() error('each frame') end");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(Lines("LUA: "), 1);
+    EXPECT_EQ(lines_.front(), "LUA: a\tb");
+    Engine::Step(1.0f / 60);
+    Engine::Step(1.0f / 60);
+    Engine::Step(1.0f / 60);
+    EXPECT_EQ(Lines("LUA RUNTIME ERROR: main.lua:2:"), 3) << "an update error shows each frame";
+}
+
+TEST_F(ScriptedBlockTest, SyntaxErrorKeepsThePoints) {
+    SimpleModBlock* block = PlaceScripted("function update( oops");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(Lines("LUA SYNTAX ERROR: main.lua:1:"), 1);
+    EXPECT_EQ(block->GetComponent<MultiBlock>()->Connections.size(), 3u);
+    Engine::Step(1.0f / 60);
+    EXPECT_EQ(lines_.size(), 1u) << "nothing more";
+}
+
+TEST_F(ScriptedBlockTest, RestoredBlockSkipsOnPlace) {
+    SimpleModBlock* block = PlaceScripted("placed = false function onPlace() placed = true end", false);
+    ASSERT_TRUE(block);
+    std::string message;
+    EXPECT_EQ(block->GetComponent<LuaScriptHolder>()->Sandbox()->RunText("assert(placed == false)", "c", &message),
+              LuaSandbox::Status::Ok);
+}
+
+TEST_F(ScriptedBlockTest, ConnectionsAndSignals) {
+    SimpleModBlock* block = PlaceScripted(R"(
+got = {}
+function onSignalReceived(value, guid, point) got = {value, guid, point} end
+function canConnect(name, own, other, second) if name == "Engine" then return true end end
+)");
+    ASSERT_TRUE(block);
+    const auto& points = block->GetComponent<MultiBlock>()->Connections;
+    ASSERT_EQ(points.size(), 3u);
+    Connection* in = points[0].get();
+    EXPECT_TRUE(in->IsSignalReceiver && !in->IsSignalSender);
+    EXPECT_EQ(in->Index, 1);
+    EXPECT_EQ(in->LimitIncomingConnections, 4);
+    EXPECT_EQ(in->Color, Color(1, 0, 0, 1));
+    EXPECT_EQ(points[1].get()->transform()->localPosition(), Vector3(0.5f, 0, 0));
+
+    auto* holder = block->GetComponent<LuaScriptHolder>();
+    EXPECT_TRUE(holder->CanConnect("Engine", 1, 1, false));
+    EXPECT_FALSE(holder->CanConnect("Switch", 1, 1, false)) << "nil refuses";
+
+    const Guid sender = Guid::NewGuid();
+    in->GetComponent<MultiSignalReceiver>()->InvokeSignalReceived(true, sender);
+    std::string message;
+    EXPECT_EQ(holder->Sandbox()->RunText("assert(got[1] == true and got[2] == '" + sender.ToString() +
+                                             "' and got[3] == 1)",
+                                         "c", &message),
+              LuaSandbox::Status::Ok)
+        << message;
+
+    // Outputs: point 2 is driven; 0, 3 (a sender, but... ) and out-of-range numbers change nothing else.
+    auto* out2 = points[1].get()->GetComponent<SignalSender>();
+    auto* out3 = points[2].get()->GetComponent<SignalSender>();
+    ASSERT_TRUE(out2 && out3);
+    EXPECT_EQ(holder->Sandbox()->RunText("bm:SetConnectionOutput(true, 2)", "c", &message), LuaSandbox::Status::Ok);
+    EXPECT_TRUE(out2->IsOn());
+    EXPECT_FALSE(out3->IsOn());
+    for (const char* n : {"0", "-1", "4", "0/0", "1e300", "1"}) {
+        EXPECT_EQ(holder->Sandbox()->RunText(std::string("bm:SetConnectionOutput(true, ") + n + ")", "c", &message),
+                  LuaSandbox::Status::Ok)
+            << n << ": " << message;
+        EXPECT_FALSE(out3->IsOn()) << n;
+    }
+}
+
+TEST_F(ScriptedBlockTest, DataStoreAndLooks) {
+    SimpleModBlock* block = PlaceScripted("");
+    ASSERT_TRUE(block);
+    LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    std::string message;
+    EXPECT_EQ(lua->RunText(R"(
+assert(bm:GetInt("k", 5) == 5)
+bm:SetInt("k", 7) bm:SetString("k", "text")
+assert(bm:GetInt("k", 5) == 7 and bm:GetString("k", "") == "text")
+bm:DeleteInt("k") assert(bm:GetInt("k", 5) == 5 and bm:GetString("k", "") == "text")
+bm:SetInt("k", 1) bm:ClearInt() assert(bm:GetInt("k", 5) == 5)
+bm:SetVector3("v", {1, 2, 3, 4}) local v = bm:GetVector3("v", nil) assert(v[1] == 1 and v[3] == 3 and v[4] == nil)
+bm:SetBool("b", true) bm:SetFloat("f", 0.5)
+assert(bm.Scale == 2 and bm.Mesh == "cube.obj")
+bm.Scale = 4
+)",
+                           "c", &message),
+              LuaSandbox::Status::Ok)
+        << message;
+    EXPECT_EQ(block->Mesh.get()->transform()->localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(block->DataString.at("k"), "text");
+    EXPECT_EQ(block->DataVector3.at("v"), Vector3(1, 2, 3));
+
+    struct Case {
+        const char* name;
+        const char* code;
+    };
+    const Case bad[] = {
+        {"dot for colon", "bm.SetInt('k', 1)"},
+        {"read-only write", "bm.DeltaTime = 5"},
+        {"unknown write", "bm.Nope = 1"},
+        {"negative TimeScale", "bm.TimeScale = -1"},
+        {"non-finite TimeScale", "bm.TimeScale = 0/0"},
+        {"integer out of range", "bm:SetInt('k', 2^40)"},
+        {"integer not finite", "bm:SetInt('k', 1/0)"},
+        {"short vector", "bm:SetVector3('v', {1, 2})"},
+        {"non-finite vector", "bm:SetVector3('v', {1, 0/0, 2})"},
+        {"metatable swap", "setmetatable(bm, {})"},
+    };
+    for (const Case& c : bad) EXPECT_EQ(lua->RunText(c.code, "c", &message), LuaSandbox::Status::RuntimeError) << c.name;
+
+    ModSettings::MaxDataEntries = 3;
+    EXPECT_EQ(lua->RunText("for i = 1, 10 do bm:SetInt('n' .. i, i) end", "c", &message),
+              LuaSandbox::Status::RuntimeError);
+    EXPECT_NE(message.find("data store full"), std::string::npos);
+    ModSettings::MaxDataEntries = 4096;
+}
+
+TEST_F(ScriptedBlockTest, RunawayUpdateStopsEachFrameAndTheGameGoesOn) {
+    ModSettings::InstructionBudget = 100'000;
+    SimpleModBlock* block = PlaceScripted("function update() pcall(function() while true do end end) end");
+    ModSettings::InstructionBudget = 20'000'000;
+    ASSERT_TRUE(block);
+    Engine::Step(1.0f / 60);
+    Engine::Step(1.0f / 60);
+    EXPECT_EQ(Lines("LUA RUNTIME ERROR: main.lua: script stopped: instruction budget"), 2);
+}
+
+TEST_F(ScriptedBlockTest, BlockWithoutScriptWarnsOnSend) {
+    WriteMod("plain", R"([{"uuid": "p", "mesh": "missing.obj"}, {"uuid": "q", "mesh": "../lua/cube.obj"}])");
+    Write(modsFolder() / "lua" / "cube.obj", kCube);
+    ModsLoader::LoadMods(inventory_, false);
+    SimpleModBlock* block = Place("p");
+    ASSERT_TRUE(block);
+    EXPECT_FALSE(block->Mesh.get()) << "missing mesh: placeholder";
+    EXPECT_TRUE(block->transform()->Find("PlaceHolderCube")->gameObject()->activeSelf());
+    block->Send("hi");
+    EXPECT_EQ(Lines("LUA RUNTIME WARNING: can't send message. Mod without script"), 1);
+    EXPECT_FALSE(Place("q")->Mesh.get()) << "a mesh outside the mod's folder is missing";
+    // A uuid that no mod registered keeps its cube.
+    SimpleModBlock* unknown = Place("not-loaded");
+    EXPECT_FALSE(unknown->Mesh.get());
+    EXPECT_FALSE(unknown->ScriptHost());
+}
+
+}  // namespace
