@@ -1,0 +1,145 @@
+// Scripted mod blocks: 1,000 blocks whose `update` reads bm.DeltaTime and calls
+// bm:SetConnectionOutput, called through the script host and the bindings (sandbox, budget hook,
+// memory cap, Guard), against the same Lua function called by lua_pcall on bare states whose `bm`
+// is a plain table with a C function writing a C array. Figures: ns per callback; the ratio is
+// printed after the run with our build type.
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "blocks/BlockDevices.h"
+#include "blocks/mods/SimpleModBlock.h"
+#include "core/inventory/InventoryItemList.h"
+#include "core/templates/ItemTemplates.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "mods/LuaScriptHolder.h"
+#include "mods/ModBlocksManager.h"
+#include "mods/ModsHooks.h"
+#include "mods/ModsLoader.h"
+
+#ifndef BRICKMOR_BUILD_TYPE
+#define BRICKMOR_BUILD_TYPE "unknown"
+#endif
+
+namespace {
+
+constexpr int kBlocks = 1000;
+constexpr const char* kScript = "function update() local dt = bm.DeltaTime bm:SetConnectionOutput(dt > 0, 1) end\n";
+
+double gHostNs = 0, gBareNs = 0;
+
+void BM_ScriptHost(benchmark::State& state) {
+    Debug::SetStderrEnabled(false);
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "brickmor_mods_bench";
+    fs::remove_all(root);
+    fs::create_directories(root / "mods" / "bench");
+    std::ofstream(root / "mods" / "bench" / "info.json")
+        << R"({"name": "Bench", "simpleblocks": [{"uuid": "bench", "script": "s.lua",
+              "connections": [{"type": "signalSender"}]}]})";
+    std::ofstream(root / "mods" / "bench" / "s.lua") << kScript;
+    Application::SetPersistentDataPath(root.string());
+    Engine::Reset();
+    BlockDevices::RegisterAll();
+    ItemTemplates::RegisterAll();
+    auto* registry = GameObject::Create("ModBlocksManager")->AddComponent<ModBlocksManager>();
+    registry->StandardMaterial = std::make_shared<Material>();
+    ModsHooks::Install();
+    InventoryItemList inventory;
+    ModsLoader::LoadMods(inventory, false);
+    std::vector<LuaScriptHolder*> holders;
+    for (int i = 0; i < kBlocks; ++i) {
+        GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock));
+        auto* block = go->GetComponent<SimpleModBlock>();
+        block->UUID = "bench";
+        block->Init();
+        holders.push_back(go->GetComponent<LuaScriptHolder>());
+    }
+    Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
+    for (auto _ : state) {
+        for (LuaScriptHolder* h : holders) h->Update();
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+    Engine::Reset();
+    fs::remove_all(root);
+}
+
+bool gOutputs[kBlocks];
+
+int BareSetOutput(lua_State* L) {
+    const int self = int(lua_tointeger(L, lua_upvalueindex(1)));
+    const bool value = lua_toboolean(L, 2) != 0;
+    const lua_Number index = luaL_checknumber(L, 3);
+    if (index >= 1 && index <= 1) gOutputs[self] = value;
+    return 0;
+}
+
+void BM_BareLua(benchmark::State& state) {
+    std::vector<lua_State*> states;
+    for (int i = 0; i < kBlocks; ++i) {
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        lua_createtable(L, 0, 2);
+        lua_pushnumber(L, 1.0 / 60);
+        lua_setfield(L, -2, "DeltaTime");
+        lua_pushinteger(L, i);
+        lua_pushcclosure(L, BareSetOutput, 1);
+        lua_setfield(L, -2, "SetConnectionOutput");
+        lua_setglobal(L, "bm");
+        luaL_dostring(L, kScript);
+        states.push_back(L);
+    }
+    for (auto _ : state) {
+        for (lua_State* L : states) {
+            lua_getglobal(L, "update");
+            if (lua_pcall(L, 0, 1, 0) != LUA_OK) state.SkipWithError("bare call failed");
+            lua_pop(L, 1);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+    for (lua_State* L : states) lua_close(L);
+}
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const double ns = r.GetAdjustedRealTime() / kBlocks;  // time unit is ns
+            if (r.benchmark_name().find("ScriptHost") != std::string::npos) gHostNs = ns;
+            if (r.benchmark_name().find("BareLua") != std::string::npos) gBareNs = ns;
+        }
+    }
+};
+
+}  // namespace
+
+BENCHMARK(BM_ScriptHost)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BareLua)->Unit(benchmark::kNanosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("build type: %s\n", BRICKMOR_BUILD_TYPE);
+    std::printf("ns per callback: host %.1f, bare lua_pcall %.1f, ratio %.2f\n", gHostNs, gBareNs,
+                gBareNs > 0 ? gHostNs / gBareNs : 0.0);
+    benchmark::Shutdown();
+    return 0;
+}
