@@ -72,10 +72,15 @@ void BM_ScriptHost(benchmark::State& state) {
         holders.push_back(go->GetComponent<LuaScriptHolder>());
     }
     Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
+    int logged = 0;
+    CallbackToken counter = Application::AddLogCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
     for (auto _ : state) {
         for (LuaScriptHolder* h : holders) h->Update();
     }
     state.SetItemsProcessed(state.iterations() * kBlocks);
+    // A callback that fails would be timed with its error report: refuse such a run.
+    if (logged) state.SkipWithError("the scripted update logged lines");
+    counter = {};
     Engine::Reset();
     fs::remove_all(root);
 }

@@ -17,7 +17,7 @@ void LuaScriptHolder::Console(const std::string& line, bool error) {
     EventBus::DispatchEvent("OnLuaConsoleMessage", args);
 }
 
-SimpleModBlock* LuaScriptHolder::Block() const { return GetComponent<SimpleModBlock>(); }
+SimpleModBlock* LuaScriptHolder::Block() const { return block_.get(); }
 
 void LuaScriptHolder::Report(LuaSandbox::Status status, const std::string& message) {
     if (status == LuaSandbox::Status::Ok) return;
@@ -30,6 +30,7 @@ void LuaScriptHolder::Report(LuaSandbox::Status status, const std::string& messa
 void LuaScriptHolder::LoadScript(const std::string& scriptPath, const ModInfoJson& mod) {
     ModInfo = mod;
     LuaScriptPath = scriptPath;
+    block_ = Ref<SimpleModBlock>(GetComponent<SimpleModBlock>());
     LuaLimits limits;
     limits.instructionBudget = ModSettings::InstructionBudget;
     limits.memoryBytes = ModSettings::MemoryBytes;

@@ -7,6 +7,7 @@
 #include "blocks/mods/IModScriptHost.h"
 #include "blocks/mods/ModJson.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 #include "mods/detail/LuaSandbox.h"
 
 class SimpleModBlock;
@@ -50,4 +51,5 @@ private:
     void Report(LuaSandbox::Status status, const std::string& message);
 
     std::unique_ptr<LuaSandbox> sandbox_;
+    Ref<SimpleModBlock> block_;
 };

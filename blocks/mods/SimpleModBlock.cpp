@@ -174,7 +174,12 @@ void SimpleModBlock::CreateConnections(const SimpleBlockModJson& block) {
                     if (IModScriptHost* host = b->ScriptHost()) host->OnInputRemoved(sender.ToString(), n);
             };
         }
-        if (connection->IsSignalSender && !go->GetComponent<SignalSender>()) go->AddComponent<SignalSender>();
+        SignalSender* sender = nullptr;
+        if (connection->IsSignalSender) {
+            sender = go->GetComponent<SignalSender>();
+            if (!sender) sender = go->AddComponent<SignalSender>();
+        }
+        senders_.emplace_back(sender);
     }
 }
 
@@ -254,11 +259,9 @@ void SimpleModBlock::ApplyMetTexture() {
 }
 
 void SimpleModBlock::SetConnectionOutput(bool value, int index) {
-    const MultiBlock* item = GetComponent<MultiBlock>();
-    if (!item || index < 1 || size_t(index) > item->Connections.size()) return;
-    Connection* c = item->Connections[size_t(index) - 1].get();
-    if (!c || !c->IsSignalSender) return;
-    if (auto* sender = c->GetComponent<SignalSender>()) sender->SetIsOn(value);
+    // Scripts call this every frame: the senders are looked up once, when the points are made.
+    if (index < 1 || size_t(index) > senders_.size()) return;
+    if (SignalSender* sender = senders_[size_t(index) - 1].get()) sender->SetIsOn(value);
 }
 
 void SimpleModBlock::Send(const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/IModBlockInfo.h"
 #include "engine/math/Vector3.h"
@@ -10,6 +11,7 @@
 
 class Connection;
 class GameObject;
+class SignalSender;
 class IModScriptHost;
 struct ModInfoJson;
 struct SimpleBlockModJson;
@@ -68,6 +70,7 @@ private:
     void CreateConnections(const SimpleBlockModJson& description);
     GameObject* PlaceHolder() const;
 
+    std::vector<Ref<SignalSender>> senders_;  // by point number - 1; empty refs for non-senders
     std::string dif_, nor_, met_, mesh_;
     float scale_ = 0;
     bool initialised_ = false;

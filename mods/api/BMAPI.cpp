@@ -26,9 +26,21 @@ struct Self {
     LuaScriptHolder* holder;
 };
 
+// The metatable is also kept under this address in the registry: checking `self` against it needs
+// no string lookup (luaL_testudata interns the name on every call).
+const char kMetaKey = 0;
+
+Self* TestSelf(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKey);
+    const bool same = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    return same ? static_cast<Self*>(lua_touserdata(L, index)) : nullptr;
+}
+
 // Every method is called with ':'; "." leaves the object out and is named in the error.
 LuaScriptHolder* CheckSelf(lua_State* L) {
-    auto* self = static_cast<Self*>(luaL_testudata(L, 1, kMeta));
+    auto* self = TestSelf(L, 1);
     if (!self) {
         luaL_error(L, "BMAPI method called without its object (use bm:Method(...), not bm.Method(...))");
         return nullptr;
@@ -349,11 +361,13 @@ bool LookOf(const char* key, Look* out) {
 }
 
 int Index(lua_State* L) {
-    auto* self = static_cast<Self*>(luaL_checkudata(L, 1, kMeta));
+    auto* self = TestSelf(L, 1);
+    if (!self) return luaL_error(L, "BMAPI expected");
     const char* key = luaL_checkstring(L, 2);
-    lua_getmetatable(L, 1);
-    lua_getfield(L, -1, "methods");
-    lua_getfield(L, -1, key);
+    // Methods first, from the table held as upvalue, keyed by the script's own string: every
+    // callback looks members up, so no C string is interned here.
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
     if (!lua_isnil(L, -1)) return 1;
     lua_settop(L, 2);
     if (std::strcmp(key, "DeltaTime") == 0) {
@@ -394,7 +408,8 @@ int Index(lua_State* L) {
 }
 
 int NewIndex(lua_State* L) {
-    auto* self = static_cast<Self*>(luaL_checkudata(L, 1, kMeta));
+    auto* self = TestSelf(L, 1);
+    if (!self) return luaL_error(L, "BMAPI expected");
     const char* key = luaL_checkstring(L, 2);
     LuaScriptHolder* h = self->holder;
     if (std::strcmp(key, "TimeScale") == 0) {
@@ -439,14 +454,15 @@ int BMAPI::Install(lua_State* L) {
     auto* self = static_cast<Self*>(lua_newuserdata(L, sizeof(Self)));
     self->holder = holder;
     if (luaL_newmetatable(L, kMeta)) {
-        lua_pushcfunction(L, Index);
+        luaL_newlib(L, kMethods);
+        lua_pushcclosure(L, Index, 1);
         lua_setfield(L, -2, "__index");
         lua_pushcfunction(L, NewIndex);
         lua_setfield(L, -2, "__newindex");
         lua_pushliteral(L, "BMAPI");
         lua_setfield(L, -2, "__metatable");  // scripts cannot swap the metatable
-        luaL_newlib(L, kMethods);
-        lua_setfield(L, -2, "methods");
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &kMetaKey);
     }
     lua_setmetatable(L, -2);
     lua_setglobal(L, "bm");

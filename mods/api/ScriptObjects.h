@@ -1,0 +1,21 @@
+#pragma once
+
+struct lua_State;
+class Block;
+class MultiBlock;
+class Root;
+struct Point;
+
+// The machine as scripts see it: RootAPI, BlockAPI, PointAPI, MultiBlockAPI, ModBlockAPI,
+// SwitchAPI, TransformAPI and QuaternionAPI. Each wrapper holds a weak reference (slot and
+// generation) to its object, so using one whose object was destroyed is a script error, as is a
+// method called with "." instead of ":" or a write to a read-only member.
+namespace ScriptObjects {
+void PushRoot(lua_State* L, Root* root);          // nil for null
+void PushBlock(lua_State* L, Block* block);       // nil for null
+void PushMultiBlock(lua_State* L, MultiBlock* item);
+void PushPoint(lua_State* L, const Point& p);
+void PushQuaternionApi(lua_State* L);
+// The Root of a RootAPI argument, or null for nil; a script error for anything else.
+Root* CheckRoot(lua_State* L, int index);
+}  // namespace ScriptObjects
