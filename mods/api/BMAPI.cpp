@@ -12,6 +12,17 @@ extern "C" {
 #include <stdexcept>
 
 #include "blocks/mods/SimpleModBlock.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/MultiblocksManager.h"
+#include "core/Root.h"
+#include "core/RootHooks.h"
+#include "core/events/BuildFromModEventArgs.h"
+#include "core/util/Guid.h"
+#include "engine/platform/Debug.h"
+#include "mods/RootsManager.h"
+#include "mods/api/LuaValues.h"
+#include "mods/api/ScriptObjects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "mods/LuaScriptHolder.h"
@@ -319,7 +330,82 @@ int Send(lua_State* L) {
     return 0;
 }
 
+int FindMultiBlock(lua_State* L) {
+    CheckSelf(L);
+    std::size_t len = 0;
+    const char* guid = luaL_checklstring(L, 2, &len);
+    MultiBlock* item = nullptr;
+    Run(L, [&] {
+        if (MultiblocksManager* registry = MultiblocksManager::Instance())
+            item = registry->GetMultiBlock(std::string_view(guid, len));
+    });
+    ScriptObjects::PushMultiBlock(L, item);
+    return 1;
+}
+
+int gBuildDepth = 0;  // CreateMultiblock calls in progress (a built block's onPlace may build again)
+
+int CreateMultiblock(lua_State* L) {
+    CheckSelf(L);
+    std::size_t typeLen = 0, uuidLen = 0;
+    const char* typeText = luaL_checklstring(L, 2, &typeLen);
+    Root* root = ScriptObjects::CheckRoot(L, 3);
+    const Vector3 position = LuaValues::CheckVector3(L, 4);
+    const Quaternion rotation = LuaValues::CheckQuaternion(L, 5);
+    const char* uuid = lua_isnoneornil(L, 6) ? "" : luaL_checklstring(L, 6, &uuidLen);
+    if (!root) {
+        lua_pushnil(L);
+        return 1;
+    }
+    bool built = false;
+    LuaSandbox& sandbox = SandboxOf(L);
+    Run(L, [&] {
+        const auto type = ParseItemTypeName(std::string_view(typeText, typeLen));
+        if (!type) {
+            Debug::LogError("itemType " + std::string(typeText, typeLen) + " not found");
+            return;
+        }
+        RootsManager* roots = RootsManager::Instance();
+        Root* registered = roots ? roots->GetRoot(root->GUID.ToString()) : nullptr;
+        if (!registered) {
+            Debug::LogError("root not found");
+            return;
+        }
+        // A block building its own kind in onPlace would recurse for ever.
+        if (gBuildDepth >= ModSettings::MaxPlaceNesting) {
+            Debug::LogError("CreateMultiblock: builds nested too deeply");
+            return;
+        }
+        BuildFromModEventArgs args;
+        args.ItemType = *type;
+        args.Root = registered;
+        args.ModUuid.assign(uuid, uuidLen);
+        args.RelativePosition = position;
+        args.RelativeRotation = rotation;
+        args.MultiblockGuid = Guid::NewGuid().ToString();
+        ++gBuildDepth;
+        struct Leave {
+            ~Leave() { --gBuildDepth; }
+        } leave;
+        EventBus::DispatchEvent("BuildFromMod", args);
+        // The GUID only when the item really stands on that Root ("nothing was built" gives nil).
+        MultiblocksManager* items = MultiblocksManager::Instance();
+        MultiBlock* item = items ? items->GetMultiBlock(args.MultiblockGuid) : nullptr;
+        if (!item || item->Root.get() != registered) return;
+        sandbox.scratch = args.MultiblockGuid;
+        built = true;
+    });
+    if (!built) {
+        lua_pushnil(L);
+        return 1;
+    }
+    LuaValues::PushScratch(L);
+    return 1;
+}
+
 const luaL_Reg kMethods[] = {
+    {"FindMultiBlock", FindMultiBlock},
+    {"CreateMultiblock", CreateMultiblock},
     {"SetInt", SetInt},
     {"GetInt", GetInt},
     {"DeleteInt", Delete<int>},
@@ -383,6 +469,23 @@ int Index(lua_State* L) {
         return 1;
     }
     LuaScriptHolder* h = self->holder;
+    if (std::strcmp(key, "MultiBlock") == 0 || std::strcmp(key, "Root") == 0) {
+        MultiBlock* item = nullptr;
+        Run(L, [&] { item = BlockOf(h).GetComponent<MultiBlock>(); });
+        if (key[0] == 'M') ScriptObjects::PushMultiBlock(L, item);
+        else ScriptObjects::PushRoot(L, item ? item->Root.get() : nullptr);
+        return 1;
+    }
+    if (std::strcmp(key, "GroundRoot") == 0) {
+        Root* ground = nullptr;
+        Run(L, [&] { ground = RootHooks::GroundRoot ? RootHooks::GroundRoot() : nullptr; });
+        ScriptObjects::PushRoot(L, ground);
+        return 1;
+    }
+    if (std::strcmp(key, "Quaternion") == 0) {
+        ScriptObjects::PushQuaternionApi(L);
+        return 1;
+    }
     if (std::strcmp(key, "Scale") == 0) {
         float scale = 0;
         Run(L, [&] { scale = BlockOf(h).MeshScale(); });
