@@ -20,6 +20,15 @@ extern "C" {
 #include "core/events/BuildFromModEventArgs.h"
 #include "core/util/Guid.h"
 #include "engine/platform/Debug.h"
+#include "core/connections/Connection.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/LayerMask.h"
+#include "mods/ModFiles.h"
 #include "mods/RootsManager.h"
 #include "mods/api/LuaValues.h"
 #include "mods/api/ScriptObjects.h"
@@ -343,6 +352,124 @@ int FindMultiBlock(lua_State* L) {
     return 1;
 }
 
+// The far end of link `link` (1-based, in link order) of point `point`: incoming or outgoing.
+int TryGetMultiBlockFromConnection(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    const double point = LuaValues::CheckFinite(L, 2);
+    luaL_checkany(L, 3);
+    const bool incoming = lua_toboolean(L, 3) != 0;
+    const double link = LuaValues::CheckFinite(L, 4);
+    MultiBlock* other = nullptr;
+    if (point >= 1 && point <= 1e6 && link >= 1 && link <= 1e6) {
+        const std::size_t p = std::size_t(point), n = std::size_t(link);
+        Run(L, [&] {
+            const MultiBlock* item = BlockOf(h).GetComponent<MultiBlock>();
+            if (!item || p > item->Connections.size()) return;
+            const Connection* c = item->Connections[p - 1].get();
+            if (!c) return;
+            const auto& links = incoming ? c->IncomingConnections : c->OutgoingConnections;
+            if (n > links.size()) return;
+            const Connection* far = links[n - 1].Connection.get();
+            const GameObject* main = far ? far->MainObject.get() : nullptr;
+            other = main ? main->GetComponent<MultiBlock>() : nullptr;
+        });
+    }
+    ScriptObjects::PushMultiBlock(L, other);
+    return 1;
+}
+
+// Rays: a direction of zero length or a non-positive length hits nothing.
+bool CastRay(const Vector3& pos, const Vector3& dir, float length, int mask, RaycastHit& hit) {
+    if (!(length > 0) || dir.sqrMagnitude() == 0) return false;
+    return Physics::Raycast(pos, dir.normalized(), hit, length, mask);
+}
+
+int Raycast(lua_State* L) {
+    CheckSelf(L);
+    const Vector3 pos = LuaValues::CheckVector3(L, 2);
+    const Vector3 dir = LuaValues::CheckVector3(L, 3);
+    const float length = LuaValues::CheckFloat(L, 4);
+    const bool player = lua_toboolean(L, 5) != 0;
+    float distance = -1;
+    Run(L, [&] {
+        int mask = LayerMask::GetMask({"Default", "PaintTrigger", "Bearing", "Shield", "Projectile"});
+        if (player) mask |= LayerMask::GetMask({"Player"});
+        RaycastHit hit;
+        if (CastRay(pos, dir, length, mask, hit)) distance = hit.distance;
+    });
+    lua_pushnumber(L, distance);
+    return 1;
+}
+
+int TryGetMultiBlock(lua_State* L) {
+    CheckSelf(L);
+    const Vector3 pos = LuaValues::CheckVector3(L, 2);
+    const Vector3 dir = LuaValues::CheckVector3(L, 3);
+    const float length = LuaValues::CheckFloat(L, 4);
+    MultiBlock* item = nullptr;
+    Run(L, [&] {
+        RaycastHit hit;
+        if (!CastRay(pos, dir, length, LayerMask::GetMask({"Default", "PaintTrigger"}), hit)) return;
+        if (const Collider* c = hit.collider()) item = c->GetComponentInParent<MultiBlock>(true);
+    });
+    ScriptObjects::PushMultiBlock(L, item);
+    return 1;
+}
+
+// The block's own audio source, added on first use.
+AudioSource& SourceOf(LuaScriptHolder* h) {
+    SimpleModBlock& b = BlockOf(h);
+    AudioSource* source = b.GetComponent<AudioSource>();
+    if (!source) {
+        source = b.gameObject()->AddComponent<AudioSource>();
+        source->SetPlayOnAwake(false);
+    }
+    return *source;
+}
+
+int SetSoundVolume(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    const float v = LuaValues::CheckFloat(L, 2);
+    Run(L, [&] { SourceOf(h).SetVolume(v); });
+    return 0;
+}
+
+int SetSoundLoop(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    luaL_checkany(L, 2);
+    const bool loop = lua_toboolean(L, 2) != 0;
+    Run(L, [&] { SourceOf(h).SetLoop(loop); });
+    return 0;
+}
+
+constexpr std::uintmax_t kMaxSoundBytes = std::uintmax_t{32} << 20;
+
+// Reads the WAV file of the mod's folder itself (no address a script could point elsewhere); a
+// missing, outside or broken file plays nothing.
+int PlaySound(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    std::size_t len = 0;
+    const char* name = luaL_checklstring(L, 2, &len);
+    Run(L, [&] {
+        const auto path = ModFiles::ResolveInMod(h->ModInfo._dirname, std::string_view(name, len));
+        std::error_code ec;
+        if (!path || !Files::IsFile(*path) || std::filesystem::file_size(*path, ec) > kMaxSoundBytes || ec) {
+            Debug::LogWarning("mod sound not found: " + std::string(name, len));
+            return;
+        }
+        std::string error;
+        auto clip = AudioClip::FromWavFile(*path, &error);
+        if (!clip) {
+            Debug::LogWarning("mod sound not played: " + error);
+            return;
+        }
+        AudioSource& source = SourceOf(h);
+        source.SetClip(std::move(clip));
+        source.Play();
+    });
+    return 0;
+}
+
 int gBuildDepth = 0;  // CreateMultiblock calls in progress (a built block's onPlace may build again)
 
 int CreateMultiblock(lua_State* L) {
@@ -405,6 +532,12 @@ int CreateMultiblock(lua_State* L) {
 
 const luaL_Reg kMethods[] = {
     {"FindMultiBlock", FindMultiBlock},
+    {"TryGetMultiBlockFromConnection", TryGetMultiBlockFromConnection},
+    {"TryGetMultiBlock", TryGetMultiBlock},
+    {"Raycast", Raycast},
+    {"SetSoundVolume", SetSoundVolume},
+    {"SetSoundLoop", SetSoundLoop},
+    {"PlaySound", PlaySound},
     {"CreateMultiblock", CreateMultiblock},
     {"SetInt", SetInt},
     {"GetInt", GetInt},

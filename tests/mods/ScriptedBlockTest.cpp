@@ -7,6 +7,8 @@
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
 #include "core/events/LuaConsoleMessageArgs.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Transform.h"
 #include "ModScene.h"
 #include "mods/LuaScriptHolder.h"
@@ -216,6 +218,44 @@ TEST_F(ScriptedBlockTest, BlockWithoutScriptWarnsOnSend) {
     SimpleModBlock* unknown = Place("not-loaded");
     EXPECT_FALSE(unknown->Mesh.get());
     EXPECT_FALSE(unknown->ScriptHost());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptedBlockTest, SoundsLinksAndRays) {
+    SimpleModBlock* block = PlaceScripted("");
+    ASSERT_TRUE(block);
+    const std::string script = R"(
+import sys, wave
+w = wave.open(sys.argv[1] + '/mods/lua/beep.wav', 'wb')
+w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000); w.writeframes(b'\0\1' * 800); w.close()
+)";
+    ASSERT_EQ(Python(script, root()), 0);
+    Write(root() / "outside.wav", "RIFF");
+    LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    std::string message;
+    EXPECT_EQ(lua->RunText(R"(
+bm:PlaySound("../../outside.wav") bm:PlaySound("/etc/passwd") bm:PlaySound("none.wav")
+bm:SetSoundVolume(0.5) bm:SetSoundLoop(true)
+bm:PlaySound("beep.wav")
+assert(bm:TryGetMultiBlockFromConnection(1, true, 1) == nil)
+assert(bm:TryGetMultiBlockFromConnection(0, false, 1) == nil)
+assert(not pcall(bm.TryGetMultiBlockFromConnection, bm, 9, true, 0/0), "not finite: an error")
+assert(bm:Raycast({0, 100, 0}, {0, 1, 0}, 10, false) == -1)
+assert(bm:Raycast({0, 100, 0}, {0, 0, 0}, 10, true) == -1)
+assert(bm:TryGetMultiBlock({0, 100, 0}, {0, 1, 0}, 10) == nil)
+)",
+                           "c", &message),
+              LuaSandbox::Status::Ok)
+        << message;
+    auto* source = block->GetComponent<AudioSource>();
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(source->clip());
+    EXPECT_EQ(source->clip()->name(), "beep");
+    EXPECT_TRUE(source->loop());
+    EXPECT_EQ(LogCount("mod sound not found: "), 3);
 }
 
 }  // namespace
