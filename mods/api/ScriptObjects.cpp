@@ -10,6 +10,7 @@
 #include "core/MultiBlock.h"
 #include "core/Point.h"
 #include "core/Root.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -34,6 +35,7 @@ constexpr const char* kModBlock = "bm.ModBlockAPI";
 constexpr const char* kSwitch = "bm.SwitchAPI";
 constexpr const char* kTransform = "bm.TransformAPI";
 constexpr const char* kQuaternion = "bm.QuaternionAPI";
+constexpr const char* kRigidbody = "bm.RigidbodyAPI";
 
 Handle* NewHandle(lua_State* L, const char* meta, const Object* obj) {
     auto* h = static_cast<Handle*>(lua_newuserdata(L, sizeof(Handle)));
@@ -119,6 +121,98 @@ void PushGuidText(lua_State* L, const SerializableGuid& guid) {
     PushScratch(L);
 }
 
+void PushRigidbody(lua_State* L, Rigidbody* body) {
+    if (!body) {
+        lua_pushnil(L);
+        return;
+    }
+    NewHandle(L, kRigidbody, body);
+}
+
+// --- RigidbodyAPI: a Root's physics body.
+
+int RigidbodyIndex(lua_State* L) {
+    Rigidbody* b = Check<Rigidbody>(L, 1, kRigidbody);
+    const char* key = luaL_checkstring(L, 2);
+    if (PushMethod(L, 1, key)) return 1;
+    if (Is(key, "IsKinematic")) lua_pushboolean(L, b->isKinematic());
+    else if (Is(key, "Mass")) lua_pushnumber(L, b->mass());
+    else if (Is(key, "WorldCenterOfMass")) PushVector3(L, b->worldCenterOfMass());
+    else if (Is(key, "LocalCenterOfMass")) PushVector3(L, b->centerOfMass());
+    else if (Is(key, "Velocity")) PushVector3(L, b->velocity());
+    else if (Is(key, "UseGravity")) lua_pushboolean(L, b->useGravity());
+    else if (Is(key, "Position")) PushVector3(L, b->position());
+    else if (Is(key, "Rotation")) PushQuaternion(L, b->rotation());
+    else lua_pushnil(L);
+    return 1;
+}
+
+int RigidbodyNewIndex(lua_State* L) {
+    Rigidbody* b = Check<Rigidbody>(L, 1, kRigidbody);
+    const char* key = luaL_checkstring(L, 2);
+    if (Is(key, "IsKinematic") || Is(key, "UseGravity")) {
+        luaL_checkany(L, 3);
+        const bool v = lua_toboolean(L, 3) != 0;
+        Guarded(L, [&] { Is(key, "IsKinematic") ? b->SetIsKinematic(v) : b->SetUseGravity(v); });
+    } else if (Is(key, "Velocity") || Is(key, "Position")) {
+        const Vector3 v = CheckVector3(L, 3);
+        Guarded(L, [&] { Is(key, "Velocity") ? b->SetVelocity(v) : b->SetPosition(v); });
+    } else if (Is(key, "Rotation")) {
+        const Quaternion q = CheckQuaternion(L, 3);
+        Guarded(L, [&] { b->SetRotation(q); });
+    } else {
+        return luaL_error(L, "RigidbodyAPI member '%s' cannot be written", key);
+    }
+    return 0;
+}
+
+int RbAddForceAtPosition(lua_State* L) {
+    Rigidbody* b = Check<Rigidbody>(L, 1, kRigidbody);
+    const Vector3 force = CheckVector3(L, 2), at = CheckVector3(L, 3);
+    Guarded(L, [&] { b->AddForceAtPosition(force, at); });
+    return 0;
+}
+
+int RbAddTorque(lua_State* L) {
+    Rigidbody* b = Check<Rigidbody>(L, 1, kRigidbody);
+    const Vector3 torque = CheckVector3(L, 2);
+    Guarded(L, [&] { b->AddTorque(torque); });
+    return 0;
+}
+
+int RbRotateAround(lua_State* L) {
+    Rigidbody* b = Check<Rigidbody>(L, 1, kRigidbody);
+    const Vector3 point = CheckVector3(L, 2), axis = CheckVector3(L, 3);
+    const float angle = CheckFloat(L, 4);
+    Guarded(L, [&] { b->transform()->RotateAround(point, axis, angle); });
+    return 0;
+}
+
+int RbAddExplosionForce(lua_State* L) {
+    Rigidbody* b = Check<Rigidbody>(L, 1, kRigidbody);
+    const float force = CheckFloat(L, 2);
+    const Vector3 at = CheckVector3(L, 3);
+    const float radius = CheckFloat(L, 4);
+    const float upwards = lua_isnoneornil(L, 5) ? 0.0f : CheckFloat(L, 5);
+    const int mode = lua_isnoneornil(L, 6) ? 0 : CheckInt(L, 6);
+    if (mode != 0 && mode != 1 && mode != 2 && mode != 5) return luaL_argerror(L, 6, "force mode is 0, 1, 2 or 5");
+    // Scripts number the modes 0 force, 1 impulse, 2 velocity change, 5 acceleration.
+    const ForceMode forceMode = mode == 1   ? ForceMode::Impulse
+                                : mode == 2 ? ForceMode::VelocityChange
+                                : mode == 5 ? ForceMode::Acceleration
+                                            : ForceMode::Force;
+    Guarded(L, [&] { b->AddExplosionForce(force, at, radius, upwards, forceMode); });
+    return 0;
+}
+
+const luaL_Reg kRigidbodyMethods[] = {
+    {"AddForceAtPosition", RbAddForceAtPosition},
+    {"AddTorque", RbAddTorque},
+    {"RotateAround", RbRotateAround},
+    {"AddExplosionForce", RbAddExplosionForce},
+    {nullptr, nullptr},
+};
+
 // --- PointAPI: a copy of three integers.
 
 int PointIndex(lua_State* L) {
@@ -180,6 +274,7 @@ int RootIndex(lua_State* L) {
     if (PushMethod(L, 1, key)) return 1;
     if (Is(key, "GUID")) PushGuidText(L, root->GUID);
     else if (Is(key, "Transform")) PushTransform(L, root->transform());
+    else if (Is(key, "Rigidbody")) PushRigidbody(L, root->Rigidbody.get());
     else if (!PushDirection(L, *root->transform(), key)) lua_pushnil(L);
     return 1;
 }
@@ -247,6 +342,9 @@ int MultiBlockIndex(lua_State* L) {
         PushTransform(L, item->transform());
     } else if (Is(key, "Root")) {
         ScriptObjects::PushRoot(L, item->Root.get());
+    } else if (Is(key, "Rigidbody")) {
+        Root* root = item->Root.get();
+        PushRigidbody(L, root ? root->Rigidbody.get() : nullptr);
     } else if (Is(key, "ModBlock")) {
         SimpleModBlock* m = IsModKind(item->ItemType) ? item->GetComponent<SimpleModBlock>() : nullptr;
         if (m) NewHandle(L, kModBlock, m);
@@ -426,6 +524,11 @@ void EnsureRegistered(lua_State* L) {
     lua_pop(L, 1);
     Register(L, kTransform, TransformIndex, nullptr);
     Register(L, kQuaternion, QuaternionIndex, kQuaternionMethods);
+    Register(L, kRigidbody, RigidbodyIndex, kRigidbodyMethods);
+    luaL_getmetatable(L, kRigidbody);
+    lua_pushcfunction(L, RigidbodyNewIndex);
+    lua_setfield(L, -2, "__newindex");
+    lua_pop(L, 1);
 }
 
 }  // namespace

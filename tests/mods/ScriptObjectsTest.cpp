@@ -8,6 +8,7 @@
 #include "core/events/BuildFromModEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/RootEventArgs.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "ModScene.h"
 #include "mods/LuaScriptHolder.h"
@@ -152,6 +153,29 @@ TEST_F(ScriptObjectsTest, NestedBuildsStopAtTheCap) {
     EXPECT_TRUE(Lua(lua, "bm:CreateMultiblock('WoodBlock', bm.Root, {0, 4, 0}, {0, 0, 0, 1})"));
     EXPECT_EQ(builds, ModSettings::MaxPlaceNesting);
     EXPECT_GE(LogCount("builds nested too deeply"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptObjectsTest, RigidbodyOfTheRoot) {
+    GameObject* dynamic = GameObject::Create("Dynamic");
+    auto* body = dynamic->AddComponent<Rigidbody>();
+    root_->Rigidbody = body;
+    LuaSandbox* lua = Script("");
+    EXPECT_TRUE(Lua(lua, R"(
+local rb = bm.Root.Rigidbody
+assert(rb and bm.MultiBlock.Rigidbody)
+rb.UseGravity = false rb.Velocity = {1, 2, 3}
+assert(rb.UseGravity == false)
+rb:AddExplosionForce(10, {0, 0, 0}, 5)
+rb:AddExplosionForce(10, {0, 0, 0}, 5, 0, 0)
+)"));
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody.Mass = 4")) << "read-only";
+    EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody.Velocity = {0/0, 0, 0}"));
+    EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody:AddExplosionForce(1, {0, 0, 0}, 1, 0, 3)")) << "no mode 3";
 }
 
 }  // namespace
