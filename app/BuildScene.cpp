@@ -17,7 +17,6 @@
 #include "core/templates/ItemTemplates.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "mods/ModBlocksManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,6 +25,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "mods/ModBlocksManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
 

@@ -223,6 +223,11 @@ void DependencyInjector::BuildInventory() {
     if (session)
         if (GameObject* ui = OnlinePlayUI.get()) ui->SetActive(true);
     InventoryDefaults::AddLate(*Inventory);
+    // Tool mods apply in every scene, tutorial and online rooms included.
+    ModsLoader::LoadTools(
+        {ConnectionToolModel.get(), ConnectionToolModelParent.get(), Inventory->Find(ItemType::ConnectionTool)},
+        {HammerModel.get(), HammerModelParent.get(), Inventory->Find(ItemType::Hammer)},
+        {GravityToolModel.get(), GravityToolModelParent.get(), Inventory->Find(ItemType::GravityTool)});
     QuickAccess = std::make_shared<QuickAccessSlots>();
     QuickAccess->Slots = QuickAccessSlots::DefaultSlots();
 }

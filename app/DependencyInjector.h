@@ -75,6 +75,9 @@ public:
     int ConnectionToolLayerMask = Physics::DefaultRaycastLayers;
     Ref<GameObject> ToggleRotationButton;
     Ref<GameObject> OnlinePlayUI;  // shown while an online session exists
+    // The three tools a tool mod may dress: the built-in model and the hand transform that holds it.
+    Ref<GameObject> ConnectionToolModel, HammerModel, GravityToolModel;
+    Ref<Transform> ConnectionToolModelParent, HammerModelParent, GravityToolModelParent;
 
     // Build-screen controls handed to the build controller (a control with a Button gets its click
     // wired to the controller's handler; the push-button control gets none).

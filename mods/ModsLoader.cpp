@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "mods/ModBlocksManager.h"
 #include "mods/ModFiles.h"
@@ -132,6 +133,12 @@ void ModsLoader::LoadTool(const std::string& name, const std::shared_ptr<Materia
         Debug::LogError("tool mod " + name + " skipped: model unreadable: " + (meshPath.empty() ? tool->mesh : error));
         return;
     }
+    if (!slot.parent) {
+        // No hand in this scene to hold the model: it would stand loose in the world.
+        DestroyImmediate(model);
+        Debug::Log("tool mod " + name + ": no tool model in this scene");
+        return;
+    }
     if (ItemInfo* item = slot.item) {
         item->Icon = (folder / tool->icon).string();
         item->IsMod = true;
@@ -141,7 +148,7 @@ void ModsLoader::LoadTool(const std::string& name, const std::shared_ptr<Materia
         item->CreditLink = std::string();
     }
     if (slot.defaultModel) slot.defaultModel->SetActive(false);
-    if (slot.parent) model->transform()->SetParent(slot.parent, false);
+    model->transform()->SetParent(slot.parent, false);
     model->transform()->SetLocalPosition(Vector3::zero);
     model->transform()->SetLocalRotation(Quaternion::identity);
     model->transform()->SetLocalScale(Vector3::one * tool->scale);

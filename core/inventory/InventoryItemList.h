@@ -16,6 +16,11 @@ public:
 
     size_t size() const { return items_.size(); }
     const ItemInfo& operator[](size_t i) const { return items_[i]; }
+    // The first non-mod entry of a kind, for a tool mod that changes its texts; null when none.
+    ItemInfo* Find(ItemType type) {
+        const int i = IndexOf(type);
+        return i < 0 ? nullptr : &items_[size_t(i)];
+    }
     // Position of the first non-mod entry of a kind; -1 when none.
     int IndexOf(ItemType type) const;
     const std::vector<ItemInfo>& Items() const { return items_; }
