@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/preview/Preview.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Material.h"
@@ -146,7 +147,8 @@ GameObject* ModBlocksManager::GetPreview(const std::string& uuid, GameObject& pr
     if (uuid.empty()) return nullptr;
     GameObject* preview = nullptr;
     if (const auto it = previews_.find(uuid); it != previews_.end()) preview = it->second.get();
-    Transform* models = previewObject.transform()->Find("Models");
+    Preview* holder = previewObject.GetComponent<Preview>();
+    Transform* models = holder && holder->Models.get() ? holder->Models.get() : previewObject.transform()->Find("Models");
     if (!preview) {
         preview = InstantiateModel(uuid);
         if (!preview) return nullptr;
@@ -158,6 +160,10 @@ GameObject* ModBlocksManager::GetPreview(const std::string& uuid, GameObject& pr
         preview->transform()->SetParent(models ? models : previewObject.transform(), false);
         preview->transform()->SetLocalPosition(Vector3::zero);
         preview->transform()->SetLocalRotation(Quaternion::identity);
+    }
+    if (holder) {
+        holder->Renderers.clear();
+        for (MeshRenderer* r : preview->GetComponentsInChildren<MeshRenderer>(true)) holder->Renderers.emplace_back(r);
     }
     return preview;
 }

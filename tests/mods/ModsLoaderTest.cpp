@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/preview/Preview.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "ModScene.h"
@@ -141,6 +143,26 @@ TEST_F(ModsLoaderTest, InstalledAndDeleteTakeOnlyPlainNames) {
     EXPECT_TRUE(ModsLoader::IsModInstalled("keep"));
     EXPECT_TRUE(ModsLoader::DeleteMod("keep"));
     EXPECT_FALSE(ModsLoader::IsModInstalled("keep"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModsLoaderTest, PreviewsAreMadeOncePerKind) {
+    WriteMod("prev", R"([{"uuid": "pv", "mesh": "cube.obj", "scale": 1}])");
+    ModsLoader::LoadMods(inventory_, false);
+    GameObject* previewObject = GameObject::Create("SimpleModBlockPreview");
+    auto* preview = previewObject->AddComponent<Preview>();
+    preview->Models = GameObject::Create("Models", previewObject->transform())->transform();
+    GameObject* first = registry().GetPreview("pv", *previewObject);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->transform()->parent(), preview->Models.get());
+    ASSERT_FALSE(preview->Renderers.empty());
+    EXPECT_EQ(preview->Renderers[0].get()->sharedMaterials()[0], registry().PreviewMaterial);
+    EXPECT_EQ(registry().GetPreview("pv", *previewObject), first);
+    EXPECT_FALSE(registry().GetPreview("not-loaded", *previewObject));
+    EXPECT_FALSE(registry().GetPreview("", *previewObject));
 }
 
 }  // namespace
