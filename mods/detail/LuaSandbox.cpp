@@ -85,7 +85,8 @@ LuaSandbox::LuaSandbox(LuaLimits limits, FileReader reader, Printer printer)
 
 LuaSandbox::~LuaSandbox() {
     closing_ = true;
-    if (L_) lua_close(L_);
+    if (!L_) return;
+    lua_close(L_);
 }
 
 LuaSandbox* LuaSandbox::Of(lua_State* L) {
@@ -180,6 +181,10 @@ void LuaSandbox::OpenLibraries() {
     lua_setglobal(L, "require");
     lua_pushcfunction(L, &LuaSandbox::Print);
     lua_setglobal(L, "print");
+    // Finalizers run with hooks switched off, beyond the budget: scripts may not set them.
+    lua_getglobal(L, "setmetatable");
+    lua_pushcclosure(L, &LuaSandbox::SafeSetMetatable, 1);
+    lua_setglobal(L, "setmetatable");
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, "bm.loaded");
 
@@ -198,6 +203,21 @@ int LuaSandbox::SafeLoad(lua_State* L) {
     if (n >= 4) lua_pushvalue(L, 4);
     lua_call(L, n >= 4 ? 4 : 3, LUA_MULTRET);
     return lua_gettop(L) - n;
+}
+
+int LuaSandbox::SafeSetMetatable(lua_State* L) {
+    if (lua_istable(L, 2)) {
+        lua_pushliteral(L, "__gc");
+        lua_rawget(L, 2);
+        const bool finalizer = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (finalizer) return luaL_error(L, "__gc metamethods are not allowed in mod scripts");
+    }
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
 }
 
 // Loads the file named at `nameIndex` through the reader; pushes the chunk, or nil and a message.

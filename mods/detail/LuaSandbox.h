@@ -21,7 +21,8 @@ struct LuaLimits {
 using LuaArg = std::variant<std::monostate, bool, double, std::string>;
 
 // One Lua interpreter with the mod sandbox: only base, string, table, math, bit32, coroutine and
-// os.time/clock/date/difftime; `load` takes text only; loadfile, dofile and require read through
+// os.time/clock/date/difftime; `load` takes text only; no __gc finalizers (Lua runs them with hooks
+// off, out of the budget's reach); loadfile, dofile and require read through
 // the file callback; a depth-limited `json` table. Every entry from C++ is a lua_pcall, with an
 // instruction budget (count hook) and a memory cap (allocator). Once either runs out the state is
 // "stopped" for the rest of that call: the hook raises again at the next instruction, so a
@@ -93,6 +94,7 @@ private:
     static int DoFile(lua_State* L);
     static int Require(lua_State* L);
     static int SafeLoad(lua_State* L);
+    static int SafeSetMetatable(lua_State* L);
     static int Print(lua_State* L);
     static int LoadNamed(lua_State* L, int nameIndex);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,25 @@ TEST(LuaSandboxTest, JsonRoundTripAndLimits) {
         {"bad escape", "json.decode('\"\\\\q\"')"},
     };
     for (const Case& c : bad) EXPECT_EQ(f.Run(c.code), LuaSandbox::Status::RuntimeError) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LuaSandboxTest, FinalizersAreRefused) {
+    // Lua runs __gc with hooks off: a spinning finalizer would hang the game beyond any budget.
+    auto f = std::make_unique<Fixture>(Small());
+    std::string message;
+    EXPECT_EQ(f->Run("keep = setmetatable({}, {__gc = function() while true do end end})", &message),
+              LuaSandbox::Status::RuntimeError);
+    EXPECT_NE(message.find("__gc"), std::string::npos) << message;
+    EXPECT_EQ(f->Run("local mt = {} local t = setmetatable({}, mt) mt.__gc = function() while true do end end "
+                     "t = nil collectgarbage()"),
+              LuaSandbox::Status::Ok)
+        << "a __gc added afterwards never marks the table";
+    EXPECT_EQ(f->Run("local t = setmetatable({}, {__index = {a = 1}}) assert(t.a == 1)"), LuaSandbox::Status::Ok);
+    f.reset();
 }
 
 }  // namespace

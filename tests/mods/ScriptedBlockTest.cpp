@@ -259,3 +259,29 @@ assert(bm:TryGetMultiBlock({0, 100, 0}, {0, 1, 0}, 10) == nil)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptedBlockTest, MessagesAndRemovedInputs) {
+    SimpleModBlock* a = PlaceScripted(R"(
+got = {}
+function onMessage(m) got[#got + 1] = "msg:" .. m end
+function onInputRemoved(guid, point) got[#got + 1] = "removed:" .. point end
+)");
+    SimpleModBlock* b = Place("b");
+    ASSERT_TRUE(a && b);
+    b->Send("hello");
+    a->GetComponent<MultiBlock>()->Connections[0].get()->GetComponent<MultiSignalReceiver>()->InvokeInputRemoved(
+        Guid::NewGuid());
+    std::string message;
+    EXPECT_EQ(a->GetComponent<LuaScriptHolder>()->Sandbox()->RunText(
+                  "assert(#got == 1 and got[1] == 'removed:1', table.concat(got, ','))", "c", &message),
+              LuaSandbox::Status::Ok)
+        << message << " (b's own script got the message, not a's)";
+    a->Send("hi");
+    EXPECT_EQ(a->GetComponent<LuaScriptHolder>()->Sandbox()->RunText("assert(got[2] == 'msg:hi')", "c", &message),
+              LuaSandbox::Status::Ok)
+        << message;
+}
+
+}  // namespace
