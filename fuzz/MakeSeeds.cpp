@@ -39,7 +39,8 @@ Texture2D Gradient(int w, int h) {
     return t;
 }
 
-std::vector<uint8_t> Jpeg(const Texture2D& t, int subsampling, bool progressive) {
+// `cmyk` reads the RGBA bytes as CMYK, which makes a four-channel file.
+std::vector<uint8_t> Jpeg(const Texture2D& t, int subsampling, bool progressive, bool cmyk = false) {
     tjhandle handle = tjInitCompress();
     unsigned char* out = nullptr;
     unsigned long size = 0;
@@ -47,7 +48,7 @@ std::vector<uint8_t> Jpeg(const Texture2D& t, int subsampling, bool progressive)
     const int flags = TJFLAG_BOTTOMUP | (progressive ? TJFLAG_PROGRESSIVE : 0);
     std::vector<uint8_t> bytes;
     if (tjCompress2(handle, reinterpret_cast<const unsigned char*>(pixels.data()), t.width(), t.width() * 4, t.height(),
-                    TJPF_RGBA, &out, &size, subsampling, 80, flags) == 0)
+                    cmyk ? TJPF_CMYK : TJPF_RGBA, &out, &size, subsampling, 80, flags) == 0)
         bytes.assign(out, out + size);
     tjFree(out);
     tjDestroy(handle);
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     Write(root / "picture" / "baseline-420.jpg", Jpeg(wide, TJSAMP_420, false));
     Write(root / "picture" / "progressive.jpg", Jpeg(wide, TJSAMP_422, true));
     Write(root / "picture" / "gray.jpg", Jpeg(small, TJSAMP_GRAY, false));
+    Write(root / "picture" / "cmyk.jpg", Jpeg(small, TJSAMP_444, false, true));
     Write(root / "picture" / "rgb.bmp", Bmp(small));
     Write(root / "picture" / "rgba.tga", Tga(small, false));
     Write(root / "picture" / "rgba-rle.tga", Tga(wide, true));

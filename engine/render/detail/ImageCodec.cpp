@@ -99,10 +99,15 @@ bool DecodeJpeg(std::span<const uint8_t> data, int maxSide, int64_t maxPixels, D
     // Warnings (a truncated or damaged stream) fail the picture instead of filling it with grey, and a
     // progressive file may not make the decoder loop over thousands of scans.
     const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+    const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
     if (tjDecompress2(handle, data.data(), (unsigned long)data.size(), reinterpret_cast<unsigned char*>(pixels.data()),
-                      w, w * 4, h, TJPF_RGBA, flags) != 0)
+                      w, w * 4, h, cmyk ? TJPF_CMYK : TJPF_RGBA, flags) != 0)
         return fail("corrupt JPEG: ");
     tjDestroy(handle);
+    // Four-channel JPEGs (print workflows) store inverted CMYK: each channel times K is the RGB value.
+    if (cmyk)
+        for (Color32& p : pixels)
+            p = Color32(uint8_t(p.r * p.a / 255), uint8_t(p.g * p.a / 255), uint8_t(p.b * p.a / 255), 255);
     out.width = w;
     out.height = h;
     out.pixels = std::move(pixels);

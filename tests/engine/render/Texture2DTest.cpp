@@ -96,7 +96,8 @@ TEST(Texture2D, DecodesPilPngAndJpegWithTopRowAtTheTop) {
              "im = Image.new('RGB', (4, 3), (255, 0, 0))\n"
              "for x in range(4):\n    im.putpixel((x, 0), (0, 0, 255))\n"  // top row blue
              "im.save(sys.argv[1] + '/p.png')\n"
-             "Image.new('RGB', (8, 8), (0, 200, 0)).save(sys.argv[1] + '/j.jpg', quality=95)\n";
+             "Image.new('RGB', (8, 8), (0, 200, 0)).save(sys.argv[1] + '/j.jpg', quality=95)\n"
+             "Image.new('CMYK', (8, 8), (0, 255, 255, 0)).save(sys.argv[1] + '/c.jpg', quality=95)\n";
     }
     std::string out;
     ASSERT_EQ(RunCommand(std::string(BRICKMOR_PYTHON) + " " + Quote(script) + " " + Quote(dir / ""), &out), 0) << out;
@@ -116,6 +117,13 @@ TEST(Texture2D, DecodesPilPngAndJpegWithTopRowAtTheTop) {
     EXPECT_NEAR(c.g, 200, 3);
     EXPECT_LE(c.r, 3);
     EXPECT_EQ(c.a, 255);
+
+    Texture2D cmyk(1, 1);
+    ASSERT_TRUE(cmyk.LoadImage(ReadBytes(dir / "c.jpg"), &error)) << error;
+    const Color32 red = cmyk.GetPixel32(4, 4);
+    EXPECT_GE(red.r, 250) << "a CMYK picture of full magenta and yellow is red";
+    EXPECT_LE(std::max(red.g, red.b), 5);
+    EXPECT_EQ(red.a, 255);
 }
 
 namespace {
