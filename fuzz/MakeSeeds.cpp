@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/util/StringCompressor.h"
+#include "engine/platform/Debug.h"
 #include "engine/platform/detail/PrefsText.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture2D.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
+    Debug::SetStderrEnabled(false);  // the compressor reports its sizes
 
     const Texture2D small = Gradient(3, 2), wide = Gradient(17, 9);
     Write(root / "picture" / "ours-3x2.png", small.EncodeToPNG());

@@ -136,8 +136,8 @@ int64_t AnnouncedLength(std::span<const uint8_t> d) {
             bits = Le16(d, 28);
             compression = Le32(d, 30);
         }
-        if (w <= 0 || bits <= 0) return INT64_MAX;
         if (h < 0) h = -h;  // top row first
+        if (w <= 0 || bits <= 0 || w > 65535 || h > 65535) return INT64_MAX;  // refused anyway; keeps sums small
         const int64_t stride = (w * bits + 31) / 32 * 4;
         // Run-length data has no fixed size (and stb refuses it); the others hold full rows.
         const int64_t pixelBytes = (compression == 1 || compression == 2) ? 0 : stride * h;
