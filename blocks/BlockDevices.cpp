@@ -185,36 +185,37 @@ void AttachMortar(GameObject& root) {
 void AttachModBlock(GameObject& root) { root.AddComponent<SimpleModBlock>(); }
 
 using T = ItemType;
+// Takes the function by reference, which cannot be null, so every row attaches something.
+constexpr BlockDevices::Row DeviceRow(ItemType type, void (&attach)(GameObject&)) { return {type, &attach}; }
+
 constexpr std::array kRows{
-    BlockDevices::Row{T::Engine, &AttachEngine},
-    BlockDevices::Row{T::Thruster, &AttachJet},
-    BlockDevices::Row{T::Switch, &AttachSwitch},
-    BlockDevices::Row{T::PushButton, &AttachPushButton},
-    BlockDevices::Row{T::Controller, &AttachController},
-    BlockDevices::Row{T::VK1_A_Jet, &AttachJet},
-    BlockDevices::Row{T::Pixel, &AttachPixel},
-    BlockDevices::Row{T::LogicAnd, &AttachGate<LogicType::And>},
-    BlockDevices::Row{T::LogicOr, &AttachGate<LogicType::Or>},
-    BlockDevices::Row{T::LogicXor, &AttachGate<LogicType::Xor>},
-    BlockDevices::Row{T::LogicNand, &AttachGate<LogicType::Nand>},
-    BlockDevices::Row{T::LogicNor, &AttachGate<LogicType::Nor>},
-    BlockDevices::Row{T::LogicNxor, &AttachGate<LogicType::Nxor>},
-    BlockDevices::Row{T::Timer, &AttachTimer},
-    BlockDevices::Row{T::SimpleModBlock, &AttachModBlock},
-    BlockDevices::Row{T::WheelModBlock, &AttachModBlock},
-    BlockDevices::Row{T::TV, &AttachTV},
-    BlockDevices::Row{T::Camera, &AttachCamera},
-    BlockDevices::Row{T::Mortar, &AttachMortar},
+    DeviceRow(T::Engine, AttachEngine),
+    DeviceRow(T::Thruster, AttachJet),
+    DeviceRow(T::Switch, AttachSwitch),
+    DeviceRow(T::PushButton, AttachPushButton),
+    DeviceRow(T::Controller, AttachController),
+    DeviceRow(T::VK1_A_Jet, AttachJet),
+    DeviceRow(T::Pixel, AttachPixel),
+    DeviceRow(T::LogicAnd, AttachGate<LogicType::And>),
+    DeviceRow(T::LogicOr, AttachGate<LogicType::Or>),
+    DeviceRow(T::LogicXor, AttachGate<LogicType::Xor>),
+    DeviceRow(T::LogicNand, AttachGate<LogicType::Nand>),
+    DeviceRow(T::LogicNor, AttachGate<LogicType::Nor>),
+    DeviceRow(T::LogicNxor, AttachGate<LogicType::Nxor>),
+    DeviceRow(T::Timer, AttachTimer),
+    DeviceRow(T::SimpleModBlock, AttachModBlock),
+    DeviceRow(T::WheelModBlock, AttachModBlock),
+    DeviceRow(T::TV, AttachTV),
+    DeviceRow(T::Camera, AttachCamera),
+    DeviceRow(T::Mortar, AttachMortar),
 };
 
 constexpr bool RowsAreSound() {
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        if (kRows[i].attach == nullptr) return false;
-        if (i > 0 && ToInt(kRows[i - 1].type) >= ToInt(kRows[i].type)) return false;  // ordered, no repeats
-    }
+    for (size_t i = 1; i < kRows.size(); ++i)
+        if (ToInt(kRows[i - 1].type) >= ToInt(kRows[i].type)) return false;  // ordered, no repeats
     return true;
 }
-static_assert(RowsAreSound(), "every row attaches something, once per kind, in ItemType order");
+static_assert(RowsAreSound(), "one row per kind, in ItemType order");
 
 }  // namespace
 
