@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -165,9 +166,12 @@ bool StlExporter::Import(std::istream& stream, ::Mesh& mesh) {
         if (!stream.read(reinterpret_cast<char*>(record), sizeof record)) return false;
         const Vector3 normal = GetVector(record);
         for (int k = 0; k < 3; ++k) {
+            const Vector3 corner = GetVector(record + 12 + 12 * k);
+            // A NaN or infinite corner would make the mesh's bounds, and everything placed by them, unusable.
+            if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z)) return false;
             indices.push_back(static_cast<int>(positions.size()));
             normals.push_back(normal);
-            positions.push_back(GetVector(record + 12 + 12 * k));
+            positions.push_back(corner);
         }
     }
     mesh.Clear();
