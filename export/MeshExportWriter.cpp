@@ -81,11 +81,3 @@ Vector3 MeshExportWriter::TransformVertex(const Matrix4x4& m, const Vector3& v) 
 Vector3 MeshExportWriter::TransformDirection(const Matrix4x4& m, const Vector3& n) const {
     return MapAxes(m.MultiplyVector(n).normalized());
 }
-
-void MeshExportWriter::RemapTriangles(std::span<const int> indices, std::size_t t, std::array<int, 3>& out3) const {
-    const int a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
-    if (options_.Axes() == AxisConvention::LeftHandedYUp)
-        out3 = {a, b, c};
-    else
-        out3 = {a, c, b};
-}

@@ -4,29 +4,48 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/math/FloatText.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "export/ExportFormat.h"
 #include "export/ExportFormatRegistry.h"
+#include "export/detail/FloatChars.h"
 #include "export/detail/TempFileOutput.h"
 
 namespace {
 
 constexpr std::size_t kFlushAt = 1 << 16;
+constexpr std::size_t kCornerSlot = 32;
+constexpr std::uint8_t kLongCorner = 0xFF;  // a corner text longer than its slot, formed every time
 
-void AppendInt(std::string& out, std::int64_t v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+// Number text is most of the file: each line is formed in a stack buffer and appended once.
+void AppendFloats(std::string& out, std::initializer_list<float> values) {
+    char line[3 * (1 + detail::kGeneralFloatChars)];
+    char* at = line;
+    for (const float v : values) {
+        if (at == line + sizeof line) {  // more than three: flush what is formed
+            out.append(line, at);
+            at = line;
+        }
+        *at++ = ' ';
+        at = detail::WriteGeneralFloat(at, v);
+    }
+    out.append(line, at);
 }
 
-void AppendFloats(std::string& out, std::initializer_list<float> values) {
-    for (const float v : values) {
-        out += ' ';
-        FloatText::AppendGeneral(out, v);
+// 7, 7/3, 7//5 or 7/3/5; needs 34 chars.
+char* WriteCorner(char* at, std::int32_t position, std::int32_t uv, std::int32_t normal) {
+    at = std::to_chars(at, at + 11, position).ptr;
+    if (uv >= 1) {
+        *at++ = '/';
+        at = std::to_chars(at, at + 11, uv).ptr;
     }
+    if (normal >= 1) {
+        *at++ = '/';
+        if (uv < 1) *at++ = '/';
+        at = std::to_chars(at, at + 11, normal).ptr;
+    }
+    return at;
 }
 
 // Equal values give equal keys: -0 is 0 and every NaN is one NaN, as exact float comparison of map keys sees
@@ -61,15 +80,8 @@ std::string ToLower(std::string_view s) { return ExportFormatRegistry::ToLower(s
 }  // namespace
 
 void ObjExporter::FaceCorner::AppendTo(std::string& out) const {
-    AppendInt(out, position);
-    if (uv >= 1) {
-        out += '/';
-        AppendInt(out, uv);
-    }
-    if (normal >= 1) {
-        out += uv >= 1 ? "/" : "//";
-        AppendInt(out, normal);
-    }
+    char text[40];
+    out.append(text, WriteCorner(text, position, uv, normal));
 }
 
 std::size_t ObjExporter::KeyHash::operator()(const Key& k) const noexcept {
@@ -138,13 +150,25 @@ void ObjExporter::Rehash(Table<V>& table, std::size_t slotCount) {
 }
 
 template <class V>
+void ObjExporter::Reserve(Table<V>& table, std::size_t more) {
+    const std::size_t count = table.keys.size() + more;
+    table.keys.reserve(count);
+    table.values.reserve(count);
+    std::size_t slots = std::max<std::size_t>(64, table.slots.size());
+    while ((count + 1) * 2 > slots) slots *= 2;
+    if (slots != table.slots.size()) Rehash(table, slots);
+}
+
+template <class V>
 std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table<V>& table) {
     if ((table.keys.size() + 1) * 2 > table.slots.size()) Rehash(table, std::max<std::size_t>(64, table.slots.size() * 2));
     const Key key = KeyOf(value);
     const std::size_t mask = table.slots.size() - 1;
     std::size_t h = KeyHash{}(key) & mask;
     while (const std::int32_t slot = table.slots[h]) {
-        if (table.keys[static_cast<std::size_t>(slot - 1)] == key) return slot;  // OBJ indices start at 1
+        const Key& known = table.keys[static_cast<std::size_t>(slot - 1)];
+        if (known.bits[0] == key.bits[0] && known.bits[1] == key.bits[1] && known.bits[2] == key.bits[2])
+            return slot;  // OBJ indices start at 1
         h = (h + 1) & mask;
     }
     table.keys.push_back(key);
@@ -164,16 +188,19 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
     const std::size_t firstNormal = normals_.values.size();
     const std::size_t firstUv = uvs_.values.size();
 
+    // At most one new entry per vertex: size the tables once for this mesh instead of growing them in steps.
+    Reserve(positions_, vertices.size());
+    if (!normals.empty()) Reserve(normals_, normals.size());
+    if (!uvs.empty()) Reserve(uvs_, uvs.size());
+
     const int subMeshes = data.subMeshCount();
-    std::vector<std::vector<FaceCorner>> corners(static_cast<std::size_t>(subMeshes));
     // A vertex always gives the same corner, so each is converted and looked up once, when first used;
-    // the indices and their order are those of a lookup per corner.
+    // the indices and their order are those of a lookup per corner. The faces are written from this table in
+    // a second pass over the triangles.
     std::vector<FaceCorner> known(vertices.size(), FaceCorner{0, -1, -1});
     std::array<int, 3> tri{};
     for (int s = 0; s < subMeshes; ++s) {
         const std::vector<int>& indices = data.GetTriangles(s);
-        auto& list = corners[static_cast<std::size_t>(s)];
-        list.reserve(indices.size() / 3 * 3);
         for (std::size_t t = 0; t < indices.size() / 3; ++t) {
             RemapTriangles(indices, t, tri);
             for (const int i : tri) {
@@ -185,7 +212,6 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
                         c.normal = AddUnique(TransformDirection(matrix, normals.at(at)), nextNormal_, normals_);
                     if (!uvs.empty()) c.uv = AddUnique(uvs.at(at), nextUv_, uvs_);
                 }
-                list.push_back(c);
             }
         }
     }
@@ -223,6 +249,9 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
             hasMaterials = true;
         }
     }
+    // Each vertex's corner text is formed once and copied for every face that uses it.
+    std::unique_ptr<char[]> cornerText(new char[vertices.size() * kCornerSlot]);
+    std::vector<std::uint8_t> cornerLength(vertices.size(), 0);
     for (int s = 0; s < subMeshes; ++s) {
         // An empty material slot gets no usemtl line, like a slot past the end of the array.
         if (hasMaterials && static_cast<std::size_t>(s) < materials.size() && materials[static_cast<std::size_t>(s)]) {
@@ -230,14 +259,33 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
             text_ += MaterialName(materials[static_cast<std::size_t>(s)]);
             text_ += '\n';
         }
-        const auto& list = corners[static_cast<std::size_t>(s)];
-        for (std::size_t k = 0; k + 2 < list.size(); k += 3) {
-            text_ += 'f';
-            for (std::size_t j = 0; j < 3; ++j) {
-                text_ += ' ';
-                list[k + j].AppendTo(text_);
+        const std::vector<int>& indices = data.GetTriangles(s);
+        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
+            RemapTriangles(indices, t, tri);
+            char line[4 + 3 * 36 + kCornerSlot];  // room for a whole slot copied at the last corner
+            char* at = line;
+            *at++ = 'f';
+            for (const int i : tri) {
+                const auto v = static_cast<std::size_t>(i);
+                *at++ = ' ';
+                if (cornerLength[v] == 0) {
+                    const FaceCorner& c = known[v];
+                    char* slot = cornerText.get() + v * kCornerSlot;
+                    char* end = WriteCorner(at, c.position, c.uv, c.normal);
+                    const auto length = static_cast<std::size_t>(end - at);
+                    if (length <= kCornerSlot) std::memcpy(slot, at, length);
+                    cornerLength[v] = length <= kCornerSlot ? static_cast<std::uint8_t>(length) : kLongCorner;
+                    at = end;
+                } else if (cornerLength[v] != kLongCorner) {
+                    std::memcpy(at, cornerText.get() + v * kCornerSlot, kCornerSlot);
+                    at += cornerLength[v];
+                } else {
+                    const FaceCorner& c = known[v];
+                    at = WriteCorner(at, c.position, c.uv, c.normal);
+                }
             }
-            text_ += '\n';
+            *at++ = '\n';
+            text_.append(line, at);
             FlushText(false);
         }
     }

@@ -80,6 +80,9 @@ private:
     std::int32_t AddUnique(const V& value, std::int32_t& counter, Table<V>& table);
     template <class V>
     static void Rehash(Table<V>& table, std::size_t slotCount);
+    /// Room for `more` new values without growing.
+    template <class V>
+    static void Reserve(Table<V>& table, std::size_t more);
 
     std::string ObjectName(const ExportMesh& mesh);
     std::string TransformPath(Transform* transform);
