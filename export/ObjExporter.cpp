@@ -19,7 +19,7 @@ constexpr std::size_t kCornerSlot = 32;
 constexpr std::uint8_t kLongCorner = 0xFF;  // a corner text longer than its slot, formed every time
 
 // Number text is most of the file: each line is formed in a stack buffer and appended once.
-void AppendFloats(std::string& out, std::initializer_list<float> values) {
+void AppendFloats(std::string& out, detail::FloatTextCache& numbers, std::initializer_list<float> values) {
     char line[3 * (1 + detail::kGeneralFloatChars)];
     char* at = line;
     for (const float v : values) {
@@ -28,7 +28,7 @@ void AppendFloats(std::string& out, std::initializer_list<float> values) {
             at = line;
         }
         *at++ = ' ';
-        at = detail::WriteGeneralFloat(at, v);
+        at = numbers.Write(at, v);
     }
     out.append(line, at);
 }
@@ -103,7 +103,8 @@ const ExportFormat& ObjExporter::Format() {
     return format;
 }
 
-ObjExporter::ObjExporter(const ExportOptions& options) : MeshExportWriter(options) {
+ObjExporter::ObjExporter(const ExportOptions& options)
+    : MeshExportWriter(options), numbers_(std::make_unique<detail::FloatTextCache>()) {
     objFile_ = std::make_unique<detail::TempFileOutput>(options.FileName());
     mtlFile_ = std::make_unique<detail::TempFileOutput>(MaterialPath(options.FileName()));
     obj_ = &objFile_->stream();
@@ -112,7 +113,7 @@ ObjExporter::ObjExporter(const ExportOptions& options) : MeshExportWriter(option
 }
 
 ObjExporter::ObjExporter(const ExportOptions& options, std::ostream& obj, std::ostream* mtl)
-    : MeshExportWriter(options), obj_(&obj), mtl_(mtl) {
+    : MeshExportWriter(options), numbers_(std::make_unique<detail::FloatTextCache>()), obj_(&obj), mtl_(mtl) {
     WriteHeader();
 }
 
@@ -222,21 +223,21 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
     for (std::size_t k = firstPosition; k < positions_.values.size(); ++k) {
         const Vector3& v = positions_.values[k];
         text_ += 'v';
-        AppendFloats(text_, {v.x, v.y, v.z});
+        AppendFloats(text_, *numbers_, {v.x, v.y, v.z});
         text_ += '\n';
         FlushText(false);
     }
     for (std::size_t k = firstUv; k < uvs_.values.size(); ++k) {
         const Vector2& v = uvs_.values[k];
         text_ += "vt";
-        AppendFloats(text_, {v.x, v.y});
+        AppendFloats(text_, *numbers_, {v.x, v.y});
         text_ += '\n';
         FlushText(false);
     }
     for (std::size_t k = firstNormal; k < normals_.values.size(); ++k) {
         const Vector3& v = normals_.values[k];
         text_ += "vn";
-        AppendFloats(text_, {v.x, v.y, v.z});
+        AppendFloats(text_, *numbers_, {v.x, v.y, v.z});
         text_ += '\n';
         FlushText(false);
     }
@@ -329,20 +330,20 @@ std::string ObjExporter::MaterialName(const std::shared_ptr<const Material>& mat
     mtlText_ += n;
     mtlText_ += "\nKd";
     const Color main = material->color();
-    AppendFloats(mtlText_, {main.r, main.g, main.b});
+    AppendFloats(mtlText_, *numbers_, {main.r, main.g, main.b});
     mtlText_ += '\n';
     if (ToLower(material->shader()).find("specular") != std::string::npos) {
         const Color specular = material->GetColor("_SpecColor");
         mtlText_ += "Ks";
-        AppendFloats(mtlText_, {specular.r, specular.g, specular.b});
+        AppendFloats(mtlText_, *numbers_, {specular.r, specular.g, specular.b});
         mtlText_ += "\nNs";
-        AppendFloats(mtlText_, {material->GetFloat("_Glossiness") * 1000.0f});
+        AppendFloats(mtlText_, *numbers_, {material->GetFloat("_Glossiness") * 1000.0f});
         mtlText_ += '\n';
     }
     const float mode = material->GetFloat("_Mode");
     if (mode == 2.0f || mode == 3.0f) {
         mtlText_ += 'd';
-        AppendFloats(mtlText_, {main.a});
+        AppendFloats(mtlText_, *numbers_, {main.a});
         mtlText_ += '\n';
     }
     mtlText_ += '\n';

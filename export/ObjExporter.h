@@ -16,6 +16,7 @@ class Material;
 class Transform;
 
 namespace detail {
+class FloatTextCache;
 class TempFileOutput;
 }
 
@@ -102,6 +103,7 @@ private:
     std::vector<std::shared_ptr<const Material>> keptMaterials_;  // keeps map keys alive for the file's life
     std::unordered_map<std::string, std::int64_t> materialNameCounts_;
 
+    std::unique_ptr<detail::FloatTextCache> numbers_;
     std::unique_ptr<detail::TempFileOutput> objFile_;
     std::unique_ptr<detail::TempFileOutput> mtlFile_;
     std::ostream* obj_ = nullptr;

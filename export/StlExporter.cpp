@@ -87,7 +87,6 @@ void StlExporter::WriteHeader() {
 
 void StlExporter::WriteMesh(ExportMesh mesh) {
     if (output_ == nullptr) throw std::logic_error("NorvixExport: STL writer used after Dispose");
-    const std::vector<int> indices = mesh.Triangles();
     const std::vector<Vector3>& vertices = mesh.Vertices();
     const std::vector<Vector3>& normals = mesh.Normals();
     const bool hasNormals = !normals.empty();
@@ -112,37 +111,41 @@ void StlExporter::WriteMesh(ExportMesh mesh) {
     };
 
     std::array<int, 3> corner{};
-    const std::size_t triangles = indices.size() / 3;
-    for (std::size_t t = 0; t < triangles; ++t) {
-        RemapTriangles(indices, t, corner);
-        for (const int i : corner) {
-            if (i < 0 || static_cast<std::size_t>(i) >= vertices.size() ||
-                (hasNormals && static_cast<std::size_t>(i) >= normals.size()))
-                fail(std::out_of_range("NorvixExport: triangle index " + std::to_string(i) + " outside the mesh"));
-        }
-        if (triangleCount_ == std::numeric_limits<std::uint32_t>::max())
-            fail(std::length_error("NorvixExport: more triangles than a binary STL file can count"));
+    // Submesh by submesh is the order of the whole index list (each holds whole triangles), without copying it.
+    const ::Mesh& data = mesh.Mesh();
+    for (int sub = 0; sub < data.subMeshCount(); ++sub) {
+        const std::vector<int>& indices = data.GetTriangles(sub);
+        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
+            RemapTriangles(indices, t, corner);
+            for (const int i : corner) {
+                if (i < 0 || static_cast<std::size_t>(i) >= vertices.size() ||
+                    (hasNormals && static_cast<std::size_t>(i) >= normals.size()))
+                    fail(std::out_of_range("NorvixExport: triangle index " + std::to_string(i) + " outside the mesh"));
+            }
+            if (triangleCount_ == std::numeric_limits<std::uint32_t>::max())
+                fail(std::length_error("NorvixExport: more triangles than a binary STL file can count"));
 
-        const auto i0 = static_cast<std::size_t>(corner[0]), i1 = static_cast<std::size_t>(corner[1]),
-                   i2 = static_cast<std::size_t>(corner[2]);
-        const Vector3 p[3] = {points[i0], points[i1], points[i2]};
-        Vector3 n;
-        if (hasNormals) {
-            n = TransformDirection(matrix, units[i0] + units[i1] + units[i2]);
-        } else {
-            n = (Cross(p[1] - p[0], p[2] - p[1]).normalized() + Cross(p[2] - p[1], p[0] - p[1]).normalized() +
-                 Cross(p[0] - p[2], p[1] - p[2]).normalized())
-                    .normalized();
-        }
+            const auto i0 = static_cast<std::size_t>(corner[0]), i1 = static_cast<std::size_t>(corner[1]),
+                       i2 = static_cast<std::size_t>(corner[2]);
+            const Vector3 p[3] = {points[i0], points[i1], points[i2]};
+            Vector3 n;
+            if (hasNormals) {
+                n = TransformDirection(matrix, units[i0] + units[i1] + units[i2]);
+            } else {
+                n = (Cross(p[1] - p[0], p[2] - p[1]).normalized() + Cross(p[2] - p[1], p[0] - p[1]).normalized() +
+                     Cross(p[0] - p[2], p[1] - p[2]).normalized())
+                        .normalized();
+            }
 
-        char* record = block.data() + filled * kRecordSize;
-        PutVector(record, n);
-        PutVector(record + 12, p[0]);
-        PutVector(record + 24, p[1]);
-        PutVector(record + 36, p[2]);
-        record[48] = record[49] = 0;
-        ++triangleCount_;
-        if (++filled == kBlockRecords) flush();
+            char* record = block.data() + filled * kRecordSize;
+            PutVector(record, n);
+            PutVector(record + 12, p[0]);
+            PutVector(record + 24, p[1]);
+            PutVector(record + 36, p[2]);
+            record[48] = record[49] = 0;
+            ++triangleCount_;
+            if (++filled == kBlockRecords) flush();
+        }
     }
     flush();
 }
