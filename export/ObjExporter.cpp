@@ -153,8 +153,10 @@ void ObjExporter::Rehash(Table<V>& table, std::size_t slotCount) {
 template <class V>
 void ObjExporter::Reserve(Table<V>& table, std::size_t more) {
     const std::size_t count = table.keys.size() + more;
-    table.keys.reserve(count);
-    table.values.reserve(count);
+    if (count > table.keys.capacity()) {  // geometric, so many small meshes do not copy the table each time
+        table.keys.reserve(std::max(count, table.keys.capacity() * 2));
+        table.values.reserve(std::max(count, table.values.capacity() * 2));
+    }
     std::size_t slots = std::max<std::size_t>(64, table.slots.size());
     while ((count + 1) * 2 > slots) slots *= 2;
     if (slots != table.slots.size()) Rehash(table, slots);

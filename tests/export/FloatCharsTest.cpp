@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/math/FloatText.h"
 
@@ -77,6 +78,20 @@ TEST(FloatCharsTest, MatchesTheExactGeneralTextAcrossTheFloatRange) {
             ASSERT_EQ(Fast(p), Exact(p)) << p;
             ASSERT_EQ(Fast(-p), Exact(-p)) << p;
             p = std::nextafter(p, 0.0f);
+        }
+    }
+}
+
+TEST(FloatCharsTest, CacheGivesEachValueItsOwnText) {
+    // Many more values than entries, each written twice: hits, misses and slot collisions all occur.
+    detail::FloatTextCache cache;
+    std::mt19937 random(777);
+    std::vector<float> values;
+    for (int i = 0; i < 20000; ++i) values.push_back(static_cast<float>(random() % 5000) * 0.25f - 600.0f);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const float v : values) {
+            char text[detail::kGeneralFloatChars];
+            ASSERT_EQ(std::string(text, cache.Write(text, v)), Exact(v)) << v;
         }
     }
 }
