@@ -144,9 +144,10 @@ void ObjExporter::Rehash(Table<V>& table, std::size_t slotCount) {
     table.slots.assign(slotCount, 0);
     const std::size_t mask = slotCount - 1;
     for (std::size_t k = 0; k < table.keys.size(); ++k) {
-        std::size_t h = KeyHash{}(table.keys[k]) & mask;
+        const std::uint64_t hash = KeyHash{}(table.keys[k]);
+        std::size_t h = hash & mask;
         while (table.slots[h] != 0) h = (h + 1) & mask;
-        table.slots[h] = static_cast<std::int32_t>(k + 1);
+        table.slots[h] = (hash & 0xFFFFFFFF00000000ull) | (k + 1);
     }
 }
 
@@ -167,16 +168,22 @@ std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table
     if ((table.keys.size() + 1) * 2 > table.slots.size()) Rehash(table, std::max<std::size_t>(64, table.slots.size() * 2));
     const Key key = KeyOf(value);
     const std::size_t mask = table.slots.size() - 1;
-    std::size_t h = KeyHash{}(key) & mask;
-    while (const std::int32_t slot = table.slots[h]) {
-        const Key& known = table.keys[static_cast<std::size_t>(slot - 1)];
-        if (known.bits[0] == key.bits[0] && known.bits[1] == key.bits[1] && known.bits[2] == key.bits[2])
-            return slot;  // OBJ indices start at 1
+    const std::uint64_t hash = KeyHash{}(key);
+    const std::uint64_t fingerprint = hash & 0xFFFFFFFF00000000ull;
+    std::size_t h = hash & mask;
+    // The slot's copy of the hash's high half spares a look at the stored key for almost every other value.
+    while (const std::uint64_t slot = table.slots[h]) {
+        const auto index = static_cast<std::int32_t>(slot & 0xFFFFFFFFu);
+        if ((slot & 0xFFFFFFFF00000000ull) == fingerprint) {
+            const Key& known = table.keys[static_cast<std::size_t>(index - 1)];
+            if (known.bits[0] == key.bits[0] && known.bits[1] == key.bits[1] && known.bits[2] == key.bits[2])
+                return index;  // OBJ indices start at 1
+        }
         h = (h + 1) & mask;
     }
     table.keys.push_back(key);
     table.values.push_back(value);
-    table.slots[h] = static_cast<std::int32_t>(table.keys.size());
+    table.slots[h] = fingerprint | table.keys.size();
     return counter++;
 }
 

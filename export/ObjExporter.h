@@ -72,7 +72,7 @@ private:
     struct Table {
         std::vector<V> values;
         std::vector<Key> keys;
-        std::vector<std::int32_t> slots;  // 0 empty, else 1 + position in values
+        std::vector<std::uint64_t> slots;  // 0 empty, else hash's high half | (1 + position in values)
     };
 
     static Key KeyOf(const Vector3& v);
