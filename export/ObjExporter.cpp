@@ -14,7 +14,12 @@
 
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 16;
+// OBJ text collects in one buffer and leaves in writes of at least 256 KiB, which file outputs pass straight
+// to the system; every line is formed in place, in room for the longest (a face with a whole corner slot
+// copied at its last corner).
+constexpr std::size_t kFlushAt = 1 << 18;
+constexpr std::size_t kLineRoom = 256;
+constexpr std::size_t kTextSize = kFlushAt + kLineRoom;
 constexpr std::size_t kCornerSlot = 32;
 constexpr std::uint8_t kLongCorner = 0xFF;  // a corner text longer than its slot, formed every time
 
@@ -31,6 +36,15 @@ void AppendFloats(std::string& out, detail::FloatTextCache& numbers, std::initia
         at = numbers.Write(at, v);
     }
     out.append(line, at);
+}
+
+// " x y z" straight into the OBJ text.
+char* WriteFloats(char* at, detail::FloatTextCache& numbers, std::initializer_list<float> values) {
+    for (const float v : values) {
+        *at++ = ' ';
+        at = numbers.Write(at, v);
+    }
+    return at;
 }
 
 // 7, 7/3, 7//5 or 7/3/5; needs 34 chars.
@@ -104,7 +118,9 @@ const ExportFormat& ObjExporter::Format() {
 }
 
 ObjExporter::ObjExporter(const ExportOptions& options)
-    : MeshExportWriter(options), numbers_(std::make_unique<detail::FloatTextCache>()) {
+    : MeshExportWriter(options),
+      numbers_(std::make_unique<detail::FloatTextCache>()),
+      text_(std::make_unique_for_overwrite<char[]>(kTextSize)) {
     objFile_ = std::make_unique<detail::TempFileOutput>(options.FileName());
     mtlFile_ = std::make_unique<detail::TempFileOutput>(MaterialPath(options.FileName()));
     obj_ = &objFile_->stream();
@@ -113,7 +129,11 @@ ObjExporter::ObjExporter(const ExportOptions& options)
 }
 
 ObjExporter::ObjExporter(const ExportOptions& options, std::ostream& obj, std::ostream* mtl)
-    : MeshExportWriter(options), numbers_(std::make_unique<detail::FloatTextCache>()), obj_(&obj), mtl_(mtl) {
+    : MeshExportWriter(options),
+      numbers_(std::make_unique<detail::FloatTextCache>()),
+      obj_(&obj),
+      mtl_(mtl),
+      text_(std::make_unique_for_overwrite<char[]>(kTextSize)) {
     WriteHeader();
 }
 
@@ -121,9 +141,7 @@ ObjExporter::~ObjExporter() = default;  // undisposed files are dropped by their
 
 void ObjExporter::WriteHeader() {
     if (Options().FileName().empty()) return;
-    text_ += "mtllib ";
-    text_ += BaseName(Options().FileName());
-    text_ += ".mtl\n\n";
+    PutText("mtllib " + BaseName(Options().FileName()) + ".mtl\n\n");
 }
 
 std::string ObjExporter::BaseName(const std::string& path) {
@@ -226,28 +244,34 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
         }
     }
 
-    text_ += "o ";
-    text_ += ObjectName(mesh);
-    text_ += '\n';
+    PutText("o " + ObjectName(mesh) + "\n");
     for (std::size_t k = firstPosition; k < positions_.values.size(); ++k) {
         const Vector3& v = positions_.values[k];
-        text_ += 'v';
-        AppendFloats(text_, *numbers_, {v.x, v.y, v.z});
-        text_ += '\n';
+        char* at = TextRoom();
+        *at++ = 'v';
+        at = WriteFloats(at, *numbers_, {v.x, v.y, v.z});
+        *at++ = '\n';
+        textUsed_ = static_cast<std::size_t>(at - text_.get());
         FlushText(false);
     }
     for (std::size_t k = firstUv; k < uvs_.values.size(); ++k) {
         const Vector2& v = uvs_.values[k];
-        text_ += "vt";
-        AppendFloats(text_, *numbers_, {v.x, v.y});
-        text_ += '\n';
+        char* at = TextRoom();
+        *at++ = 'v';
+        *at++ = 't';
+        at = WriteFloats(at, *numbers_, {v.x, v.y});
+        *at++ = '\n';
+        textUsed_ = static_cast<std::size_t>(at - text_.get());
         FlushText(false);
     }
     for (std::size_t k = firstNormal; k < normals_.values.size(); ++k) {
         const Vector3& v = normals_.values[k];
-        text_ += "vn";
-        AppendFloats(text_, *numbers_, {v.x, v.y, v.z});
-        text_ += '\n';
+        char* at = TextRoom();
+        *at++ = 'v';
+        *at++ = 'n';
+        at = WriteFloats(at, *numbers_, {v.x, v.y, v.z});
+        *at++ = '\n';
+        textUsed_ = static_cast<std::size_t>(at - text_.get());
         FlushText(false);
     }
 
@@ -265,15 +289,12 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
     for (int s = 0; s < subMeshes; ++s) {
         // An empty material slot gets no usemtl line, like a slot past the end of the array.
         if (hasMaterials && static_cast<std::size_t>(s) < materials.size() && materials[static_cast<std::size_t>(s)]) {
-            text_ += "usemtl ";
-            text_ += MaterialName(materials[static_cast<std::size_t>(s)]);
-            text_ += '\n';
+            PutText("usemtl " + MaterialName(materials[static_cast<std::size_t>(s)]) + "\n");
         }
         const std::vector<int>& indices = data.GetTriangles(s);
         for (std::size_t t = 0; t < indices.size() / 3; ++t) {
             RemapTriangles(indices, t, tri);
-            char line[4 + 3 * 36 + kCornerSlot];  // room for a whole slot copied at the last corner
-            char* at = line;
+            char* at = TextRoom();
             *at++ = 'f';
             for (const int i : tri) {
                 const auto v = static_cast<std::size_t>(i);
@@ -295,7 +316,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
                 }
             }
             *at++ = '\n';
-            text_.append(line, at);
+            textUsed_ = static_cast<std::size_t>(at - text_.get());
             FlushText(false);
         }
     }
@@ -401,9 +422,24 @@ std::string ObjExporter::UniqueMaterialName(const Material& material) {
 }
 
 void ObjExporter::FlushText(bool force) {
-    if (text_.empty() || (!force && text_.size() < kFlushAt)) return;
-    obj_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
+    if (textUsed_ == 0 || (!force && textUsed_ < kFlushAt)) return;
+    obj_->write(text_.get(), static_cast<std::streamsize>(textUsed_));
+    textUsed_ = 0;
+}
+
+char* ObjExporter::TextRoom() {
+    if (textUsed_ + kLineRoom > kTextSize) FlushText(true);
+    return text_.get() + textUsed_;
+}
+
+void ObjExporter::PutText(std::string_view line) {
+    if (textUsed_ + line.size() > kTextSize) FlushText(true);
+    if (line.size() > kTextSize) {
+        obj_->write(line.data(), static_cast<std::streamsize>(line.size()));
+        return;
+    }
+    std::memcpy(text_.get() + textUsed_, line.data(), line.size());
+    textUsed_ += line.size();
 }
 
 void ObjExporter::FlushMtl() {

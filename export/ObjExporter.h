@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +90,9 @@ private:
     std::string TransformPath(Transform* transform);
     void WriteHeader();
     void FlushText(bool force);
+    /// Room for one line at the end of the pending text (flushing first when needed).
+    char* TextRoom();
+    void PutText(std::string_view line);
     void FlushMtl();
 
     std::int32_t nextPosition_ = 1;
@@ -108,7 +112,8 @@ private:
     std::unique_ptr<detail::TempFileOutput> mtlFile_;
     std::ostream* obj_ = nullptr;
     std::ostream* mtl_ = nullptr;
-    std::string text_;     // pending OBJ text
+    std::unique_ptr<char[]> text_;  // pending OBJ text, the first textUsed_ bytes
+    std::size_t textUsed_ = 0;
     std::string mtlText_;  // pending MTL text
     bool disposed_ = false;
 };
