@@ -1,11 +1,15 @@
 #include <tiny_obj_loader.h>
 
+#include <array>
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <locale>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/math/FloatText.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -323,4 +327,40 @@ TEST_F(ObjExporterTest, TinyObjLoaderSeesOutwardFacesAndTheModelUnmirroredUnderE
         EXPECT_LT(Vector3::Distance(centres[1] - centres[0], c.right), 1e-5f) << "right";
         EXPECT_LT(Vector3::Distance(centres[2] - centres[0], c.forward), 1e-5f) << "forward";
     }
+}
+
+TEST_F(ObjExporterTest, ALargeMeshSpanningManyWritesReadsBackWhole) {
+    // About 2 MB of text: it leaves the writer in several writes, and no line may be split or lost between them.
+    const int n = 150;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) vertices.push_back({x * 0.37f, std::sin(x * 0.1f) * 3.3f, z * -1.13f});
+    for (int z = 0; z + 1 < n; ++z) {
+        for (int x = 0; x + 1 < n; ++x) {
+            const int a = z * n + x;
+            triangles.insert(triangles.end(), {a, a + n, a + n + 1, a, a + n + 1, a + 1});
+        }
+    }
+    ObjStrings out;
+    out.writer.WriteMesh(ExportMesh(MakeMesh(vertices, triangles, "Grid")));
+    const std::vector<std::string> lines = out.Lines();
+    ASSERT_GT(out.obj.str().size(), 1u << 20);
+    EXPECT_EQ(CountPrefix(lines, "v "), vertices.size());
+    EXPECT_EQ(CountPrefix(lines, "f "), triangles.size() / 3);
+    EXPECT_EQ(out.obj.str().back(), '\n');
+
+    tinyobj::ObjReader reader;
+    ASSERT_TRUE(reader.ParseFromString(out.obj.str(), "")) << reader.Error();
+    const auto& attrib = reader.GetAttrib();
+    ASSERT_EQ(attrib.vertices.size(), 3 * vertices.size());
+    // RightHandedYUp: z negated; each number as its 7-digit text reads back.
+    const auto seven = [](float f) { return std::strtof(FloatText::General(f).c_str(), nullptr); };
+    std::set<std::array<float, 3>> expected;
+    for (const Vector3& v : vertices) expected.insert({seven(v.x), seven(v.y), seven(-v.z)});
+    std::set<std::array<float, 3>> read;
+    for (std::size_t i = 0; i < attrib.vertices.size(); i += 3)
+        read.insert({attrib.vertices[i], attrib.vertices[i + 1], attrib.vertices[i + 2]});
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(reader.GetShapes().at(0).mesh.indices.size(), triangles.size());
 }
