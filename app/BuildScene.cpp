@@ -25,6 +25,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "mods/RecalculateMassService.h"
+#include "mods/RootsManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
 
@@ -83,6 +85,9 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
+    // The registry files every Root that announces itself; the mass service evens out joined masses.
+    GameObject::Create("RootsManager")->AddComponent<RootsManager>();
+    GameObject::Create("RecalculateMassService")->AddComponent<RecalculateMassService>();
 
     const WorldDescription* world = WorldDescription::BuiltIn(kWorld);
     WorldDescription flat;
