@@ -31,8 +31,10 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The folder ("paid" for the rainy world, "maps" else) holds a subfolder named exactly the id.
+// The folder ("paid" for the rainy world, "maps" else) holds a subfolder named exactly the id. The
+// space and rainy worlds are built in, so they are always there, package or not.
 bool IsMapInstalled(const std::string& id) {
+    if (id == "SpaceWorld" || id == "RainyWorld") return true;
     const char* folder = id == "RainyWorld" ? "paid" : "maps";
     auto path = Files::SafeJoin(Application::persistentDataPath() + "/" + folder, id);
     return path && id.find_first_of("/\\") == std::string::npos && Files::IsDirectory(*path);
