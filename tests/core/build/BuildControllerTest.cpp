@@ -189,6 +189,8 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     Subscription s = EventBus::AddListener("MultiblockCreated", [&](const EventArgs& e) {
         created.push_back(*e.As<BuildRequestEventArgs>());
     });
+    int registered = 0;
+    Subscription r = EventBus::AddListener("RegisterMultiblock", [&](const EventArgs&) { ++registered; });
     controller->Change(ItemType::Wheel, true);
     Aim({1.1f, 0, 0.6f});
     Frames(2);
@@ -203,6 +205,7 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     controller->Place();
     Frames(1);
     ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(registered, 1) << "a ground placement registers its item once";
     EXPECT_TRUE(created[0].IsGrounded);
     EXPECT_EQ(created[0].ItemType, ItemType::Wheel);
     EXPECT_EQ(created[0].RootGuid, groundRoot->GUID.ToString());
@@ -219,6 +222,7 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     controller->Place();
     Frames(1);
     ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(registered, 2);
     EXPECT_FALSE(created[1].IsGrounded);
     Block* above = groundRoot->GetMatrix().Get({2, 1, 1});
     ASSERT_NE(above, nullptr);
