@@ -27,6 +27,7 @@
 #include "engine/scene/Transform.h"
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
+#include "saves/SaveManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
 
@@ -139,6 +140,8 @@ void BuildScene::Build() {
     }
     composition->SetActive(true);
 
+    // The demo machine greets a new game; a loaded level brings its own.
+    if (SaveManager::Instance().LoadAfterScene) return;
     BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
     demo->BuildController = controller;
     demo->Eye = eye->transform();

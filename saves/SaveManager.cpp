@@ -16,6 +16,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/web/IHttp.h"
+#include "saves/ExampleSave.h"
 #include "saves/RootSerializer.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveSlotFiles.h"
@@ -269,7 +270,7 @@ SaveReadResult<LevelSave> SaveManager::ReadLevelSave(const std::string& path) {
     return SaveJson::ReadLevelSave(text.text);
 }
 
-bool SaveManager::LoadExampleSave(Behaviour* host) { return LoadGameFromJson(ExampleText, host); }
+bool SaveManager::LoadExampleSave(Behaviour* host) { return LoadGameFromJson(ExampleSave::Example, host); }
 
 bool SaveManager::LoadGameFromJson(std::string_view text, Behaviour* host) {
     Debug::Log("LoadGameFromJson");
