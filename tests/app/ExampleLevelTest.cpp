@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -133,6 +135,29 @@ TEST_F(ExampleLevel, TheTextIsALevelOnBigWorldWithItsFigures) {
     EXPECT_FALSE(save.InDriverSeat);
     EXPECT_EQ(save.QuickAccess, (std::vector<int32_t>{-1, 0, 33, 38, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, -1}));
     EXPECT_EQ(FiguresOf(save), kExample);
+
+    // Python's json reads the data file the same way, and it is the text the game holds.
+    const std::string data = std::string(BRICKMOR_SOURCE_DIR) + "/saves/data/ExampleSave.json";
+    const fs::path script = dir_ / "check.py";
+    std::ofstream(script) << R"PY(
+import json, sys
+text = open(sys.argv[1], encoding='utf-8').read()
+d = json.loads(text)
+g, dyn = d['GroundRoot'], d['DynamicRoots']
+assert (d['Version'], d['MapName'], d['CustomMapId'], d['CustomMapName']) == (5, 'BigWorld', '', ''), d['MapName']
+assert len(g['Multiblocks']) == 256 and len(dyn) == 25
+assert len(g['Multiblocks']) + sum(len(r['Multiblocks']) for r in dyn) == 405
+assert len(g['Bearings']) + sum(len(r['Bearings']) for r in dyn) == 17
+assert all(r['Joint'] is None or r['MultiblockAttachedToBearingGUID'] for r in dyn)
+print(len(text))
+)PY";
+    const std::string cmd = std::string(BRICKMOR_PYTHON) + " '" + script.string() + "' '" + data + "' > '" +
+                            (dir_ / "out.txt").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir_ / "out.txt");
+    size_t length = 0;
+    out >> length;
+    EXPECT_EQ(length, ExampleSave::Example.size()) << "the compiled text is the data file";
 }
 
 TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
