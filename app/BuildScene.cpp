@@ -25,6 +25,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "mods/RecalculateMassService.h"
+#include "mods/RootsManager.h"
+#include "saves/SaveManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
 
@@ -83,6 +86,9 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
+    // The registry files every Root that announces itself; the mass service evens out joined masses.
+    GameObject::Create("RootsManager")->AddComponent<RootsManager>();
+    GameObject::Create("RecalculateMassService")->AddComponent<RecalculateMassService>();
 
     const WorldDescription* world = WorldDescription::BuiltIn(kWorld);
     WorldDescription flat;
@@ -134,6 +140,8 @@ void BuildScene::Build() {
     }
     composition->SetActive(true);
 
+    // The demo machine greets a new game; a loaded level brings its own.
+    if (SaveManager::Instance().LoadAfterScene) return;
     BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
     demo->BuildController = controller;
     demo->Eye = eye->transform();

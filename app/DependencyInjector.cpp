@@ -1,6 +1,8 @@
 #include "app/DependencyInjector.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "app/services/GameConstants.h"
 #include "blocks/connections/ConnectTool.h"
@@ -59,6 +61,12 @@ std::array<DependencyInjector::ToolFactory, size_t(DependencyInjector::ToolSlot:
 DependencyInjector::ModEntriesProvider& ModEntries() {
     static DependencyInjector::ModEntriesProvider provider;
     return provider;
+}
+
+// The UUIDs of the mod blocks the mod loader put into the inventory: the mods installed on this device.
+std::set<std::string, std::less<>>& KnownModUuids() {
+    static std::set<std::string, std::less<>> known;
+    return known;
 }
 
 Routine RegisterGroundRootNextFrame() {
@@ -218,6 +226,9 @@ void DependencyInjector::BuildInventory() {
     const OnlinePlayManager* session = OnlinePlayManager::Instance();
     const bool modsAllowed = session ? session->AllowMods : !TutorialManager::ActivateTutorial;
     if (modsAllowed && ModEntries()) ModEntries()(*Inventory);
+    KnownModUuids().clear();
+    for (size_t i = 0; i < Inventory->size(); ++i)
+        if ((*Inventory)[i].IsMod && !(*Inventory)[i].ItemData.empty()) KnownModUuids().insert((*Inventory)[i].ItemData);
     if (session)
         if (GameObject* ui = OnlinePlayUI.get()) ui->SetActive(true);
     InventoryDefaults::AddLate(*Inventory);
@@ -316,6 +327,7 @@ void DependencyInjector::InstallHooks() {
         if (auto* s = dynamic_cast<Switcher*>(&device)) s->SetIsOn(on);
         else if (auto* b = dynamic_cast<::PushButton*>(&device)) b->SetIsOn(on);
     };
+    BuildDeviceHooks::IsModKnown = [](std::string_view uuid) { return KnownModUuids().contains(uuid); };
 
     // Each service is looked up at the call, as the model did before: no instance, no call.
     TutorialHooks::IsTutorial = [] {

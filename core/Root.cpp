@@ -189,7 +189,9 @@ void Root::MoveMultiblockTo(MultiBlock& item, Root& target) {
             MoveRef(PassengerSeats, target.PassengerSeats, seat);
     } else if (item.ItemType == ItemType::Suspension) {
         if (auto* joint = item.GetComponentInChildren<ConfigurableJoint>(true)) {
-            if (!joint->connectedBody()) joint->SetConnectedAnchor(SavedAnchor);
+            if (!joint->connectedBody())
+                if (const auto anchor = RootHooks::SuspensionAnchor ? RootHooks::SuspensionAnchor(item) : std::nullopt)
+                    joint->SetConnectedAnchor(*anchor);
             joint->SetConnectedBody(target.Rigidbody.get());
             MoveRef(SuspensionJoints, target.SuspensionJoints, joint);
             Debug::Log("suspension joints list add from MoveMultiblockTo");

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/BuildScene.h"
+#include "app/CreateFoldersIfNotExist.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
 #include "desktop/FreeCamera.h"
@@ -185,6 +186,7 @@ int RunWindowed(const DesktopOptions& o) {
 
 int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     Application::Init(argc, argv);
+    CreateFoldersIfNotExist::CreateDataFolders();
     DemoScene::Register();
     BuildScene::Register();
     DesktopOptions o = options;

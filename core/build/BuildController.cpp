@@ -2,6 +2,7 @@
 
 #include "app/services/Localization.h"
 #include "core/EventBus.h"
+#include "core/IModBlockInfo.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/OnlineHooks.h"
@@ -272,6 +273,7 @@ void BuildController::UpdateLookAtButtons() {
     enum class Wanted { None, Engine, Enter, JetEngine, Switch, PushButton, Controller, Timer, Mortar };
     Wanted wanted = Wanted::None;
     bool modFlag = false;
+    Component* modBlock = nullptr;
     Component* engine = nullptr;
     DriverSeat* seenDriverSeat = nullptr;
     bool switchOn = false;
@@ -307,8 +309,9 @@ void BuildController::UpdateLookAtButtons() {
                     if (seatFree(d)) wanted = Wanted::Enter;
                 } else if (PassengerSeat* p = item->GetComponent<PassengerSeat>()) {
                     if (seatFree(p)) wanted = Wanted::Enter;
-                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::ModBlock)) {
+                } else if (Component* mod = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::ModBlock)) {
                     modFlag = true;
+                    modBlock = mod;
                 } else if (Component* s = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Switcher)) {
                     wanted = Wanted::Switch;
                     switchOn = BuildDeviceHooks::IsOn(*s);
@@ -318,8 +321,9 @@ void BuildController::UpdateLookAtButtons() {
                     wanted = Wanted::Mortar;
                 }
             }
-        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::ModBlock)) {
+        } else if (Component* mod = BuildDeviceHooks::FindOn(go, BuildDevice::ModBlock)) {
             modFlag = true;
+            modBlock = mod;
         }
     }
     SetButton(EngineSetupButton, wanted == Wanted::Engine);
@@ -331,10 +335,19 @@ void BuildController::UpdateLookAtButtons() {
     SetButton(TimerSetupButton, wanted == Wanted::Timer);
     SetButton(MortarSetupButton, wanted == Wanted::Mortar);
     if (wanted == Wanted::Switch) UpdateSwitchCaption(switchOn);
-    // Mod buttons: a mod block whose mod is not installed shows the missing-mod notice; the script
-    // holder's own button comes with the script host.
+    // Mod buttons: a mod block whose mod is not installed shows the missing-mod notice with its name
+    // (or its description when it has one); the script holder's own button comes with the script host.
+    const auto* modInfo = dynamic_cast<const IModBlockInfo*>(modBlock);
+    const bool missing = modFlag && modInfo &&
+                         !(BuildDeviceHooks::IsModKnown && BuildDeviceHooks::IsModKnown(modInfo->ModUuid()));
     SetButton(ModButton, false);
-    SetButton(MissingModButton, modFlag);
+    SetButton(MissingModButton, missing);
+    if (missing)
+        if (GameObject* notice = MissingModButton.get())
+            if (Text* caption = notice->GetComponentInChildren<Text>(true)) {
+                const std::string info = modInfo->ModBlockInfo();
+                caption->SetText(info.empty() ? modInfo->ModBlockName() : info);
+            }
 
     if (TutorialRuns()) {
         EngineEventArgs looking;

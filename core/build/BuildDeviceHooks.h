@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 class Component;
 class GameObject;
@@ -13,6 +14,8 @@ struct BuildDeviceHooks {
     static inline std::function<Component*(GameObject&, BuildDevice)> Find;  // the device on that object
     static inline std::function<bool(const Component&)> IsOn;               // a switch's state
     static inline std::function<void(Component&, bool)> SetIsOn;            // a switch or push button
+    // The mod block registry knows the mod of this UUID (installed). Empty: no mod is known.
+    static inline std::function<bool(std::string_view uuid)> IsModKnown;
 
     static Component* FindOn(GameObject* go, BuildDevice device) { return go && Find ? Find(*go, device) : nullptr; }
 };

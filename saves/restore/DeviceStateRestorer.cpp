@@ -189,8 +189,11 @@ void DeviceStateRestorer::AddConnectionRecords(RestoreContext& context, MultiBlo
 void DeviceStateRestorer::RestoreDeviceState(const MultiblockSave& record, MultiBlock& item, RestoreContext& context) {
     const bool unlinked = !record.Connection || record.Connection->ConnectionsCount == 0;
     const DeviceRecordRow* row = DeviceRecordRegistry::Instance().Find(item.ItemType);
+    // The jet takes its colours before its engine starts; every other kind after its device.
+    const bool colorsFirst = item.ItemType == ItemType::VK1_A_Jet;
+    if (colorsFirst) RestoreColors(item, record);
     if (row && row->Restore) row->Restore(item, record, unlinked);
-    RestoreColors(item, record);
+    if (!colorsFirst) RestoreColors(item, record);
     if (row && row->AfterColors) row->AfterColors(item, record);
 
     const std::string guid = item.GUID.ToString();

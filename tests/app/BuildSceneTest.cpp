@@ -21,6 +21,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "mods/RecalculateMassService.h"
+#include "mods/RootsManager.h"
+#include "core/EventBus.h"
+#include "core/events/RootEventArgs.h"
 #include "saves/SaveManager.h"
 
 namespace {
@@ -110,6 +117,95 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     sw->SetIsOn(false);
     for (int frame = 0; frame < 10; ++frame) Engine::Step(0.025f);
     EXPECT_FALSE(gate->IsOn());
+}
+
+// The scene's Roots registry and mass service: a Root placed, a Root restored from a level, and a
+// Root removed all reach them.
+TEST(BuildSceneServices, RegistryAndMassServiceFollowPlacedRestoredAndRemovedRoots) {
+    Debug::SetStderrEnabled(false);
+    Engine::Reset();
+    const char* dynamicGuid = "b5f6e7d8-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
+    SaveManager& saves = SaveManager::Instance();
+    LevelSave level;
+    level.Version = 5;
+    level.MapName = "BigWorld";
+    RootSave ground;
+    ground.GUID = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    level.GroundRoot = ground;
+    RootSave dynamic;
+    dynamic.GUID = dynamicGuid;
+    dynamic.Position = {0, 3, 10};
+    dynamic.Rotation = Quaternion::identity;
+    dynamic.Mass = 1;
+    MultiblockSave wood;
+    wood.GUID = "c1d2e3f4-a5b6-4c7d-8e9f-a0b1c2d3e4f5";
+    wood.ItemType = ItemType::WoodBlock;
+    wood.Position = {0.25f, 0.25f, 0.25f};
+    wood.Rotation = Quaternion::identity;
+    dynamic.Multiblocks = {wood};
+    level.DynamicRoots = {dynamic};
+    saves.LoadedSave = level;
+    saves.LoadAfterScene = true;
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    for (int frame = 0; frame < 200 && !loaded; ++frame) Engine::Step(0.02f);
+    saves.LoadAfterScene = false;
+    ASSERT_TRUE(loaded);
+    RootsManager* registry = RootsManager::Instance();
+    RecalculateMassService* mass = RecalculateMassService::Instance();
+    ASSERT_NE(registry, nullptr) << "the scene holds the Roots registry";
+    ASSERT_NE(mass, nullptr) << "the scene holds the mass service";
+    EXPECT_TRUE(mass->Active);
+
+    Root* restored = registry->GetRoot(dynamicGuid);
+    ASSERT_NE(restored, nullptr) << "the restored Root announced itself";
+    ASSERT_NE(saves.GroundRoot.get(), nullptr);
+    EXPECT_EQ(registry->GetRoot(saves.GroundRoot->GUID.ToString()), saves.GroundRoot.get());
+    const size_t listed = mass->Count();
+    EXPECT_GE(listed, 2u) << "ground and restored Root started";
+
+    // A Root placed as the placing tools make one: its own body, announced by "RegisterRoot", and a
+    // much lighter body hanging on a bearing joint.
+    GameObject* carrierGo = GameObject::Create("object");
+    auto* body = carrierGo->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Root* carrier = carrierGo->AddComponent<Root>();
+    carrier->Rigidbody = body;
+    carrier->GUID = SerializableGuid(Guid::NewGuid());
+    RootEventArgs announce;
+    announce.Root = carrier;
+    EventBus::DispatchEvent("RegisterRoot", announce);
+    GameObject* hangingGo = GameObject::Create("hanging");
+    auto* hangingBody = hangingGo->AddComponent<Rigidbody>();
+    hangingBody->SetIsKinematic(true);
+    auto* joint = hangingGo->AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(body);
+    carrier->BearingJoints.emplace_back(joint);
+    body->SetMass(1000);
+    hangingBody->SetMass(1);
+    Engine::Step(0.02f);
+    EXPECT_EQ(registry->GetRoot(carrier->GUID.ToString()), carrier);
+    EXPECT_EQ(mass->Count(), listed + 1);
+    for (int frame = 0; frame < 300; ++frame) Engine::Step(0.02f);
+    EXPECT_GT(hangingBody->mass(), 1.0f) << "the service's balancing reached the placed Root";
+    EXPECT_LT(body->mass(), 1000.0f);
+
+    // Removing Roots takes them out of both.
+    const std::string carrierGuid = carrier->GUID.ToString();
+    Destroy(carrierGo);
+    Destroy(restored->gameObject());
+    Engine::Step(0.02f);
+    EXPECT_EQ(registry->GetRoot(dynamicGuid), nullptr);
+    EXPECT_EQ(registry->GetRoot(carrierGuid), nullptr);
+    EXPECT_EQ(mass->Count(), listed - 1);
+
+    Engine::Reset();
+    EXPECT_EQ(RootsManager::Instance(), nullptr) << "gone with the scene";
+    EXPECT_EQ(RecalculateMassService::Instance(), nullptr);
+    Debug::SetStderrEnabled(true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "app/services/AppPrefs.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
@@ -409,6 +410,31 @@ TEST_F(BlockDevicesTest, ASwitchTemplateDrivesAGateTimerAndPixelOnTheTicker) {
     run(5);
     EXPECT_FALSE(gateAt[m + 1]);
     EXPECT_FALSE(pixelAt[m + 1 + 2]);
+}
+
+// A switch swapping its look keeps the painted colour and gives the new material the paintable
+// shader of the app preferences, whatever shader the look was made with.
+TEST_F(BlockDevicesTest, SwitchLookSwapKeepsThePaintAndTakesThePaintableShader) {
+    GameObject* go = GameObject::Create("switch");
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    auto painted = std::make_shared<Material>("Standard");
+    const Color red(0.8f, 0.1f, 0.1f, 1);
+    painted->SetColor("_SecondaryColor", red);
+    renderer->SetSharedMaterial(painted);
+    auto* sw = go->AddComponent<Switcher>();
+    sw->Renderers.emplace_back(renderer);
+    sw->OnMaterial = std::make_shared<Material>("Standard");
+    sw->OffMaterial = std::make_shared<Material>("Standard");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        sw->SetIsOn(on);
+        const auto now = renderer->sharedMaterial();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->shader(), AppPrefs::GetInstance().GetPaintableShader());
+        EXPECT_EQ(now->GetColor("_SecondaryColor"), red);
+    }
+    EXPECT_EQ(sw->OnMaterial->shader(), "Standard") << "the shared look itself is left alone";
+    EXPECT_EQ(sw->OffMaterial->shader(), "Standard");
 }
 
 }  // namespace

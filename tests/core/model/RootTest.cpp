@@ -1,9 +1,11 @@
 #include "ModelFixture.h"
 
 #include "core/EventBus.h"
+#include "core/RootHooks.h"
 #include "core/components/DriverSeat.h"
 #include "core/components/PassengerSeat.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "mods/RecalculateMassService.h"
 
 using RootGrid = ModelFixture;
@@ -129,6 +131,41 @@ TEST_F(RootGrid, MoveMultiblockToMovesCellsAndSeats) {
     EXPECT_EQ(source->GetMatrix().size(), 1u);
     EXPECT_FLOAT_EQ(target->Rigidbody->mass(), 2.0f);
     EXPECT_FLOAT_EQ(source->Rigidbody->mass(), 1.0f);
+}
+
+// A suspension's free joint takes the suspension's own saved anchor (not the source Root's) and
+// hangs on the target's body.
+TEST_F(RootGrid, MoveMultiblockToGivesASuspensionJointItsOwnAnchor) {
+    Root* source = MakeRoot(true, "Source");
+    Root* target = MakeRoot(true, "Target");
+    source->SavedAnchor = {9, 9, 9};
+    MultiBlock* suspension = MakeItem(source, {0, 0, 0}, {{0, 0, 0}}, ItemType::Suspension);
+    ASSERT_TRUE(source->PutAndRecalculateMass(*suspension, false));
+    GameObject* secondBase = GameObject::Create("SecondBase");
+    secondBase->AddComponent<Rigidbody>();
+    auto* joint = secondBase->AddComponent<ConfigurableJoint>();
+    secondBase->transform()->SetParent(suspension->transform(), false);
+    source->SuspensionJoints.emplace_back(joint);
+    const Vector3 own(0.25f, 1.5f, -0.75f);
+    const auto before = RootHooks::SuspensionAnchor;
+    RootHooks::SuspensionAnchor = [&](const MultiBlock& item) -> std::optional<Vector3> {
+        if (&item == suspension) return own;
+        return std::nullopt;
+    };
+
+    source->MoveMultiblockTo(*suspension, *target);
+    EXPECT_EQ(joint->connectedAnchor(), own);
+    EXPECT_EQ(joint->connectedBody(), target->Rigidbody.get());
+    EXPECT_TRUE(source->SuspensionJoints.empty());
+    ASSERT_EQ(target->SuspensionJoints.size(), 1u);
+    EXPECT_EQ(target->SuspensionJoints[0].get(), joint);
+
+    // A joint that already hangs on a body keeps its anchor.
+    joint->SetConnectedAnchor({1, 1, 1});
+    target->MoveMultiblockTo(*suspension, *source);
+    EXPECT_EQ(joint->connectedAnchor(), Vector3(1, 1, 1));
+    EXPECT_EQ(joint->connectedBody(), source->Rigidbody.get());
+    RootHooks::SuspensionAnchor = before;
 }
 
 TEST_F(RootGrid, BusyWhileSeparatingOrDeleting) {
