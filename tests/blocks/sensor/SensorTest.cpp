@@ -1,0 +1,123 @@
+#include "../DeviceScene.h"
+
+#include "blocks/sensor/Sensor.h"
+#include "blocks/sensor/SensorSetupPopup.h"
+#include "core/events/SensorSettingsUpdateArgs.h"
+#include "core/events/ValueSetEventArgs.h"
+
+namespace {
+
+// A sensor on a still Root looking along +Z; a small box is moved into and out of its ray.
+class Sensors : public DeviceScene {
+protected:
+    void SetUp() override {
+        DeviceScene::SetUp();
+        root = MakeRoot({}, false, true);
+        go = Place(*root, ItemType::Sensor);
+        sensor = DeviceOf<Sensor>(*go);
+        ASSERT_NE(sensor, nullptr);
+        origin = sensor->Ray->position();
+        target = GameObject::Create("Target");
+        target->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+        Away();
+        sub = EventBus::AddListener("SensorValueSet", [this](const EventArgs& e) {
+            if (auto* v = e.As<ValueSetEventArgs>()) sent.push_back(v->IsOn);
+        });
+    }
+    // The target's near face `distance` along the ray.
+    void At(float distance) {
+        target->transform()->SetPosition(origin + sensor->Ray->up() * (distance + 0.1f));
+        Steps(1);
+    }
+    void Away() {
+        target->transform()->SetPosition({50, 50, 50});
+        Steps(1);
+    }
+    Root* root = nullptr;
+    GameObject* go = nullptr;
+    Sensor* sensor = nullptr;
+    Vector3 origin;
+    GameObject* target = nullptr;
+    Subscription sub;
+    std::vector<bool> sent;
+};
+
+TEST_F(Sensors, RayReachesRayLengthHalfUnits) {
+    EXPECT_EQ(sensor->Ray->up(), sensor->transform()->forward()) << "it looks out of its front face";
+    sensor->RayLength = 3;
+    At(1.6f);
+    EXPECT_FALSE(sensor->IsOn()) << "1.6 is past 3 x 0.5";
+    At(1.4f);
+    EXPECT_TRUE(sensor->IsOn());
+    EXPECT_TRUE(sensor->SignalSender->IsOn());
+    EXPECT_EQ(sent, std::vector<bool>{true});
+}
+
+TEST_F(Sensors, ButtonAndSwitchModes) {
+    sensor->RayLength = 2;
+    // Button: on exactly while something is in the ray, one event per change.
+    At(0.5f);
+    Steps(3);
+    Away();
+    EXPECT_EQ(sent, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(sensor->IsOn());
+
+    // Switch: each new detection toggles; leaving changes nothing.
+    sent.clear();
+    sensor->SwitchMode = true;
+    At(0.5f);
+    Steps(3);
+    EXPECT_TRUE(sensor->IsOn());
+    Away();
+    EXPECT_TRUE(sensor->IsOn()) << "leaving keeps it on";
+    At(0.5f);
+    EXPECT_FALSE(sensor->IsOn()) << "the next entry switches it off";
+    Away();
+    EXPECT_EQ(sent, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Sensors, APeersRootNeverSwitchesByItself) {
+    Sensor::IsPeerRoot = [this](const Root& r) { return &r == root; };
+    At(0.3f);
+    Steps(3);
+    Sensor::IsPeerRoot = nullptr;
+    EXPECT_FALSE(sensor->IsOn());
+    EXPECT_TRUE(sent.empty());
+    Steps(1);
+    EXPECT_TRUE(sensor->IsOn()) << "owned again: it senses";
+}
+
+TEST_F(Sensors, PopupOpensSilentlyFloorsTheSliderAndFlipsTheMode) {
+    auto* popup = MakePopup<SensorSetupPopup>(1, 20, false);
+    popup->DistanceValueText = MakeText(*popup->gameObject());
+    popup->ModeValueText = MakeText(*popup->gameObject());
+    std::vector<SensorSettingsUpdateArgs> updates;
+    Subscription s = EventBus::AddListener("SensorSettingsUpdate", [&](const EventArgs& e) {
+        if (auto* a = e.As<SensorSettingsUpdateArgs>()) updates.push_back(*a);
+    });
+    sensor->RayLength = 3;
+    popup->ShowPopup(*sensor);
+    EXPECT_EQ(popup->Slider->value(), 3.0f);
+    EXPECT_EQ(popup->ModeValueText->text(), "BUTTON");
+    EXPECT_TRUE(updates.empty());
+
+    popup->Slider->SetValue(4.7f);
+    EXPECT_EQ(sensor->RayLength, 4);
+    EXPECT_EQ(popup->DistanceValueText->text(), "4.7");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].RayLength, 4);
+    EXPECT_FALSE(updates[0].SwitchMode);
+    EXPECT_EQ(updates[0].MultiblockGuid, go->GetComponent<MultiBlock>()->GUID.ToString());
+
+    popup->OnChangeModeClicked();
+    EXPECT_TRUE(sensor->SwitchMode);
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_TRUE(updates[1].SwitchMode);
+
+    Tap(KeyCode::X);
+    EXPECT_EQ(sensor->RayLength, 5) << "4.7 + 1";
+    Tap(KeyCode::Q);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+}
+
+}  // namespace
