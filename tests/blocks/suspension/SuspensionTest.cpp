@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "blocks/suspension/SuspensionJointCase.h"
+#include "core/bearings/JointData.h"
 #include "blocks/suspension/Suspension.h"
 #include "blocks/suspension/SuspensionSecondBase.h"
 #include "blocks/suspension/SuspensionSetupPopup.h"
@@ -142,6 +144,26 @@ TEST_F(Suspensions, StiffnessIsTheJointsSpringAndNothingWithoutOne) {
     EXPECT_EQ(SuspensionExtra::Parse(s->GetExtraJson())->Stiffness, 1500.0f);
     s->SetStiffness(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(s->Stiffness(), 1500.0f);
+}
+
+TEST_F(Suspensions, TheSecondPartsJointRecordNamesBothBases) {
+    Suspension* s = Make();
+    Engine::Step(kStep);
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(JointData::FromRoot(*roots[0], nullptr)->Type, -1) << "without the suspension case installed";
+    JointData::SuspensionCase = &SuspensionJointCase;  // as the composition root installs it
+    const std::optional<JointData> data = JointData::FromRoot(*roots[0], nullptr);
+    JointData::SuspensionCase = nullptr;
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->Type, 1);
+    EXPECT_EQ(data->SecondBaseMultiblockGuid, s->SecondBaseGUID);
+    EXPECT_EQ(data->FirstBaseMultiblockGuid, s->GetComponent<MultiBlock>()->GUID.ToString());
+    EXPECT_EQ(data->SavedAnchor, s->SavedAnchor);
+    EXPECT_EQ(data->LinearLimitSpring.Spring, 2000.0f);
+    const auto back = JointData::Deserialize(JointData::Serialize(*data));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->Type, 1);
+    EXPECT_EQ(back->FirstBaseMultiblockGuid, data->FirstBaseMultiblockGuid);
 }
 
 TEST_F(Suspensions, APeersCallWithABadNameBuildsNothing) {
