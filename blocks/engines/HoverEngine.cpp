@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "blocks/connections/MultiSignalReceiver.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "blocks/detail/ItemRay.h"
 #include "blocks/engines/SideShieldsScroll.h"
 #include "core/MultiBlock.h"

@@ -2,7 +2,7 @@
 
 #include "core/records/extras/SensorExtra.h"
 
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/SignalSender.h"
 #include "blocks/detail/ItemRay.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Localization.h"
+#include "app/services/Localization.h"
 #include "blocks/detail/SliderPopupKeys.h"
 #include "blocks/sensor/Sensor.h"
 #include "core/EventBus.h"

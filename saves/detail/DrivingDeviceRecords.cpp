@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "saves/DeviceRecordRegistry.h"
-#include "saves/records/MultiblockSave.h"
+#include "core/records/MultiblockSave.h"
 
 namespace detail {
 namespace {

@@ -6,21 +6,22 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "blocks/Block.h"
+#include "core/Block.h"
 #include "blocks/BlockDevices.h"
-#include "blocks/bearings/JointData.h"
+#include "core/bearings/JointData.h"
 #include "blocks/connections/ConnectionRules.h"
-#include "blocks/connections/SignalSender.h"
+#include "core/connections/SignalSender.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/sensor/Sensor.h"
 #include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionJointCase.h"
 #include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
-#include "core/restore/LevelRestorer.h"
+#include "saves/restore/LevelRestorer.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -47,9 +48,11 @@ protected:
         Debug::SetStderrEnabled(false);
         Engine::Reset();
         Time::SetFixedDeltaTime(kStep);
+        JointData::SuspensionCase = &SuspensionJointCase;  // as the composition root installs it
         Register();
     }
     void TearDown() override {
+        JointData::SuspensionCase = nullptr;
         ConnectionRules::SetInstance(nullptr);
         BlockDevices::UnregisterAll();
         Engine::Reset();
