@@ -7,6 +7,7 @@
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "core/events/ValueSetEventArgs.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,7 +36,8 @@ bool Sensor::Detects() const {
 
 void Sensor::Sense() {
     const ::MultiBlock* item = MultiBlock.get();
-    if (const ::Root* root = item ? item->Root.get() : nullptr; root && IsPeerRoot && IsPeerRoot(*root)) return;
+    if (const ::Root* root = item ? item->Root.get() : nullptr)
+        if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get(); online && !online->IsMine()) return;
     const bool hit = Detects();
     bool next = hit;
     if (SwitchMode) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +14,6 @@ class AudioSource;
 class Material;
 class MeshRenderer;
 class MultiBlock;
-class Root;
 class SignalSender;
 
 // The sensor (item kind Sensor): watches a ray of RayLength half units in front of it and sends
@@ -23,10 +21,6 @@ class SignalSender;
 // mode: each new detection toggles it.
 class Sensor final : public Behaviour, public IExtraSettings {
 public:
-    // True for a Root that is an online root this peer does not own: only the owner senses, the
-    // others get the result as "SensorValueSet". Installed by the app; unset (offline) senses all.
-    static inline std::function<bool(const Root&)> IsPeerRoot;
-
     bool SwitchMode = false;
     int32_t RayLength = 1;  // half units: the ray is RayLength * 0.5 long
     Ref<::SignalSender> SignalSender;
@@ -44,7 +38,8 @@ public:
 
     // Whether the ray sees something now.
     bool Detects() const;
-    // One physics step of sensing.
+    // One physics step of sensing. On an online Root this peer does not own it does nothing: only the
+    // owner senses, the others get the result as "SensorValueSet".
     void Sense();
 
     // {"SwitchMode":b,"RayLength":n}

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/OnlineHooks.h"
 #include "core/SerializableGuid.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/NamedValueEventArgs.h"
 #include "core/events/NewRootCreatedEventArgs.h"
@@ -27,11 +30,6 @@ namespace {
 void LogKinematic(bool kinematic) { Debug::Log(std::string("newRigid.isKinematic ") + (kinematic ? "True" : "False")); }
 
 }  // namespace
-
-Suspension::OnlineHooks& Suspension::Online() {
-    static OnlineHooks hooks;
-    return hooks;
-}
 
 float Suspension::Stiffness() const {
     const ::ConfigurableJoint* joint = ConfigurableJoint.get();
@@ -119,10 +117,12 @@ void Suspension::Initialize(std::string_view rootGuid, int32_t onlineRootId, std
     registered.Root = root;
     EventBus::DispatchEvent("RegisterRoot", registered);
 
-    const OnlineHooks& online = Online();
     int32_t owner = -1, groupId = -1;
-    if (online.GroupOf)
-        if (const auto group = online.GroupOf(*carrying)) std::tie(owner, groupId) = *group;
+    if (const OnlinePlayRoot* online = carrying->OnlinePlayRoot.get()) {
+        groupId = online->GroupId;
+        if (OnlineHooks::GetGroup)
+            if (const std::optional<OnlineHooks::Group> group = OnlineHooks::GetGroup(groupId)) owner = group->OwnerActor;
+    }
     NewRootCreatedEventArgs created;
     created.RootObject = object;
     created.OnlineId = onlineRootId;
@@ -190,23 +190,24 @@ void Suspension::Initialize(std::string_view rootGuid, int32_t onlineRootId, std
     // Until the gravity tool takes lifted bodies over, the new body follows the carrying one.
     bool kinematic = false;
     if (carryingBody) kinematic = carryingBody->isKinematic();
-    else if (online.SessionRuns && online.SessionRuns())
-        kinematic = !Send || !(online.IsLocalActor && online.IsLocalActor(owner));
+    else if (OnlineHooks::Online())
+        kinematic = !Send || owner != *OnlineHooks::LocalActorNumber();
     body->SetIsKinematic(kinematic);
     LogKinematic(kinematic);
 
-    if (online.JoinGroup) online.JoinGroup(*root, *carrying);
+    if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
+        if (OnlineHooks::SetGroup) OnlineHooks::SetGroup(online->Id, groupId);
     carrying->ClearCachedHashDelayed();
 
     if (secondItem) {
         if (Send) {
-            std::optional<int32_t> id = online.OnlineRootId ? online.OnlineRootId(*root) : std::nullopt;
-            if (!id) Debug::Log("NO ONLINE PLAY ROOT FOUND");
+            const OnlinePlayRoot* online = root->OnlinePlayRoot.get();
+            if (!online) Debug::Log("NO ONLINE PLAY ROOT FOUND");
             secondItem->GUID = Guid::NewGuid();
             NamedValueEventArgs args;
             args.SecondBaseGuid = secondItem->GUID.ToString();
             args.RootGuid = root->GUID.ToString();
-            args.OnlineRootId = id.value_or(0);
+            args.OnlineRootId = online ? online->Id : 0;
             args.FirstBaseGuid = item->GUID.ToString();
             EventBus::DispatchEvent("SuspensionInitialized", args);
         } else {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,20 +19,6 @@ class SuspensionSecondBase;
 // the suspension's up axis against a spring. A spring mesh is stretched between the two.
 class Suspension final : public Behaviour, public IExtraSettings {
 public:
-    // What the set-up needs of online play; installed by the app, unset offline.
-    struct OnlineHooks {
-        // The owner actor and group id of the Root's online group, or none.
-        std::function<std::optional<std::pair<int32_t, int32_t>>(const Root&)> GroupOf;
-        // An online session runs and this peer's actor number is the one given.
-        std::function<bool()> SessionRuns;
-        std::function<bool(int32_t actor)> IsLocalActor;
-        // Puts the new Root (if it has an online record) into the carrying Root's group.
-        std::function<void(Root& newRoot, const Root& carrying)> JoinGroup;
-        // The online id of the Root's online record, or none.
-        std::function<std::optional<int32_t>(const Root&)> OnlineRootId;
-    };
-    static OnlineHooks& Online();
-
     static constexpr float kBaseDistance = 0.5f;
     static constexpr float kSpring = 2000.0f;
     static constexpr float kDamper = 0.9f;

@@ -2,6 +2,8 @@
 
 #include "blocks/sensor/Sensor.h"
 #include "blocks/sensor/SensorSetupPopup.h"
+#include "core/OnlineHooks.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "core/events/SensorSettingsUpdateArgs.h"
 #include "core/events/ValueSetEventArgs.h"
 
@@ -77,14 +79,25 @@ TEST_F(Sensors, ButtonAndSwitchModes) {
 }
 
 TEST_F(Sensors, APeersRootNeverSwitchesByItself) {
-    Sensor::IsPeerRoot = [this](const Root& r) { return &r == root; };
+    // Online as actor 2; the Root's group 9 belongs to actor 5.
+    int32_t owner = 5;
+    OnlineHooks::LocalActorNumber = []() -> std::optional<int32_t> { return 2; };
+    OnlineHooks::GetGroup = [&owner](int32_t id) -> std::optional<OnlineHooks::Group> {
+        if (id != 9) return std::nullopt;
+        return OnlineHooks::Group{owner, false};
+    };
+    auto* online = root->gameObject()->AddComponent<OnlinePlayRoot>();
+    online->GroupId = 9;
+    root->OnlinePlayRoot = online;
     At(0.3f);
     Steps(3);
-    Sensor::IsPeerRoot = nullptr;
     EXPECT_FALSE(sensor->IsOn());
     EXPECT_TRUE(sent.empty());
+    owner = 2;
     Steps(1);
-    EXPECT_TRUE(sensor->IsOn()) << "owned again: it senses";
+    EXPECT_TRUE(sensor->IsOn()) << "owned: it senses";
+    OnlineHooks::LocalActorNumber = nullptr;
+    OnlineHooks::GetGroup = nullptr;
 }
 
 TEST_F(Sensors, PopupOpensSilentlyFloorsTheSliderAndFlipsTheMode) {
