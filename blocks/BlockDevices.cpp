@@ -205,6 +205,7 @@ void AttachSuspension(GameObject& root) {
     suspension->SecondBaseTemplate = ItemTemplates::PathOf(ItemType::SuspensionSecondBase);
     suspension->MiddleSpring = PartTransform(root, "MiddleSpring");
     suspension->SpringStart = PartTransform(root, "SpringStart");
+    suspension->LengthOffset = -0.1f;  // with ScaleOffset 0.2: the coil just meets the second base
 }
 
 void AttachSecondBase(GameObject& root) {

@@ -6,6 +6,7 @@
 #include "app/BuildSceneDemo.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
+#include "blocks/engines/HoverEngine.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/MultiBlock.h"
@@ -68,12 +69,33 @@ TEST_F(BuildSceneDemoTest, OpensAWorldAndPlacesTheDemoThroughTheController) {
         SCOPED_TRACE(std::string(ItemTypeName(item.Type)));
         EXPECT_NE(FindPlaced(*ground, item.Type), nullptr);
     }
-    EXPECT_EQ(MultiblocksManager::Instance()->Count(), BuildScene::DemoList().size());
+    // Besides the list: the suspension's second part and the hover machine's items.
+    ASSERT_TRUE(demo->HoverMachine);
+    EXPECT_EQ(MultiblocksManager::Instance()->Count(),
+              BuildScene::DemoList().size() + 1 + demo->HoverMachine->GetMultiBlocks().size());
 
     // From now on the player's camera aims the tools.
     Engine::Step(0.02f);
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(demo->Eye->position(), Camera::main()->transform()->position());
+}
+
+// Its switch on, the machine's four hover engines hold it over the ground, level.
+TEST_F(BuildSceneDemoTest, TheHoverMachineStaysAloft) {
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    std::vector<HoverEngine*> engines = machine->GetComponentsInChildren<HoverEngine>();
+    ASSERT_EQ(engines.size(), 4u);
+    for (int frame = 0; frame < 100; ++frame) {
+        Engine::Step(0.02f);
+        for (const HoverEngine* e : engines) {
+            ASSERT_TRUE(e->IsOn());
+            const float height = e->ForcePoint->position().y - ground->transform()->position().y;
+            ASSERT_GT(height, 1.0f) << "frame " << frame;
+            ASSERT_LT(height, 2.5f) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(machine->transform()->up().y, 0.98f) << "level";
 }
 
 // The demo's switch wired to its AND gate in the scene as built: the registry knows both points, the
