@@ -113,7 +113,10 @@ TEST_F(Suspensions, SpringMeshStretchesBetweenItsEnds) {
     s->LateUpdate();
     EXPECT_EQ(s->MiddleSpring->localScale(), before) << "untouched before the second part exists";
 
+    const float templateOffset = s->LengthOffset;
+    s->LengthOffset = 0;
     EXPECT_FLOAT_EQ(s->SpringScale(0.3f), 0.8f) << "0.2 + 0.3 x 1 / 0.5";
+    s->LengthOffset = templateOffset;
     EXPECT_EQ(s->SpringScale(-1.0f), 0.0f) << "never negative";
     Engine::Step(kStep);
     const float d = Vector3::Distance(s->SpringStart->position(), s->SpringEnd->position());
