@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
 #include "blocks/BlockDevices.h"
@@ -139,6 +140,7 @@ void BuildScene::Build() {
         ghost->SetActive(false);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
+    BuildSceneCanvas::Build(*injectorHolder);
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.
