@@ -9,7 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "BenchRatios.h"
+#include "bench/BenchRatios.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/sensor/Sensor.h"
