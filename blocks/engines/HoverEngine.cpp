@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/connections/MultiSignalReceiver.h"
 #include "blocks/detail/ItemRay.h"
 #include "blocks/engines/SideShieldsScroll.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/connections/MultiSignalReceiver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"

@@ -2,12 +2,12 @@
 
 #include "core/records/extras/SensorExtra.h"
 
-#include "core/connections/SignalSender.h"
 #include "blocks/detail/ItemRay.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "core/connections/SignalSender.h"
 #include "core/events/ValueSetEventArgs.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
