@@ -26,6 +26,7 @@
 #include "core/MultiBlock.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
+#include "core/templates/ItemLayers.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
@@ -154,6 +155,12 @@ void AttachJet(GameObject& root) {
     }
 }
 
+// What the rays of sensors and hover engines see: items and the ground, and no-collision blocks
+// (which rays hit by design); not bearings, connection markers or paint surfaces.
+int SolidLayers() {
+    return (1 << ItemLayers::Of(ItemLayers::Default)) | (1 << ItemLayers::Of(ItemLayers::NoCollision));
+}
+
 // The lamp's two looks, shared by every sensor: the template's lamp material, dark or glowing.
 std::shared_ptr<Material> LampLook(const MeshRenderer* lamp, bool on) {
     static std::shared_ptr<Material> looks[2];
@@ -177,6 +184,7 @@ void AttachSensor(GameObject& root) {
     sensor->LampOff = LampLook(lamp, false);
     if (lamp) lamp->SetSharedMaterial(sensor->LampOff);
     sensor->Ray = PartTransform(root, "Ray");
+    sensor->RaycastLayerMask = SolidLayers();
     sensor->MultiBlock = root.GetComponent<MultiBlock>();
 }
 
@@ -184,6 +192,7 @@ void AttachHoverEngine(GameObject& root) {
     auto* hover = root.AddComponent<HoverEngine>();
     hover->SignalReceiver = PartComponent<MultiSignalReceiver>(root, kPoint);
     hover->ForcePoint = PartTransform(root, "ForcePoint");
+    hover->LayerMask = SolidLayers();
     hover->MultiBlock = root.GetComponent<MultiBlock>();
     hover->BladeIdle = Part(root, "BladeIdle");
     hover->BladeRotate = Part(root, "BladeRotate");

@@ -19,9 +19,10 @@ bool IsOwn(const RaycastHit& hit, const MultiBlock* own) {
 std::optional<RaycastHit> RaycastPastItem(const Vector3& origin, const Vector3& direction, float maxDistance,
                                           int layerMask, const MultiBlock* own) {
     RaycastHit hit;
-    if (!Physics::Raycast(origin, direction, hit, maxDistance, layerMask)) return std::nullopt;
+    constexpr auto kSolid = QueryTriggerInteraction::Ignore;
+    if (!Physics::Raycast(origin, direction, hit, maxDistance, layerMask, kSolid)) return std::nullopt;
     if (!IsOwn(hit, own)) return hit;
-    for (const RaycastHit& h : Physics::RaycastAll(origin, direction, maxDistance, layerMask))
+    for (const RaycastHit& h : Physics::RaycastAll(origin, direction, maxDistance, layerMask, kSolid))
         if (!IsOwn(h, own)) return h;
     return std::nullopt;
 }

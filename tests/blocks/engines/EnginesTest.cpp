@@ -132,6 +132,12 @@ TEST_F(Hover, ItsRayNeverSeesItsOwnItem) {
     EXPECT_NEAR(push->force.y, 120.0f * std::sqrt(0.5f), 1e-2f);
 }
 
+TEST_F(Hover, TriggerVolumesAreNoGround) {
+    GameObject* bubble = Slab(hover->ForcePoint->position().y - 1.0f);
+    bubble->GetComponent<BoxCollider>()->SetIsTrigger(true);  // a shield bubble, say
+    EXPECT_FALSE(hover->ComputePush().has_value());
+}
+
 TEST_F(Hover, OffPushesNothingAndSwitchesTheLook) {
     Slab(hover->ForcePoint->position().y - 1.0f);
     EXPECT_FALSE(hover->BladeIdle->activeSelf());
