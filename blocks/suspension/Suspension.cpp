@@ -65,7 +65,8 @@ void Suspension::OnEnable() {
 Routine Suspension::DelayedInit() {
     Debug::Log("DelayedInit Suspension");
     co_await WaitForNextFrame{};
-    if (!initialized_) Initialize("", 0, "");
+    // A creator that turned Send off meanwhile (a peer's suspension) builds it with the peer's names.
+    if (!initialized_ && Send) Initialize("", 0, "");
 }
 
 void Suspension::LateUpdate() {
