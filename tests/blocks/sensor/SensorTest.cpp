@@ -3,6 +3,11 @@
 #include "blocks/sensor/Sensor.h"
 #include "blocks/sensor/SensorSetupPopup.h"
 #include "core/OnlineHooks.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/render/MeshRenderer.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/events/SensorSettingsUpdateArgs.h"
 #include "core/events/ValueSetEventArgs.h"
@@ -98,6 +103,25 @@ TEST_F(Sensors, APeersRootNeverSwitchesByItself) {
     EXPECT_TRUE(sensor->IsOn()) << "owned: it senses";
     OnlineHooks::LocalActorNumber = nullptr;
     OnlineHooks::GetGroup = nullptr;
+}
+
+// The switching sounds mark a change of the output; setting the value it already has is silent.
+TEST_F(Sensors, OnlyAChangeOfTheOutputSounds) {
+    auto backend = std::make_unique<NullAudioBackend>();
+    NullAudioBackend* voices = backend.get();
+    AudioSystem::SetBackend(std::move(backend));
+    sensor->AudioSource = sensor->gameObject()->AddComponent<AudioSource>();
+    sensor->OnSound = AudioClip::CreateSilent("on", 1000, 1, 1000);
+    sensor->OffSound = AudioClip::CreateSilent("off", 1000, 1, 1000);
+    sensor->SetIsOn(false);
+    EXPECT_TRUE(voices->voices().empty()) << "already off";
+    sensor->SetIsOn(true);
+    ASSERT_EQ(voices->voices().size(), 1u);
+    EXPECT_EQ(voices->voices().begin()->second.voice.clip, sensor->OnSound);
+    sensor->SetIsOn(true);
+    EXPECT_EQ(voices->voices().size(), 1u) << "no second sound";
+    EXPECT_EQ(sensor->Lamp->sharedMaterial(), sensor->LampOn) << "the look is applied all the same";
+    AudioSystem::SetBackend(nullptr);
 }
 
 TEST_F(Sensors, PopupOpensSilentlyFloorsTheSliderAndFlipsTheMode) {
