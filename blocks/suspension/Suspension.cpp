@@ -139,7 +139,9 @@ void Suspension::Initialize(std::string_view rootGuid, int32_t onlineRootId, std
     // The second base, flipped to face the suspension across the spring.
     GameObject* second = Instantiate(SecondBaseTemplate, object->transform());
     if (second == nullptr) {
+        // A template fault: the empty Root goes again rather than stay a body with nothing on it.
         Debug::LogError("Suspension Initialize: no second base template \"" + SecondBaseTemplate + "\"");
+        Destroy(object);
         return;
     }
     SecondBaseTransform = second->transform();

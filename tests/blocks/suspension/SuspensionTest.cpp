@@ -188,6 +188,15 @@ TEST_F(Suspensions, APeersCallWithABadNameBuildsNothing) {
     EXPECT_TRUE(inits.empty()) << "a peer's suspension tells no one";
 }
 
+TEST_F(Suspensions, AMissingSecondBaseTemplateLeavesNoEmptyRoot) {
+    Suspension* s = Make();
+    s->SecondBaseTemplate = "Prefabs/Items/Nothing";
+    Engine::Step(kStep);
+    Engine::Step(kStep);
+    EXPECT_EQ(GameObject::Find("object"), nullptr);
+    EXPECT_FALSE(s->ConfigurableJoint);
+}
+
 // On a free machine under gravity: the second part hangs from the spring a little below its rest.
 TEST_F(Suspensions, TheSecondPartHangsOnTheSpring) {
     Root* carrying = MakeRoot({0, 1, 0}, false, true);
