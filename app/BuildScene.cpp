@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
 #include "blocks/BlockDevices.h"
@@ -36,8 +37,8 @@ namespace {
 using T = ItemType;
 
 // A small machine in front of the spawn point: seat, engine and wheels, a switch and a button, a
-// gate and a pixel, shapes, a speech block with a lamp on it, a barrel and a duck.
-constexpr std::array<BuildScene::DemoItem, 15> kDemo{{
+// gate and a pixel, shapes, a speech block with a lamp on it, a barrel, a duck and a suspension.
+constexpr std::array<BuildScene::DemoItem, 16> kDemo{{
     {T::DriverSeat, {-12, 0, 48}},
     {T::Engine, {-11, 0, 48}},
     {T::Wheel, {-14, 0, 47}},
@@ -53,6 +54,7 @@ constexpr std::array<BuildScene::DemoItem, 15> kDemo{{
     {T::FlashLights, {-10, 0, 52}, true},
     {T::Barrel, {-8, 0, 53}},
     {T::Duck, {-6, 0, 53}},
+    {T::Suspension, {-7, 0, 48}},
 }};
 
 // A drawn signal link: a thin line whose copies each take their own colour.
@@ -138,6 +140,7 @@ void BuildScene::Build() {
         ghost->SetActive(false);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
+    BuildSceneCanvas::Build(*injectorHolder);
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.

@@ -9,10 +9,15 @@
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/sensor/Sensor.h"
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionJointCase.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Decoration.h"
@@ -23,6 +28,7 @@
 #include "core/RootHooks.h"
 #include "core/TutorialHooks.h"
 #include "core/build/BuildController.h"
+#include "core/bearings/JointData.h"
 #include "core/build/BuildDeviceHooks.h"
 #include "core/connections/Connection.h"
 #include "core/events/BuildControllerEventArgs.h"
@@ -197,6 +203,7 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.PushButtonButton = PushButtonButton;  // pressed and released by the controller itself
     controller.SensorSetupButton = SetupSensorButton;
     controller.SensorSetupPopup = SensorSetupPopup;
+    wire(SetupSensorButton, &C::SetupSensorClicked);
     controller.ControllerSetupButton = SetupControllerButton;
     controller.ControllerSetupPopup = ControllerSetupPopup;
     wire(SetupControllerButton, &C::SetupControllerClicked);
@@ -209,8 +216,10 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.SpeechSetupPopup = SpeechSetupPopup;
     controller.HoverEngineSetupButton = SetupHoverEngineButton;
     controller.HoverEngineSetupPopup = HoverEngineSetupPopup;
+    wire(SetupHoverEngineButton, &C::SetupHoverEngineClicked);
     controller.SuspensionSetupButton = SetupSuspensionButton;
     controller.SuspensionSetupPopup = SuspensionSetupPopup;
+    wire(SetupSuspensionButton, &C::SetupSuspensionClicked);
     controller.ShieldSetupButton = SetupShieldButton;
     controller.ShieldSetupPopup = ShieldSetupPopup;
     controller.MortarSetupButton = SetupMortarButton;
@@ -315,6 +324,10 @@ void DependencyInjector::InstallHooks() {
             case BuildDevice::Switcher: return go.GetComponent<Switcher>();
             case BuildDevice::PushButton: return go.GetComponent<::PushButton>();
             case BuildDevice::ModBlock: return go.GetComponent<SimpleModBlock>();
+            case BuildDevice::Sensor: return go.GetComponent<Sensor>();
+            case BuildDevice::HoverEngine: return go.GetComponent<HoverEngine>();
+            case BuildDevice::Suspension: return go.GetComponent<Suspension>();
+            case BuildDevice::SuspensionSecondBase: return go.GetComponent<SuspensionSecondBase>();
             case BuildDevice::Count: break;
         }
         return nullptr;
@@ -323,11 +336,17 @@ void DependencyInjector::InstallHooks() {
         const auto* s = dynamic_cast<const Switcher*>(&device);
         return s && s->IsOn();
     };
+    BuildDeviceHooks::FirstBase = [](Component& device) -> Component* {
+        const auto* second = dynamic_cast<const SuspensionSecondBase*>(&device);
+        return second ? second->FirstBase.get() : nullptr;
+    };
     BuildDeviceHooks::SetIsOn = [](Component& device, bool on) {
         if (auto* s = dynamic_cast<Switcher*>(&device)) s->SetIsOn(on);
         else if (auto* b = dynamic_cast<::PushButton*>(&device)) b->SetIsOn(on);
     };
     BuildDeviceHooks::IsModKnown = [](std::string_view uuid) { return KnownModUuids().contains(uuid); };
+
+    JointData::SuspensionCase = &SuspensionJointCase;
 
     // Each service is looked up at the call, as the model did before: no instance, no call.
     TutorialHooks::IsTutorial = [] {

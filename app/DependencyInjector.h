@@ -54,7 +54,8 @@ public:
     using ModEntriesProvider = std::function<void(InventoryItemList& inventory)>;
     static void SetModEntriesProvider(ModEntriesProvider provider);
     // Installs the hooks the lower layers declare (core/TutorialHooks.h, core/RootHooks.h,
-    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h): each forwards to this game's service.
+    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h, JointData::SuspensionCase): each forwards to
+    // this game's service.
     static void InstallHooks();
 
     // Scene preview objects by their field name ("WheelPreview", "NoDragPreview", "BearingPreview"...).

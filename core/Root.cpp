@@ -268,6 +268,14 @@ void Root::ClearCachedHash() {
     ModificationTime = Time::time();
 }
 
+void Root::ClearCachedHashDelayed() {
+    StartCoroutine([](Root& self) -> Routine {
+        co_await WaitForFixedUpdate{};
+        co_await WaitForFixedUpdate{};
+        self.ClearCachedHash();
+    }(*this));
+}
+
 std::optional<JointData> Root::GetJointData() const {
     return JointData::FromRoot(*this, RootHooks::GroundRoot ? RootHooks::GroundRoot() : nullptr);
 }

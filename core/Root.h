@@ -111,6 +111,8 @@ public:
     // Marks the item's chunk and the Root changed.
     void ClearCachedHash(MultiBlock* item);
     void ClearCachedHash();
+    // ClearCachedHash after two physics steps, once a change has settled (a suspension's set-up).
+    void ClearCachedHashDelayed();
 
     // The joint that holds this Root as peers receive it, or none without a configurable joint. A
     // bearing joint with no connected body hangs on the world's ground Root.

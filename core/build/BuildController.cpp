@@ -176,6 +176,39 @@ void BuildController::SetupMortarClicked() {
     OpenSetup(mortar, MortarSetupPopup, "Can't setup while loading");
 }
 
+void BuildController::SetupSensorClicked() {
+    RaycastHit hit;
+    if (CastLookAt(hit)) OpenSetup(FindOnCollider(hit, BuildDevice::Sensor), SensorSetupPopup, "Can't setup until loaded");
+}
+
+void BuildController::SetupHoverEngineClicked() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    // The proxy's item first, then the collider itself.
+    Component* hover = nullptr;
+    if (GameObject* go = hit.gameObject()) {
+        if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>())
+            if (MultiBlock* item = proxy->MultiBlock.get()) hover = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::HoverEngine);
+        if (!hover) hover = BuildDeviceHooks::FindOn(go, BuildDevice::HoverEngine);
+    }
+    OpenSetup(hover, HoverEngineSetupPopup, "Can't setup until loaded");
+}
+
+void BuildController::SetupSuspensionClicked() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    GameObject* go = hit.gameObject();
+    const MultiBlockProxy* proxy = go ? go->GetComponent<MultiBlockProxy>() : nullptr;
+    MultiBlock* item = proxy ? proxy->MultiBlock.get() : nullptr;
+    if (!item) return;
+    Component* suspension = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Suspension);
+    if (!suspension)
+        if (Component* second = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::SuspensionSecondBase);
+            second && BuildDeviceHooks::FirstBase)
+            suspension = BuildDeviceHooks::FirstBase(*second);
+    OpenSetup(suspension, SuspensionSetupPopup, "Can't setup until loaded");
+}
+
 void BuildController::EnterVehicleClicked() {
     RaycastHit hit;
     if (!CastLookAt(hit)) return;
@@ -270,7 +303,8 @@ void BuildController::UpdateSwitchCaption(bool isOn) {
 }
 
 void BuildController::UpdateLookAtButtons() {
-    enum class Wanted { None, Engine, Enter, JetEngine, Switch, PushButton, Controller, Timer, Mortar };
+    enum class Wanted { None, Engine, Enter, JetEngine, Switch, PushButton, Sensor, Controller, Timer, HoverEngine,
+                        Suspension, Mortar };
     Wanted wanted = Wanted::None;
     bool modFlag = false;
     Component* modBlock = nullptr;
@@ -297,10 +331,14 @@ void BuildController::UpdateLookAtButtons() {
             switchOn = BuildDeviceHooks::IsOn(*s);
         } else if (BuildDeviceHooks::FindOn(go, BuildDevice::PushButton)) {
             wanted = Wanted::PushButton;
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Sensor)) {
+            wanted = Wanted::Sensor;
         } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Controller)) {
             wanted = Wanted::Controller;
         } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Timer)) {
             wanted = Wanted::Timer;
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::HoverEngine)) {
+            wanted = Wanted::HoverEngine;
         } else if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>()) {
             if (MultiBlock* item = proxy->MultiBlock.get()) {
                 if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::JetEngine)) {
@@ -309,6 +347,11 @@ void BuildController::UpdateLookAtButtons() {
                     if (seatFree(d)) wanted = Wanted::Enter;
                 } else if (PassengerSeat* p = item->GetComponent<PassengerSeat>()) {
                     if (seatFree(p)) wanted = Wanted::Enter;
+                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::HoverEngine)) {
+                    wanted = Wanted::HoverEngine;
+                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Suspension) ||
+                           BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::SuspensionSecondBase)) {
+                    wanted = Wanted::Suspension;
                 } else if (Component* mod = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::ModBlock)) {
                     modFlag = true;
                     modBlock = mod;
@@ -331,8 +374,11 @@ void BuildController::UpdateLookAtButtons() {
     SetButton(JetEngineSetupButton, wanted == Wanted::JetEngine);
     SetButton(ToggleSwitcherButton, wanted == Wanted::Switch);
     SetButton(PushButtonButton, wanted == Wanted::PushButton);
+    SetButton(SensorSetupButton, wanted == Wanted::Sensor);
     SetButton(ControllerSetupButton, wanted == Wanted::Controller);
     SetButton(TimerSetupButton, wanted == Wanted::Timer);
+    SetButton(HoverEngineSetupButton, wanted == Wanted::HoverEngine);
+    SetButton(SuspensionSetupButton, wanted == Wanted::Suspension);
     SetButton(MortarSetupButton, wanted == Wanted::Mortar);
     if (wanted == Wanted::Switch) UpdateSwitchCaption(switchOn);
     // Mod buttons: a mod block whose mod is not installed shows the missing-mod notice with its name

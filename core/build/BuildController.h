@@ -107,6 +107,9 @@ public:
     void SetupControllerClicked();
     void SetupTimerClicked();
     void SetupMortarClicked();
+    void SetupSensorClicked();
+    void SetupHoverEngineClicked();
+    void SetupSuspensionClicked();
     void EnterVehicleClicked();
     void ToggleSwitchClicked();
     void PushButtonDown();

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "app/BuildScene.h"
 #include "app/BuildSceneDemo.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
+#include "app/DependencyInjector.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
+#include "blocks/suspension/Suspension.h"
+#include "core/build/BuildController.h"
+#include "engine/input/InputInjector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/MultiBlock.h"
@@ -68,12 +78,89 @@ TEST_F(BuildSceneDemoTest, OpensAWorldAndPlacesTheDemoThroughTheController) {
         SCOPED_TRACE(std::string(ItemTypeName(item.Type)));
         EXPECT_NE(FindPlaced(*ground, item.Type), nullptr);
     }
-    EXPECT_EQ(MultiblocksManager::Instance()->Count(), BuildScene::DemoList().size());
+    // Besides the list: the suspension's second part and the hover machine's items.
+    ASSERT_TRUE(demo->HoverMachine);
+    EXPECT_EQ(MultiblocksManager::Instance()->Count(),
+              BuildScene::DemoList().size() + 1 + demo->HoverMachine->GetMultiBlocks().size());
 
     // From now on the player's camera aims the tools.
     Engine::Step(0.02f);
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(demo->Eye->position(), Camera::main()->transform()->position());
+}
+
+// Its switch on, the machine's four hover engines hold it over the ground, level.
+TEST_F(BuildSceneDemoTest, TheHoverMachineStaysAloft) {
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    std::vector<HoverEngine*> engines = machine->GetComponentsInChildren<HoverEngine>();
+    ASSERT_EQ(engines.size(), 4u);
+    for (int frame = 0; frame < 100; ++frame) {
+        Engine::Step(0.02f);
+        for (const HoverEngine* e : engines) {
+            ASSERT_TRUE(e->IsOn());
+            const float height = e->ForcePoint->position().y - ground->transform()->position().y;
+            ASSERT_GT(height, 1.0f) << "frame " << frame;
+            ASSERT_LT(height, 2.5f) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(machine->transform()->up().y, 0.98f) << "level";
+}
+
+// The canvas's look-at buttons open their popups on the demo's devices, each with the device's value,
+// and the slider popups answer Q.
+TEST_F(BuildSceneDemoTest, SetupButtonsOpenTheirPopupsOnTheDemosDevices) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    BuildController* controller = injector->BuildController.get();
+    ASSERT_NE(controller, nullptr);
+    for (const Ref<GameObject>* control : {&controller->SensorSetupButton, &controller->ControllerSetupButton,
+                                           &controller->TimerSetupButton, &controller->EngineSetupButton,
+                                           &controller->JetEngineSetupButton})
+        EXPECT_TRUE(*control && (*control)->GetComponent<Button>()) << "the canvas has every setup button";
+    for (auto* popup : {&injector->SensorSetupPopup, &injector->ControllerSetupPopup, &injector->TimerSetupPopup})
+        EXPECT_TRUE(static_cast<bool>(*popup)) << "and every popup";
+
+    GasEngine* engine = FindPlaced(*ground, ItemType::Engine)->GetComponentInChildren<GasEngine>();
+    Suspension* suspension = FindPlaced(*ground, ItemType::Suspension)->GetComponentInChildren<Suspension>();
+    HoverEngine* hover = demo->HoverMachine->GetComponentInChildren<HoverEngine>();
+    ASSERT_TRUE(engine && suspension && hover && suspension->SecondBaseTransform);
+    struct Case {
+        std::function<Vector3()> at;  // the machine moves between the cases
+        Vector3 direction;
+        const Ref<GameObject>& button;
+        const char* window;
+        float value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[&] { return engine->transform()->position() + Vector3(0, 0.2f, 0); }, {0, -1, 0.2f}, controller->EngineSetupButton,
+         "EngineSetupPopup", engine->MaxSpeed(), "the engine, from above"},
+        {[&] { return hover->transform()->position(); }, {1, 0, 0}, controller->HoverEngineSetupButton, "HoverEngineSetupPopup",
+         hover->HoverLevel() * 2, "a hover engine of the flying machine, from its side"},
+        {[&] { return suspension->SecondBaseTransform->position() + Vector3(0, 0.25f, 0); }, {0, -1, 0.2f},
+         controller->SuspensionSetupButton, "SuspensionSetupPopup", suspension->Stiffness(),
+         "the suspension, through its second base"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Vector3 d = c.direction.normalized();
+        demo->Eye->SetPositionAndRotation(c.at() - d * 2.0f, Quaternion::LookRotation(d));
+        controller->FixedUpdate();
+        ASSERT_TRUE(c.button && c.button->activeSelf());
+        c.button->GetComponent<Button>()->onClick.Invoke();
+        GameObject* window = GameObject::Find(c.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->activeSelf());
+        Slider* slider = window->GetComponentInChildren<Slider>();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->value(), c.value);
+        InputInjector::KeyDown(KeyCode::Q);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(KeyCode::Q);
+        Engine::Step(0.02f);
+        EXPECT_FALSE(window->activeSelf()) << "Q closes it";
+    }
 }
 
 // The demo's switch wired to its AND gate in the scene as built: the registry knows both points, the

@@ -6,6 +6,8 @@
 #include "core/components/PassengerSeat.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "mods/RecalculateMassService.h"
 
 using RootGrid = ModelFixture;
@@ -234,4 +236,20 @@ TEST_F(RootMass, CentreOfMassEventOnlyWhileTheBodyLives) {
     DestroyImmediate(lost->gameObject());
     for (int i = 0; i < 30; ++i) Engine::Step(0.02f);
     EXPECT_EQ(events, 1) << "a Root whose body was destroyed raises nothing";
+}
+
+using RootHash = ModelFixture;
+
+TEST_F(RootHash, DelayedClearWaitsTwoPhysicsStepsAndTouches) {
+    Time::SetFixedDeltaTime(0.02f);
+    Root* root = MakeRoot();
+    Engine::Step(0.02f);
+    root->HashDirty = false;  // as a hash read leaves it
+    const float before = root->ModificationTime;
+    root->ClearCachedHashDelayed();
+    Engine::Step(0.02f);  // one physics step
+    EXPECT_FALSE(root->HashDirty) << "not after one step";
+    Engine::Step(0.02f);
+    EXPECT_TRUE(root->HashDirty);
+    EXPECT_GT(root->ModificationTime, before) << "touched: a peer's differing hash waits again";
 }
