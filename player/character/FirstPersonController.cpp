@@ -78,6 +78,7 @@ void FirstPersonController::LoadCharacter() {
     GameObject* model = Instantiate(std::string(CharacterCatalogue::kResourcePrefix) + id, transform(),
                                     transform()->position(), transform()->rotation());
     if (model) {
+        model->SetName(id);  // the model's CharacterInfo tells its id by its name
         model->SetActive(true);
         Animator = model->GetComponent<::Animator>();
         if (!Animator) Animator = model->GetComponentInChildren<::Animator>();
@@ -118,24 +119,14 @@ void FirstPersonController::PhysicsStep() {
     if (landed && anim) anim->SetBool("Land", true);
 
     // 2. Fall tracking, before movement.
-    if (!isGrounded_) {
-        if (isFalling_) fallDistance_ = fallStartHeight_ - body->position().y;
-        else if (!isClimbing_) {
-            isFalling_ = true;
-            fallStartHeight_ = body->position().y;
-        }
-    } else if (isFalling_) {
-        isFalling_ = false;
-        if (fallDistance_ > fallingDistanceToDamage)
-            SendDamage(Mathf::RoundToInt(fallDistance_ * fallingDamageMultiplier));
-        fallDistance_ = 0.0f;
-    }
+    fall_.threshold = fallingDistanceToDamage;
+    fall_.multiplier = fallingDamageMultiplier;
+    if (const auto damage = fall_.Step(isGrounded_, isClimbing_, body->position().y)) SendDamage(*damage);
     // Tested every step, in the air too: a body that left the world would otherwise fall for ever.
     if (body->position().y < kResetBelowHeight) {
         body->SetPosition(kResetPosition);
         moveVector_.y = 0.0f;
-        isFalling_ = false;
-        fallDistance_ = 0.0f;
+        fall_.Reset();
     }
 
     // 3. Movement.
@@ -150,7 +141,7 @@ void FirstPersonController::PhysicsStep() {
     float speed = isRunning_ ? runSpeed : walkSpeed;
     if (isClimbing_) speed *= climbingSpeed;
     else if (isCrouched_) speed *= crouchSpeed;
-    else if (isFalling_ && !isJumping_) speed *= inAirSpeed;
+    else if (fall_.falling() && !isJumping_) speed *= inAirSpeed;
     if (forwardFactor_ < 0.0f) speed *= AngleMath::FadeFactor(backwardsSpeed, forwardFactor_);
     speed *= AngleMath::FadeFactor(sidewaysSpeed, sidewaysFactor_);
     targetSpeed_ = speed;
@@ -192,7 +183,14 @@ void FirstPersonController::PhysicsStep() {
             floorDistance_ = hit.distance < 0.0001f ? 0.0f : hit.distance;
     }
 
-    if (canWalk) lastFlags_ = cc->Move(moveVector_ * dt);
+    if (canWalk) {
+        // Pushes wait for the move's flags: a contact of a move that touched only ground below
+        // (standing on a body) pushes nothing.
+        moving_ = true;
+        lastFlags_ = cc->Move(moveVector_ * dt);
+        moving_ = false;
+        ApplyPushes();
+    }
 
     velocity_ = cc->velocity();
     if (!isClimbing_) velocity_.y = 0.0f;
@@ -354,8 +352,7 @@ void FirstPersonController::OnTriggerEnter(Collider& other) {
     if (isCrouched_) ToggleCrouch();
     ladder->SetAudioSource(GetComponent<AudioSource>());
     moveVector_ = Vector3::zero;
-    isFalling_ = false;
-    fallDistance_ = 0.0f;
+    fall_.Reset();
     isClimbing_ = true;
 }
 
@@ -366,10 +363,20 @@ void FirstPersonController::OnTriggerExit(Collider& other) {
 }
 
 void FirstPersonController::OnControllerColliderHit(const ControllerColliderHit& hit) {
-    if (lastFlags_ == CollisionFlags::Below) return;
-    Rigidbody* body = hit.rigidbody();
+    if (!hit.rigidbody()) return;
+    pushes_.push_back({Ref<Rigidbody>(hit.rigidbody()), hit.point, hit.moveDirection});
+    if (!moving_) ApplyPushes();
+}
+
+void FirstPersonController::ApplyPushes() {
+    const std::vector<Push> pushes = std::move(pushes_);
+    pushes_.clear();
     CharacterController* cc = capsule_.get();
-    if (!body || body->isKinematic() || !cc || body->mass() <= 0.0f) return;
-    body->AddForceAtPosition(hit.moveDirection * (cc->velocity().magnitude() * 1.25f / body->mass()), hit.point,
-                             ForceMode::VelocityChange);
+    if (lastFlags_ == CollisionFlags::Below || !cc) return;
+    for (const Push& p : pushes) {
+        Rigidbody* body = p.body.get();
+        if (!body || body->isKinematic() || body->mass() <= 0.0f) continue;
+        body->AddForceAtPosition(p.direction * (cc->velocity().magnitude() * 1.25f / body->mass()), p.point,
+                                 ForceMode::VelocityChange);
+    }
 }

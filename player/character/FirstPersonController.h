@@ -12,12 +12,14 @@
 #include "engine/platform/CallbackToken.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "player/character/FallTracker.h"
 
 class Animator;
 class CharacterController;
 class FootstepSounds;
 class HeadBob;
 class Ladder;
+class Rigidbody;
 class SmartInputManager;
 
 // The local player's body: moves an upright capsule every physics step from the input manager's
@@ -72,7 +74,7 @@ public:
     bool isCrouched() const { return isCrouched_; }
     bool isClimbing() const { return isClimbing_; }
     bool isJumping() const { return isJumping_; }
-    bool isFalling() const { return isFalling_; }
+    bool isFalling() const { return fall_.falling(); }
     bool isMoveForward() const { return isMoveForward_; }
     bool crouchTransitionRunning() const { return crouchTransition_; }
     Vector3 velocity() const { return velocity_; }
@@ -84,7 +86,7 @@ public:
     float floorDistance() const { return floorDistance_; }
     Transform* getTransform() const { return transform(); }
     Vector3 moveVector() const { return moveVector_; }
-    float fallDistance() const { return fallDistance_; }
+    float fallDistance() const { return fall_.distance(); }
 
     void OnJumpInput();
     void ToggleCrouch();
@@ -107,6 +109,14 @@ private:
     void SetCrouched(bool crouched);
     Routine CrouchRoutine(float targetHeight, Vector3 targetCenter);
     void SendDamage(int damage);
+    void ApplyPushes();
+
+    struct Push {
+        Ref<Rigidbody> body;
+        Vector3 point, direction;
+    };
+    std::vector<Push> pushes_;
+    bool moving_ = false;
 
     Ref<SmartInputManager> input_;
     Ref<CharacterController> capsule_;
@@ -122,14 +132,13 @@ private:
     bool previouslyGrounded_ = true;
     bool jumpRequested_ = false;
     bool crouchTransition_ = false;
-    float fallStartHeight_ = 0.0f;
-    float fallDistance_ = 0.0f;
+    FallTracker fall_;
     float nextStep_ = 0.0f;
     float forwardFactor_ = 0.0f, sidewaysFactor_ = 0.0f;
     Quaternion nativeRotation_;
 
     bool isGrounded_ = false, isMoving_ = false, isRunning_ = false, isCrouched_ = false, isClimbing_ = false,
-         isJumping_ = false, isFalling_ = false, isMoveForward_ = true;
+         isJumping_ = false, isMoveForward_ = true;
     Vector3 velocity_;
     float velocitySize_ = 0, speedPercent_ = 0;
     Vector2 deltaPosition_;

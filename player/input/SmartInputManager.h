@@ -24,6 +24,9 @@ using InputActionDelegate = std::function<void()>;
 // bindings (InputSettings); touch reads the touch-controls kit plus a few keys.
 class SmartInputManager final : public Behaviour {
 public:
+    SmartInputManager() = default;
+    SmartInputManager(const SmartInputManager&) = delete;  // holds its action bindings
+
     UpdateType updateType = UpdateType::PerFrame;
     InputType inputType = InputType::Standalone;
     Ref<GameObject> touchUIElements;  // template of the touch-controls layer made when the scene has none
