@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSettings.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,6 +48,8 @@ protected:
         Application::SetPersistentDataPath(data_.path().string());
         Time::SetFixedDeltaTime(kStep);
         Time::SetTimeScale(1.0f);
+        Cursor::SetLockState(CursorLockMode::None);
+        Cursor::SetVisible(true);
         CharacterTemplates::Register();
     }
     void TearDown() override {
