@@ -1,6 +1,6 @@
 #include "player/characters/CharacterPreviewUI.h"
 
-#include "app/AnalyticsService.h"
+#include "app/services/AnalyticsService.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "player/characters/CharacterInfo.h"

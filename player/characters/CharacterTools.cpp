@@ -1,6 +1,6 @@
 #include "player/characters/CharacterTools.h"
 
-#include "app/GameConstants.h"
+#include "app/services/GameConstants.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

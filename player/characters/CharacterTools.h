@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ItemType.h"
+#include "app/services/ItemType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"

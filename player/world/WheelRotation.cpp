@@ -2,7 +2,7 @@
 
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "player/DriverSeat.h"
+#include "core/components/DriverSeat.h"
 
 void WheelRotation::Start() {
     left_ = Quaternion::AngleAxis(90.0f, Vector3::up);

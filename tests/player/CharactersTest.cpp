@@ -1,5 +1,5 @@
 #include "PlayerScene.h"
-#include "app/AnalyticsService.h"
+#include "app/services/AnalyticsService.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LayerMask.h"

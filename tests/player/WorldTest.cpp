@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Object.h"
-#include "player/DriverSeat.h"
+#include "core/components/DriverSeat.h"
 #include "player/cameras/CameraController.h"
 #include "player/cameras/SeaViewSettings.h"
 #include "player/clouds/CloudsManager.h"
