@@ -10,6 +10,7 @@
 #include "blocks/connections/LineRendererInit.h"
 #include "blocks/logic/Ticker.h"
 #include "core/EventBus.h"
+#include "core/world/SoundsManager.h"
 #include "core/MultiblocksManager.h"
 #include "core/build/BuildController.h"
 #include "core/build/ItemRegistrationTable.h"
@@ -28,6 +29,12 @@
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
 #include "saves/SaveManager.h"
+#include "engine/ui/Image.h"
+#include "player/PlayerDevices.h"
+#include "player/PlayerRig.h"
+#include "player/character/FirstPersonController.h"
+#include "player/input/SmartInputManager.h"
+#include "player/clouds/CloudsManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
 
@@ -67,21 +74,50 @@ void RegisterLineTemplate() {
     });
 }
 
+// White puffs drifting across the sky above the spawn point.
+void AddClouds(const Vector3& spawn) {
+    GameObject* sky = GameObject::Create("CloudsManager");
+    auto* clouds = sky->AddComponent<CloudsManager>();
+    GameObject* from = GameObject::Create("CloudSpawn1", sky->transform());
+    GameObject* to = GameObject::Create("CloudSpawn2", sky->transform());
+    from->transform()->SetPosition(spawn + Vector3(-300, 80, -200));
+    to->transform()->SetPosition(spawn + Vector3(-300, 90, 250));
+    clouds->SpawnPoint1 = from->transform();
+    clouds->SpawnPoint2 = to->transform();
+    clouds->Velocity = {6, 0, 0};
+    clouds->DistanceToDelete = 700;
+    const auto puffMesh = Primitives::Cube({12, 5, 12});
+    auto white = std::make_shared<Material>();
+    white->SetColor(Color(1, 1, 1, 0.9f));
+    for (int i = 0; i < 40; ++i) {
+        GameObject* puff = GameObject::Create("Cloud" + std::to_string(i), sky->transform());
+        puff->AddComponent<MeshFilter>()->SetSharedMesh(puffMesh);
+        puff->AddComponent<MeshRenderer>()->SetSharedMaterial(white);
+        puff->SetActive(false);
+        clouds->InactiveClouds.emplace_back(puff);
+    }
+}
+
 }  // namespace
 
 std::span<const BuildScene::DemoItem> BuildScene::DemoList() { return kDemo; }
 
 void BuildScene::Register() {
     BlockDevices::RegisterAll();  // device hooks first: templates are built with their devices
+    PlayerDevices::RegisterAll();
     ItemTemplates::RegisterAll();
+    PlayerRig::RegisterTemplates();
     SceneManager::RegisterScene(std::string(kName), [] { Build(); });
 }
 
 void BuildScene::Build() {
     BlockDevices::RegisterAll();
+    PlayerDevices::RegisterAll();
     ItemTemplates::RegisterAll();  // templates are dropped by a reset; registering again is harmless
+    PlayerRig::RegisterTemplates();
     RegisterLineTemplate();
     EventBus::Instance();
+    GameObject::Create("SoundsManager")->AddComponent<SoundsManager>();
     GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
@@ -97,10 +133,10 @@ void BuildScene::Build() {
     WorldBuilder::Build(world ? *world : flat);
 
     const Vector3 spawn = world ? world->SpawnPosition : Vector3(0, 1, 0);
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<Camera>();
-    cameraObject->transform()->SetPositionAndRotation(spawn + Vector3(0, 2.5f, -1), Quaternion::Euler(25, 0, 0));
+    if (kWorld == "BigWorld") AddClouds(spawn);
+    // The player's first-person camera is the scene's main camera; the controller waits for the
+    // composition to place the body.
+    const PlayerRig player = PlayerRig::Build(spawn, false);
 
     GameObject* eye = GameObject::Create("BuildEye");
 
@@ -115,13 +151,13 @@ void BuildScene::Build() {
     GameObject* controllerObject = GameObject::Create("BuildController");
     BuildController* controller = controllerObject->AddComponent<BuildController>();
     controller->PointOfViewTransform = eye->transform();
-    // Desktop keys: left click places, "." and "," step through the kinds.
-    controller->InputActions.Place = KeyCode::Mouse0;
-    controller->InputActions.Change = KeyCode::Period;
-    controller->InputActions.ChangeReverse = KeyCode::Comma;
     injectorHolder = composition->AddComponent<DependencyInjector>();
     injectorHolder->BuildController = controller;
     injectorHolder->Camera = eye->transform();
+    injectorHolder->PlayerTransform = player.Root->transform();
+    injectorHolder->PlayerController = player.Controller;
+    injectorHolder->InputManager = player.Input;
+    if (GameObject* crouch = GameObject::Find("Crouch")) injectorHolder->CrouchButtonImage = crouch->GetComponent<Image>();
     injectorHolder->LineTemplate = Resources::Load(std::string(kLineTemplatePath));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;

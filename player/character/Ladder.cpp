@@ -9,3 +9,5 @@ void Ladder::PlayFootstep() {
     ++played_;
     if (AudioSource* s = source_.get(); s && footstep) s->PlayOneShot(footstep);
 }
+
+void Ladder::SetAudioSource(AudioSource* source) { source_ = source; }

@@ -15,7 +15,7 @@ public:
 
     Vector3 up() const;
     // The climber's source that the ladder's steps play on.
-    void SetAudioSource(AudioSource* source) { source_ = source; }
+    void SetAudioSource(AudioSource* source);
     void PlayFootstep();
     int played() const { return played_; }
 
