@@ -16,6 +16,8 @@
 #include "core/build/ItemRegistrationTable.h"
 #include "core/preview/Preview.h"
 #include "core/templates/ItemTemplates.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -72,6 +74,18 @@ void RegisterLineTemplate() {
         go->AddComponent<LineRendererInit>();
         return go;
     });
+}
+
+// A light barrel standing free near the spawn point, for the player to push about.
+void AddLooseBarrel(const Vector3& at) {
+    GameObject* barrel = GameObject::Create("LooseBarrel");
+    barrel->transform()->SetPosition(at);
+    barrel->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cylinder(0.35f, 1.0f));
+    auto paint = std::make_shared<Material>();
+    paint->SetColor(Color(0.7f, 0.2f, 0.1f, 1));
+    barrel->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
+    barrel->AddComponent<BoxCollider>()->SetSize({0.7f, 1.0f, 0.7f});
+    barrel->AddComponent<Rigidbody>()->SetMass(1.0f);
 }
 
 // White puffs drifting across the sky above the spawn point.
@@ -137,6 +151,7 @@ void BuildScene::Build() {
     // The player's first-person camera is the scene's main camera; the controller waits for the
     // composition to place the body.
     const PlayerRig player = PlayerRig::Build(spawn, false);
+    AddLooseBarrel(spawn + Vector3(3.0f, 0.5f, 1.5f));  // clear of the demo machine
 
     GameObject* eye = GameObject::Create("BuildEye");
 

@@ -14,7 +14,6 @@
 #include "app/CreateFoldersIfNotExist.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
-#include "desktop/FreeCamera.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/GlScreenCapture.h"
 #include "desktop/ImGuiUiDrawer.h"
@@ -40,13 +39,8 @@ namespace {
 // (splash, menus, world choice) replaces this when it exists.
 constexpr std::string_view kStartScene = BuildScene::kName;
 
-// Until the player's character and cameras exist, the view flies freely.
-bool OpenStartScene() {
-    if (!SceneManager::LoadScene(kStartScene)) return false;
-    if (Camera* camera = Camera::main(); camera && !camera->GetComponent<FreeCamera>())
-        camera->gameObject()->AddComponent<FreeCamera>();
-    return true;
-}
+// The build scene brings the player: its first-person camera is the main camera.
+bool OpenStartScene() { return SceneManager::LoadScene(kStartScene); }
 
 bool WritePng(const std::string& path, const Texture2D& picture) {
     const std::vector<uint8_t> png = picture.EncodeToPNG();
