@@ -14,6 +14,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
@@ -83,6 +84,7 @@ void FirstPersonController::LoadCharacter() {
         Animator = model->GetComponent<::Animator>();
         if (!Animator) Animator = model->GetComponentInChildren<::Animator>();
         SetLayerRecursively(model, PlayerLayers::Of(PlayerLayers::Player));
+        HideOwnHead();
     }
     LocalPlayerCreatedEventArgs args;
     args.PlayerTransform = transform();
@@ -93,6 +95,14 @@ void FirstPersonController::LoadCharacter() {
         registry->SetLocalPlayer(model);
         registry->SetLocalParentObject(transform());
     }
+}
+
+void FirstPersonController::HideOwnHead() {
+    // The eye sits inside the head: the own view shows the body below it, not the head around it.
+    const ::Animator* anim = Animator.get();
+    Transform* head = anim ? anim->GetBoneTransform(HumanBodyBones::Head) : nullptr;
+    if (!head) return;
+    for (Renderer* r : head->gameObject()->GetComponentsInChildren<Renderer>(true)) r->SetEnabled(false);
 }
 
 void FirstPersonController::Start() {

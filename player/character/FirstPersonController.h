@@ -103,6 +103,7 @@ public:
 
 private:
     void LoadCharacter();
+    void HideOwnHead();
     void PhysicsStep();
     void Look();
     void AnalyseVelocity();

@@ -67,18 +67,25 @@ GameObject* CharacterTemplates::BuildFigure(const CharacterEntry& e) {
                                left ? HumanBodyBones::LeftFoot : HumanBodyBones::RightFoot);
         Box(foot, {0.12f, 0.06f, 0.26f}, {0, -0.03f, 0.06f}, trousers);
     }
-    Transform* spine = Bone("Spine", hips, {0, 0.1f, 0}, a, HumanBodyBones::Spine);
-    Box(spine, {0.36f, 0.2f, 0.2f}, {0, 0.1f, 0}, shirt);
+    // The upper body hangs in a frame turned a quarter about y, so the spine's own z axis points to
+    // the figure's left: the spine modifier's z angles then bend it forwards and back, not sideways.
+    // Below it, lengths read (forward, up, left) of the figure.
+    GameObject* frame = GameObject::Create("SpineFrame", hips);
+    frame->transform()->SetLocalPosition({0, 0.1f, 0});
+    frame->transform()->SetLocalRotation(Quaternion::Euler(0, -90, 0));
+    Transform* spine = Bone("Spine", frame->transform(), {0, 0, 0}, a, HumanBodyBones::Spine);
+    Box(spine, {0.2f, 0.2f, 0.36f}, {0, 0.1f, 0}, shirt);
     Transform* chest = Bone("Chest", spine, {0, 0.2f, 0}, a, HumanBodyBones::Chest);
-    Box(chest, {0.4f, 0.26f, 0.22f}, {0, 0.13f, 0}, shirt);
+    Box(chest, {0.22f, 0.26f, 0.4f}, {0, 0.13f, 0}, shirt);
     Transform* neck = Bone("Neck", chest, {0, 0.28f, 0}, a, HumanBodyBones::Neck);
     Box(neck, {0.1f, 0.08f, 0.1f}, {0, 0.04f, 0}, skin);
     Transform* head = Bone("Head", neck, {0, 0.08f, 0}, a, HumanBodyBones::Head);
-    Box(head, {0.22f, 0.25f, 0.24f}, {0, 0.125f, 0.01f}, skin);
-    if (e.HasHelmet) Box(head, {0.26f, 0.08f, 0.28f}, {0, 0.26f, 0.01f}, Paint(e.Helmet));
+    Box(head, {0.24f, 0.25f, 0.22f}, {0.01f, 0.125f, 0}, skin);
+    if (e.HasHelmet) Box(head, {0.28f, 0.08f, 0.26f}, {0.01f, 0.26f, 0}, Paint(e.Helmet));
     for (int side : {-1, 1}) {
         const bool left = side < 0;
-        Transform* upper = Bone(left ? "LeftUpperArm" : "RightUpperArm", chest, {0.25f * side, 0.24f, 0}, a,
+        // The figure's left is this frame's +z.
+        Transform* upper = Bone(left ? "LeftUpperArm" : "RightUpperArm", chest, {0, 0.24f, -0.25f * side}, a,
                                 left ? HumanBodyBones::LeftUpperArm : HumanBodyBones::RightUpperArm);
         Box(upper, {0.1f, 0.28f, 0.1f}, {0, -0.14f, 0}, shirt);
         Transform* lower = Bone(left ? "LeftLowerArm" : "RightLowerArm", upper, {0, -0.28f, 0}, a,
@@ -86,7 +93,7 @@ GameObject* CharacterTemplates::BuildFigure(const CharacterEntry& e) {
         Box(lower, {0.09f, 0.26f, 0.09f}, {0, -0.13f, 0}, skin);
         Transform* hand = Bone(left ? "LeftHand" : "RightHand", lower, {0, -0.26f, 0}, a,
                                left ? HumanBodyBones::LeftHand : HumanBodyBones::RightHand);
-        Box(hand, {0.08f, 0.1f, 0.05f}, {0, -0.05f, 0}, skin);
+        Box(hand, {0.05f, 0.1f, 0.08f}, {0, -0.05f, 0}, skin);
     }
 
     root->AddComponent<CharacterIK>();
