@@ -31,7 +31,6 @@
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
 #include "saves/SaveManager.h"
-#include "engine/ui/Image.h"
 #include "player/PlayerDevices.h"
 #include "player/PlayerRig.h"
 #include "player/character/FirstPersonController.h"
@@ -172,7 +171,6 @@ void BuildScene::Build() {
     injectorHolder->PlayerTransform = player.Root->transform();
     injectorHolder->PlayerController = player.Controller;
     injectorHolder->InputManager = player.Input;
-    if (GameObject* crouch = GameObject::Find("Crouch")) injectorHolder->CrouchButtonImage = crouch->GetComponent<Image>();
     injectorHolder->LineTemplate = Resources::Load(std::string(kLineTemplatePath));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;

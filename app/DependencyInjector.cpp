@@ -39,6 +39,8 @@
 #include "engine/scene/Waits.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
 #include "online/session/GroupsManager.h"
@@ -382,6 +384,10 @@ void DependencyInjector::UpdateCrouchIcon(bool crouched) {
 
 void DependencyInjector::WirePlayer() {
     if (SmartInputManager* input = InputManager.get()) input->m_BuildController = BuildController;
+    // The on-screen crouch button of the touch-controls layer the input manager put in the scene.
+    if (!CrouchButtonImage)
+        if (TouchControl* crouch = TouchControls::Find(::Actions{}.crouch))
+            CrouchButtonImage = crouch->gameObject()->GetComponent<Image>();
     crouchedSub_.Reset();
     if (FirstPersonController* fpc = PlayerController.get()) {
         Ref<DependencyInjector> self(this);

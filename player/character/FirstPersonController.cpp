@@ -358,6 +358,8 @@ void FirstPersonController::SendDamage(int damage) {
 void FirstPersonController::OnTriggerEnter(Collider& other) {
     Ladder* ladder = other.gameObject()->GetComponent<Ladder>();
     if (!ladder || !canClimb) return;
+    std::erase_if(ladders_, [ladder](const Ref<Ladder>& l) { return !l || l.get() == ladder; });
+    ladders_.emplace_back(ladder);
     ladder_ = ladder;
     if (isCrouched_) ToggleCrouch();
     ladder->SetAudioSource(GetComponent<AudioSource>());
@@ -367,7 +369,14 @@ void FirstPersonController::OnTriggerEnter(Collider& other) {
 }
 
 void FirstPersonController::OnTriggerExit(Collider& other) {
-    if (!other.gameObject()->GetComponent<Ladder>() || !isClimbing_) return;
+    Ladder* ladder = other.gameObject()->GetComponent<Ladder>();
+    if (!ladder || !isClimbing_) return;
+    std::erase_if(ladders_, [ladder](const Ref<Ladder>& l) { return !l || l.get() == ladder; });
+    // A ladder of several pieces: leaving one piece while still in the next keeps the climb.
+    if (!ladders_.empty()) {
+        ladder_ = ladders_.back();
+        return;
+    }
     ladder_ = nullptr;
     isClimbing_ = false;
 }

@@ -125,6 +125,7 @@ private:
     Ref<HeadBob> headBob_;
     Ref<Transform> camera_;
     Ref<Ladder> ladder_;
+    std::vector<Ref<Ladder>> ladders_;  // ladder triggers the capsule is in, last entered last
 
     float standingHeight_ = 2.0f;
     Vector3 standingCenter_;
