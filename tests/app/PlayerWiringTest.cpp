@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/BuildScene.h"
 #include "app/DependencyInjector.h"
@@ -12,6 +13,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSettings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -181,6 +183,71 @@ TEST_F(PlayerWiring, TheMapViewPansByOneFingerOnTheDragPlane) {
     EXPECT_LT(CameraController::inst->pendingMove().x, -1.0f);  // the world follows the finger
     l->OnPointerUp(e);
     EXPECT_EQ(touch->checkFingerDown(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The build scene played as a newcomer would: walk, run, jump, crouch, look down at the body,
+// push the loose barrel.
+TEST_F(PlayerWiring, TheBuildSceneIsWalkedAsANewcomerWould) {
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    auto* fpc = GameObject::FindObjectOfType<FirstPersonController>();
+    ASSERT_NE(fpc, nullptr);
+    Steps(40);
+    ASSERT_TRUE(fpc->isGrounded());
+    auto press = [](KeyCode k) {
+        InputInjector::KeyDown(k);
+        Steps(1);
+        InputInjector::KeyUp(k);
+    };
+    auto walked = [&](std::initializer_list<KeyCode> keys, float seconds) {
+        for (KeyCode k : keys) InputInjector::KeyDown(k);
+        const Vector3 start = fpc->transform()->position();
+        Steps(int(seconds / 0.02f));
+        for (KeyCode k : keys) InputInjector::KeyUp(k);
+        Steps(5);
+        return Vector3::Distance(fpc->transform()->position(), start);
+    };
+    EXPECT_GT(walked({KeyCode::S}, 1.0f), 2.0f);  // backwards, away from the demo machine
+    EXPECT_GT(walked({KeyCode::S, KeyCode::LeftShift}, 0.5f), 1.0f);
+    press(KeyCode::Space);
+    Steps(5);
+    EXPECT_FALSE(fpc->isGrounded());
+    Steps(50);
+    ASSERT_TRUE(fpc->isGrounded());
+    press(KeyCode::C);
+    Steps(30);
+    EXPECT_TRUE(fpc->isCrouched());
+    press(KeyCode::C);
+    Steps(30);
+    EXPECT_FALSE(fpc->isCrouched());
+
+    // Looking down shows the own chest in the view.
+    for (int i = 0; i < 10; ++i) {
+        InputInjector::AddMouseMotion({0, -200});
+        Steps(1);
+    }
+    Steps(2);
+    EXPECT_FLOAT_EQ(fpc->lookRotation.y, -65.0f);
+    Animator* body = fpc->Animator.get();
+    ASSERT_NE(body, nullptr);
+    const Vector3 chest = body->GetBoneTransform(HumanBodyBones::Chest)->position();
+    const Vector3 seen = Camera::main()->WorldToViewportPoint(chest);
+    EXPECT_GT(seen.z, 0.0f);
+    EXPECT_GT(seen.y, -0.2f);
+    EXPECT_LT(seen.y, 0.6f);
+
+    // The loose barrel by the spawn gets pushed.
+    GameObject* barrel = GameObject::Find("LooseBarrel");
+    ASSERT_NE(barrel, nullptr);
+    const Vector3 to = barrel->transform()->position() - fpc->transform()->position();
+    fpc->lookRotation = {std::atan2(to.x, to.z) * Mathf::Rad2Deg, 0};
+    const Vector3 before = barrel->transform()->position();
+    walked({KeyCode::W}, 3.0f);
+    EXPECT_GT(Vector3::Distance(barrel->transform()->position(), before), 0.5f);
 }
 
 }  // namespace
