@@ -24,7 +24,7 @@
 #include "player/character/FootstepSounds.h"
 #include "player/character/HeadBob.h"
 #include "player/character/IDamageReceiver.h"
-#include "player/characters/CharacterTemplates.h"
+#include "player/PlayerRig.h"
 #include "player/input/SmartInputManager.h"
 #include "tests/engine/platform/TempDir.h"
 
@@ -50,7 +50,7 @@ protected:
         Time::SetTimeScale(1.0f);
         Cursor::SetLockState(CursorLockMode::None);
         Cursor::SetVisible(true);
-        CharacterTemplates::Register();
+        PlayerRig::RegisterTemplates();
     }
     void TearDown() override {
         Engine::Reset();
@@ -78,27 +78,12 @@ protected:
         return g;
     }
 
-    // The player as the build scene makes it: capsule 1.8 m, input, controller, head bob, sounds
-    // and a camera child; `feet` is where it stands.
+    // The player as the build scene makes it (PlayerRig), standing at `feet`, with a damage log.
     FirstPersonController* MakePlayer(const Vector3& feet = {0, 0.05f, 0}) {
-        if (!GameObject::FindObjectOfType<TouchControlsLayer>(true))
-            GameObject::Create("TouchControls")->AddComponent<TouchControlsLayer>();
-        GameObject* p = GameObject::Create("Player");
-        p->SetActive(false);
-        p->transform()->SetPosition(feet);
-        auto* cc = p->AddComponent<CharacterController>();
-        cc->SetHeight(1.8f);
-        cc->SetRadius(0.35f);
-        cc->SetCenter({0, 0.9f, 0});
-        p->AddComponent<AudioSource>();
-        p->AddComponent<HeadBob>();
-        p->AddComponent<FootstepSounds>();
-        damage = p->AddComponent<DamageLog>();
-        fpc = p->AddComponent<FirstPersonController>();
-        input = p->AddComponent<SmartInputManager>();
-        GameObject* cam = GameObject::Create("Camera", p->transform());
-        cam->AddComponent<Camera>();
-        p->SetActive(true);
+        const PlayerRig rig = PlayerRig::Build(feet);
+        damage = rig.Root->AddComponent<DamageLog>();
+        fpc = rig.Controller;
+        input = rig.Input;
         return fpc;
     }
 
