@@ -13,6 +13,9 @@
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSettings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -137,6 +140,11 @@ TEST_F(PlayerWiring, APlacedLadderIsClimbed) {
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({0, 2, 2.6f});
     wall->AddComponent<BoxCollider>()->SetSize({4, 4, 0.5f});
+    // The building tools' rays aim at the rails, not at the climbing volume around them.
+    RaycastHit aim;
+    ASSERT_TRUE(Physics::Raycast({0, 0.3f, 0}, Vector3::forward, aim, 10.0f));
+    EXPECT_NE(aim.collider()->gameObject()->name(), "LadderTrigger");
+    EXPECT_GT(aim.distance, 1.9f);
     const PlayerRig rig = PlayerRig::Build({0, 0.05f, 0});
     Steps(10);
     InputInjector::KeyDown(KeyCode::W);
