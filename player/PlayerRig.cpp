@@ -1,8 +1,13 @@
 #include "player/PlayerRig.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Random.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -38,6 +43,31 @@ GameObject* BuildTouchControls() {
     return layer;
 }
 
+// A short thud of filtered noise: the step sounds of the built-in characters (no recorded assets).
+std::shared_ptr<const AudioClip> Thud(const char* name, float seconds, float lowPass, float volume, uint32_t seed) {
+    constexpr int kRate = 22050;
+    const int frames = static_cast<int>(seconds * kRate);
+    std::vector<float> samples(static_cast<size_t>(frames));
+    Random noise(seed);
+    float y = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        const float t = float(i) / float(frames);
+        y += lowPass * (noise.Range(-1.0f, 1.0f) - y);
+        samples[static_cast<size_t>(i)] = y * volume * (1.0f - t) * (1.0f - t);
+    }
+    return AudioClip::Create(name, std::move(samples), 1, kRate);
+}
+
+void GiveStepSounds(FootstepSounds& sounds) {
+    static const std::vector<std::shared_ptr<const AudioClip>> steps{Thud("Step1", 0.09f, 0.25f, 0.5f, 11),
+                                                                     Thud("Step2", 0.09f, 0.3f, 0.5f, 23)};
+    static const auto jump = Thud("Jump", 0.12f, 0.15f, 0.4f, 37);
+    static const auto land = Thud("Land", 0.18f, 0.1f, 0.8f, 41);
+    sounds.footsteps = steps;
+    sounds.jump = jump;
+    sounds.land = land;
+}
+
 }  // namespace
 
 void PlayerRig::RegisterTemplates() {
@@ -56,7 +86,7 @@ PlayerRig PlayerRig::Build(const Vector3& feet, bool controllerEnabled) {
     cc->SetCenter({0, 0.9f, 0});
     p->AddComponent<AudioSource>();
     p->AddComponent<HeadBob>();
-    p->AddComponent<FootstepSounds>();
+    GiveStepSounds(*p->AddComponent<FootstepSounds>());
     p->AddComponent<PlayerSingleton>();
     rig.Controller = p->AddComponent<FirstPersonController>();
     rig.Controller->cameraOffset = {0, -0.15f, 0};  // eyes 1.65 m up

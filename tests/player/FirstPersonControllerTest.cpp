@@ -338,3 +338,23 @@ TEST_F(Controller, CreationLoadsTheChosenCharacterAndAnnouncesTheLocalPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Controller, StepsSoundOnTheHeadBobCycleAndALandingSoundsOnce) {
+    Ground();
+    MakePlayer({0, 0.5f, 0});
+    auto* sounds = fpc->GetComponent<FootstepSounds>();
+    Seconds(0.5f);
+    EXPECT_EQ(sounds->played(), 1);  // the landing from half a metre
+    Seconds(1.0f);
+    EXPECT_EQ(sounds->played(), 1) << "standing still makes no steps";
+    Hold({KeyCode::W});
+    Seconds(2.0f);
+    Release({KeyCode::W});
+    // 4.25 m/s over a 1.6 m cycle, a step every half cycle: about 10 in 2 s.
+    EXPECT_GE(sounds->played() - 1, 8);
+    EXPECT_LE(sounds->played() - 1, 12);
+}
+
+}  // namespace
