@@ -21,7 +21,6 @@
 #include "core/events/StringEventArgs.h"
 #include "core/events/ToolChangedArgs.h"
 #include "core/events/ValueSetEventArgs.h"
-#include "engine/ui/TouchControls.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Debug.h"
@@ -30,6 +29,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchControls.h"
 
 namespace {
 
