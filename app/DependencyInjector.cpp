@@ -44,6 +44,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
 #include "online/session/GroupsManager.h"
@@ -51,6 +54,8 @@
 #include "player/BlockPlacementTool.h"
 #include "player/CameraItemTool.h"
 #include "player/EmptyHandTool.h"
+#include "player/character/FirstPersonController.h"
+#include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 #include "saves/restore/LevelRestoreHooks.h"
 #include "saves/restore/LevelRestorer.h"
@@ -300,6 +305,8 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
     hooks.PlacePlayer = [self](const Vector3& position, const Quaternion& rotation) {
         if (!self) return;
         if (Transform* player = self->PlayerTransform.get()) player->SetPositionAndRotation(position, rotation);
+        // Only now: a controller running before would move the body from where it was built.
+        self->EnablePlayer();
     };
     hooks.SetQuickAccess = [self](const std::vector<int32_t>& slots) {
         if (self && self->QuickAccess) self->QuickAccess->Assign(slots);
@@ -390,9 +397,34 @@ void DependencyInjector::InstallHooks() {
     };
 }
 
+void DependencyInjector::UpdateCrouchIcon(bool crouched) {
+    if (Image* image = CrouchButtonImage.get()) image->SetSprite(crouched ? StandUpIcon : CrouchIcon);
+}
+
+void DependencyInjector::WirePlayer() {
+    if (SmartInputManager* input = InputManager.get()) input->m_BuildController = BuildController;
+    // The on-screen crouch button of the touch-controls layer the input manager put in the scene.
+    if (!CrouchButtonImage)
+        if (TouchControl* crouch = TouchControls::Find(::Actions{}.crouch))
+            CrouchButtonImage = crouch->gameObject()->GetComponent<Image>();
+    crouchedSub_.Reset();
+    if (FirstPersonController* fpc = PlayerController.get()) {
+        Ref<DependencyInjector> self(this);
+        crouchedSub_ = fpc->AddCrouchedChangedListener([self](bool crouched) {
+            if (DependencyInjector* d = self.get()) d->UpdateCrouchIcon(crouched);
+        });
+        UpdateCrouchIcon(fpc->isCrouched());
+    }
+}
+
+void DependencyInjector::EnablePlayer() {
+    if (FirstPersonController* fpc = PlayerController.get()) fpc->SetEnabled(true);
+}
+
 void DependencyInjector::Awake() {
     InstallHooks();
     SetupTools();
+    WirePlayer();
 }
 
 void DependencyInjector::Start() {
@@ -403,6 +435,7 @@ void DependencyInjector::Start() {
         StartCoroutine(restorer_->LoadLevelRoutine());
     } else {
         StartCoroutine(RegisterGroundRootNextFrame());
+        EnablePlayer();  // a new game: the body stands where the scene put it
     }
     playerCreatedSub_ = EventBus::AddListener(
         "OnLocalPlayerCreated",
@@ -420,5 +453,6 @@ void DependencyInjector::Start() {
 void DependencyInjector::OnDestroy() {
     playerCreatedSub_.Reset();
     loadBlueprintSub_.Reset();
+    crouchedSub_.Reset();
     if (ConnectionRules::Instance() == ConnectionRules.get()) ConnectionRules::SetInstance(nullptr);
 }

@@ -21,7 +21,6 @@
 #include "core/events/StringEventArgs.h"
 #include "core/events/ToolChangedArgs.h"
 #include "core/events/ValueSetEventArgs.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Debug.h"
@@ -30,6 +29,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchControls.h"
 
 namespace {
 
@@ -419,11 +419,11 @@ void BuildController::Update() {
     if (pressed && !pushControlPressed_) PushButtonDown();
     else if (!pressed && pushControlPressed_) PushButtonUp();
     pushControlPressed_ = pressed;
-    auto down = [](const std::optional<KeyCode>& key) { return key && Input::GetKeyDown(*key); };
-    if (down(InputActions.Place)) Place();
-    if (down(InputActions.Change)) Change();
-    if (down(InputActions.ChangeReverse)) ChangeReverse();
-    if (down(InputActions.Delete)) Delete();
+    auto down = [](std::string_view name) { return TouchControls::GetButton(name, ActionEvent::Down); };
+    if (down(InputActions.place)) Place();
+    if (down(InputActions.delete_)) Delete();
+    if (down(InputActions.change)) Change();
+    if (down(InputActions.changeReverse)) ChangeReverse();
     if (IBuildTool* tool = CurrentTool()) tool->Tick();
 }
 

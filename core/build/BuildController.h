@@ -9,7 +9,7 @@
 
 #include "app/services/ItemType.h"
 #include "core/build/BuildDeviceHooks.h"
-#include "engine/input/KeyCode.h"
+#include "core/input/Actions.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -23,11 +23,6 @@ class MultiBlock;
 class SeatController;
 class Text;
 struct RaycastHit;
-
-// Keys of the build actions; an unset action is not polled.
-struct BuildInputActions {
-    std::optional<KeyCode> Place, Change, ChangeReverse, Delete;
-};
 
 // The local player's hand: the registry of tools by item kind, the selected kind, place/delete
 // requests turned into tool actions on the next physics step, and the device buttons offered for what
@@ -74,7 +69,9 @@ public:
     Ref<GameObject> MissingModButton;
     std::string ItemData;
     bool IsDeleting = false;
-    BuildInputActions InputActions;
+    // The named actions of the input table; this controller reads their on-screen buttons (the keys
+    // come through the input manager's bindings).
+    ::Actions InputActions;
 
     // Adds the tool of a kind. A kind registers once: a second tool is refused (logged error, false).
     bool SetupTool(ItemType type, std::shared_ptr<IBuildTool> tool);
