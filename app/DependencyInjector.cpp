@@ -37,6 +37,7 @@
 #include "core/inventory/InventoryItemList.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "core/preview/PlacementPreview.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -380,6 +381,14 @@ void DependencyInjector::InstallHooks() {
         if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root.GUID.ToString());
     };
     RootHooks::GroundRoot = [] { return SaveManager::Instance().GroundRoot.get(); };
+    RootHooks::SuspensionJoint = [](const MultiBlock& item) {
+        RootHooks::SuspensionJointInfo info;
+        if (const auto* suspension = item.GetComponentInChildren<Suspension>(true)) {
+            info.joint = suspension->ConfigurableJoint.get();
+            info.savedAnchor = suspension->SavedAnchor;
+        }
+        return info;
+    };
 
     OnlineHooks::LocalActorNumber = []() -> std::optional<int32_t> {
         const OnlinePlayManager* session = OnlinePlayManager::Instance();

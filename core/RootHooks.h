@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "engine/math/Vector3.h"
 
+class ConfigurableJoint;
 class MultiBlock;
 class Root;
 
@@ -15,7 +15,11 @@ struct RootHooks {
     static inline std::function<void(Root&)> RemoveFromMassService;  // from Root::OnDestroy
     static inline std::function<void(Root&)> RemoveFromRegistry;     // from Root::OnDestroy, last
     static inline std::function<Root*()> GroundRoot;                 // the world's ground Root, or null
-    // The saved anchor of the suspension device on a Suspension item (the connected anchor point in
-    // its carrying Root's frame), or none.
-    static inline std::function<std::optional<Vector3>(const MultiBlock&)> SuspensionAnchor;
+    // The joint of the suspension device on a Suspension item (it sits on the second base's Root, not
+    // under the item) and its saved anchor: the connected anchor point in its carrying Root's frame.
+    struct SuspensionJointInfo {
+        ConfigurableJoint* joint = nullptr;
+        Vector3 savedAnchor;
+    };
+    static inline std::function<SuspensionJointInfo(const MultiBlock&)> SuspensionJoint;
 };

@@ -146,13 +146,12 @@ TEST_F(RootGrid, MoveMultiblockToGivesASuspensionJointItsOwnAnchor) {
     GameObject* secondBase = GameObject::Create("SecondBase");
     secondBase->AddComponent<Rigidbody>();
     auto* joint = secondBase->AddComponent<ConfigurableJoint>();
-    secondBase->transform()->SetParent(suspension->transform(), false);
     source->SuspensionJoints.emplace_back(joint);
     const Vector3 own(0.25f, 1.5f, -0.75f);
-    const auto before = RootHooks::SuspensionAnchor;
-    RootHooks::SuspensionAnchor = [&](const MultiBlock& item) -> std::optional<Vector3> {
-        if (&item == suspension) return own;
-        return std::nullopt;
+    const auto before = RootHooks::SuspensionJoint;
+    RootHooks::SuspensionJoint = [&](const MultiBlock& item) {
+        if (&item == suspension) return RootHooks::SuspensionJointInfo{joint, own};
+        return RootHooks::SuspensionJointInfo{};
     };
 
     source->MoveMultiblockTo(*suspension, *target);
@@ -167,7 +166,7 @@ TEST_F(RootGrid, MoveMultiblockToGivesASuspensionJointItsOwnAnchor) {
     target->MoveMultiblockTo(*suspension, *source);
     EXPECT_EQ(joint->connectedAnchor(), Vector3(1, 1, 1));
     EXPECT_EQ(joint->connectedBody(), source->Rigidbody.get());
-    RootHooks::SuspensionAnchor = before;
+    RootHooks::SuspensionJoint = before;
 }
 
 TEST_F(RootGrid, BusyWhileSeparatingOrDeleting) {
