@@ -30,6 +30,8 @@
 #include "core/build/BuildController.h"
 #include "core/bearings/JointData.h"
 #include "core/build/BuildDeviceHooks.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 #include "core/connections/Connection.h"
 #include "core/events/BuildControllerEventArgs.h"
 #include "core/events/RootEventArgs.h"
@@ -37,8 +39,10 @@
 #include "core/inventory/InventoryItemList.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "core/preview/PlacementPreview.h"
+#include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
+#include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
@@ -51,10 +55,12 @@
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
 #include "online/session/GroupsManager.h"
+#include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "player/BlockPlacementTool.h"
 #include "player/CameraItemTool.h"
 #include "player/EmptyHandTool.h"
+#include "player/SeatController.h"
 #include "player/character/FirstPersonController.h"
 #include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
@@ -403,6 +409,40 @@ void DependencyInjector::InstallHooks() {
     };
     OnlineHooks::SetGroup = [](int32_t onlineRootId, int32_t group) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(onlineRootId, group);
+    };
+    OnlineHooks::SetOwner = [](int32_t group, int32_t actor) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->SetOwner(group, actor);
+    };
+    OnlineHooks::RemoveRootFromGroup = [](int32_t onlineRootId, int32_t group) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->RemoveRootFromGroup(onlineRootId, group);
+    };
+    OnlineHooks::Divide = [](Rigidbody& body) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->Divide(body);
+    };
+    OnlineHooks::DetachCharacterModelFromDriverSeat = [](DriverSeat& seat) {
+        if (OnlinePlayManager* session = OnlinePlayManager::Instance()) session->DetachCharacterModelFromDriverSeat(seat);
+    };
+    OnlineHooks::DetachCharacterModelFromPassengerSeat = [](PassengerSeat& seat) {
+        if (OnlinePlayManager* session = OnlinePlayManager::Instance()) session->DetachCharacterModelFromPassengerSeat(seat);
+    };
+    OnlineHooks::SyncTintMaterial = [](int which) -> std::shared_ptr<Material> {
+        const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
+        if (!roots) return nullptr;
+        if (which == 2) return roots->NotSyncedEffectMaterial_RootLoaded;
+        if (which == 1) return roots->NotSyncedEffectMaterial_ChunkLoaded;
+        return roots->NotSyncedEffectMaterial_ChunkNotLoaded;
+    };
+
+    RootHooks::Disconnect = [](Connection& from, Connection& to) {
+        if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->Disconnect(from, to);
+    };
+    RootHooks::HasLinkedDevice = [](const MultiBlock& item) {
+        const GameObject& go = *item.gameObject();
+        return go.GetComponentInChildren<GasEngine>(true) || go.GetComponentInChildren<JetEngine>(true) ||
+               go.GetComponentInChildren<Switcher>(true) || go.GetComponentInChildren<::PushButton>(true);
+    };
+    RootHooks::LeaveSeat = [] {
+        if (SeatController* seats = SeatController::Instance()) seats->ToggleSeat(false);
     };
 }
 

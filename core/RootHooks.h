@@ -4,8 +4,10 @@
 
 #include "engine/math/Vector3.h"
 
+class Connection;
 class ConfigurableJoint;
 class MultiBlock;
+class Rigidbody;
 class Root;
 
 // Services above the model that a Root reports to: the mass service, the registry of Roots and the
@@ -22,4 +24,18 @@ struct RootHooks {
         Vector3 savedAnchor;
     };
     static inline std::function<SuspensionJointInfo(const MultiBlock&)> SuspensionJoint;
+
+    // Removal: the connection rules' Disconnect (from, to).
+    static inline std::function<void(Connection& from, Connection& to)> Disconnect;
+    // The other half of a suspension: a suspension's second base item or a second base's suspension
+    // item, or null; with `unlink` the two forget each other.
+    static inline std::function<MultiBlock*(MultiBlock& item, bool unlink)> SuspensionPartner;
+    // Whether the item carries one of the devices whose signal links go when it is deleted
+    // (engines, switches, push buttons, sensors).
+    static inline std::function<bool(const MultiBlock& item)> HasLinkedDevice;
+    // The local player's seat controller leaves its seat (ToggleSeat(false)).
+    static inline std::function<void()> LeaveSeat;
+    // The gravity tool: follow a body that a split made from a held Root, and regroup what it holds.
+    static inline std::function<void(Rigidbody&)> TrackRigidbody;
+    static inline std::function<void()> SeparateControl;
 };

@@ -13,6 +13,7 @@
 #include "core/components/DriverSeat.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/PassengerSeat.h"
+#include "core/events/CannonShotEventArgs.h"
 #include "core/events/DriverSeatEventArgs.h"
 #include "core/events/EngineEventArgs.h"
 #include "core/events/ItemTypeArgs.h"
@@ -409,6 +410,12 @@ void BuildController::UpdateLookAtButtons() {
 
 void BuildController::Start() {
     Invoke([this] { Announce(); }, 0.2f);
+    cannonSub_ = EventBus::AddListener(
+        "OnCannonShoot",
+        [this](const EventArgs& e) {
+            if (const auto* shot = e.As<CannonShotEventArgs>()) DeleteFixedCommon(shot->Muzzle, shot->RayLength, shot->RecoilForce);
+        },
+        this);
 }
 
 void BuildController::Update() {
@@ -434,8 +441,8 @@ void BuildController::FixedUpdate() {
         EventBus::DispatchEvent("LocalPlayerToolUsed");
         placeRequested_ = false;
     } else if (deleteRequested_) {
-        // The delete queue takes it from here once it exists; the request is consumed either way.
         deleteRequested_ = false;
+        DeleteFixedCommon(PointOfViewTransform.get(), kRayLength, 0.0f);
     }
     if (TutorialRuns()) {
         const Transform* eye = PointOfViewTransform.get();
@@ -453,5 +460,6 @@ void BuildController::FixedUpdate() {
 }
 
 void BuildController::OnDestroy() {
+    cannonSub_.Reset();
     if (IBuildTool* tool = CurrentTool()) tool->Exit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,13 +10,17 @@
 #include <string_view>
 
 #include "app/services/ItemType.h"
+#include "core/Subscription.h"
 #include "core/build/BuildDeviceHooks.h"
 #include "core/input/Actions.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
 class AudioSource;
+class Bearing;
 class CarController;
 class Collider;
 class ConnectionRules;
@@ -23,6 +29,25 @@ class MultiBlock;
 class SeatController;
 class Text;
 struct RaycastHit;
+
+// A delete gesture or shot waiting for the running deletion to end.
+struct DeleteByHitRequest {
+    Vector3 Direction;
+    float Force = 0;
+    RaycastHit Hit;
+    int Tries = 0;
+};
+
+// An item deletion waiting for a busy Root or the running deletion. The three lists are the split
+// identities a peer reported (none for local deletions).
+struct DeleteRequest {
+    Ref<::MultiBlock> MultiBlock;
+    std::vector<std::string> NewRootGuids;
+    std::vector<int32_t> NewRootIds;
+    std::vector<int32_t> NewGroupIds;
+    bool Announce = false;
+    int Tries = 0;
+};
 
 // The local player's hand: the registry of tools by item kind, the selected kind, place/delete
 // requests turned into tool actions on the next physics step, and the device buttons offered for what
@@ -115,6 +140,22 @@ public:
     // Seats the local player in the item's seat (also used by the online character set-up).
     static void PutLocalPlayerToSeat(std::string_view guidText);
 
+    // Deleting. One Root deletion at a time (IsDeleting, cleared only by its completion); what comes
+    // meanwhile waits in the two queues, which DelayedDeleteRequests drains one of each per step.
+    std::deque<DeleteByHitRequest> DeleteByHitInfoRequests;
+    std::deque<DeleteRequest> DeleteMultiblockRequests;
+    static constexpr size_t DeleteRequestsQueueLimit = 5;
+    static constexpr int RequestTriesLimit = 10;
+    // What a ray from the origin along its forward hits.
+    void DeleteFixedCommon(const Transform* origin, float range, float force);
+    void DeleteByHitInfo(const RaycastHit& hit, const Vector3& direction, float force, int tries);
+    void DeleteMultiblock(::MultiBlock* item, bool announce, std::vector<std::string> newRootGuids,
+                          std::vector<int32_t> newRootIds, std::vector<int32_t> newGroupIds, int tries);
+    void DeleteBearing(Bearing& bearing);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -138,6 +179,13 @@ private:
     ItemType selectedTool_ = ItemType::WoodBlock;
     bool placeRequested_ = false;
     bool deleteRequested_ = false;
+    bool AlreadyQueued(const ::MultiBlock* item) const;
+    void QueueRequest(DeleteRequest request);
+    void AddDeleteListeners();
+    void AddBuildListeners();
+
+    std::vector<Subscription> listeners_;  // while enabled
+    Subscription cannonSub_;                // from Start to destroy
     Ref<Component> pressedButton_;
     bool pushControlPressed_ = false;  // the push-button control's state last frame
 };
