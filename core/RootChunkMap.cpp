@@ -164,19 +164,24 @@ std::vector<MultiBlock*> RootChunkMesh::GetMultiBlocks() const {
 
 int32_t RootChunkMesh::GetChunkHash() {
     if (!HashDirty) return CachedHash;
+    std::vector<int32_t> hashes;
+    for (MultiBlock* item : GetMultiBlocks()) hashes.push_back(item->GetHash());
+    CachedHash = CombineItemHashes(hashes, HashText);
+    HashDirty = false;
+    return CachedHash;
+}
+
+int32_t RootChunkMesh::CombineItemHashes(const std::vector<int32_t>& itemHashes, std::string& hashText) {
     int32_t x = 0;
     std::string parts;
-    for (MultiBlock* item : GetMultiBlocks()) {
-        const int32_t h = item->GetHash();
+    for (const int32_t h : itemHashes) {
         x ^= h;
         if (!parts.empty()) parts += ",";
         parts += std::to_string(h);
     }
     const std::string text = std::to_string(x);
-    CachedHash = TextHash::Of(text);
-    HashText = text + "{" + parts + "}";
-    HashDirty = false;
-    return CachedHash;
+    hashText = text + "{" + parts + "}";
+    return TextHash::Of(text);
 }
 
 void RootChunkMesh::MarkModified() {

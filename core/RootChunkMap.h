@@ -53,6 +53,9 @@ public:
     // All items: kinds in map order, each kind's in arrival order.
     std::vector<MultiBlock*> GetMultiBlocks() const;
     int32_t GetChunkHash();
+    // The chunk hash of items with these hashes: the text hash of their XOR in decimal; `hashText`
+    // gets that text, "{", the hashes joined by "," and "}".
+    static int32_t CombineItemHashes(const std::vector<int32_t>& itemHashes, std::string& hashText);
     void MarkModified();
     void ShowNotSyncedEffect();
     void HideNotSyncedEffect();
