@@ -30,6 +30,8 @@
 #include "core/build/BuildController.h"
 #include "core/bearings/JointData.h"
 #include "core/build/BuildDeviceHooks.h"
+#include "core/build/BuildToolHooks.h"
+#include "core/build/IBuildTool.h"
 #include "core/components/DriverSeat.h"
 #include "core/components/PassengerSeat.h"
 #include "core/connections/Connection.h"
@@ -440,6 +442,25 @@ void DependencyInjector::InstallHooks() {
         const GameObject& go = *item.gameObject();
         return go.GetComponentInChildren<GasEngine>(true) || go.GetComponentInChildren<JetEngine>(true) ||
                go.GetComponentInChildren<Switcher>(true) || go.GetComponentInChildren<::PushButton>(true);
+    };
+    BuildToolHooks::PlacementTemplate = [](const IBuildTool& tool) -> std::optional<std::string> {
+        if (const auto* placement = dynamic_cast<const BlockPlacementTool*>(&tool)) return placement->TemplatePath;
+        return std::nullopt;
+    };
+    BuildToolHooks::AttachToBearing = &BlockPlacementTool::AttachToBearing;
+    BuildToolHooks::InitModItem = [](MultiBlock& item, const std::string& uuid, const std::string& name,
+                                     const std::string& info) {
+        SimpleModBlock* mod = item.GetComponentInChildren<SimpleModBlock>(true);
+        if (!mod) return;
+        mod->UUID = uuid;  // its Init comes with the mod block's own behaviour
+        mod->ModName = name;
+        mod->ModInfo = info;
+    };
+    BuildToolHooks::ConnectByGuid = [](std::string_view a, std::string_view b) {
+        if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->ConnectByGuid(a, b);
+    };
+    BuildToolHooks::DisconnectByGuid = [](std::string_view a, std::string_view b) {
+        if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->DisconnectByGuid(a, b);
     };
     RootHooks::LeaveSeat = [] {
         if (SeatController* seats = SeatController::Instance()) seats->ToggleSeat(false);

@@ -1,7 +1,8 @@
 #include "core/RootChunkMap.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 #include "core/Block.h"
 #include "core/MultiBlock.h"
@@ -81,6 +82,7 @@ void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
         std::vector<CombineInstance> Parts;
     };
     std::vector<Group> groups;
+    std::map<std::pair<const Material*, MaterialKind>, size_t> groupOf;  // group index + 1
     PaintMaterialCache& cache = PaintMaterialCache::Instance();
     for (const auto& ref : list->second) {
         const MultiBlock* item = ref.get();
@@ -92,15 +94,20 @@ void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
             const MeshFilter* source = renderer->GetComponent<MeshFilter>();
             if (!material || !source || !source->sharedMesh()) continue;
             const MaterialKind materialKind = i < item->MaterialTypes.size() ? item->MaterialTypes[i] : MaterialKind::Paintable;
-            const MaterialSnapshot snapshot(materialKind, *material);
-            std::shared_ptr<Material> shared = cache.Get(snapshot);
-            if (!shared) {
-                cache.Set(snapshot, std::make_shared<Material>(*material));
-                shared = cache.Get(snapshot);
+            // Items share their materials: one snapshot per material and kind per rebuild.
+            auto& index = groupOf[{material.get(), materialKind}];
+            if (index == 0) {
+                const MaterialSnapshot snapshot(materialKind, *material);
+                std::shared_ptr<Material> shared = cache.Get(snapshot);
+                if (!shared) {
+                    cache.Set(snapshot, std::make_shared<Material>(*material));
+                    shared = cache.Get(snapshot);
+                }
+                auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.Look == snapshot.Hash(); });
+                if (group == groups.end()) group = groups.insert(groups.end(), Group{snapshot.Hash(), shared, {}});
+                index = static_cast<size_t>(group - groups.begin()) + 1;
             }
-            auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.Look == snapshot.Hash(); });
-            if (group == groups.end()) group = groups.insert(groups.end(), Group{snapshot.Hash(), shared, {}});
-            group->Parts.push_back({source->sharedMesh(), 0, renderer->transform()->localToWorldMatrix()});
+            groups[index - 1].Parts.push_back({source->sharedMesh(), 0, renderer->transform()->localToWorldMatrix()});
         }
     }
 
