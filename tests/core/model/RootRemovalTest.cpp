@@ -6,7 +6,9 @@
 #include "app/DependencyInjector.h"
 #include "core/EventBus.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "core/RootHooks.h"
 #include "core/events/DeleteFromNetworkEventArgs.h"
+#include "core/events/MultiBlockHitEventArgs.h"
 #include "core/events/NewRootCreatedEventArgs.h"
 #include "engine/platform/Application.h"
 #include "online/session/GroupsManager.h"
@@ -256,4 +258,38 @@ TEST_F(RootRemoval, AStrayBlockNeverClearsAnotherItemsCell) {
     EXPECT_EQ(Delete(root, doubled), 1);
     EXPECT_TRUE(root->GetMatrix().contains({1, 0, 0}));
     EXPECT_EQ(root->GetMatrix().Get({1, 0, 0})->MultiBlock.get(), neighbour);
+}
+
+TEST_F(RootRemoval, ALocalSuspensionDeletionTakesItsOtherHalfAPeersDoesNot) {
+    Root* carrier = MakeRoot(true, "Carrier");
+    Root* sprung = MakeRoot(true, "Sprung");
+    MultiBlock* suspension = MakeItem(carrier, {0, 0, 0}, {{0, 0, 0}}, ItemType::Suspension);
+    ASSERT_TRUE(carrier->Put(*suspension, false));
+    MultiBlock* second = MakeItem(sprung, {0, 0, 0}, {{0, 0, 0}}, ItemType::SuspensionSecondBase);
+    ASSERT_TRUE(sprung->Put(*second, false));
+    // The halves know each other until unlinked.
+    bool linked = true;
+    auto previous = RootHooks::SuspensionPartner;
+    RootHooks::SuspensionPartner = [&](MultiBlock& item, bool unlink) -> MultiBlock* {
+        if (!linked) return nullptr;
+        if (unlink) linked = false;
+        return &item == suspension ? second : &item == second ? suspension : nullptr;
+    };
+    std::vector<std::pair<MultiBlock*, bool>> raised;
+    Subscription s = EventBus::AddListener("DeleteMultiblock", [&](const EventArgs& e) {
+        const auto* args = e.As<MultiBlockHitEventArgs>();
+        raised.emplace_back(args->MultiBlock, args->Announce);
+    });
+
+    Root::PrepareMultiblockForRemoving(*suspension, false);
+    EXPECT_TRUE(raised.empty()) << "a peer's repeat: the peer deletes the other half itself";
+    EXPECT_TRUE(linked);
+    Root::PrepareMultiblockForRemoving(*suspension, true);
+    EXPECT_EQ(raised, (std::vector<std::pair<MultiBlock*, bool>>{{second, true}}));
+    EXPECT_FALSE(linked);
+    raised.clear();
+    linked = true;
+    Root::PrepareMultiblockForRemoving(*second, true);
+    EXPECT_EQ(raised, (std::vector<std::pair<MultiBlock*, bool>>{{suspension, true}}));
+    RootHooks::SuspensionPartner = previous;
 }
