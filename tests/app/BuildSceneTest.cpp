@@ -21,9 +21,15 @@
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "core/components/TerrainRootProxy.h"
 #include "core/connections/Connection.h"
+#include "core/build/ItemRegistrationTable.h"
+#include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -296,3 +302,50 @@ TEST(BuildSceneServices, RegistryAndMassServiceFollowPlacedRestoredAndRemovedRoo
 }
 
 }  // namespace
+
+// What a new player sees: the demo's items drawn by their chunks' combined meshes, and the Delete key
+// taking what the crosshair shows; a floating bar cut in the middle falls apart.
+TEST_F(BuildSceneDemoTest, ItemsDrawThroughChunksAndTheDeleteKeyCutsABar) {
+    for (MultiBlock* item : ground->GetMultiBlocks()) {
+        SCOPED_TRACE(std::string(ItemTypeName(item->ItemType)));
+        for (const auto& r : item->MeshRenderers) EXPECT_FALSE(r->enabled()) << "the chunk draws it";
+    }
+    size_t combined = 0;
+    for (RootChunkMesh* chunk : ground->MeshCombiner->GetChunks())
+        for (const auto& [kind, object] : chunk->CombinedObjects)
+            if (object && object->GetComponent<MeshRenderer>()->enabled()) ++combined;
+    EXPECT_GT(combined, 0u);
+
+    GameObject* barObject = GameObject::Create("Bar");
+    barObject->transform()->SetPosition({30, 6, 30});
+    barObject->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* bar = barObject->AddComponent<Root>();
+    std::vector<MultiBlock*> cells;
+    for (int x = 0; x < 3; ++x) {
+        GameObject* made = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::WoodBlock), barObject->transform(),
+                                       barObject->transform()->TransformPoint(Root::LocalPositionFromPoint({x, 0, 0})),
+                                       Quaternion::identity);
+        MultiBlock* item = made->GetComponent<MultiBlock>();
+        item->SetRoot(bar);
+        ASSERT_TRUE(bar->Put(*item, true));
+        cells.push_back(item);
+    }
+    Engine::Step(0.02f);
+    Transform* view = Camera::main()->transform();
+    const Vector3 middle = cells[1]->transform()->position();
+    const Vector3 direction = Vector3(0, -1, 0.2f).normalized();
+    view->SetPositionAndRotation(middle - direction * 2.0f, Quaternion::LookRotation(direction));
+    Ref<MultiBlock> cut(cells[1]);
+    InputInjector::KeyDown(KeyCode::Delete);
+    Engine::Step(0.02f);
+    InputInjector::KeyUp(KeyCode::Delete);
+    for (int frame = 0; frame < 30; ++frame) Engine::Step(0.02f);
+    EXPECT_FALSE(cut) << "the crosshair's item is gone";
+    ASSERT_TRUE(cells[0]->Root && cells[2]->Root);
+    EXPECT_NE(cells[0]->Root.get(), cells[2]->Root.get()) << "the two ends are Roots of their own";
+    Root* fallen = cells[0]->Root.get();
+    ASSERT_TRUE(fallen->Rigidbody);
+    const float before = fallen->transform()->position().y;
+    for (int frame = 0; frame < 20; ++frame) Engine::Step(0.02f);
+    EXPECT_LT(fallen->transform()->position().y, before) << "the split-off end falls";
+}
