@@ -5,7 +5,10 @@
 
 #include "app/DependencyInjector.h"
 #include "core/EventBus.h"
+#include "core/components/DriverSeat.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "core/components/PassengerSeat.h"
+#include "core/connections/Connection.h"
 #include "core/RootHooks.h"
 #include "core/events/DeleteFromNetworkEventArgs.h"
 #include "core/events/MultiBlockHitEventArgs.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "player/SeatController.h"
 
 namespace {
 
@@ -292,4 +296,108 @@ TEST_F(RootRemoval, ALocalSuspensionDeletionTakesItsOtherHalfAPeersDoesNot) {
     Root::PrepareMultiblockForRemoving(*second, true);
     EXPECT_EQ(raised, (std::vector<std::pair<MultiBlock*, bool>>{{suspension, true}}));
     RootHooks::SuspensionPartner = previous;
+}
+
+TEST_F(RootRemoval, ASplitMovesTwoCellsInItsFirstFrameThenThree) {
+    Root* root = MakeRoot();
+    std::vector<Point> bar;
+    for (int x = 0; x < 10; ++x) bar.push_back({x, 0, 0});
+    std::vector<MultiBlock*> items = Build(root, bar);
+    // Cutting cell 8 leaves cells 0..7 (checked first, split off) and cell 9 (checked last, stays).
+    int done = 0;
+    EventBus::Instance()->StartCoroutine(root->DeleteMultiblock(items[8], true, {}, {}, {}, [&done] { ++done; }));
+    std::vector<size_t> sizes;
+    for (int frame = 0; frame < 20 && !done; ++frame) {
+        Engine::Step(0.02f);
+        for (Root* r : Roots())
+            if (r != root && (sizes.empty() || sizes.back() != r->GetMatrix().size())) sizes.push_back(r->GetMatrix().size());
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(sizes, (std::vector<size_t>{2, 5, 8})) << "as seen at the end of each frame";
+    EXPECT_EQ(RootOf({9, 0, 0}), root);
+}
+
+TEST_F(RootRemoval, OnlyLinkedKindsLoseTheirLinksBeforeRemoval) {
+    std::vector<std::pair<Connection*, Connection*>> cut;
+    auto previous = RootHooks::Disconnect;
+    RootHooks::Disconnect = [&](Connection& from, Connection& to) {
+        cut.emplace_back(&from, &to);
+        std::erase_if(from.OtherConnections, [&](const Ref<Connection>& c) { return c.get() == &to; });
+        std::erase_if(to.OtherConnections, [&](const Ref<Connection>& c) { return c.get() == &from; });
+        std::erase_if(from.OutgoingConnections, [&](const auto& c) { return c.Connection.get() == &to; });
+    };
+    Root* root = MakeRoot();
+    Connection* far = GameObject::Create("Far")->AddComponent<Connection>();
+    auto link = [](Connection& from, Connection& to) {
+        from.OutgoingConnections.push_back({&to, nullptr});
+        to.IncomingConnections.push_back({&from, nullptr});
+        from.OtherConnections.emplace_back(&to);
+        to.OtherConnections.emplace_back(&from);
+    };
+    struct Case {
+        ItemType type;
+        bool outgoing;  // the item's point is the link's source
+        size_t cuts;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ItemType::Timer, true, 1, "a timer's outgoing link"},
+        {ItemType::LogicAnd, false, 1, "a gate's incoming link is cut from the far end"},
+        {ItemType::Inverter, true, 0, "an inverter keeps its links"},
+        {ItemType::Sign, true, 0, "a sign keeps its links"},
+    };
+    int at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        cut.clear();
+        MultiBlock* item = MakeItem(root, {at++ * 2, 0, 0}, {{0, 0, 0}}, c.type);
+        Connection* own = GameObject::Create("Point", item->transform())->AddComponent<Connection>();
+        item->Connection = own;
+        if (c.outgoing) link(*own, *far);
+        else link(*far, *own);
+        Root::PrepareMultiblockForRemoving(*item, true);
+        ASSERT_EQ(cut.size(), c.cuts);
+        if (c.cuts) EXPECT_EQ(cut[0], c.outgoing ? std::make_pair(own, far) : std::make_pair(far, own));
+        far->OtherConnections.clear();
+        far->OutgoingConnections.clear();
+        far->IncomingConnections.clear();
+    }
+    RootHooks::Disconnect = previous;
+}
+
+TEST_F(RootRemoval, EjectingSeatsLeavesTheLocalSeatAndDetachesRemotePlayers) {
+    auto* session = GameObject::Create("Online")->AddComponent<OnlinePlayManager>();
+    session->SetLocalActor(1, true);
+    auto* seats = GameObject::Create("Seats")->AddComponent<SeatController>();
+    Root* root = MakeRoot();
+    auto seat = [&](ItemType type, int32_t actor) -> Component* {
+        MultiBlock* item = MakeItem(root, {static_cast<int>(root->GetMatrix().size()) * 2, 0, 0}, {{0, 0, 0}}, type);
+        Component* device = nullptr;
+        if (type == ItemType::DriverSeat) {
+            auto* d = item->gameObject()->AddComponent<DriverSeat>();
+            d->IsBusy = true;
+            d->ActorNumber = actor;
+            device = d;
+        } else {
+            auto* p = item->gameObject()->AddComponent<PassengerSeat>();
+            p->IsBusy = true;
+            p->ActorNumber = actor;
+            device = p;
+        }
+        EXPECT_TRUE(root->Put(*item, false));
+        return device;
+    };
+    auto* remoteDriver = static_cast<DriverSeat*>(seat(ItemType::DriverSeat, 2));
+    auto* remotePassenger = static_cast<PassengerSeat*>(seat(ItemType::PassengerSeat, 3));
+    auto* mine = static_cast<PassengerSeat*>(seat(ItemType::PassengerSeat, 1));
+    seats->Seat = mine;
+    seats->ToggleSeat(true);
+    int left = 0;
+    Subscription s = EventBus::AddListener("LeavePassSeat", [&](const EventArgs&) { ++left; });
+    root->EjectPlayersFromSeats();
+    EXPECT_FALSE(remoteDriver->IsBusy);
+    EXPECT_FALSE(remotePassenger->IsBusy);
+    EXPECT_FALSE(mine->IsBusy) << "the local player left through the seat controller";
+    EXPECT_FALSE(seats->InSeat());
+    EXPECT_EQ(left, 1);
 }
