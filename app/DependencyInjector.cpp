@@ -23,6 +23,7 @@
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/MultiblocksManager.h"
 #include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/RootHooks.h"
@@ -441,7 +442,41 @@ void DependencyInjector::InstallHooks() {
     RootHooks::HasLinkedDevice = [](const MultiBlock& item) {
         const GameObject& go = *item.gameObject();
         return go.GetComponentInChildren<GasEngine>(true) || go.GetComponentInChildren<JetEngine>(true) ||
-               go.GetComponentInChildren<Switcher>(true) || go.GetComponentInChildren<::PushButton>(true);
+               go.GetComponentInChildren<Switcher>(true) || go.GetComponentInChildren<::PushButton>(true) ||
+               go.GetComponentInChildren<Sensor>(true);
+    };
+    RootHooks::SuspensionPartner = [](MultiBlock& item, bool unlink) -> MultiBlock* {
+        if (auto* suspension = item.GetComponentInChildren<Suspension>(true)) {
+            MultiBlock* second = nullptr;
+            if (const Transform* base = suspension->SecondBaseTransform.get())
+                second = base->GetComponentInParent<MultiBlock>(true);
+            if (!second && !suspension->SecondBaseGUID.empty())
+                if (MultiblocksManager* registry = MultiblocksManager::Instance())
+                    second = registry->GetMultiBlock(suspension->SecondBaseGUID);
+            if (unlink) {
+                if (second)
+                    if (auto* base = second->GetComponentInChildren<SuspensionSecondBase>(true)) base->FirstBase = nullptr;
+                suspension->SecondBaseTransform = nullptr;
+                suspension->SecondBaseGUID.clear();
+            }
+            return second;
+        }
+        if (auto* base = item.GetComponentInChildren<SuspensionSecondBase>(true)) {
+            Suspension* first = base->FirstBase.get();
+            MultiBlock* firstItem = first ? first->GetComponentInParent<MultiBlock>(true) : nullptr;
+            if (unlink) {
+                base->FirstBase = nullptr;
+                if (first) {
+                    first->SecondBaseTransform = nullptr;
+                    first->SecondBaseGUID.clear();
+                }
+            }
+            return firstItem;
+        }
+        return nullptr;
+    };
+    BuildToolHooks::ClearSuspensionSend = [](MultiBlock& item) {
+        if (auto* suspension = item.GetComponentInChildren<Suspension>(true)) suspension->Send = false;
     };
     BuildToolHooks::PlacementTemplate = [](const IBuildTool& tool) -> std::optional<std::string> {
         if (const auto* placement = dynamic_cast<const BlockPlacementTool*>(&tool)) return placement->TemplatePath;

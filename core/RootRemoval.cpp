@@ -286,7 +286,8 @@ void Root::PrepareMultiblockForRemoving(MultiBlock& item, bool notify) {
                 args.Announce = true;
                 EventBus::DispatchEvent("DeleteMultiblock", args);
             }
-        if (ConfigurableJoint* joint = item.GetComponentInChildren<ConfigurableJoint>(true)) {
+        // The joint sits on the second part's Root, not under the item.
+        if (ConfigurableJoint* joint = RootHooks::SuspensionJoint ? RootHooks::SuspensionJoint(item).joint : nullptr) {
             Root* carrier = item.Root.get();
             ::Rigidbody* carrierBody = joint->GetComponent<::Rigidbody>();
             if (carrier)
