@@ -6,6 +6,9 @@
 #include "core/Block.h"
 #include "core/MultiblocksManager.h"
 #include "core/build/BuildController.h"
+#include "core/build/ItemRegistrationTable.h"
+#include "core/events/SpawnItemEventArgs.h"
+#include "player/BlockPlacementTool.h"
 #include "core/events/DeleteFromNetworkEventArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -127,4 +130,27 @@ TEST_F(SuspensionRemoval, TheSprungRootsJointHashNamesBothHalves) {
     ASSERT_GE(sprung->JointSummary.size(), tail.size());
     EXPECT_EQ(sprung->JointSummary.substr(sprung->JointSummary.size() - tail.size()), tail);
     EXPECT_EQ(sprung->JointSummary.rfind(carrying->GUID.ToString(), 0), 0u) << "starts with the carrying Root";
+}
+
+TEST_F(SuspensionRemoval, APeersSuspensionDoesNotAnnounceItsOwnSetUp) {
+    auto tool = std::make_shared<BlockPlacementTool>();
+    tool->TemplatePath = std::string(ItemRegistrationTable::Find(ItemType::Suspension)->TemplateName);
+    ASSERT_TRUE(controller->SetupTool(ItemType::Suspension, tool));
+    int announced = 0;
+    Subscription s = EventBus::AddListener("SuspensionInitialized", [&](const EventArgs&) { ++announced; });
+    Root* root = MakeRoot({0, 1, 0}, false, true);
+    SpawnItemEventArgs args;
+    args.RootTransform = root->transform();
+    args.ItemType = ItemType::Suspension;
+    args.RelativePosition = Root::LocalPositionFromPoint({0, 0, 0});
+    args.MultiblockGuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    EventBus::DispatchEvent("OnBuildFromNetwork", args);
+    MultiBlock* item = MultiblocksManager::Instance()->GetMultiBlock(args.MultiblockGuid);
+    ASSERT_NE(item, nullptr);
+    Suspension* built = DeviceOf<Suspension>(*item->gameObject());
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(built->Send);
+    Steps(3);
+    EXPECT_EQ(announced, 0);
+    EXPECT_TRUE(made.empty()) << "the peer's own announcement builds its second part";
 }
