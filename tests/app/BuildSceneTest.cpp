@@ -22,6 +22,7 @@
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
+#include "core/build/BuildController.h"
 #include "core/components/TerrainRootProxy.h"
 #include "core/connections/Connection.h"
 #include "core/build/ItemRegistrationTable.h"
@@ -303,7 +304,7 @@ TEST(BuildSceneServices, RegistryAndMassServiceFollowPlacedRestoredAndRemovedRoo
 
 }  // namespace
 
-// What a new player sees: the demo's items drawn by their chunks' combined meshes, and the Delete key
+// What a new player sees: the demo's items drawn by their chunks' combined meshes, and the delete key
 // taking what the crosshair shows; a floating bar cut in the middle falls apart.
 TEST_F(BuildSceneDemoTest, ItemsDrawThroughChunksAndTheDeleteKeyCutsABar) {
     for (MultiBlock* item : ground->GetMultiBlocks()) {
@@ -331,14 +332,20 @@ TEST_F(BuildSceneDemoTest, ItemsDrawThroughChunksAndTheDeleteKeyCutsABar) {
         cells.push_back(item);
     }
     Engine::Step(0.02f);
-    Transform* view = Camera::main()->transform();
+    BuildController* controller = demo->BuildController.get();
+    ASSERT_NE(controller, nullptr);
+    Ref<MultiBlock> cut(cells[1]);
+    InputInjector::KeyDown(KeyCode::X);  // the "Delete" action's binding
+    Engine::Step(0.02f);
+    InputInjector::KeyUp(KeyCode::X);
+    EXPECT_TRUE(controller->DeleteRequested()) << "the key asks the controller to delete";
+    // The player's view looks elsewhere; the eye is aimed at the bar's middle for the physics step.
     const Vector3 middle = cells[1]->transform()->position();
     const Vector3 direction = Vector3(0, -1, 0.2f).normalized();
-    view->SetPositionAndRotation(middle - direction * 2.0f, Quaternion::LookRotation(direction));
-    Ref<MultiBlock> cut(cells[1]);
-    InputInjector::KeyDown(KeyCode::Delete);
-    Engine::Step(0.02f);
-    InputInjector::KeyUp(KeyCode::Delete);
+    demo->Eye->SetPositionAndRotation(middle - direction * 2.0f, Quaternion::LookRotation(direction));
+    controller->FixedUpdate();
+    EXPECT_FALSE(controller->DeleteRequested());
+    EXPECT_TRUE(controller->IsDeleting);
     for (int frame = 0; frame < 30; ++frame) Engine::Step(0.02f);
     EXPECT_FALSE(cut) << "the crosshair's item is gone";
     ASSERT_TRUE(cells[0]->Root && cells[2]->Root);
