@@ -147,7 +147,7 @@ void BuildController::AddDeleteListeners() {
 
 void BuildController::DeleteFixedCommon(const Transform* origin, float range, float force) {
     if (!origin) return;
-    static const int mask = LayerMask::GetMask({"Default", "Bearing", "PaintTrigger", "Shield", "NoCollision"});
+    const int mask = LayerMask::GetMask({"Default", "Bearing", "PaintTrigger", "Shield", "NoCollision"});
     RaycastHit hit;
     if (!Physics::Raycast(origin->position(), origin->forward(), hit, range, mask)) return;
     if (IsDeleting) {

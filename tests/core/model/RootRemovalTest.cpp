@@ -5,10 +5,12 @@
 
 #include "app/DependencyInjector.h"
 #include "core/EventBus.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "core/components/DriverSeat.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/PassengerSeat.h"
 #include "core/connections/Connection.h"
+#include "core/OnlineHooks.h"
 #include "core/RootHooks.h"
 #include "core/events/DeleteFromNetworkEventArgs.h"
 #include "core/events/MultiBlockHitEventArgs.h"
@@ -400,4 +402,57 @@ TEST_F(RootRemoval, EjectingSeatsLeavesTheLocalSeatAndDetachesRemotePlayers) {
     EXPECT_FALSE(mine->IsBusy) << "the local player left through the seat controller";
     EXPECT_FALSE(seats->InSeat());
     EXPECT_EQ(left, 1);
+}
+
+TEST_F(RootRemoval, OnlineSplitsAndLostBearingsMakeNewGroupsWithTheOldOwner) {
+    auto* session = GameObject::Create("Online")->AddComponent<OnlinePlayManager>();
+    session->SetLocalActor(3, false);
+    GroupsManager* groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    auto online = [&](Root* root, int32_t id, int32_t group) {
+        auto* record = root->gameObject()->AddComponent<OnlinePlayRoot>();
+        record->Id = id;
+        record->GroupId = group;
+        root->OnlinePlayRoot = record;
+        groups->SetGroup(id, group);
+    };
+    // The online layer gives every new Root its record.
+    int32_t nextId = 40;
+    Subscription s = EventBus::AddListener("OnNewRootCreated", [&](const EventArgs& e) {
+        const auto* args = e.As<NewRootCreatedEventArgs>();
+        Root* made = args->RootObject->GetComponent<Root>();
+        online(made, nextId++, args->GroupId);
+        groups->SetOwner(args->GroupId, args->OwnerActor);
+    });
+
+    Root* root = MakeRoot();
+    online(root, 1, 5);
+    groups->SetOwner(5, 3);
+    std::vector<MultiBlock*> items = Build(root, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    const int32_t expectedGroup = OnlineHooks::NextGroupId;
+    EXPECT_EQ(Delete(root, items[1]), 1);
+    ASSERT_EQ(root->SplitIds, std::vector<int32_t>{40}) << "the id the online layer gave the split";
+    ASSERT_EQ(root->SplitGroupIds, std::vector<int32_t>{expectedGroup}) << "a new group from the counter";
+    ASSERT_NE(groups->GetGroup(expectedGroup), nullptr);
+    EXPECT_EQ(groups->GetGroup(expectedGroup)->OwnerActor, 3) << "owned by the old group's owner";
+
+    // A Root hanging on a bearing of another: losing the joint puts it into a group of its own.
+    Root* hanging = MakeRoot(true, "Hanging");
+    online(hanging, 7, 5);
+    MultiBlock* hung = Build(hanging, {{0, 0, 0}})[0];
+    hanging->MultiblockAttachedToBearing = hung;
+    auto* joint = hanging->gameObject()->AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(root->Rigidbody.get());
+    root->BearingJoints.emplace_back(joint);
+    Block* carrier = RootOf({2, 0, 0})->GetMatrix().Get({2, 0, 0});
+    ASSERT_NE(carrier, nullptr);
+    carrier->SetJointBySide(BlockSide::Up, joint);
+    const int32_t divided = OnlineHooks::NextGroupId;
+    carrier->Root->DeleteBearingJoint(joint);
+    EXPECT_FALSE(hanging->MultiblockAttachedToBearing);
+    EXPECT_TRUE(std::none_of(root->BearingJoints.begin(), root->BearingJoints.end(),
+                             [](const Ref<ConfigurableJoint>& j) { return static_cast<bool>(j); }));
+    EXPECT_TRUE(carrier->Root->BearingJointLost);
+    ASSERT_NE(groups->GetGroup(divided), nullptr);
+    EXPECT_EQ(groups->GetGroup(divided)->RootIds, std::vector<int32_t>{7});
+    EXPECT_EQ(groups->GetGroup(divided)->OwnerActor, 3);
 }
