@@ -302,3 +302,43 @@ TEST_F(DeleteQueue, ACannonShotDeletesAndPushesWithTheUnitDirection) {
     EXPECT_GT(v.z, 0.0f) << "pushed along the shot";
     EXPECT_LT(v.z, 1.0f) << "by the unit direction, not the recoil force";
 }
+
+TEST_F(DeleteQueue, APeersBearingDeletionChecksItsCellAndSide) {
+    Root* root = MakeRoot();
+    MultiBlock* item = MakeItem(root, {0, 0, 0});
+    Block* block = item->Blocks[0].get();
+    GameObject* holder = GameObject::Create("BearingHolder");
+    Bearing* bearing = GameObject::Create("Bearing", holder->transform())->AddComponent<Bearing>();
+    bearing->RootObject = holder;
+    holder->transform()->SetPosition(block->transform()->position() + Vector3(0.3f, 0, 0));
+    block->SetBearing(holder);
+    const BlockSide side = bearing->Side;
+    Ref<GameObject> holderRef(holder);
+
+    struct Case {
+        std::string item;
+        int32_t index;
+        int side;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {item->GUID.ToString(), 1, static_cast<int>(side), false},
+        {item->GUID.ToString(), -1, static_cast<int>(side), false},
+        {item->GUID.ToString(), 0, 7, false},
+        {"0f8fad5b-d9cb-469f-a165-70867728950e", 0, static_cast<int>(side), false},
+        {item->GUID.ToString(), 0, (static_cast<int>(side) + 1) % 6, false},
+        {item->GUID.ToString(), 0, static_cast<int>(side), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " side " + std::to_string(c.side));
+        logged.clear();
+        BearingNetworkArgs args;
+        args.MultiblockGuid = c.item;
+        args.BlockIndex = c.index;
+        args.Side = static_cast<BlockSide>(c.side);
+        EventBus::DispatchEvent("DeleteBearingFromNetwork", args);
+        Frames(1);
+        EXPECT_EQ(!holderRef, c.deletes);
+        EXPECT_EQ(Count("failed to delete bearing from network. not found"), c.deletes ? 0u : 1u);
+    }
+}
