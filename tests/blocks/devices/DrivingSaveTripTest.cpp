@@ -160,6 +160,7 @@ TEST_F(DrivingSaveTrip, DevicesComeBackAndTheSuspensionSpringsAsBefore) {
     EXPECT_EQ(secondRecord.SuspensionSecondBaseGUID, secondBaseGuid);
     ASSERT_TRUE(secondRecord.Joint.has_value());
 
+    const SerializableGuid machineGuid = machine->GUID;  // the reset destroys the machine
     Engine::Reset();
     Register();
     Root* restoredGround = GameObject::Create("Ground")->AddComponent<Root>();
@@ -182,7 +183,7 @@ TEST_F(DrivingSaveTrip, DevicesComeBackAndTheSuspensionSpringsAsBefore) {
 
     Root* restored = nullptr;
     for (Root* r : GameObject::FindObjectsOfType<Root>())
-        if (r->GUID == machine->GUID) restored = r;
+        if (r->GUID == machineGuid) restored = r;
     ASSERT_NE(restored, nullptr);
     auto* newJet = DeviceAt<JetEngine>(*restored, {1, 1, 0});
     auto* newHover = DeviceAt<HoverEngine>(*restored, {2, 1, 0});
