@@ -1,5 +1,6 @@
 // Exporting a 100,000-triangle mesh as OBJ, STL and schematic, in MB/s of file written, against a plain
-// buffered write of the same bytes (with and without the fsync our writers do before renaming).
+// buffered write of the same bytes (with and without the fsync our writers do before renaming); and the
+// schematic's voxelising, in triangles per second, against a plain loop of the same triangle-box tests.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
+#include "core/util/TriangleBoxIntersection.h"
 #include "engine/render/Mesh.h"
 #include "export/ExportMesh.h"
 #include "export/ObjExporter.h"
@@ -101,8 +104,49 @@ void RunPlainWrite(benchmark::State& state, const std::string& exported, bool sy
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
+// The exporter's own work before its file: every triangle into the octree.
+void RunVoxelise(benchmark::State& state) {
+    auto mesh = Terrain();
+    for (auto _ : state) {
+        SchematicExporter writer(ExportOptions(SchematicExporter::Format(), (Dir() / "unused.schematic").string(), 1));
+        writer.WriteMesh(ExportMesh(mesh));
+        writer.Abandon();
+        writer.Dispose();
+    }
+    state.counters["triangles_per_s"] =
+        benchmark::Counter(static_cast<double>(mesh->triangles().size() / 3), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The plain way to the same cells: each triangle against every unit cell of its bounds, one exact test each.
+void RunPlainTriangleBoxLoop(benchmark::State& state) {
+    auto mesh = Terrain();
+    const std::vector<int> t = mesh->triangles();
+    std::vector<Vector3> p;  // corners as the exporter sees them (right-handed Y-up: z negated)
+    for (const int i : t) {
+        const Vector3 v = mesh->vertices()[static_cast<std::size_t>(i)];
+        p.push_back({v.x, v.y, -v.z});
+    }
+    for (auto _ : state) {
+        std::size_t overlaps = 0;
+        for (std::size_t k = 0; k + 2 < p.size(); k += 3) {
+            const Vector3 lo = Vector3::Min(Vector3::Min(p[k], p[k + 1]), p[k + 2]);
+            const Vector3 hi = Vector3::Max(Vector3::Max(p[k], p[k + 1]), p[k + 2]);
+            for (float x = std::floor(lo.x); x <= hi.x; x += 1)
+                for (float y = std::floor(lo.y); y <= hi.y; y += 1)
+                    for (float z = std::floor(lo.z); z <= hi.z; z += 1)
+                        overlaps += TriangleBoxIntersection::Overlaps({x, y, z}, {x + 1, y + 1, z + 1}, p[k], p[k + 1],
+                                                                      p[k + 2]);
+        }
+        benchmark::DoNotOptimize(overlaps);
+    }
+    state.counters["triangles_per_s"] =
+        benchmark::Counter(static_cast<double>(t.size() / 3), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+static void BM_VoxeliseSchematic(benchmark::State& s) { RunVoxelise(s); }
+static void BM_VoxelisePlainTriangleBoxLoop(benchmark::State& s) { RunPlainTriangleBoxLoop(s); }
 static void BM_ExportObj(benchmark::State& s) { RunExport<ObjExporter>(s, "terrain.obj", 1.0f); }
 static void BM_ExportStl(benchmark::State& s) { RunExport<StlExporter>(s, "terrain.stl", 1.0f); }
 static void BM_ExportSchematic(benchmark::State& s) { RunExport<SchematicExporter>(s, "terrain.schematic", 1.0f); }
@@ -122,11 +166,25 @@ BENCHMARK(BM_PlainWriteSchematic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteObjSynced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteStlSynced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteSchematicSynced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxeliseSchematic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelisePlainTriangleBoxLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchratios::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove_all(Dir());
+
+    benchratios::PrintBuildType();
+    std::printf("Share of the plain buffered write's bandwidth (plain time / ours):\n");
+    reporter.PrintRatio("STL vs plain write", "BM_PlainWriteStl", "BM_ExportStl", true);
+    reporter.PrintRatio("STL vs plain write with fsync", "BM_PlainWriteStlSynced", "BM_ExportStl", false);
+    reporter.PrintRatio("OBJ vs plain write", "BM_PlainWriteObj", "BM_ExportObj", true);
+    reporter.PrintRatio("OBJ vs plain write with fsync", "BM_PlainWriteObjSynced", "BM_ExportObj", false);
+    reporter.PrintRatio("Schematic vs plain write", "BM_PlainWriteSchematic", "BM_ExportSchematic", true);
+    std::printf("Triangles voxelised per second, ours over the plain triangle-box loop (plain time / ours):\n");
+    reporter.PrintRatio("Schematic octree vs plain loop", "BM_VoxelisePlainTriangleBoxLoop", "BM_VoxeliseSchematic",
+                        true);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchRatios.h"
 #include "core/util/StringCompressor.h"
 #include "engine/platform/Debug.h"
 #include "saves/SaveJson.h"
@@ -137,7 +138,7 @@ BENCHMARK(BM_Compress_ZlibCompress2)->Unit(benchmark::kMillisecond);
 
 void BM_Decompress_Ours(benchmark::State& state) {
     for (auto _ : state) {
-        auto t = SaveSlotFiles::Decompress(Member().data(), Member().size());
+        auto t = StringCompressor::DecompressBytes(Member().data(), Member().size());
         benchmark::DoNotOptimize(t);
     }
 }
@@ -177,4 +178,16 @@ BENCHMARK(BM_SaveFile_WriteAndRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchratios::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    benchratios::PrintBuildType();
+    std::printf("Our time over zlib's on the same %.1f MB save (1 = as fast):\n", double(Text().size()) / 1e6);
+    reporter.PrintRatio("StringCompressor compress vs compress2", "BM_Compress_OurMember", "BM_Compress_ZlibCompress2",
+                        true);
+    reporter.PrintRatio("StringCompressor decompress vs uncompress", "BM_Decompress_Ours",
+                        "BM_Decompress_ZlibUncompress", true);
+    return 0;
+}

@@ -137,8 +137,20 @@ bool HasType(const msgpack::object& map, std::string_view type) {
     if (first.key.type != msgpack::type::STR ||
         std::string_view(first.key.via.str.ptr, first.key.via.str.size) != "_type")
         return false;
-    return first.val.type == msgpack::type::STR &&
-           std::string_view(first.val.via.str.ptr, first.val.via.str.size) == type;
+    if (first.val.type != msgpack::type::STR) return false;
+    std::string_view text(first.val.via.str.ptr, first.val.via.str.size);
+    if (text == type) return true;
+    if (!text.starts_with(type)) return false;
+    text.remove_prefix(type.size());
+    return text.starts_with(", ") && text.substr(2) == kTypeModule;
+}
+
+void TypeEntry(Packer& p, std::string_view type) {
+    Key(p, "_type");
+    std::string text;
+    text.reserve(type.size() + 2 + kTypeModule.size());
+    text.append(type).append(", ").append(kTypeModule);
+    Str(p, text);
 }
 
 }  // namespace MsgPackForms

@@ -36,6 +36,10 @@ inline void F32(Packer& p, float v) {
                            static_cast<char>(bits >> 8), static_cast<char>(bits)};
     p.pack_bin_body(bytes, sizeof bytes);
 }
+// A record's "_type" text names its type and the code module that defines it: "<Type>, <module>".
+inline constexpr std::string_view kTypeModule = "BrickmorSandbox";
+// The "_type" entry of a record map: key and "<type>, " + kTypeModule.
+void TypeEntry(Packer& p, std::string_view type);
 void Vec3(Packer& p, const Vector3& v);
 void Quat(Packer& p, const Quaternion& q);
 void Col(Packer& p, const Color& c);
@@ -58,7 +62,8 @@ std::optional<Vector3> ReadVec3(const msgpack::object& o);
 std::optional<Quaternion> ReadQuat(const msgpack::object& o);
 std::optional<Color> ReadCol(const msgpack::object& o);
 std::optional<std::vector<std::string>> ReadStrList(const msgpack::object& o);
-// The record's "_type" text matches `type`.
+// The record's "_type" text names `type`: "<type>, " + kTypeModule, or the bare type name that
+// earlier builds wrote. Another module does not resolve.
 bool HasType(const msgpack::object& map, std::string_view type);
 
 // Reads the fields of one record map, keeping the first error. Each field read leaves `out`

@@ -63,12 +63,14 @@ void MeshExportWriter::AddSkinnedMesh(GameObject& object, bool requireRenderer) 
     WriteMesh(ExportMesh(object, std::move(snapshot)));
 }
 
+// Both right-handed conventions are reflections of engine space (determinant -1), so the model keeps its
+// shape and sides; `RemapTriangles` reverses the winding to match, which keeps faces pointing outward.
 Vector3 MeshExportWriter::MapAxes(const Vector3& v) const {
     switch (options_.Axes()) {
         case AxisConvention::LeftHandedYUp: return v;
         case AxisConvention::RightHandedYUp: return {v.x, v.y, -v.z};
         case AxisConvention::RightHandedZUp:
-        default: return {v.x, -v.z, v.y};
+        default: return {v.x, v.z, v.y};
     }
 }
 
@@ -78,12 +80,4 @@ Vector3 MeshExportWriter::TransformVertex(const Matrix4x4& m, const Vector3& v) 
 
 Vector3 MeshExportWriter::TransformDirection(const Matrix4x4& m, const Vector3& n) const {
     return MapAxes(m.MultiplyVector(n).normalized());
-}
-
-void MeshExportWriter::RemapTriangles(std::span<const int> indices, std::size_t t, std::array<int, 3>& out3) const {
-    const int a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
-    if (options_.Axes() == AxisConvention::LeftHandedYUp)
-        out3 = {a, b, c};
-    else
-        out3 = {a, c, b};
 }

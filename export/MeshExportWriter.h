@@ -46,7 +46,13 @@ protected:
     /// The matrix's 3x3 part applied and normalised (no scale), then the axis mapping.
     Vector3 TransformDirection(const Matrix4x4& m, const Vector3& n) const;
     /// Triangle t of the index list, its winding reversed for every convention but LeftHandedYUp.
-    void RemapTriangles(std::span<const int> indices, std::size_t t, std::array<int, 3>& out3) const;
+    void RemapTriangles(std::span<const int> indices, std::size_t t, std::array<int, 3>& out3) const {
+        const int a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
+        if (options_.Axes() == AxisConvention::LeftHandedYUp)
+            out3 = {a, b, c};
+        else
+            out3 = {a, c, b};
+    }
     Vector3 MapAxes(const Vector3& v) const;
 
 private:

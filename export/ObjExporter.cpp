@@ -4,29 +4,62 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/math/FloatText.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "export/ExportFormat.h"
 #include "export/ExportFormatRegistry.h"
+#include "export/detail/FloatChars.h"
 #include "export/detail/TempFileOutput.h"
 
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 16;
+// OBJ text collects in one buffer and leaves in writes of at least 256 KiB, which file outputs pass straight
+// to the system; every line is formed in place, in room for the longest (a face with a whole corner slot
+// copied at its last corner).
+constexpr std::size_t kFlushAt = 1 << 18;
+constexpr std::size_t kLineRoom = 256;
+constexpr std::size_t kTextSize = kFlushAt + kLineRoom;
+constexpr std::size_t kCornerSlot = 32;
+constexpr std::uint8_t kLongCorner = 0xFF;  // a corner text longer than its slot, formed every time
 
-void AppendInt(std::string& out, std::int64_t v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+// Number text is most of the file: each line is formed in a stack buffer and appended once.
+void AppendFloats(std::string& out, detail::FloatTextCache& numbers, std::initializer_list<float> values) {
+    char line[3 * (1 + detail::kGeneralFloatChars)];
+    char* at = line;
+    for (const float v : values) {
+        if (at == line + sizeof line) {  // more than three: flush what is formed
+            out.append(line, at);
+            at = line;
+        }
+        *at++ = ' ';
+        at = numbers.Write(at, v);
+    }
+    out.append(line, at);
 }
 
-void AppendFloats(std::string& out, std::initializer_list<float> values) {
+// " x y z" straight into the OBJ text.
+char* WriteFloats(char* at, detail::FloatTextCache& numbers, std::initializer_list<float> values) {
     for (const float v : values) {
-        out += ' ';
-        FloatText::AppendGeneral(out, v);
+        *at++ = ' ';
+        at = numbers.Write(at, v);
     }
+    return at;
+}
+
+// 7, 7/3, 7//5 or 7/3/5; needs 34 chars.
+char* WriteCorner(char* at, std::int32_t position, std::int32_t uv, std::int32_t normal) {
+    at = std::to_chars(at, at + 11, position).ptr;
+    if (uv >= 1) {
+        *at++ = '/';
+        at = std::to_chars(at, at + 11, uv).ptr;
+    }
+    if (normal >= 1) {
+        *at++ = '/';
+        if (uv < 1) *at++ = '/';
+        at = std::to_chars(at, at + 11, normal).ptr;
+    }
+    return at;
 }
 
 // Equal values give equal keys: -0 is 0 and every NaN is one NaN, as exact float comparison of map keys sees
@@ -61,15 +94,8 @@ std::string ToLower(std::string_view s) { return ExportFormatRegistry::ToLower(s
 }  // namespace
 
 void ObjExporter::FaceCorner::AppendTo(std::string& out) const {
-    AppendInt(out, position);
-    if (uv >= 1) {
-        out += '/';
-        AppendInt(out, uv);
-    }
-    if (normal >= 1) {
-        out += uv >= 1 ? "/" : "//";
-        AppendInt(out, normal);
-    }
+    char text[40];
+    out.append(text, WriteCorner(text, position, uv, normal));
 }
 
 std::size_t ObjExporter::KeyHash::operator()(const Key& k) const noexcept {
@@ -91,7 +117,10 @@ const ExportFormat& ObjExporter::Format() {
     return format;
 }
 
-ObjExporter::ObjExporter(const ExportOptions& options) : MeshExportWriter(options) {
+ObjExporter::ObjExporter(const ExportOptions& options)
+    : MeshExportWriter(options),
+      numbers_(std::make_unique<detail::FloatTextCache>()),
+      text_(std::make_unique_for_overwrite<char[]>(kTextSize)) {
     objFile_ = std::make_unique<detail::TempFileOutput>(options.FileName());
     mtlFile_ = std::make_unique<detail::TempFileOutput>(MaterialPath(options.FileName()));
     obj_ = &objFile_->stream();
@@ -100,7 +129,11 @@ ObjExporter::ObjExporter(const ExportOptions& options) : MeshExportWriter(option
 }
 
 ObjExporter::ObjExporter(const ExportOptions& options, std::ostream& obj, std::ostream* mtl)
-    : MeshExportWriter(options), obj_(&obj), mtl_(mtl) {
+    : MeshExportWriter(options),
+      numbers_(std::make_unique<detail::FloatTextCache>()),
+      obj_(&obj),
+      mtl_(mtl),
+      text_(std::make_unique_for_overwrite<char[]>(kTextSize)) {
     WriteHeader();
 }
 
@@ -108,9 +141,7 @@ ObjExporter::~ObjExporter() = default;  // undisposed files are dropped by their
 
 void ObjExporter::WriteHeader() {
     if (Options().FileName().empty()) return;
-    text_ += "mtllib ";
-    text_ += BaseName(Options().FileName());
-    text_ += ".mtl\n\n";
+    PutText("mtllib " + BaseName(Options().FileName()) + ".mtl\n\n");
 }
 
 std::string ObjExporter::BaseName(const std::string& path) {
@@ -131,26 +162,66 @@ void ObjExporter::Rehash(Table<V>& table, std::size_t slotCount) {
     table.slots.assign(slotCount, 0);
     const std::size_t mask = slotCount - 1;
     for (std::size_t k = 0; k < table.keys.size(); ++k) {
-        std::size_t h = KeyHash{}(table.keys[k]) & mask;
+        const std::uint64_t hash = KeyHash{}(table.keys[k]);
+        std::size_t h = hash & mask;
         while (table.slots[h] != 0) h = (h + 1) & mask;
-        table.slots[h] = static_cast<std::int32_t>(k + 1);
+        table.slots[h] = (hash & 0xFFFFFFFF00000000ull) | (k + 1);
     }
 }
 
 template <class V>
-std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table<V>& table) {
+void ObjExporter::Reserve(Table<V>& table, std::size_t more) {
+    const std::size_t count = table.keys.size() + more;
+    if (count > table.keys.capacity()) {  // geometric, so many small meshes do not copy the table each time
+        table.keys.reserve(std::max(count, table.keys.capacity() * 2));
+        table.values.reserve(std::max(count, table.values.capacity() * 2));
+    }
+    std::size_t slots = std::max<std::size_t>(64, table.slots.size());
+    while ((count + 1) * 2 > slots) slots *= 2;
+    if (slots != table.slots.size()) Rehash(table, slots);
+}
+
+template <class V>
+std::int32_t ObjExporter::AddUnique(const V& value, std::uint64_t hash, std::int32_t& counter, Table<V>& table) {
     if ((table.keys.size() + 1) * 2 > table.slots.size()) Rehash(table, std::max<std::size_t>(64, table.slots.size() * 2));
     const Key key = KeyOf(value);
     const std::size_t mask = table.slots.size() - 1;
-    std::size_t h = KeyHash{}(key) & mask;
-    while (const std::int32_t slot = table.slots[h]) {
-        if (table.keys[static_cast<std::size_t>(slot - 1)] == key) return slot;  // OBJ indices start at 1
+    const std::uint64_t fingerprint = hash & 0xFFFFFFFF00000000ull;
+    std::size_t h = hash & mask;
+    // The slot's copy of the hash's high half spares a look at the stored key for almost every other value.
+    while (const std::uint64_t slot = table.slots[h]) {
+        const auto index = static_cast<std::int32_t>(slot & 0xFFFFFFFFu);
+        if ((slot & 0xFFFFFFFF00000000ull) == fingerprint) {
+            const Key& known = table.keys[static_cast<std::size_t>(index - 1)];
+            if (known.bits[0] == key.bits[0] && known.bits[1] == key.bits[1] && known.bits[2] == key.bits[2])
+                return index;  // OBJ indices start at 1
+        }
         h = (h + 1) & mask;
     }
     table.keys.push_back(key);
     table.values.push_back(value);
-    table.slots[h] = static_cast<std::int32_t>(table.keys.size());
+    table.slots[h] = fingerprint | table.keys.size();
     return counter++;
+}
+
+template <class V, class Get>
+void ObjExporter::AddUniqueInOrder(const std::vector<std::uint32_t>& order, Get get, std::int32_t& counter,
+                                   Table<V>& table, std::vector<FaceCorner>& known, std::int32_t FaceCorner::*field) {
+    // Lookups land on random slots of a table far larger than the cache: hashing every value first lets each
+    // slot be fetched a few lookups before it is needed.
+    constexpr std::size_t kAhead = 8;
+    std::vector<V> values;
+    values.reserve(order.size());
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(order.size());
+    for (const std::uint32_t at : order) {
+        values.push_back(get(at));
+        hashes.push_back(KeyHash{}(KeyOf(values.back())));
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) __builtin_prefetch(&table.slots[hashes[k + kAhead] & (table.slots.size() - 1)]);
+        known[order[k]].*field = AddUnique(values[k], hashes[k], counter, table);
+    }
 }
 
 void ObjExporter::WriteMesh(ExportMesh mesh) {
@@ -164,54 +235,75 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
     const std::size_t firstNormal = normals_.values.size();
     const std::size_t firstUv = uvs_.values.size();
 
+    // At most one new entry per vertex: size the tables once for this mesh instead of growing them in steps.
+    Reserve(positions_, vertices.size());
+    if (!normals.empty()) Reserve(normals_, normals.size());
+    if (!uvs.empty()) Reserve(uvs_, uvs.size());
+
     const int subMeshes = data.subMeshCount();
-    std::vector<std::vector<FaceCorner>> corners(static_cast<std::size_t>(subMeshes));
     // A vertex always gives the same corner, so each is converted and looked up once, when first used;
-    // the indices and their order are those of a lookup per corner.
+    // the indices and their order are those of a lookup per corner. The faces are written from this table in
+    // a second pass over the triangles.
     std::vector<FaceCorner> known(vertices.size(), FaceCorner{0, -1, -1});
+    std::vector<std::uint32_t> order;  // vertices in the order of their first use
+    order.reserve(vertices.size());
     std::array<int, 3> tri{};
-    for (int s = 0; s < subMeshes; ++s) {
-        const std::vector<int>& indices = data.GetTriangles(s);
-        auto& list = corners[static_cast<std::size_t>(s)];
-        list.reserve(indices.size() / 3 * 3);
-        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
-            RemapTriangles(indices, t, tri);
-            for (const int i : tri) {
-                const auto at = static_cast<std::size_t>(i);
-                FaceCorner& c = known.at(at);
-                if (c.position == 0) {
-                    c.position = AddUnique(TransformVertex(matrix, vertices[at]), nextPosition_, positions_);
-                    if (!normals.empty())
-                        c.normal = AddUnique(TransformDirection(matrix, normals.at(at)), nextNormal_, normals_);
-                    if (!uvs.empty()) c.uv = AddUnique(uvs.at(at), nextUv_, uvs_);
+    {
+        std::vector<bool> used(vertices.size(), false);
+        for (int s = 0; s < subMeshes; ++s) {
+            const std::vector<int>& indices = data.GetTriangles(s);
+            for (std::size_t t = 0; t < indices.size() / 3; ++t) {
+                RemapTriangles(indices, t, tri);
+                for (const int i : tri) {
+                    const auto at = static_cast<std::size_t>(i);
+                    if (used.at(at)) continue;
+                    used[at] = true;
+                    order.push_back(static_cast<std::uint32_t>(at));
                 }
-                list.push_back(c);
             }
         }
     }
+    // Each table numbers its values on its own, so filling one table after the other gives the same indices
+    // as a lookup of all three per vertex.
+    AddUniqueInOrder(
+        order, [&](std::uint32_t at) { return TransformVertex(matrix, vertices[at]); }, nextPosition_, positions_, known,
+        &FaceCorner::position);
+    if (!normals.empty()) {
+        AddUniqueInOrder(
+            order, [&](std::uint32_t at) { return TransformDirection(matrix, normals.at(at)); }, nextNormal_, normals_,
+            known, &FaceCorner::normal);
+    }
+    if (!uvs.empty())
+        AddUniqueInOrder(order, [&](std::uint32_t at) { return uvs.at(at); }, nextUv_, uvs_, known, &FaceCorner::uv);
 
-    text_ += "o ";
-    text_ += ObjectName(mesh);
-    text_ += '\n';
+    PutText("o " + ObjectName(mesh) + "\n");
     for (std::size_t k = firstPosition; k < positions_.values.size(); ++k) {
         const Vector3& v = positions_.values[k];
-        text_ += 'v';
-        AppendFloats(text_, {v.x, v.y, v.z});
-        text_ += '\n';
+        char* at = TextRoom();
+        *at++ = 'v';
+        at = WriteFloats(at, *numbers_, {v.x, v.y, v.z});
+        *at++ = '\n';
+        textUsed_ = static_cast<std::size_t>(at - text_.get());
         FlushText(false);
     }
     for (std::size_t k = firstUv; k < uvs_.values.size(); ++k) {
         const Vector2& v = uvs_.values[k];
-        text_ += "vt";
-        AppendFloats(text_, {v.x, v.y});
-        text_ += '\n';
+        char* at = TextRoom();
+        *at++ = 'v';
+        *at++ = 't';
+        at = WriteFloats(at, *numbers_, {v.x, v.y});
+        *at++ = '\n';
+        textUsed_ = static_cast<std::size_t>(at - text_.get());
         FlushText(false);
     }
     for (std::size_t k = firstNormal; k < normals_.values.size(); ++k) {
         const Vector3& v = normals_.values[k];
-        text_ += "vn";
-        AppendFloats(text_, {v.x, v.y, v.z});
-        text_ += '\n';
+        char* at = TextRoom();
+        *at++ = 'v';
+        *at++ = 'n';
+        at = WriteFloats(at, *numbers_, {v.x, v.y, v.z});
+        *at++ = '\n';
+        textUsed_ = static_cast<std::size_t>(at - text_.get());
         FlushText(false);
     }
 
@@ -223,21 +315,40 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
             hasMaterials = true;
         }
     }
+    // Each vertex's corner text is formed once and copied for every face that uses it.
+    std::unique_ptr<char[]> cornerText(new char[vertices.size() * kCornerSlot]);
+    std::vector<std::uint8_t> cornerLength(vertices.size(), 0);
     for (int s = 0; s < subMeshes; ++s) {
         // An empty material slot gets no usemtl line, like a slot past the end of the array.
         if (hasMaterials && static_cast<std::size_t>(s) < materials.size() && materials[static_cast<std::size_t>(s)]) {
-            text_ += "usemtl ";
-            text_ += MaterialName(materials[static_cast<std::size_t>(s)]);
-            text_ += '\n';
+            PutText("usemtl " + MaterialName(materials[static_cast<std::size_t>(s)]) + "\n");
         }
-        const auto& list = corners[static_cast<std::size_t>(s)];
-        for (std::size_t k = 0; k + 2 < list.size(); k += 3) {
-            text_ += 'f';
-            for (std::size_t j = 0; j < 3; ++j) {
-                text_ += ' ';
-                list[k + j].AppendTo(text_);
+        const std::vector<int>& indices = data.GetTriangles(s);
+        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
+            RemapTriangles(indices, t, tri);
+            char* at = TextRoom();
+            *at++ = 'f';
+            for (const int i : tri) {
+                const auto v = static_cast<std::size_t>(i);
+                *at++ = ' ';
+                if (cornerLength[v] == 0) {
+                    const FaceCorner& c = known[v];
+                    char* slot = cornerText.get() + v * kCornerSlot;
+                    char* end = WriteCorner(at, c.position, c.uv, c.normal);
+                    const auto length = static_cast<std::size_t>(end - at);
+                    if (length <= kCornerSlot) std::memcpy(slot, at, length);
+                    cornerLength[v] = length <= kCornerSlot ? static_cast<std::uint8_t>(length) : kLongCorner;
+                    at = end;
+                } else if (cornerLength[v] != kLongCorner) {
+                    std::memcpy(at, cornerText.get() + v * kCornerSlot, kCornerSlot);
+                    at += cornerLength[v];
+                } else {
+                    const FaceCorner& c = known[v];
+                    at = WriteCorner(at, c.position, c.uv, c.normal);
+                }
             }
-            text_ += '\n';
+            *at++ = '\n';
+            textUsed_ = static_cast<std::size_t>(at - text_.get());
             FlushText(false);
         }
     }
@@ -281,20 +392,20 @@ std::string ObjExporter::MaterialName(const std::shared_ptr<const Material>& mat
     mtlText_ += n;
     mtlText_ += "\nKd";
     const Color main = material->color();
-    AppendFloats(mtlText_, {main.r, main.g, main.b});
+    AppendFloats(mtlText_, *numbers_, {main.r, main.g, main.b});
     mtlText_ += '\n';
     if (ToLower(material->shader()).find("specular") != std::string::npos) {
         const Color specular = material->GetColor("_SpecColor");
         mtlText_ += "Ks";
-        AppendFloats(mtlText_, {specular.r, specular.g, specular.b});
+        AppendFloats(mtlText_, *numbers_, {specular.r, specular.g, specular.b});
         mtlText_ += "\nNs";
-        AppendFloats(mtlText_, {material->GetFloat("_Glossiness") * 1000.0f});
+        AppendFloats(mtlText_, *numbers_, {material->GetFloat("_Glossiness") * 1000.0f});
         mtlText_ += '\n';
     }
     const float mode = material->GetFloat("_Mode");
     if (mode == 2.0f || mode == 3.0f) {
         mtlText_ += 'd';
-        AppendFloats(mtlText_, {main.a});
+        AppendFloats(mtlText_, *numbers_, {main.a});
         mtlText_ += '\n';
     }
     mtlText_ += '\n';
@@ -343,9 +454,24 @@ std::string ObjExporter::UniqueMaterialName(const Material& material) {
 }
 
 void ObjExporter::FlushText(bool force) {
-    if (text_.empty() || (!force && text_.size() < kFlushAt)) return;
-    obj_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
+    if (textUsed_ == 0 || (!force && textUsed_ < kFlushAt)) return;
+    obj_->write(text_.get(), static_cast<std::streamsize>(textUsed_));
+    textUsed_ = 0;
+}
+
+char* ObjExporter::TextRoom() {
+    if (textUsed_ + kLineRoom > kTextSize) FlushText(true);
+    return text_.get() + textUsed_;
+}
+
+void ObjExporter::PutText(std::string_view line) {
+    if (textUsed_ + line.size() > kTextSize) FlushText(true);
+    if (line.size() > kTextSize) {
+        obj_->write(line.data(), static_cast<std::streamsize>(line.size()));
+        return;
+    }
+    std::memcpy(text_.get() + textUsed_, line.data(), line.size());
+    textUsed_ += line.size();
 }
 
 void ObjExporter::FlushMtl() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Material;
 class Transform;
 
 namespace detail {
+class FloatTextCache;
 class TempFileOutput;
 }
 
@@ -71,20 +73,30 @@ private:
     struct Table {
         std::vector<V> values;
         std::vector<Key> keys;
-        std::vector<std::int32_t> slots;  // 0 empty, else 1 + position in values
+        std::vector<std::uint64_t> slots;  // 0 empty, else hash's high half | (1 + position in values)
     };
 
     static Key KeyOf(const Vector3& v);
     static Key KeyOf(const Vector2& v);
     template <class V>
-    std::int32_t AddUnique(const V& value, std::int32_t& counter, Table<V>& table);
+    std::int32_t AddUnique(const V& value, std::uint64_t hash, std::int32_t& counter, Table<V>& table);
+    /// Looks up get(v) for every vertex v of `order`, in that order, into known[v].*field.
+    template <class V, class Get>
+    void AddUniqueInOrder(const std::vector<std::uint32_t>& order, Get get, std::int32_t& counter, Table<V>& table,
+                          std::vector<FaceCorner>& known, std::int32_t FaceCorner::*field);
     template <class V>
     static void Rehash(Table<V>& table, std::size_t slotCount);
+    /// Room for `more` new values without growing.
+    template <class V>
+    static void Reserve(Table<V>& table, std::size_t more);
 
     std::string ObjectName(const ExportMesh& mesh);
     std::string TransformPath(Transform* transform);
     void WriteHeader();
     void FlushText(bool force);
+    /// Room for one line at the end of the pending text (flushing first when needed).
+    char* TextRoom();
+    void PutText(std::string_view line);
     void FlushMtl();
 
     std::int32_t nextPosition_ = 1;
@@ -99,11 +111,13 @@ private:
     std::vector<std::shared_ptr<const Material>> keptMaterials_;  // keeps map keys alive for the file's life
     std::unordered_map<std::string, std::int64_t> materialNameCounts_;
 
+    std::unique_ptr<detail::FloatTextCache> numbers_;
     std::unique_ptr<detail::TempFileOutput> objFile_;
     std::unique_ptr<detail::TempFileOutput> mtlFile_;
     std::ostream* obj_ = nullptr;
     std::ostream* mtl_ = nullptr;
-    std::string text_;     // pending OBJ text
+    std::unique_ptr<char[]> text_;  // pending OBJ text, the first textUsed_ bytes
+    std::size_t textUsed_ = 0;
     std::string mtlText_;  // pending MTL text
     bool disposed_ = false;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/NbtWriterException.h"
+#include "core/util/ScriptParseException.h"
 #include "export/NbtFileWriter.h"
 #include "export/detail/TempFileOutput.h"
 
@@ -38,12 +38,12 @@ void SchematicWriter::Write(const std::filesystem::path& path, std::int16_t widt
 void SchematicWriter::Write(std::ostream& stream, std::int16_t width, std::int16_t height, std::int16_t length,
                             const BlockValueFunction& blockValue) {
     if (width < 0 || height < 0 || length < 0)
-        throw NbtWriterException("NorvixExport: Schematic size " + std::to_string(width) + " x " +
+        throw ScriptParseException("NorvixExport: Schematic size " + std::to_string(width) + " x " +
                                  std::to_string(height) + " x " + std::to_string(length) + " is negative");
     // Three 16-bit counts can pass the 32-bit array count; refuse instead of wrapping.
     const std::int64_t cells = std::int64_t{height} * width * length;
     if (cells > INT32_MAX)
-        throw NbtWriterException("NorvixExport: Schematic of " + std::to_string(cells) + " cells is too large");
+        throw ScriptParseException("NorvixExport: Schematic of " + std::to_string(cells) + " cells is too large");
     const auto count = static_cast<std::int32_t>(cells);
 
     NbtFileWriter root("Schematic", stream);

@@ -16,7 +16,7 @@ public:
     /// an existing file at `path` is kept, and the error propagates.
     static void Write(const std::filesystem::path& path, std::int16_t width, std::int16_t height, std::int16_t length,
                       const BlockValueFunction& blockValue);
-    /// Throws NbtWriterException for a negative size. The block value function is called once per cell for
+    /// Throws ScriptParseException for a negative size. The block value function is called once per cell for
     /// "Blocks" and again, in the same order, for "Data".
     static void Write(std::ostream& stream, std::int16_t width, std::int16_t height, std::int16_t length,
                       const BlockValueFunction& blockValue);

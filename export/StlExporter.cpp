@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -29,9 +30,14 @@ void PutUInt32(char* at, std::uint32_t v) {
 
 // Little-endian x, y, z.
 void PutVector(char* at, const Vector3& v) {
-    PutUInt32(at, std::bit_cast<std::uint32_t>(v.x));
-    PutUInt32(at + 4, std::bit_cast<std::uint32_t>(v.y));
-    PutUInt32(at + 8, std::bit_cast<std::uint32_t>(v.z));
+    if constexpr (std::endian::native == std::endian::little) {
+        const float xyz[3] = {v.x, v.y, v.z};
+        std::memcpy(at, xyz, sizeof xyz);
+    } else {
+        PutUInt32(at, std::bit_cast<std::uint32_t>(v.x));
+        PutUInt32(at + 4, std::bit_cast<std::uint32_t>(v.y));
+        PutUInt32(at + 8, std::bit_cast<std::uint32_t>(v.z));
+    }
 }
 
 std::uint32_t GetUInt32(const unsigned char* at) {
@@ -81,47 +87,67 @@ void StlExporter::WriteHeader() {
 
 void StlExporter::WriteMesh(ExportMesh mesh) {
     if (output_ == nullptr) throw std::logic_error("NorvixExport: STL writer used after Dispose");
-    const std::vector<int> indices = mesh.Triangles();
     const std::vector<Vector3>& vertices = mesh.Vertices();
     const std::vector<Vector3>& normals = mesh.Normals();
     const bool hasNormals = !normals.empty();
     const Matrix4x4& matrix = mesh.Matrix();
+    // Every corner of a vertex converts the same way, so each vertex is converted once.
+    std::vector<Vector3> points(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) points[i] = TransformVertex(matrix, vertices[i]);
+    std::vector<Vector3> units(normals.size());
+    for (std::size_t i = 0; i < normals.size(); ++i) units[i] = normals[i].normalized();
+
+    // Whole records go into one block, written when full and at the end (also before an error leaves).
+    constexpr std::size_t kBlockRecords = 1310;
+    std::vector<char> block(kBlockRecords * kRecordSize);
+    std::size_t filled = 0;
+    const auto flush = [&] {
+        output_->write(block.data(), static_cast<std::streamsize>(filled * kRecordSize));
+        filled = 0;
+    };
+    const auto fail = [&](auto error) {
+        flush();
+        throw error;
+    };
+
     std::array<int, 3> corner{};
-    std::array<char, kRecordSize> record{};
+    // Submesh by submesh is the order of the whole index list (each holds whole triangles), without copying it.
+    const ::Mesh& data = mesh.Mesh();
+    for (int sub = 0; sub < data.subMeshCount(); ++sub) {
+        const std::vector<int>& indices = data.GetTriangles(sub);
+        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
+            RemapTriangles(indices, t, corner);
+            for (const int i : corner) {
+                if (i < 0 || static_cast<std::size_t>(i) >= vertices.size() ||
+                    (hasNormals && static_cast<std::size_t>(i) >= normals.size()))
+                    fail(std::out_of_range("NorvixExport: triangle index " + std::to_string(i) + " outside the mesh"));
+            }
+            if (triangleCount_ == std::numeric_limits<std::uint32_t>::max())
+                fail(std::length_error("NorvixExport: more triangles than a binary STL file can count"));
 
-    const std::size_t triangles = indices.size() / 3;
-    for (std::size_t t = 0; t < triangles; ++t) {
-        RemapTriangles(indices, t, corner);
-        for (const int i : corner) {
-            if (i < 0 || static_cast<std::size_t>(i) >= vertices.size() ||
-                (hasNormals && static_cast<std::size_t>(i) >= normals.size()))
-                throw std::out_of_range("NorvixExport: triangle index " + std::to_string(i) + " outside the mesh");
+            const auto i0 = static_cast<std::size_t>(corner[0]), i1 = static_cast<std::size_t>(corner[1]),
+                       i2 = static_cast<std::size_t>(corner[2]);
+            const Vector3 p[3] = {points[i0], points[i1], points[i2]};
+            Vector3 n;
+            if (hasNormals) {
+                n = TransformDirection(matrix, units[i0] + units[i1] + units[i2]);
+            } else {
+                n = (Cross(p[1] - p[0], p[2] - p[1]).normalized() + Cross(p[2] - p[1], p[0] - p[1]).normalized() +
+                     Cross(p[0] - p[2], p[1] - p[2]).normalized())
+                        .normalized();
+            }
+
+            char* record = block.data() + filled * kRecordSize;
+            PutVector(record, n);
+            PutVector(record + 12, p[0]);
+            PutVector(record + 24, p[1]);
+            PutVector(record + 36, p[2]);
+            record[48] = record[49] = 0;
+            ++triangleCount_;
+            if (++filled == kBlockRecords) flush();
         }
-        if (triangleCount_ == std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("NorvixExport: more triangles than a binary STL file can count");
-
-        Vector3 p[3];
-        for (int k = 0; k < 3; ++k) p[k] = TransformVertex(matrix, vertices[static_cast<std::size_t>(corner[k])]);
-        Vector3 n;
-        if (hasNormals) {
-            const Vector3 sum = normals[static_cast<std::size_t>(corner[0])].normalized() +
-                                normals[static_cast<std::size_t>(corner[1])].normalized() +
-                                normals[static_cast<std::size_t>(corner[2])].normalized();
-            n = TransformDirection(matrix, sum);
-        } else {
-            n = (Cross(p[1] - p[0], p[2] - p[1]).normalized() + Cross(p[2] - p[1], p[0] - p[1]).normalized() +
-                 Cross(p[0] - p[2], p[1] - p[2]).normalized())
-                    .normalized();
-        }
-
-        PutVector(record.data(), n);
-        PutVector(record.data() + 12, p[0]);
-        PutVector(record.data() + 24, p[1]);
-        PutVector(record.data() + 36, p[2]);
-        record[48] = record[49] = 0;
-        output_->write(record.data(), record.size());
-        ++triangleCount_;
     }
+    flush();
 }
 
 void StlExporter::Dispose() {
@@ -165,9 +191,12 @@ bool StlExporter::Import(std::istream& stream, ::Mesh& mesh) {
         if (!stream.read(reinterpret_cast<char*>(record), sizeof record)) return false;
         const Vector3 normal = GetVector(record);
         for (int k = 0; k < 3; ++k) {
+            const Vector3 corner = GetVector(record + 12 + 12 * k);
+            // A NaN or infinite corner would make the mesh's bounds, and everything placed by them, unusable.
+            if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z)) return false;
             indices.push_back(static_cast<int>(positions.size()));
             normals.push_back(normal);
-            positions.push_back(GetVector(record + 12 + 12 * k));
+            positions.push_back(corner);
         }
     }
     mesh.Clear();

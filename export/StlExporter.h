@@ -42,7 +42,8 @@ public:
     std::uint32_t TriangleCount() const { return triangleCount_; }
 
     /// Reads a binary STL into the mesh: three new vertices per triangle carrying its facet normal, indices
-    /// 0..3N-1. False, with the mesh untouched, for a read error, a short file or no triangle.
+    /// 0..3N-1. False, with the mesh untouched, for a read error, a short file, no triangle or a corner that
+    /// is not a finite number.
     [[nodiscard]] static bool Import(std::istream& stream, ::Mesh& mesh);
     /// Loads the file into a new scene object with a mesh filter and a renderer (the default material when
     /// none is given). nullptr when the file holds no readable triangles; throws when it cannot be opened.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Root.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
@@ -15,7 +16,10 @@ Ref<RecalculateMassService>& InstanceRef() {
 
 RecalculateMassService* RecalculateMassService::Instance() { return InstanceRef().get(); }
 
-void RecalculateMassService::Awake() { InstanceRef() = this; }
+void RecalculateMassService::Awake() {
+    InstanceRef() = this;
+    Active = PlayerPrefs::GetInt(kActivePref, 1) == 1;
+}
 
 void RecalculateMassService::OnDestroy() {
     if (InstanceRef().get() == this) InstanceRef() = nullptr;

@@ -14,8 +14,10 @@ class RecalculateMassService final : public Behaviour {
 public:
     static RecalculateMassService* Instance();
 
-    bool Active = true;
-    float Interval = 0.5f;  // seconds of game time between two picks
+    static constexpr const char* kActivePref = "recalculatemass";
+
+    bool Active = true;     // read at creation from kActivePref (default 1): active exactly when it is 1
+    float Interval = 0.1f;  // seconds of game time between two picks
 
     void AddRoot(Root* root);
     void RemoveRoot(Root* root);

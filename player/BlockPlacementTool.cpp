@@ -126,7 +126,6 @@ void BlockPlacementTool::Use() {
     if (onGround) {
         item->SetRoot(parent);
         item->SetGrounded(true);
-        EventBus::DispatchEvent("RegisterMultiblock", registered);
         announce(true);
     } else if (targetBlock->IsThereBearing(*made)) {
         const BlockSide side = targetBlock->GetSideByPosition(PreviewControl->LastHitPoint + PreviewControl->LastHitNormal);

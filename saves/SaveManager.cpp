@@ -16,6 +16,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/web/IHttp.h"
+#include "saves/ExampleSave.h"
 #include "saves/RootSerializer.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveSlotFiles.h"
@@ -31,8 +32,10 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The folder ("paid" for the rainy world, "maps" else) holds a subfolder named exactly the id.
+// The folder ("paid" for the rainy world, "maps" else) holds a subfolder named exactly the id. The
+// space and rainy worlds are built in, so they are always there, package or not.
 bool IsMapInstalled(const std::string& id) {
+    if (id == "SpaceWorld" || id == "RainyWorld") return true;
     const char* folder = id == "RainyWorld" ? "paid" : "maps";
     auto path = Files::SafeJoin(Application::persistentDataPath() + "/" + folder, id);
     return path && id.find_first_of("/\\") == std::string::npos && Files::IsDirectory(*path);
@@ -267,7 +270,7 @@ SaveReadResult<LevelSave> SaveManager::ReadLevelSave(const std::string& path) {
     return SaveJson::ReadLevelSave(text.text);
 }
 
-bool SaveManager::LoadExampleSave(Behaviour* host) { return LoadGameFromJson(ExampleText, host); }
+bool SaveManager::LoadExampleSave(Behaviour* host) { return LoadGameFromJson(ExampleSave::Example, host); }
 
 bool SaveManager::LoadGameFromJson(std::string_view text, Behaviour* host) {
     Debug::Log("LoadGameFromJson");

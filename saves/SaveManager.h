@@ -72,8 +72,6 @@ public:
     std::function<void(const std::string& name, int steps)> ShowProgress;  // [nothing shown]
     std::function<void()> CloseProgress;
     IHttp* Http = nullptr;  // for DownloadSave [logged, nothing loaded]
-    // The built-in example level's text.
-    std::string ExampleText;
 
     // ---- files -------------------------------------------------------------------------------------
     [[nodiscard]] static std::optional<std::string> GetSavePath(std::string_view name, int32_t version);
@@ -108,6 +106,7 @@ public:
     bool LoadPlainSaveFile(const std::string& path, Behaviour* host);
     // Reads a compressed save without loading it or touching the service's state.
     static SaveReadResult<LevelSave> ReadLevelSave(const std::string& path);
+    // The built-in example level (ExampleSave::Example).
     bool LoadExampleSave(Behaviour* host);
     // Parses into LoadedSave (kept when parsing fails), warns on another version, opens its world.
     bool LoadGameFromJson(std::string_view text, Behaviour* host);

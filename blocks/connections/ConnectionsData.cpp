@@ -8,7 +8,7 @@ std::vector<uint8_t> ConnectionsData::Serialize(const ConnectionsData& d) {
     msgpack::sbuffer buffer;
     Packer p(buffer);
     p.pack_map(2);
-    Key(p, "_type"); Str(p, kTypeName);
+    TypeEntry(p, kTypeName);
     Key(p, "Data");
     p.pack_map(static_cast<uint32_t>(d.Data.size()));
     for (const auto& [guid, targets] : d.Data) {

@@ -1,7 +1,9 @@
 #include "blocks/mortar/Mortar.h"
 
 #include "core/connections/MultiSignalReceiver.h"
+#include "core/records/extras/MortarExtra.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
 void Mortar::Awake() {
@@ -15,7 +17,7 @@ void Mortar::Init() {
 }
 
 void Mortar::SetIsOn(bool value) {
-    if (!isOn_ && value && !isCoolingDown_) Shoot();
+    if (!isOn_ && value && !isCoolingDown()) Shoot();
     isOn_ = value;
 }
 
@@ -23,9 +25,12 @@ float Mortar::CooldownProgress() const {
     return ShootCoolDown > 0 ? Mathf::Clamp01((Time::time() - lastShotTime_) / ShootCoolDown) : 1.0f;
 }
 
+bool Mortar::isCoolingDown() const { return Time::time() - lastShotTime_ < ShootCoolDown; }
+
 void Mortar::Shoot() {
-    isCoolingDown_ = true;
+    if (!gameObject()->activeInHierarchy()) return;
     lastShotTime_ = Time::time();
     if (Fire) Fire(*this);
-    Invoke([this] { isCoolingDown_ = false; }, ShootCoolDown);
 }
+
+std::string Mortar::GetExtraJson() const { return MortarExtra{.Delay = ExplosionDelay, .Force = BulletSpeed}.ToJson(); }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "core/IExtraSettings.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
 class MultiSignalReceiver;
 
 // The mortar device as the signal network sees it: a rising edge of its input fires once, unless it
-// is cooling down. The shell itself is launched by whoever sets Fire (the weapons layer).
-class Mortar final : public Behaviour {
+// is cooling down. The shell itself is launched by whoever sets Fire (the weapons layer). An inactive
+// mortar (still asleep in a restore, or switched off with its object) ignores the edge.
+class Mortar final : public Behaviour, public IExtraSettings {
 public:
     Ref<MultiSignalReceiver> SignalReceiver;
     float ShootCoolDown = 3;
@@ -20,7 +23,9 @@ public:
 
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool value);
-    bool isCoolingDown() const { return isCoolingDown_; }
+    // The cooldown runs on the game clock, not on a routine of the object, so a mortar whose object
+    // sleeps or wakes during it still comes out of it.
+    bool isCoolingDown() const;
     // (time - last shot) / ShootCoolDown, clamped to 0..1.
     float CooldownProgress() const;
 
@@ -28,10 +33,12 @@ public:
     bool initialized() const { return initialized_; }
     void Shoot();
 
+    // {"Delay":f,"Force":f}
+    std::string GetExtraJson() const override;
+
     void Awake() override;
 
 private:
-    bool isCoolingDown_ = false;
     float lastShotTime_ = -1e9f;
     bool isOn_ = false;
     bool initialized_ = false;

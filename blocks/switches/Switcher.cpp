@@ -2,6 +2,7 @@
 
 #include "core/records/extras/SwitchExtra.h"
 
+#include "app/services/AppPrefs.h"
 #include "core/MultiBlock.h"
 #include "core/connections/SignalSender.h"
 #include "engine/audio/AudioSource.h"
@@ -25,7 +26,10 @@ void Switcher::SetIsOn(bool value) {
         const auto present = r->sharedMaterial();
         const Color painted = present ? present->GetColor("_SecondaryColor") : Color::white;
         r->SetSharedMaterial(look);
-        if (auto m = r->material()) m->SetColor("_SecondaryColor", painted);
+        if (auto m = r->material()) {
+            m->SetColor("_SecondaryColor", painted);
+            m->SetShader(AppPrefs::GetInstance().GetPaintableShader());
+        }
     }
     if (Transform* knob = Knob.get()) knob->SetLocalRotation(Quaternion::Euler(value ? 45.0f : -45.0f, 0, 0));
     if (::SignalSender* sender = SignalSender.get()) sender->SetIsOn(value);

@@ -122,6 +122,10 @@ std::optional<JointData> JointData::FromRoot(const ::Root& root, const ::Root* g
         }
         return d;
     }
+    if (SuspensionCase && SuspensionCase(root, d)) {
+        d.Type = 1;
+        return d;
+    }
     Debug::Log("no mb attached to bearing and this is no suspension");
     return d;
 }
@@ -152,7 +156,7 @@ std::vector<uint8_t> JointData::Serialize(const JointData& d) {
     msgpack::sbuffer buffer;
     Packer p(buffer);
     p.pack_map(32);
-    Key(p, "_type"); Str(p, kTypeName);
+    TypeEntry(p, kTypeName);
     Key(p, "ConnectedRigidbodyRootGuid"); Str(p, d.ConnectedRigidbodyRootGuid);
     Key(p, "ConnectedAnchor"); Vec3(p, d.ConnectedAnchor);
     Key(p, "AngularXMotion"); PackMotion(p, d.AngularXMotion);
@@ -171,12 +175,12 @@ std::vector<uint8_t> JointData::Serialize(const JointData& d) {
     Key(p, "maximumForceAngularYZDrive"); F32(p, d.maximumForceAngularYZDrive);
     Key(p, "LinearLimit");
     p.pack_map(3);
-    Key(p, "_type"); Str(p, kLimitType);
+    TypeEntry(p, kLimitType);
     Key(p, "Limit"); F32(p, d.LinearLimit.Limit);
     Key(p, "Bounciness"); F32(p, d.LinearLimit.Bounciness);
     Key(p, "LinearLimitSpring");
     p.pack_map(3);
-    Key(p, "_type"); Str(p, kSpringType);
+    TypeEntry(p, kSpringType);
     Key(p, "Spring"); F32(p, d.LinearLimitSpring.Spring);
     Key(p, "Damper"); F32(p, d.LinearLimitSpring.Damper);
     Key(p, "XMotion"); PackMotion(p, d.XMotion);

@@ -9,7 +9,7 @@ namespace {
 
 void PackBearing(Packer& p, const BearingData& b) {
     p.pack_map(13);
-    Key(p, "_type"); Str(p, "BearingData");
+    TypeEntry(p, "BearingData");
     Key(p, "BlockIndex"); p.pack_int32(b.BlockIndex);
     Key(p, "Side"); p.pack_int32(static_cast<int32_t>(b.Side));
     Key(p, "Index"); p.pack_int32(b.Index);
@@ -26,7 +26,7 @@ void PackBearing(Packer& p, const BearingData& b) {
 
 void PackDecoration(Packer& p, const DecorationData& d) {
     p.pack_map(6);
-    Key(p, "_type"); Str(p, "DecorationData");
+    TypeEntry(p, "DecorationData");
     Key(p, "ItemType"); p.pack_int32(static_cast<int32_t>(d.ItemType));
     Key(p, "Guid"); Str(p, d.Guid);
     Key(p, "Color"); Col(p, d.Color);
@@ -67,7 +67,7 @@ std::vector<uint8_t> MultiblockData::Serialize(const MultiblockData& d) {
     msgpack::sbuffer buffer;
     Packer p(buffer);
     p.pack_map(14);
-    Key(p, "_type"); Str(p, kTypeName);
+    TypeEntry(p, kTypeName);
     Key(p, "Guid"); Str(p, d.Guid);
     Key(p, "ItemType"); p.pack_int32(static_cast<int32_t>(d.ItemType));
     Key(p, "RelativePosition"); Vec3(p, d.RelativePosition);

@@ -1,6 +1,6 @@
 #include "core/util/NbtByteArrayTagWriter.h"
 
-#include "core/util/NbtWriterException.h"
+#include "core/util/ScriptParseException.h"
 
 NbtByteArrayTagWriter::NbtByteArrayTagWriter(std::string name, std::int32_t declaredLength, NbtWriterScope& parent)
     : NbtWriterScope(parent), name_(std::move(name)), declaredLength_(declaredLength) {}
@@ -11,7 +11,7 @@ NbtByteArrayTagWriter::~NbtByteArrayTagWriter() {
 
 void NbtByteArrayTagWriter::Write(std::uint8_t value) {
     if (written_ + 1 > declaredLength_)
-        throw NbtWriterException("NorvixExport: Byte array length exceeded: max " + std::to_string(declaredLength_));
+        throw ScriptParseException("NorvixExport: Byte array length exceeded: max " + std::to_string(declaredLength_));
     WriteByte(value);
     ++written_;
 }
@@ -19,7 +19,7 @@ void NbtByteArrayTagWriter::Write(std::uint8_t value) {
 void NbtByteArrayTagWriter::Write(std::span<const std::uint8_t> bytes) {
     const std::int64_t total = written_ + static_cast<std::int64_t>(bytes.size());
     if (total > declaredLength_)
-        throw NbtWriterException("NorvixExport: Byte array length exceeded: max " + std::to_string(declaredLength_) +
+        throw ScriptParseException("NorvixExport: Byte array length exceeded: max " + std::to_string(declaredLength_) +
                                  ", would reach " + std::to_string(total));
     WriteBytes(bytes);
     written_ = total;

@@ -12,7 +12,7 @@ public:
     NbtByteArrayTagWriter(std::string name, std::int32_t declaredLength, NbtWriterScope& parent);
     ~NbtByteArrayTagWriter() override;
 
-    /// Throws NbtWriterException, writing nothing, when the byte would pass the declared length.
+    /// Throws ScriptParseException, writing nothing, when the byte would pass the declared length.
     void Write(std::uint8_t value);
     void Write(std::span<const std::uint8_t> bytes);
     void Dispose() override;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/util/NbtWriterException.h"
+#include "core/util/ScriptParseException.h"
 
 NbtWriter::NbtWriter(std::string_view name, std::ostream& stream) : NbtWriterScope(stream) {
     WriteTagHeader(NbtTagType::Component, name);
@@ -48,7 +48,7 @@ void NbtWriter::WriteByte(std::string_view name, std::uint8_t value) {
 }
 
 std::unique_ptr<NbtByteArrayTagWriter> NbtWriter::BeginByteArray(std::string_view name, std::int32_t length) {
-    if (length < 0) throw NbtWriterException("NorvixExport: Byte array length is negative");
+    if (length < 0) throw ScriptParseException("NorvixExport: Byte array length is negative");
     WriteTagHeader(NbtTagType::ByteArray, name);
     WriteInt32(length);
     return std::make_unique<NbtByteArrayTagWriter>(std::string(name), length, *this);
@@ -56,7 +56,7 @@ std::unique_ptr<NbtByteArrayTagWriter> NbtWriter::BeginByteArray(std::string_vie
 
 void NbtWriter::WriteByteArray(std::string_view name, std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw NbtWriterException("NorvixExport: Byte array too long (" + std::to_string(bytes.size()) + " bytes)");
+        throw ScriptParseException("NorvixExport: Byte array too long (" + std::to_string(bytes.size()) + " bytes)");
     auto array = BeginByteArray(name, static_cast<std::int32_t>(bytes.size()));
     array->Write(bytes);  // the child is disposed by its destructor also when the write throws
     array->Dispose();

@@ -38,7 +38,7 @@ public:
     /// Writes the header and the count; the returned child takes exactly `length` bytes and must be disposed
     /// (or destroyed) before this writer writes again.
     [[nodiscard]] std::unique_ptr<NbtByteArrayTagWriter> BeginByteArray(std::string_view name, std::int32_t length);
-    /// Throws NbtWriterException when the array has more than 2^31 - 1 bytes.
+    /// Throws ScriptParseException when the array has more than 2^31 - 1 bytes.
     void WriteByteArray(std::string_view name, std::span<const std::uint8_t> bytes);
 
     void Dispose() override;

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/util/NbtWriterException.h"
+#include "core/util/ScriptParseException.h"
 #include "engine/platform/Debug.h"
 
 NbtWriterScope::NbtWriterScope(std::ostream& stream) : stream_(&stream) {}
@@ -13,7 +13,7 @@ NbtWriterScope::NbtWriterScope(std::unique_ptr<std::ostream> stream)
 
 NbtWriterScope::NbtWriterScope(NbtWriterScope& parent) : stream_(parent.stream_), parent_(&parent) {
     if (parent.hasActiveChild_)
-        throw NbtWriterException("NorvixExport: A nested NBTWriter clause didn't get disposed properly.");
+        throw ScriptParseException("NorvixExport: A nested NBTWriter clause didn't get disposed properly.");
     parent.hasActiveChild_ = true;
 }
 
@@ -37,7 +37,7 @@ void NbtWriterScope::Dispose() {
 }
 
 void NbtWriterScope::CheckWritable() const {
-    if (hasActiveChild_) throw NbtWriterException("NorvixExport: Writing in an NBT scope that has an active child.");
+    if (hasActiveChild_) throw ScriptParseException("NorvixExport: Writing in an NBT scope that has an active child.");
 }
 
 void NbtWriterScope::WriteByte(std::uint8_t value) { stream_->put(static_cast<char>(value)); }
@@ -62,7 +62,7 @@ void NbtWriterScope::WriteInt32(std::int32_t value) {
 
 void NbtWriterScope::WriteString(std::string_view utf8) {
     if (utf8.size() >= 65536)
-        throw NbtWriterException("NorvixExport: string is too long (" + std::to_string(utf8.size()) + " bytes)");
+        throw ScriptParseException("NorvixExport: string is too long (" + std::to_string(utf8.size()) + " bytes)");
     WriteUInt16(static_cast<std::uint16_t>(utf8.size()));
     stream_->write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
 }

@@ -17,7 +17,7 @@ public:
     explicit NbtWriterScope(std::ostream& stream);
     /// Root scope that owns its stream: disposing the scope flushes and destroys it.
     explicit NbtWriterScope(std::unique_ptr<std::ostream> stream);
-    /// Child scope writing into the parent's stream. Throws NbtWriterException when the parent already has
+    /// Child scope writing into the parent's stream. Throws ScriptParseException when the parent already has
     /// an open child.
     explicit NbtWriterScope(NbtWriterScope& parent);
 
@@ -28,7 +28,7 @@ public:
     /// Warns about scopes closed out of order, releases the parent, and destroys an owned stream.
     virtual void Dispose();
 
-    /// Throws NbtWriterException while a child scope of this scope is open.
+    /// Throws ScriptParseException while a child scope of this scope is open.
     void CheckWritable() const;
 
     // Raw writes: straight to the stream, no nesting check.

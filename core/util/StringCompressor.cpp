@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +21,8 @@ void LogSizes(size_t original, size_t compressed) {
                "  сжатый размер: " + std::to_string(compressed) + ".");
 }
 
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void PutLe32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Mimics the growth of the memory stream the member is written into.
@@ -36,30 +39,38 @@ struct GrowingBuffer {
 }  // namespace
 
 std::vector<uint8_t> StringCompressor::CompressMember(std::string_view text, size_t* sizeBeforeClose) {
-    std::vector<uint8_t> out(kHeader, kHeader + sizeof kHeader);
     z_stream zs{};
     // Raw deflate at the fastest level: the header above is ours.
     deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> body(deflateBound(&zs, static_cast<uLong>(text.size())) + 16);
+    // Deflate into an uninitialised buffer of the worst-case size (pages never written cost nothing), then
+    // copy only the member into the result.
+    size_t capacity = deflateBound(&zs, static_cast<uLong>(text.size())) + 16;
+    auto body = std::make_unique_for_overwrite<uint8_t[]>(capacity);
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = body.data();
-    zs.avail_out = static_cast<uInt>(body.size());
+    zs.next_out = body.get();
+    zs.avail_out = static_cast<uInt>(capacity);
     deflate(&zs, Z_NO_FLUSH);
     if (sizeBeforeClose) *sizeBeforeClose = sizeof kHeader + zs.total_out;
     while (deflate(&zs, Z_FINISH) == Z_OK) {
         const size_t used = zs.total_out;
-        body.resize(body.size() * 2);
-        zs.next_out = body.data() + used;
-        zs.avail_out = static_cast<uInt>(body.size() - used);
+        auto larger = std::make_unique_for_overwrite<uint8_t[]>(capacity * 2);
+        std::copy(body.get(), body.get() + used, larger.get());
+        body = std::move(larger);
+        capacity *= 2;
+        zs.next_out = body.get() + used;
+        zs.avail_out = static_cast<uInt>(capacity - used);
     }
-    body.resize(zs.total_out);
+    const size_t bodySize = zs.total_out;
     deflateEnd(&zs);
-    out.insert(out.end(), body.begin(), body.end());
+
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()),
                             static_cast<uInt>(text.size()));
-    PutLe32(out, static_cast<uint32_t>(crc));
-    PutLe32(out, static_cast<uint32_t>(text.size()));
+    std::vector<uint8_t> out(sizeof kHeader + bodySize + 8);
+    std::memcpy(out.data(), kHeader, sizeof kHeader);
+    std::memcpy(out.data() + sizeof kHeader, body.get(), bodySize);
+    PutLe32(out.data() + sizeof kHeader + bodySize, static_cast<uint32_t>(crc));
+    PutLe32(out.data() + sizeof kHeader + bodySize + 4, static_cast<uint32_t>(text.size()));
     return out;
 }
 
@@ -108,19 +119,35 @@ StringCompressor::TextResult StringCompressor::DecompressBytes(const uint8_t* da
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(std::min(size, kSlice));
     size_t inLeft = size - zs.avail_in;
+    // Inflate straight into the text, which grows by doubling. The trailer's length (when the member ends
+    // the data) sizes it at once; it is only a hint, bounded by what deflate can expand to and by the cap,
+    // one byte past which shows a text that is too large.
+    const size_t limit = maxOutput == SIZE_MAX ? maxOutput : maxOutput + 1;
+    const size_t trailerLength = static_cast<size_t>(data[size - 4]) | (static_cast<size_t>(data[size - 3]) << 8) |
+                                 (static_cast<size_t>(data[size - 2]) << 16) | (static_cast<size_t>(data[size - 1]) << 24);
+    const size_t expandable = size > SIZE_MAX / 1032 ? SIZE_MAX : size * 1032;
+    size_t capacity = std::min({std::max<size_t>(trailerLength + 1, 1 << 16), expandable, limit});
     std::string out;
-    char chunk[1 << 16];
+    size_t produced = 0;
     while (true) {
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof chunk;
-        const int rc = inflate(&zs, Z_NO_FLUSH);
-        const size_t got = sizeof chunk - zs.avail_out;
-        if (out.size() + got > maxOutput) {
-            result.error = "the decompressed text is larger than " + std::to_string(maxOutput) + " bytes";
-            break;
+        if (produced == out.size()) {
+            if (out.size() >= limit) {
+                result.error = "the decompressed text is larger than " + std::to_string(maxOutput) + " bytes";
+                break;
+            }
+            out.resize(out.empty() ? capacity : std::min(out.size() * 2, limit));
         }
-        out.append(chunk, got);
+        const size_t room = std::min(out.size() - produced, size_t(UINT32_MAX));
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        zs.avail_out = static_cast<uInt>(room);
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        produced += room - zs.avail_out;
         if (rc == Z_STREAM_END) {  // one member; anything after its trailer is ignored
+            if (produced > maxOutput) {
+                result.error = "the decompressed text is larger than " + std::to_string(maxOutput) + " bytes";
+                break;
+            }
+            out.resize(produced);
             result.ok = true;
             result.text = std::move(out);
             break;

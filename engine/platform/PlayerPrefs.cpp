@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/detail/PrefsText.h"
 
 namespace {
 
@@ -60,13 +61,10 @@ Store& Loaded() {
         s.fileWasCorrupt = true;
         return s;
     }
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    if (!detail::ParsePrefsText(*text, s.values)) {
         Debug::LogError("PlayerPrefs: " + path.string() + " is not a valid preferences file; starting empty");
         s.fileWasCorrupt = true;
-        return s;
     }
-    s.values = std::move(parsed);
     return s;
 }
 
@@ -155,8 +153,7 @@ bool PlayerPrefs::Save() {
             Debug::LogWarning("PlayerPrefs: could not keep the unreadable file: " + error);
         }
     }
-    // Invalid UTF-8 in a string value is replaced rather than failing the whole file.
-    const std::string text = s.values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = detail::PrefsText(s.values);
     std::string error;
     if (!Files::WriteAllTextAtomic(path, text, TextBom::Without, &error)) {
         Debug::LogError("PlayerPrefs: cannot save: " + error);

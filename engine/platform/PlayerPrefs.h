@@ -5,7 +5,8 @@
 // Small typed key/value store kept in "prefs.json" in the data folder. Loaded on first use
 // (and again when the data folder changes); written atomically on Save() and at process exit
 // when something changed. A Get of a missing key, or of a key stored with another type,
-// returns the default. A corrupt file is logged and ignored; it is kept (copied to
+// returns the default. A corrupt file, or one holding anything but a flat object of strings,
+// integers and floats, is logged and ignored; it is kept (copied to
 // "prefs.json.bad") when Save() first replaces it. Main thread.
 class PlayerPrefs {
 public:

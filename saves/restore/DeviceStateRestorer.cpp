@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
@@ -189,8 +191,11 @@ void DeviceStateRestorer::AddConnectionRecords(RestoreContext& context, MultiBlo
 void DeviceStateRestorer::RestoreDeviceState(const MultiblockSave& record, MultiBlock& item, RestoreContext& context) {
     const bool unlinked = !record.Connection || record.Connection->ConnectionsCount == 0;
     const DeviceRecordRow* row = DeviceRecordRegistry::Instance().Find(item.ItemType);
+    // The jet takes its colours before its engine starts; every other kind after its device.
+    const bool colorsFirst = item.ItemType == ItemType::VK1_A_Jet;
+    if (colorsFirst) RestoreColors(item, record);
     if (row && row->Restore) row->Restore(item, record, unlinked);
-    RestoreColors(item, record);
+    if (!colorsFirst) RestoreColors(item, record);
     if (row && row->AfterColors) row->AfterColors(item, record);
 
     const std::string guid = item.GUID.ToString();
@@ -198,6 +203,10 @@ void DeviceStateRestorer::RestoreDeviceState(const MultiblockSave& record, Multi
         if (DriverSeat* seat = item.GetComponentInChildren<DriverSeat>(true)) context.DriverSeats[guid] = seat;
     } else if (item.ItemType == ItemType::PassengerSeat) {
         if (PassengerSeat* seat = item.GetComponentInChildren<PassengerSeat>(true)) context.PassengerSeats[guid] = seat;
+    } else if (item.ItemType == ItemType::Suspension) {
+        if (Suspension* s = item.GetComponentInChildren<Suspension>(true)) context.Suspensions[guid] = s;
+    } else if (item.ItemType == ItemType::SuspensionSecondBase) {
+        if (SuspensionSecondBase* b = item.GetComponentInChildren<SuspensionSecondBase>(true)) context.SecondBases[guid] = b;
     }
 
     switch (detail::ItemSaveRuleOf(item.ItemType).connections) {

@@ -1,19 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "app/BuildScene.h"
 #include "app/BuildSceneDemo.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
+#include "app/DependencyInjector.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
+#include "blocks/suspension/Suspension.h"
+#include "core/build/BuildController.h"
+#include "engine/input/InputInjector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
+#include "core/build/BuildController.h"
 #include "core/components/TerrainRootProxy.h"
 #include "core/connections/Connection.h"
+#include "core/build/ItemRegistrationTable.h"
+#include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -21,6 +38,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "mods/RecalculateMassService.h"
+#include "mods/RootsManager.h"
+#include "core/EventBus.h"
+#include "core/events/RootEventArgs.h"
 #include "saves/SaveManager.h"
 
 namespace {
@@ -61,12 +85,89 @@ TEST_F(BuildSceneDemoTest, OpensAWorldAndPlacesTheDemoThroughTheController) {
         SCOPED_TRACE(std::string(ItemTypeName(item.Type)));
         EXPECT_NE(FindPlaced(*ground, item.Type), nullptr);
     }
-    EXPECT_EQ(MultiblocksManager::Instance()->Count(), BuildScene::DemoList().size());
+    // Besides the list: the suspension's second part and the hover machine's items.
+    ASSERT_TRUE(demo->HoverMachine);
+    EXPECT_EQ(MultiblocksManager::Instance()->Count(),
+              BuildScene::DemoList().size() + 1 + demo->HoverMachine->GetMultiBlocks().size());
 
     // From now on the player's camera aims the tools.
     Engine::Step(0.02f);
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(demo->Eye->position(), Camera::main()->transform()->position());
+}
+
+// Its switch on, the machine's four hover engines hold it over the ground, level.
+TEST_F(BuildSceneDemoTest, TheHoverMachineStaysAloft) {
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    std::vector<HoverEngine*> engines = machine->GetComponentsInChildren<HoverEngine>();
+    ASSERT_EQ(engines.size(), 4u);
+    for (int frame = 0; frame < 100; ++frame) {
+        Engine::Step(0.02f);
+        for (const HoverEngine* e : engines) {
+            ASSERT_TRUE(e->IsOn());
+            const float height = e->ForcePoint->position().y - ground->transform()->position().y;
+            ASSERT_GT(height, 1.0f) << "frame " << frame;
+            ASSERT_LT(height, 2.5f) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(machine->transform()->up().y, 0.98f) << "level";
+}
+
+// The canvas's look-at buttons open their popups on the demo's devices, each with the device's value,
+// and the slider popups answer Q.
+TEST_F(BuildSceneDemoTest, SetupButtonsOpenTheirPopupsOnTheDemosDevices) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    BuildController* controller = injector->BuildController.get();
+    ASSERT_NE(controller, nullptr);
+    for (const Ref<GameObject>* control : {&controller->SensorSetupButton, &controller->ControllerSetupButton,
+                                           &controller->TimerSetupButton, &controller->EngineSetupButton,
+                                           &controller->JetEngineSetupButton})
+        EXPECT_TRUE(*control && (*control)->GetComponent<Button>()) << "the canvas has every setup button";
+    for (auto* popup : {&injector->SensorSetupPopup, &injector->ControllerSetupPopup, &injector->TimerSetupPopup})
+        EXPECT_TRUE(static_cast<bool>(*popup)) << "and every popup";
+
+    GasEngine* engine = FindPlaced(*ground, ItemType::Engine)->GetComponentInChildren<GasEngine>();
+    Suspension* suspension = FindPlaced(*ground, ItemType::Suspension)->GetComponentInChildren<Suspension>();
+    HoverEngine* hover = demo->HoverMachine->GetComponentInChildren<HoverEngine>();
+    ASSERT_TRUE(engine && suspension && hover && suspension->SecondBaseTransform);
+    struct Case {
+        std::function<Vector3()> at;  // the machine moves between the cases
+        Vector3 direction;
+        const Ref<GameObject>& button;
+        const char* window;
+        float value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[&] { return engine->transform()->position() + Vector3(0, 0.2f, 0); }, {0, -1, 0.2f}, controller->EngineSetupButton,
+         "EngineSetupPopup", engine->MaxSpeed(), "the engine, from above"},
+        {[&] { return hover->transform()->position(); }, {1, 0, 0}, controller->HoverEngineSetupButton, "HoverEngineSetupPopup",
+         hover->HoverLevel() * 2, "a hover engine of the flying machine, from its side"},
+        {[&] { return suspension->SecondBaseTransform->position() + Vector3(0, 0.25f, 0); }, {0, -1, 0.2f},
+         controller->SuspensionSetupButton, "SuspensionSetupPopup", suspension->Stiffness(),
+         "the suspension, through its second base"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Vector3 d = c.direction.normalized();
+        demo->Eye->SetPositionAndRotation(c.at() - d * 2.0f, Quaternion::LookRotation(d));
+        controller->FixedUpdate();
+        ASSERT_TRUE(c.button && c.button->activeSelf());
+        c.button->GetComponent<Button>()->onClick.Invoke();
+        GameObject* window = GameObject::Find(c.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->activeSelf());
+        Slider* slider = window->GetComponentInChildren<Slider>();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->value(), c.value);
+        InputInjector::KeyDown(KeyCode::Q);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(KeyCode::Q);
+        Engine::Step(0.02f);
+        EXPECT_FALSE(window->activeSelf()) << "Q closes it";
+    }
 }
 
 // The demo's switch wired to its AND gate in the scene as built: the registry knows both points, the
@@ -112,4 +213,146 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     EXPECT_FALSE(gate->IsOn());
 }
 
+// The scene's Roots registry and mass service: a Root placed, a Root restored from a level, and a
+// Root removed all reach them.
+TEST(BuildSceneServices, RegistryAndMassServiceFollowPlacedRestoredAndRemovedRoots) {
+    Debug::SetStderrEnabled(false);
+    Engine::Reset();
+    const char* dynamicGuid = "b5f6e7d8-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
+    SaveManager& saves = SaveManager::Instance();
+    LevelSave level;
+    level.Version = 5;
+    level.MapName = "BigWorld";
+    RootSave ground;
+    ground.GUID = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    level.GroundRoot = ground;
+    RootSave dynamic;
+    dynamic.GUID = dynamicGuid;
+    dynamic.Position = {0, 3, 10};
+    dynamic.Rotation = Quaternion::identity;
+    dynamic.Mass = 1;
+    MultiblockSave wood;
+    wood.GUID = "c1d2e3f4-a5b6-4c7d-8e9f-a0b1c2d3e4f5";
+    wood.ItemType = ItemType::WoodBlock;
+    wood.Position = {0.25f, 0.25f, 0.25f};
+    wood.Rotation = Quaternion::identity;
+    dynamic.Multiblocks = {wood};
+    level.DynamicRoots = {dynamic};
+    saves.LoadedSave = level;
+    saves.LoadAfterScene = true;
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    for (int frame = 0; frame < 200 && !loaded; ++frame) Engine::Step(0.02f);
+    saves.LoadAfterScene = false;
+    ASSERT_TRUE(loaded);
+    RootsManager* registry = RootsManager::Instance();
+    RecalculateMassService* mass = RecalculateMassService::Instance();
+    ASSERT_NE(registry, nullptr) << "the scene holds the Roots registry";
+    ASSERT_NE(mass, nullptr) << "the scene holds the mass service";
+    EXPECT_TRUE(mass->Active);
+
+    Root* restored = registry->GetRoot(dynamicGuid);
+    ASSERT_NE(restored, nullptr) << "the restored Root announced itself";
+    ASSERT_NE(saves.GroundRoot.get(), nullptr);
+    EXPECT_EQ(registry->GetRoot(saves.GroundRoot->GUID.ToString()), saves.GroundRoot.get());
+    const size_t listed = mass->Count();
+    EXPECT_GE(listed, 2u) << "ground and restored Root started";
+
+    // A Root placed as the placing tools make one: its own body, announced by "RegisterRoot", and a
+    // much lighter body hanging on a bearing joint.
+    GameObject* carrierGo = GameObject::Create("object");
+    auto* body = carrierGo->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Root* carrier = carrierGo->AddComponent<Root>();
+    carrier->Rigidbody = body;
+    carrier->GUID = SerializableGuid(Guid::NewGuid());
+    RootEventArgs announce;
+    announce.Root = carrier;
+    EventBus::DispatchEvent("RegisterRoot", announce);
+    GameObject* hangingGo = GameObject::Create("hanging");
+    auto* hangingBody = hangingGo->AddComponent<Rigidbody>();
+    hangingBody->SetIsKinematic(true);
+    auto* joint = hangingGo->AddComponent<ConfigurableJoint>();
+    joint->SetConnectedBody(body);
+    carrier->BearingJoints.emplace_back(joint);
+    body->SetMass(1000);
+    hangingBody->SetMass(1);
+    Engine::Step(0.02f);
+    EXPECT_EQ(registry->GetRoot(carrier->GUID.ToString()), carrier);
+    EXPECT_EQ(mass->Count(), listed + 1);
+    for (int frame = 0; frame < 300; ++frame) Engine::Step(0.02f);
+    EXPECT_GT(hangingBody->mass(), 1.0f) << "the service's balancing reached the placed Root";
+    EXPECT_LT(body->mass(), 1000.0f);
+
+    // Removing Roots takes them out of both.
+    const std::string carrierGuid = carrier->GUID.ToString();
+    Destroy(carrierGo);
+    Destroy(restored->gameObject());
+    Engine::Step(0.02f);
+    EXPECT_EQ(registry->GetRoot(dynamicGuid), nullptr);
+    EXPECT_EQ(registry->GetRoot(carrierGuid), nullptr);
+    EXPECT_EQ(mass->Count(), listed - 1);
+
+    Engine::Reset();
+    EXPECT_EQ(RootsManager::Instance(), nullptr) << "gone with the scene";
+    EXPECT_EQ(RecalculateMassService::Instance(), nullptr);
+    Debug::SetStderrEnabled(true);
+}
+
 }  // namespace
+
+// What a new player sees: the demo's items drawn by their chunks' combined meshes, and the delete key
+// taking what the crosshair shows; a floating bar cut in the middle falls apart.
+TEST_F(BuildSceneDemoTest, ItemsDrawThroughChunksAndTheDeleteKeyCutsABar) {
+    for (MultiBlock* item : ground->GetMultiBlocks()) {
+        SCOPED_TRACE(std::string(ItemTypeName(item->ItemType)));
+        for (const auto& r : item->MeshRenderers) EXPECT_FALSE(r->enabled()) << "the chunk draws it";
+    }
+    size_t combined = 0;
+    for (RootChunkMesh* chunk : ground->MeshCombiner->GetChunks())
+        for (const auto& [kind, object] : chunk->CombinedObjects)
+            if (object && object->GetComponent<MeshRenderer>()->enabled()) ++combined;
+    EXPECT_GT(combined, 0u);
+
+    GameObject* barObject = GameObject::Create("Bar");
+    barObject->transform()->SetPosition({30, 6, 30});
+    barObject->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* bar = barObject->AddComponent<Root>();
+    std::vector<MultiBlock*> cells;
+    for (int x = 0; x < 3; ++x) {
+        GameObject* made = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::WoodBlock), barObject->transform(),
+                                       barObject->transform()->TransformPoint(Root::LocalPositionFromPoint({x, 0, 0})),
+                                       Quaternion::identity);
+        MultiBlock* item = made->GetComponent<MultiBlock>();
+        item->SetRoot(bar);
+        ASSERT_TRUE(bar->Put(*item, true));
+        cells.push_back(item);
+    }
+    Engine::Step(0.02f);
+    BuildController* controller = demo->BuildController.get();
+    ASSERT_NE(controller, nullptr);
+    Ref<MultiBlock> cut(cells[1]);
+    InputInjector::KeyDown(KeyCode::X);  // the "Delete" action's binding
+    Engine::Step(0.02f);
+    InputInjector::KeyUp(KeyCode::X);
+    EXPECT_TRUE(controller->DeleteRequested()) << "the key asks the controller to delete";
+    // The player's view looks elsewhere; the eye is aimed at the bar's middle for the physics step.
+    const Vector3 middle = cells[1]->transform()->position();
+    const Vector3 direction = Vector3(0, -1, 0.2f).normalized();
+    demo->Eye->SetPositionAndRotation(middle - direction * 2.0f, Quaternion::LookRotation(direction));
+    controller->FixedUpdate();
+    EXPECT_FALSE(controller->DeleteRequested());
+    EXPECT_TRUE(controller->IsDeleting);
+    for (int frame = 0; frame < 30; ++frame) Engine::Step(0.02f);
+    EXPECT_FALSE(cut) << "the crosshair's item is gone";
+    ASSERT_TRUE(cells[0]->Root && cells[2]->Root);
+    EXPECT_NE(cells[0]->Root.get(), cells[2]->Root.get()) << "the two ends are Roots of their own";
+    Root* fallen = cells[0]->Root.get();
+    ASSERT_TRUE(fallen->Rigidbody);
+    const float before = fallen->transform()->position().y;
+    for (int frame = 0; frame < 20; ++frame) Engine::Step(0.02f);
+    EXPECT_LT(fallen->transform()->position().y, before) << "the split-off end falls";
+}

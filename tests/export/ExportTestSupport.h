@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
 #include "engine/scene/Engine.h"
 
 namespace exporttest {
@@ -57,6 +58,23 @@ inline std::shared_ptr<Mesh> MakeMesh(std::vector<Vector3> vertices, std::vector
     mesh->SetName(std::move(name));
     EXPECT_TRUE(mesh->SetVertices(std::move(vertices)));
     EXPECT_TRUE(mesh->SetTriangles(std::move(triangles)));
+    return mesh;
+}
+
+// Three unit cells standing on the ground: one centred at (0, 0.5, 0), one to its right (+x), one in front
+// of it (+z).
+inline std::shared_ptr<Mesh> LFixture(bool withNormals) {
+    auto cube = Primitives::Cube();
+    std::vector<Vector3> vertices, normals;
+    std::vector<int> triangles;
+    for (const Vector3 offset : {Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0), Vector3(0, 0.5f, 1)}) {
+        const int first = static_cast<int>(vertices.size());
+        for (const Vector3& p : cube->vertices()) vertices.push_back(p + offset);
+        for (const Vector3& n : cube->normals()) normals.push_back(n);
+        for (const int t : cube->triangles()) triangles.push_back(first + t);
+    }
+    auto mesh = MakeMesh(std::move(vertices), std::move(triangles));
+    if (withNormals) mesh->SetNormals(std::move(normals));
     return mesh;
 }
 

@@ -288,8 +288,8 @@ TEST_F(NorvixExporterTest, CoordinatesFollowTheAxisConvention) {
     const Case cases[] = {
         {AxisConvention::LeftHandedYUp, {1, 2, 3}, {0, 1, 2}, "engine space unchanged"},
         {AxisConvention::RightHandedYUp, {1, 2, -3}, {0, 2, 1}, "z negated, winding reversed"},
-        {AxisConvention::RightHandedZUp, {1, -3, 2}, {0, 2, 1}, "(x, -z, y): the minus on the second output"},
-        {AxisConvention(7), {1, -3, 2}, {0, 2, 1}, "any other value maps as RightHandedZUp"},
+        {AxisConvention::RightHandedZUp, {1, 3, 2}, {0, 2, 1}, "y and z swapped (a reflection), winding reversed"},
+        {AxisConvention(7), {1, 3, 2}, {0, 2, 1}, "any other value maps as RightHandedZUp"},
     };
     const std::vector<int> indices = {0, 1, 2};
     for (const Case& c : cases) {

@@ -1,11 +1,15 @@
 #include <tiny_obj_loader.h>
 
+#include <array>
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <locale>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/math/FloatText.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -270,4 +274,93 @@ TEST_F(ObjExporterTest, TinyObjLoaderReadsASmallScene) {
     EXPECT_EQ(materials[1].name, "Blue");
     EXPECT_FLOAT_EQ(materials[1].diffuse[2], 1.0f);
     EXPECT_EQ(shapes[1].mesh.material_ids, (std::vector<int>{0, 1}));
+}
+
+TEST_F(ObjExporterTest, TinyObjLoaderSeesOutwardFacesAndTheModelUnmirroredUnderEveryAxisConvention) {
+    struct Case {
+        AxisConvention axes;
+        Vector3 firstCentre, right, forward;
+    };
+    const Case cases[] = {
+        {AxisConvention::LeftHandedYUp, {0, 0.5f, 0}, {1, 0, 0}, {0, 0, 1}},   // engine space as it stands
+        {AxisConvention::RightHandedYUp, {0, 0.5f, 0}, {1, 0, 0}, {0, 0, -1}},  // forward becomes -z
+        {AxisConvention::RightHandedZUp, {0, 0, 0.5f}, {1, 0, 0}, {0, 1, 0}},   // up becomes +z, forward +y
+    };
+    const auto at = [](const std::vector<float>& values, int index) {
+        const auto i = static_cast<std::size_t>(3 * index);
+        return Vector3(values[i], values[i + 1], values[i + 2]);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.axes));
+        const std::string path = PathOf("shapes.obj");
+        {
+            ObjExporter writer(ExportOptions(ObjExporter::Format(), path, 1.0f, c.axes));
+            writer.WriteMesh(ExportMesh(Primitives::Cube({2, 4, 6})));
+            writer.WriteMesh(ExportMesh(LFixture(true)));
+            writer.Dispose();
+        }
+        tinyobj::ObjReader reader;
+        ASSERT_TRUE(reader.ParseFromFile(path)) << reader.Error();
+        const auto& attrib = reader.GetAttrib();
+        const auto& shapes = reader.GetShapes();
+        ASSERT_EQ(shapes.size(), 2u);
+        double volume[2] = {0, 0};
+        Vector3 centres[3];
+        for (std::size_t s = 0; s < 2; ++s) {
+            const auto& indices = shapes[s].mesh.indices;
+            for (std::size_t f = 0; f * 3 < indices.size(); ++f) {
+                Vector3 p[3], n;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const tinyobj::index_t& i = indices[3 * f + k];
+                    p[k] = at(attrib.vertices, i.vertex_index);
+                    n += at(attrib.normals, i.normal_index);
+                    if (s == 1) centres[f / 12] += p[k] / 36.0f;
+                }
+                const Vector3 cross = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
+                EXPECT_GT(Vector3::Dot(cross, n), 0.0f) << "normals against the winding, shape " << s << " face " << f;
+                volume[s] += Vector3::Dot(p[0], Vector3::Cross(p[1], p[2])) / 6.0;
+            }
+        }
+        EXPECT_NEAR(volume[0], 48.0, 1e-3);
+        EXPECT_NEAR(volume[1], 3.0, 1e-3);
+        EXPECT_LT(Vector3::Distance(centres[0], c.firstCentre), 1e-5f) << "up";
+        EXPECT_LT(Vector3::Distance(centres[1] - centres[0], c.right), 1e-5f) << "right";
+        EXPECT_LT(Vector3::Distance(centres[2] - centres[0], c.forward), 1e-5f) << "forward";
+    }
+}
+
+TEST_F(ObjExporterTest, ALargeMeshSpanningManyWritesReadsBackWhole) {
+    // About 2 MB of text: it leaves the writer in several writes, and no line may be split or lost between them.
+    const int n = 150;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) vertices.push_back({x * 0.37f, std::sin(x * 0.1f) * 3.3f, z * -1.13f});
+    for (int z = 0; z + 1 < n; ++z) {
+        for (int x = 0; x + 1 < n; ++x) {
+            const int a = z * n + x;
+            triangles.insert(triangles.end(), {a, a + n, a + n + 1, a, a + n + 1, a + 1});
+        }
+    }
+    ObjStrings out;
+    out.writer.WriteMesh(ExportMesh(MakeMesh(vertices, triangles, "Grid")));
+    const std::vector<std::string> lines = out.Lines();
+    ASSERT_GT(out.obj.str().size(), 1u << 20);
+    EXPECT_EQ(CountPrefix(lines, "v "), vertices.size());
+    EXPECT_EQ(CountPrefix(lines, "f "), triangles.size() / 3);
+    EXPECT_EQ(out.obj.str().back(), '\n');
+
+    tinyobj::ObjReader reader;
+    ASSERT_TRUE(reader.ParseFromString(out.obj.str(), "")) << reader.Error();
+    const auto& attrib = reader.GetAttrib();
+    ASSERT_EQ(attrib.vertices.size(), 3 * vertices.size());
+    // RightHandedYUp: z negated; each number as its 7-digit text reads back.
+    const auto seven = [](float f) { return std::strtof(FloatText::General(f).c_str(), nullptr); };
+    std::set<std::array<float, 3>> expected;
+    for (const Vector3& v : vertices) expected.insert({seven(v.x), seven(v.y), seven(-v.z)});
+    std::set<std::array<float, 3>> read;
+    for (std::size_t i = 0; i < attrib.vertices.size(); i += 3)
+        read.insert({attrib.vertices[i], attrib.vertices[i + 1], attrib.vertices[i + 2]});
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(reader.GetShapes().at(0).mesh.indices.size(), triangles.size());
 }

@@ -1,5 +1,6 @@
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "engine/render/Mesh.h"
@@ -37,6 +38,8 @@ std::vector<std::uint8_t> File(std::uint32_t count, const std::vector<std::uint8
     return f;
 }
 
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
 std::vector<std::uint8_t> Bytes(const std::stringstream& s) {
     const std::string t = s.str();
     return {t.begin(), t.end()};
@@ -59,10 +62,10 @@ TEST_F(StlExporterTest, OneTriangleHasTheGoldenBytesUnderEachAxisConvention) {
          "engine space: corners as given, computed normal"},
         {AxisConvention::RightHandedYUp, false, Record({0, 0, 1}, {0, 0, nz}, {1, 0, nz}, {0, 1, nz}),
          "z negated (to -0), corners 0 2 1"},
-        {AxisConvention::RightHandedZUp, false, Record({0, -1, 0}, {0, nz, 0}, {1, nz, 0}, {0, nz, 1}),
-         "(x, -z, y), corners 0 2 1"},
-        {AxisConvention::RightHandedZUp, true, Record({0, 1, 0}, {0, nz, 0}, {1, nz, 0}, {0, nz, 1}),
-         "mesh normals (0,0,-1) mapped instead of the computed normal"},
+        {AxisConvention::RightHandedZUp, false, Record({0, -1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}),
+         "(x, z, y), corners 0 2 1"},
+        {AxisConvention::RightHandedZUp, true, Record({0, -1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}),
+         "mesh normals (0,0,-1) mapped agree with the computed normal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -145,6 +148,10 @@ TEST_F(StlExporterTest, ReaderReadsBackWhatWeWriteAndRefusesBrokenFiles) {
         {saysTwo, "count 2 but one record"},
         {full.substr(0, 50), "shorter than the header"},
         {std::string(80, '\0') + "\xFF\xFF\xFF\xFF", "a huge count with no records"},
+        {Text(File(1, Record({0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, std::numeric_limits<float>::quiet_NaN(), 0}))),
+         "a NaN corner"},
+        {Text(File(1, Record({0, 0, 1}, {0, 0, 0}, {-std::numeric_limits<float>::infinity(), 0, 0}, {0, 1, 0}))),
+         "an infinite corner"},
     };
     for (const Case& c : broken) {
         SCOPED_TRACE(c.why);
@@ -172,24 +179,71 @@ TEST_F(StlExporterTest, ImportMakesASceneObjectFromAFile) {
     EXPECT_THROW(StlExporter::Import(PathOf("missing.stl"), "X"), std::runtime_error);
 }
 
-TEST_F(StlExporterTest, NumpyStlReadsOurFile) {
-    const std::string path = PathOf("cube.stl");
-    StlExporter writer(path);  // RightHandedZUp
-    writer.WriteMesh(ExportMesh(Primitives::Cube({2, 4, 6})));
-    writer.Dispose();
+namespace {
+
+// numpy-stl reads each file; every check is about the file as a right-hand-rule tool sees it.
+// Each argument is "path,volume" or, for the L fixture, "path,volume" and nine more numbers: the centre of
+// its first cell, then the offsets of its second and third cells from that centre.
+constexpr const char* kNumpyCheck = R"(import sys, numpy
+from stl import mesh
+for arg in sys.argv[1:]:
+    path, volume, *cells = arg.split(',')
+    m = mesh.Mesh.from_file(path, calculate_normals=False)
+    v = m.vectors.astype(numpy.float64)
+    got, _, _ = m.get_mass_properties()
+    assert abs(got - float(volume)) < 1e-3, (path, 'volume', got)
+    cross = numpy.cross(v[:, 1] - v[:, 0], v[:, 2] - v[:, 0])
+    dots = numpy.sum(m.normals * cross, axis=1)
+    assert (dots > 0).all(), (path, 'stored normals against the winding', dots)
+    if cells:
+        want = numpy.array([float(a) for a in cells]).reshape(3, 3)
+        c = [v[12 * k:12 * (k + 1)].reshape(-1, 3).mean(axis=0) for k in range(3)]
+        got = numpy.array([c[0], c[1] - c[0], c[2] - c[0]])
+        assert numpy.allclose(got, want, atol=1e-5), (path, got)
+)";
+
+std::string Joined(std::initializer_list<float> values) {
+    std::string s;
+    for (const float v : values) s += "," + std::to_string(v);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(StlExporterTest, NumpyStlSeesOutwardFacesAndTheModelUnmirroredUnderEveryAxisConvention) {
+    struct Case {
+        AxisConvention axes;
+        Vector3 firstCentre, right, forward;
+    };
+    const Case cases[] = {
+        {AxisConvention::LeftHandedYUp, {0, 0.5f, 0}, {1, 0, 0}, {0, 0, 1}},  // engine space as it stands
+        {AxisConvention::RightHandedYUp, {0, 0.5f, 0}, {1, 0, 0}, {0, 0, -1}},  // forward becomes -z
+        {AxisConvention::RightHandedZUp, {0, 0, 0.5f}, {1, 0, 0}, {0, 1, 0}},  // up becomes +z, forward +y
+    };
+    std::string args;
+    for (const Case& c : cases) {
+        for (const bool withNormals : {true, false}) {
+            const std::string tag = std::to_string(static_cast<int>(c.axes)) + (withNormals ? "n" : "c");
+            auto box = Primitives::Cube({2, 4, 6});
+            if (!withNormals) box->SetNormals({});
+            const std::string boxPath = PathOf("box" + tag + ".stl");
+            StlExporter boxWriter(boxPath, 1.0f, c.axes);
+            boxWriter.WriteMesh(ExportMesh(box));
+            boxWriter.Dispose();
+            args += " " + boxPath + ",48";
+
+            const std::string lPath = PathOf("l" + tag + ".stl");
+            StlExporter lWriter(lPath, 1.0f, c.axes);
+            lWriter.WriteMesh(ExportMesh(LFixture(withNormals)));
+            lWriter.Dispose();
+            args += " " + lPath + ",3" +
+                    Joined({c.firstCentre.x, c.firstCentre.y, c.firstCentre.z, c.right.x, c.right.y, c.right.z,
+                            c.forward.x, c.forward.y, c.forward.z});
+        }
+    }
     const std::string script = PathOf("check.py");
-    std::ofstream(script) << "import sys, numpy\n"
-                             "from stl import mesh\n"
-                             "m = mesh.Mesh.from_file(sys.argv[1], calculate_normals=False)\n"
-                             "assert len(m.vectors) == 12, len(m.vectors)\n"
-                             "ext = m.max_ - m.min_\n"
-                             "assert numpy.allclose(ext, [2, 6, 4]), ext\n"
-                             "v = m.vectors\n"
-                             "c = numpy.cross(v[:, 1] - v[:, 0], v[:, 2] - v[:, 0])\n"
-                             "c /= numpy.linalg.norm(c, axis=1)[:, None]\n"
-                             "d = numpy.abs(numpy.sum(m.normals * c, axis=1))\n"
-                             "assert numpy.allclose(d, 1, atol=1e-5), 'unit facet normals across each face'\n";
-    EXPECT_EQ(RunCommand(std::string(BRICKMOR_PYTHON) + " -W ignore " + script + " " + path), 0);
+    std::ofstream(script) << kNumpyCheck;
+    EXPECT_EQ(RunCommand(std::string(BRICKMOR_PYTHON) + " -W ignore " + script + args), 0);
 }
 
 TEST_F(StlExporterTest, AbandonedWriterLeavesNoFileAndKeepsAnOlderOne) {

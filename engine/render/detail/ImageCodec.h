@@ -15,8 +15,9 @@ struct DecodedImage {
     std::vector<Color32> pixels;
 };
 
-// PNG through libpng (CRCs checked); JPEG, BMP and TGA through stb_image. Refuses pictures whose
-// header announces more than maxSide per side or maxPixels in all, before decoding them.
+// PNG through libpng (CRCs checked), JPEG through libjpeg-turbo, BMP and TGA through stb_image.
+// Refuses pictures whose header announces more than maxSide per side or maxPixels in all, or more
+// pixel data than the bytes hold, before decoding them.
 bool DecodeImage(std::span<const uint8_t> data, int maxSide, int64_t maxPixels, DecodedImage& out, std::string& error);
 
 // 8-bit RGBA PNG; `pixels` holds width * height texels, bottom row first.

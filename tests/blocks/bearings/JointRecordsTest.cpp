@@ -172,11 +172,12 @@ want = ['_type', 'ConnectedRigidbodyRootGuid', 'ConnectedAnchor', 'AngularXMotio
         'ProjectionMode', 'Type', 'MultiblockGuid', 'BlockIndex', 'Side', 'Anchor',
         'MultiblockAttachedToBearingGuid', 'SecondBaseMultiblockGuid', 'FirstBaseMultiblockGuid', 'SavedAnchor']
 assert list(m.keys()) == want, list(m.keys())
-assert m['_type'] == 'JointData'
+assert m['_type'] == 'JointData, BrickmorSandbox', m['_type']
 assert list(m['ConnectedAnchor'].keys()) == ['x', 'y', 'z']
 assert list(m['TargetRotation'].keys()) == ['x', 'y', 'z', 'w']
-assert list(m['LinearLimit'].keys()) == ['_type', 'Limit', 'Bounciness'] and m['LinearLimit']['_type'] == 'SoftJointLimitSave'
+assert list(m['LinearLimit'].keys()) == ['_type', 'Limit', 'Bounciness'] and m['LinearLimit']['_type'] == 'SoftJointLimitSave, BrickmorSandbox'
 assert list(m['LinearLimitSpring'].keys()) == ['_type', 'Spring', 'Damper']
+assert m['LinearLimitSpring']['_type'] == 'SoftJointLimitSpringSave, BrickmorSandbox', m['LinearLimitSpring']
 assert m['LinearLimit']['Limit'] == 0.25 and m['LinearLimitSpring']['Damper'] == 7.0
 assert isinstance(m['AngularXMotion'], int) and m['AngularXMotion'] == 2
 assert isinstance(m['positionSpringAngularXDrive'], float) and m['positionSpringAngularXDrive'] == 200000.0, m
@@ -207,6 +208,10 @@ TEST_F(Joints, JointDataDecodingRejectsForeignTypesAndOutOfRangeValues) {
     const Case cases[] = {
         {withField("Side", 2), true, "unknown keys are ignored"},
         {withField("Side", 2, "MultiblockData"), false, "another record's type text"},
+        {withField("Side", 2, "JointData, BrickmorSandbox"), true, "type and module, as we write it"},
+        {withField("Side", 2, "JointData, OtherModule"), false, "a module that is not ours does not resolve"},
+        {withField("Side", 2, "JointData,BrickmorSandbox"), false, "the blank after the comma belongs to the form"},
+        {withField("Side", 2, "JointDataX, BrickmorSandbox"), false, "a longer type name"},
         {withField("Side", 6), false, "no such face"},
         {withField("XMotion", 3), false, "no such motion"},
         {withField("ProjectionMode", -1), false, "no such projection"},

@@ -88,7 +88,7 @@ TEST_F(Registry, ConnectionsDataTravelsAsOurMapAndPythonReadsIt) {
     EXPECT_EQ(RunPythonOnBytes(bytes, R"(
 m = msgpack.unpackb(data, raw=False)
 assert list(m.keys()) == ['_type', 'Data'], m.keys()
-assert m['_type'] == 'ConnectionsData'
+assert m['_type'] == 'ConnectionsData, BrickmorSandbox', m['_type']
 assert m['Data'] == {'a-guid': [], 'b-guid': ['t1', 't2']}, m['Data']
 assert msgpack.packb(m, use_single_float=True) == data
 )"), 0);

@@ -3,13 +3,20 @@
 #include <functional>
 #include <set>
 
+#include "app/services/AppPrefs.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
+#include "blocks/engines/JetEngineInit.h"
+#include "blocks/engines/SideShieldsScroll.h"
 #include "blocks/logic/Ticker.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/sensor/Sensor.h"
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "blocks/tv/Pixel.h"
 #include "blocks/tv/SecurityCamera.h"
 #include "blocks/tv/TV.h"
@@ -17,6 +24,8 @@
 #include "core/Root.h"
 #include "core/templates/ItemTemplateTable.h"
 #include "core/templates/ItemTemplates.h"
+#include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -99,6 +108,9 @@ AssertionResult CheckJet(GameObject& go) {
         return AssertionFailure() << "look or thrust parts missing";
     if (jet->MultiBlock.get() != go.GetComponent<MultiBlock>()) return AssertionFailure() << "not its own item";
     if (jet->FlameEffect->activeSelf()) return AssertionFailure() << "flame shown while off";
+    const JetEngineInit* init = go.GetComponent<JetEngineInit>();
+    if (!init || !Inside(init->FlameRenderer.get(), go) || !init->FlameMaterialDefault)
+        return AssertionFailure() << "no flame material to start from";
     if (!Inside(jet->SignalReceiver.get(), go)) return AssertionFailure() << "receiver missing";
     jet->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
     if (!jet->IsOn() || !jet->FlameEffect->activeSelf())
@@ -229,6 +241,54 @@ const std::vector<KindRow>& KindRows() {
              return AssertionSuccess();
          },
          "mortar fires on a rising edge"},
+        {ItemType::Sensor,
+         [](GameObject& go) -> AssertionResult {
+             Sensor* s = Device<Sensor>(go);
+             if (!s || !Inside(s->SignalSender.get(), go) || !Inside(s->Lamp.get(), go) || !Inside(s->Ray.get(), go))
+                 return AssertionFailure() << "sensor not wired";
+             if (s->MultiBlock.get() != go.GetComponent<MultiBlock>()) return AssertionFailure() << "not its own item";
+             if (!s->LampOn || !s->LampOff || s->LampOn == s->LampOff) return AssertionFailure() << "needs two lamp looks";
+             s->SetIsOn(true);
+             if (!s->SignalSender->IsOn() || s->Lamp->sharedMaterial() != s->LampOn)
+                 return AssertionFailure() << "on must light the lamp and send";
+             return AssertionSuccess();
+         },
+         "sensor lamp and output"},
+        {ItemType::Suspension,
+         [](GameObject& go) -> AssertionResult {
+             Suspension* s = Device<Suspension>(go);
+             if (!s || !Inside(s->MiddleSpring.get(), go) || !Inside(s->SpringStart.get(), go))
+                 return AssertionFailure() << "suspension not wired";
+             if (s->SecondBaseTemplate != ItemTemplates::PathOf(ItemType::SuspensionSecondBase))
+                 return AssertionFailure() << "second base template " << s->SecondBaseTemplate;
+             if (s->ConfigurableJoint || s->Stiffness() != 0.0f) return AssertionFailure() << "a joint before Initialize";
+             return AssertionSuccess();
+         },
+         "suspension knows its second part's template"},
+        {ItemType::SuspensionSecondBase,
+         [](GameObject& go) -> AssertionResult {
+             SuspensionSecondBase* b = Device<SuspensionSecondBase>(go);
+             if (!b || !Inside(b->SpringEnd.get(), go)) return AssertionFailure() << "second base not wired";
+             return AssertionSuccess();
+         },
+         "second base carries the spring's end"},
+        {ItemType::HoverEngine,
+         [](GameObject& go) -> AssertionResult {
+             HoverEngine* h = Device<HoverEngine>(go);
+             if (!h || !Inside(h->SignalReceiver.get(), go) || !Inside(h->ForcePoint.get(), go) ||
+                 !h->BladeIdle || !Inside(h->BladeIdle->transform(), go) || !h->BladeRotate ||
+                 !Inside(h->BladeRotate->transform(), go))
+                 return AssertionFailure() << "hover engine not wired";
+             if (h->SideShieldsScroll.size() != 2) return AssertionFailure() << "two side panels";
+             for (const auto& panel : h->SideShieldsScroll)
+                 if (!panel || !Inside(panel->Renderer.get(), go) || panel->Renderer->sharedMaterials().size() < 2)
+                     return AssertionFailure() << "panel without its scrolling material";
+             h->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
+             if (!h->IsOn() || !h->BladeRotate->activeSelf() || !h->SideShieldsScroll[0]->IsOn)
+                 return AssertionFailure() << "a signal must start it";
+             return AssertionSuccess();
+         },
+         "hover engine started by a signal"},
         {ItemType::SimpleModBlock,
          [](GameObject& go) -> AssertionResult {
              return Device<SimpleModBlock>(go) ? AssertionSuccess() : AssertionFailure() << "no SimpleModBlock";
@@ -247,7 +307,8 @@ const std::vector<KindRow>& KindRows() {
 size_t DeviceCount(GameObject& go) {
     return Count<Switcher>(go) + Count<PushButton>(go) + Count<Logic>(go) + Count<Timer>(go) + Count<GasEngine>(go) +
            Count<JetEngine>(go) + Count<Controller>(go) + Count<Pixel>(go) + Count<TV>(go) +
-           Count<SecurityCamera>(go) + Count<Mortar>(go) + Count<SimpleModBlock>(go);
+           Count<SecurityCamera>(go) + Count<Mortar>(go) + Count<SimpleModBlock>(go) + Count<Sensor>(go) +
+           Count<HoverEngine>(go) + Count<Suspension>(go) + Count<SuspensionSecondBase>(go);
 }
 
 TEST_F(BlockDevicesTest, EveryDeviceKindGetsItsDeviceWiredToTheInstance) {
@@ -409,6 +470,31 @@ TEST_F(BlockDevicesTest, ASwitchTemplateDrivesAGateTimerAndPixelOnTheTicker) {
     run(5);
     EXPECT_FALSE(gateAt[m + 1]);
     EXPECT_FALSE(pixelAt[m + 1 + 2]);
+}
+
+// A switch swapping its look keeps the painted colour and gives the new material the paintable
+// shader of the app preferences, whatever shader the look was made with.
+TEST_F(BlockDevicesTest, SwitchLookSwapKeepsThePaintAndTakesThePaintableShader) {
+    GameObject* go = GameObject::Create("switch");
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    auto painted = std::make_shared<Material>("Standard");
+    const Color red(0.8f, 0.1f, 0.1f, 1);
+    painted->SetColor("_SecondaryColor", red);
+    renderer->SetSharedMaterial(painted);
+    auto* sw = go->AddComponent<Switcher>();
+    sw->Renderers.emplace_back(renderer);
+    sw->OnMaterial = std::make_shared<Material>("Standard");
+    sw->OffMaterial = std::make_shared<Material>("Standard");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        sw->SetIsOn(on);
+        const auto now = renderer->sharedMaterial();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->shader(), AppPrefs::GetInstance().GetPaintableShader());
+        EXPECT_EQ(now->GetColor("_SecondaryColor"), red);
+    }
+    EXPECT_EQ(sw->OnMaterial->shader(), "Standard") << "the shared look itself is left alone";
+    EXPECT_EQ(sw->OffMaterial->shader(), "Standard");
 }
 
 }  // namespace

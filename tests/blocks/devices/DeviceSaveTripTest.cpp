@@ -17,6 +17,7 @@
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/connections/Connection.h"
+#include "core/records/extras/MortarExtra.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/Engine.h"
@@ -148,6 +149,97 @@ TEST_F(DeviceSaveTrip, StateAndLinksComeBackIntoTheAttachedDevices) {
     EXPECT_EQ(newTimer->BufferSize(), 7);
     EXPECT_EQ(newEngine->MaxSpeed(), 5.0f);
     EXPECT_EQ(newMortar->BulletSpeed, 33.0f);
+}
+
+// A switch left on and wired to a mortar: the restore sends the saved state again while the items
+// still sleep. The mortar must come out of that able to fire on the next rising edge.
+TEST_F(DeviceSaveTrip, ARestoredMortarFiresOnTheNextRisingEdge) {
+    Root* ground = Ground();
+    MultiBlock* sw = Place(*ground, ItemType::Switch, {0, 0, 0});
+    MultiBlock* mortar = Place(*ground, ItemType::Mortar, {2, 0, 0});
+    ASSERT_TRUE(sw && mortar);
+    rules_->Connect(*sw->Connection, *mortar->Connection);
+    sw->GetComponent<Switcher>()->SetIsOn(true);
+    Engine::Step(0.02f);
+
+    LevelSave save;
+    save.Version = 5;
+    bool serialized = false;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
+        save.GroundRoot = std::move(r);
+        serialized = true;
+    }));
+    for (int i = 0; i < 20 && !serialized; ++i) Engine::Step(0.02f);
+    ASSERT_TRUE(serialized);
+
+    Engine::Reset();
+    Register();
+    Root* restored = Ground();
+    LevelRestoreHooks hooks;
+    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
+        const std::string path = ItemTemplates::PathOf(type);
+        return path.empty() ? nullptr : Instantiate(path, parent);
+    };
+    LevelRestorer restorer(std::move(hooks));
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
+    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
+    for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
+    ASSERT_TRUE(loaded);
+
+    Switcher* newSwitch = DeviceAt<Switcher>(*restored, {0, 0, 0});
+    Mortar* newMortar = DeviceAt<Mortar>(*restored, {2, 0, 0});
+    ASSERT_TRUE(newSwitch && newMortar);
+    ASSERT_TRUE(newSwitch->IsOn());
+    int shots = 0;
+    newMortar->Fire = [&shots](Mortar&) { ++shots; };
+    // Well past any cooldown a shot during the restore could have started.
+    for (int i = 0; i < 250; ++i) Engine::Step(0.02f);
+    newSwitch->SetIsOn(false);
+    newSwitch->SetIsOn(true);
+    EXPECT_EQ(shots, 1) << "switched off and on again, the restored mortar fires";
+    newSwitch->SetIsOn(false);
+    newSwitch->SetIsOn(true);
+    EXPECT_EQ(shots, 1) << "a second edge within the cooldown is lost";
+    for (int i = 0; i < 160; ++i) Engine::Step(0.02f);
+    newSwitch->SetIsOn(false);
+    newSwitch->SetIsOn(true);
+    EXPECT_EQ(shots, 2) << "after the cooldown it fires again";
+
+    // An inactive mortar ignores the edge and starts no cooldown.
+    newMortar->gameObject()->SetActive(false);
+    newSwitch->SetIsOn(false);
+    for (int i = 0; i < 160; ++i) Engine::Step(0.02f);
+    newSwitch->SetIsOn(true);
+    EXPECT_EQ(shots, 2);
+    newMortar->gameObject()->SetActive(true);
+    newSwitch->SetIsOn(false);
+    newSwitch->SetIsOn(true);
+    EXPECT_EQ(shots, 3);
+}
+
+// The mortar's settings are part of its item hash through its extra text.
+TEST_F(DeviceSaveTrip, MortarSettingsEnterItsItemHash) {
+    Root* ground = Ground();
+    MultiBlock* mortar = Place(*ground, ItemType::Mortar, {0, 0, 0});
+    ASSERT_NE(mortar, nullptr);
+    Mortar* device = mortar->GetComponentInChildren<Mortar>(true);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(mortar->GetExtraJson(), R"({"Delay":3.0,"Force":20.0})");
+    const int32_t before = mortar->GetHash();
+    device->BulletSpeed = 27.5f;
+    device->ExplosionDelay = 1;
+    mortar->ClearCachedHash();
+    const std::string extra = mortar->GetExtraJson();
+    EXPECT_EQ(extra, R"({"Delay":1.0,"Force":27.5})");
+    EXPECT_NE(mortar->GetHash(), before);
+    EXPECT_TRUE(mortar->GetString().ends_with(extra));
+    const auto back = MortarExtra::Parse(extra);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Force, 27.5f);
+    EXPECT_EQ(back->Delay, 1.0f);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "app/services/GameConstants.h"
 #include "blocks/connections/ConnectTool.h"
 #include "blocks/connections/ConnectionRules.h"
+#include "blocks/mods/SimpleModBlock.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Decoration.h"
+#include "core/build/BuildDeviceHooks.h"
 #include "core/build/IBuildTool.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/PassengerSeat.h"
@@ -187,6 +189,8 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     Subscription s = EventBus::AddListener("MultiblockCreated", [&](const EventArgs& e) {
         created.push_back(*e.As<BuildRequestEventArgs>());
     });
+    int registered = 0;
+    Subscription r = EventBus::AddListener("RegisterMultiblock", [&](const EventArgs&) { ++registered; });
     controller->Change(ItemType::Wheel, true);
     Aim({1.1f, 0, 0.6f});
     Frames(2);
@@ -201,6 +205,7 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     controller->Place();
     Frames(1);
     ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(registered, 1) << "a ground placement registers its item once";
     EXPECT_TRUE(created[0].IsGrounded);
     EXPECT_EQ(created[0].ItemType, ItemType::Wheel);
     EXPECT_EQ(created[0].RootGuid, groundRoot->GUID.ToString());
@@ -217,6 +222,7 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     controller->Place();
     Frames(1);
     ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(registered, 2);
     EXPECT_FALSE(created[1].IsGrounded);
     Block* above = groundRoot->GetMatrix().Get({2, 1, 1});
     ASSERT_NE(above, nullptr);
@@ -453,6 +459,52 @@ TEST_F(LookAt, SwitchThroughAProxyShowsItsButtonAndToggles) {
     Aim({0, 0, 30});  // nothing in reach: every button goes
     controller->FixedUpdate();
     EXPECT_FALSE(Shown(controller->ToggleSwitcherButton));
+}
+
+// The missing-mod notice: only for a mod block whose mod is not installed, captioned with the block's
+// name, or its description when it has one.
+TEST_F(LookAt, MissingModNoticeOnlyForAModThatIsNotInstalled) {
+    GameObject* notice = GameObject::Create("MissingModButton");
+    Text* noticeText = GameObject::Create("Label", notice->transform())->AddComponent<Text>();
+    notice->SetActive(false);
+    controller->MissingModButton = notice;
+    GameObject* modButton = GameObject::Create("ModButton");
+    controller->ModButton = modButton;
+    SimpleModBlock* mod = MakeProxied<SimpleModBlock>({0, 0, 0}, ItemType::SimpleModBlock);
+    mod->UUID = "lamp-uuid";
+    mod->ModName = "Lamp";
+    mod->ModInfo = "";
+    Switcher* sw = MakeProxied<Switcher>({4, 0, 0}, ItemType::Switch);
+    ASSERT_NE(sw, nullptr);
+
+    struct Case {
+        Point cell;
+        bool installed;
+        const char* info;
+        bool shown;
+        const char* caption;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, false, "", true, "Lamp", "not installed: its name"},
+        {{0, 0, 0}, false, "Lamps\n1.0 : ann\nLamp", true, "Lamps\n1.0 : ann\nLamp", "its description wins"},
+        {{0, 0, 0}, true, "", false, "", "installed: no notice"},
+        {{4, 0, 0}, false, "", false, "", "no mod block: no notice"},
+    };
+    const auto known = BuildDeviceHooks::IsModKnown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const bool installed = c.installed;
+        BuildDeviceHooks::IsModKnown = [installed](std::string_view uuid) { return installed && uuid == "lamp-uuid"; };
+        mod->ModInfo = c.info;
+        noticeText->SetText("");
+        LookAtCell(c.cell);
+        controller->FixedUpdate();
+        EXPECT_EQ(notice->activeSelf(), c.shown);
+        EXPECT_EQ(noticeText->text(), c.caption);
+        EXPECT_FALSE(modButton->activeSelf()) << "no script holder, no mod button";
+    }
+    BuildDeviceHooks::IsModKnown = known;
 }
 
 TEST_F(LookAt, SeatsOfferEnteringOnlyWhenFree) {
@@ -763,6 +815,7 @@ TEST_F(Composition, ModEntriesOnlyWhereModsAreAllowed) {
         ItemInfo mod;
         mod.ItemType = ItemType::SimpleModBlock;
         mod.IsMod = true;
+        mod.ItemData = "lamp-uuid";
         list.Add(mod);
         list.Add(mod);
     });
@@ -789,6 +842,8 @@ TEST_F(Composition, ModEntriesOnlyWhereModsAreAllowed) {
         }
         MakeComposition();
         EXPECT_EQ(injector->Inventory->size(), 90u + c.mods);
+        EXPECT_EQ(BuildDeviceHooks::IsModKnown("lamp-uuid"), c.mods > 0) << "installed mods are known";
+        EXPECT_FALSE(BuildDeviceHooks::IsModKnown("other-uuid"));
         EXPECT_EQ(injector->Inventory->IndexOf(ItemType::Cannon), static_cast<int>(65 + c.mods))
             << "late entries follow the mod entries";
         if (session) DestroyImmediate(session->gameObject());

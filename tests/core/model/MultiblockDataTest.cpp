@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "core/records/MultiblockData.h"
@@ -80,14 +81,15 @@ keys = list(m.keys())
 assert keys == ['_type', 'Guid', 'ItemType', 'RelativePosition', 'RelativeRotation', 'Grounded',
                 'ConnectionGuids', 'moduuid', 'modname', 'modinfo', 'Colors', 'Bearings', 'Extra',
                 'Decorations'], keys
-assert m['_type'] == 'MultiblockData'
+assert m['_type'] == 'MultiblockData, BrickmorSandbox', m['_type']
 assert m['ItemType'] == 9
 assert m['RelativePosition'] == {'x': 0.25, 'y': 1.75, 'z': -2.25}
 assert list(m['RelativeRotation'].keys()) == ['x', 'y', 'z', 'w']
 assert list(m['Colors'][0].keys()) == ['r', 'g', 'b', 'a']
 b = m['Bearings'][0]
-assert b['_type'] == 'BearingData' and b['Side'] == 5 and b['RotationWay'] == -1, b
+assert b['_type'] == 'BearingData, BrickmorSandbox' and b['Side'] == 5 and b['RotationWay'] == -1, b
 assert m['Decorations'][0]['ItemType'] == 113
+assert m['Decorations'][0]['_type'] == 'DecorationData, BrickmorSandbox'
 # Every vector, rotation and colour component is a float, whole numbers included (1.0, 0.0).
 def floats(d): return all(type(v) is float for v in d.values())
 assert m['Colors'][0]['r'] == 1.0 and type(m['Colors'][0]['r']) is float, m['Colors'][0]
@@ -102,6 +104,33 @@ print('ok')
     }
     const std::string cmd = std::string(BRICKMOR_PYTHON) + " '" + script + "' '" + bin + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+
+    // Records of earlier builds name the bare type at every level; they still read.
+    const auto bare = (dir / "bare.bin").string();
+    const auto rewrite = (dir / "bare.py").string();
+    std::ofstream(rewrite) << R"PY(
+import msgpack, sys
+m = msgpack.unpackb(open(sys.argv[1], 'rb').read(), raw=False)
+def strip(o):
+    if isinstance(o, dict):
+        if '_type' in o: o['_type'] = o['_type'].split(', ')[0]
+        for v in o.values(): strip(v)
+    elif isinstance(o, list):
+        for v in o: strip(v)
+strip(m)
+assert m['_type'] == 'MultiblockData' and m['Bearings'][0]['_type'] == 'BearingData'
+open(sys.argv[2], 'wb').write(msgpack.packb(m, use_single_float=True))
+)PY";
+    const std::string strip = std::string(BRICKMOR_PYTHON) + " '" + rewrite + "' '" + bin + "' '" + bare + "'";
+    ASSERT_EQ(std::system(strip.c_str()), 0);
+    std::ifstream in(bare, std::ios::binary);
+    const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto back = MultiblockData::Deserialize(old, &error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->Guid, Sample().Guid);
+    ASSERT_EQ(back->Bearings.size(), 1u);
+    ASSERT_EQ(back->Decorations.size(), 1u);
     std::filesystem::remove_all(dir);
 }
 

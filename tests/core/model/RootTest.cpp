@@ -1,9 +1,13 @@
 #include "ModelFixture.h"
 
 #include "core/EventBus.h"
+#include "core/RootHooks.h"
 #include "core/components/DriverSeat.h"
 #include "core/components/PassengerSeat.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "mods/RecalculateMassService.h"
 
 using RootGrid = ModelFixture;
@@ -131,6 +135,40 @@ TEST_F(RootGrid, MoveMultiblockToMovesCellsAndSeats) {
     EXPECT_FLOAT_EQ(source->Rigidbody->mass(), 1.0f);
 }
 
+// A suspension's free joint takes the suspension's own saved anchor (not the source Root's) and
+// hangs on the target's body.
+TEST_F(RootGrid, MoveMultiblockToGivesASuspensionJointItsOwnAnchor) {
+    Root* source = MakeRoot(true, "Source");
+    Root* target = MakeRoot(true, "Target");
+    source->SavedAnchor = {9, 9, 9};
+    MultiBlock* suspension = MakeItem(source, {0, 0, 0}, {{0, 0, 0}}, ItemType::Suspension);
+    ASSERT_TRUE(source->PutAndRecalculateMass(*suspension, false));
+    GameObject* secondBase = GameObject::Create("SecondBase");
+    secondBase->AddComponent<Rigidbody>();
+    auto* joint = secondBase->AddComponent<ConfigurableJoint>();
+    source->SuspensionJoints.emplace_back(joint);
+    const Vector3 own(0.25f, 1.5f, -0.75f);
+    const auto before = RootHooks::SuspensionJoint;
+    RootHooks::SuspensionJoint = [&](const MultiBlock& item) {
+        if (&item == suspension) return RootHooks::SuspensionJointInfo{joint, own};
+        return RootHooks::SuspensionJointInfo{};
+    };
+
+    source->MoveMultiblockTo(*suspension, *target);
+    EXPECT_EQ(joint->connectedAnchor(), own);
+    EXPECT_EQ(joint->connectedBody(), target->Rigidbody.get());
+    EXPECT_TRUE(source->SuspensionJoints.empty());
+    ASSERT_EQ(target->SuspensionJoints.size(), 1u);
+    EXPECT_EQ(target->SuspensionJoints[0].get(), joint);
+
+    // A joint that already hangs on a body keeps its anchor.
+    joint->SetConnectedAnchor({1, 1, 1});
+    target->MoveMultiblockTo(*suspension, *source);
+    EXPECT_EQ(joint->connectedAnchor(), Vector3(1, 1, 1));
+    EXPECT_EQ(joint->connectedBody(), source->Rigidbody.get());
+    RootHooks::SuspensionJoint = before;
+}
+
 TEST_F(RootGrid, BusyWhileSeparatingOrDeleting) {
     Root* root = MakeRoot();
     EXPECT_FALSE(root->IsBusy());
@@ -197,4 +235,20 @@ TEST_F(RootMass, CentreOfMassEventOnlyWhileTheBodyLives) {
     DestroyImmediate(lost->gameObject());
     for (int i = 0; i < 30; ++i) Engine::Step(0.02f);
     EXPECT_EQ(events, 1) << "a Root whose body was destroyed raises nothing";
+}
+
+using RootHash = ModelFixture;
+
+TEST_F(RootHash, DelayedClearWaitsTwoPhysicsStepsAndTouches) {
+    Time::SetFixedDeltaTime(0.02f);
+    Root* root = MakeRoot();
+    Engine::Step(0.02f);
+    root->HashDirty = false;  // as a hash read leaves it
+    const float before = root->ModificationTime;
+    root->ClearCachedHashDelayed();
+    Engine::Step(0.02f);  // one physics step
+    EXPECT_FALSE(root->HashDirty) << "not after one step";
+    Engine::Step(0.02f);
+    EXPECT_TRUE(root->HashDirty);
+    EXPECT_GT(root->ModificationTime, before) << "touched: a peer's differing hash waits again";
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/util/NbtWriter.h"
-#include "core/util/NbtWriterException.h"
+#include "core/util/ScriptParseException.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 
@@ -100,7 +100,7 @@ TEST(NbtWriter, StringLimitIsCountedInUtf8Bytes) {
     try {
         writer.WriteString("big", std::string(65536, 'x'));
         FAIL() << "65536 bytes must be refused";
-    } catch (const NbtWriterException& e) {
+    } catch (const ScriptParseException& e) {
         EXPECT_STREQ(e.what(), "NorvixExport: string is too long (65536 bytes)");
     }
     // The refusal comes after the tag's type byte and name, before the value's count.
@@ -116,13 +116,13 @@ TEST(NbtWriter, OpenChildBlocksTagsAndSecondChildWithoutWritingAByte) {
     try {
         writer.WriteShort("Width", 3);
         FAIL() << "writing while a child is open must throw";
-    } catch (const NbtWriterException& e) {
+    } catch (const ScriptParseException& e) {
         EXPECT_STREQ(e.what(), "NorvixExport: Writing in an NBT scope that has an active child.");
     }
     try {
         NbtWriter second("Other", writer);
         FAIL() << "a second child must throw";
-    } catch (const NbtWriterException& e) {
+    } catch (const ScriptParseException& e) {
         EXPECT_STREQ(e.what(), "NorvixExport: A nested NBTWriter clause didn't get disposed properly.");
     }
     EXPECT_EQ(out.str(), before);
@@ -139,7 +139,7 @@ TEST(NbtByteArrayTagWriter, RefusesExcessAndWarnsWhenShort) {
     NbtWriter writer("", out);
     auto array = writer.BeginByteArray("Data", 5);
     array->Write(std::vector<std::uint8_t>{1, 2});
-    EXPECT_THROW(array->Write(std::vector<std::uint8_t>{3, 4, 5, 6}), NbtWriterException);
+    EXPECT_THROW(array->Write(std::vector<std::uint8_t>{3, 4, 5, 6}), ScriptParseException);
     array->Write(3);
     const std::size_t size = out.str().size();
 
@@ -156,7 +156,7 @@ TEST(NbtByteArrayTagWriter, RefusesExcessAndWarnsWhenShort) {
     try {
         full->Write(10);
         FAIL();
-    } catch (const NbtWriterException& e) {
+    } catch (const ScriptParseException& e) {
         EXPECT_STREQ(e.what(), "NorvixExport: Byte array length exceeded: max 1");
     }
 }

@@ -155,4 +155,16 @@ TEST_F(StringCompressorTest, CapsTheTextAndIgnoresBytesAfterTheMember) {
     const auto full = StringCompressor::DecompressBytes(data, bytes.size());
     ASSERT_TRUE(full.ok) << full.error;
     EXPECT_EQ(full.text, std::string(4u << 20, '\0'));
+
+    // The cap is exact: a text of just the cap's length passes, one byte more does not, whether the trailer's
+    // length is read or (bytes after the member) is not.
+    const std::string text(200000, 'a');
+    std::vector<uint8_t> member = StringCompressor::CompressMember(text);
+    std::vector<uint8_t> followed = member;
+    followed.insert(followed.end(), {1, 2, 3, 4});
+    for (const auto* m : {&member, &followed}) {
+        EXPECT_TRUE(StringCompressor::DecompressBytes(m->data(), m->size(), text.size()).ok);
+        EXPECT_EQ(StringCompressor::DecompressBytes(m->data(), m->size(), text.size()).text, text);
+        EXPECT_FALSE(StringCompressor::DecompressBytes(m->data(), m->size(), text.size() - 1).ok);
+    }
 }

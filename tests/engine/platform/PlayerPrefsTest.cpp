@@ -98,12 +98,43 @@ TEST_F(PlayerPrefsTest, CorruptFileIsLoggedIgnoredAndKeptUntilSave) {
     EXPECT_EQ(PlayerPrefs::GetInt("tier"), 5);
 }
 
-TEST_F(PlayerPrefsTest, NonObjectJsonCountsAsCorrupt) {
-    ASSERT_TRUE(Files::WriteAllText(file(), "[1, 2, 3]"));
+// Only a flat object of strings, integers and floats is read; anything else takes the corrupt-file path
+// whole. A deep nesting used to be kept and then crash the indented rewrite at every exit.
+TEST_F(PlayerPrefsTest, ValuesPrefsNeverStoreMakeTheFileCorrupt) {
+    const std::string deep = "{\"k\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"[1, 2, 3]", "not an object"},
+        {"{\"tier\": 3, \"nested\": {\"a\": 1}}", "an object inside"},
+        {"{\"tier\": 3, \"list\": [1]}", "an array value"},
+        {"{\"tier\": 3, \"on\": true}", "a boolean"},
+        {"{\"tier\": 3, \"gone\": null}", "null"},
+        {"{\"tier\": 3, \"big\": 1e999}", "a float beyond double"},
+        {deep, "20,000 levels of nesting"},
+    };
     Debug::SetStderrEnabled(false);
-    EXPECT_FALSE(PlayerPrefs::HasKey("0"));
-    EXPECT_EQ(PlayerPrefs::GetInt("x", 9), 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerPrefs::Unload();
+        std::filesystem::remove(dir_ / "prefs.json.bad");
+        ASSERT_TRUE(Files::WriteAllText(file(), c.text));
+        EXPECT_EQ(PlayerPrefs::GetInt("tier", 7), 7) << "nothing of the file is kept";
+        PlayerPrefs::SetInt("tier", 4);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(Files::ReadAllText(dir_ / "prefs.json.bad").value(), c.text);
+        EXPECT_EQ(Files::ReadAllText(file()).value(), "{\n  \"tier\": 4\n}\n");
+    }
     Debug::SetStderrEnabled(true);
+}
+
+TEST_F(PlayerPrefsTest, FlatValuesOfEveryStoredKindAreRead) {
+    ASSERT_TRUE(Files::WriteAllText(file(), "{\"i\": -3, \"u\": 7, \"f\": 0.5, \"s\": \"x\", \"i\": 4}"));
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), 4) << "a repeated key keeps its last value";
+    EXPECT_EQ(PlayerPrefs::GetInt("u"), 7);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("f"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), "x");
 }
 
 TEST_F(PlayerPrefsTest, FollowsTheDataFolder) {

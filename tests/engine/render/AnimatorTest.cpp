@@ -120,10 +120,27 @@ TEST_F(AnimatorTest, IKPassRunsEachFrameAndGoalsKeepClampedWeights) {
 }
 
 TEST_F(AnimatorTest, ListenerTokensOutliveADestroyedAnimatorSafely) {
-    CallbackToken token = animator->AddEventListener("OnHit", [] {});
+    // A second animator whose listener ids start where the first one's do: a token that reached the
+    // wrong animator after its own is gone would remove this listener.
+    Animator* other = GameObject::Create("other")->AddComponent<Animator>();
+    int hits = 0, otherHits = 0;
+    CallbackToken token = animator->AddEventListener("OnHit", [&] { ++hits; });
+    CallbackToken otherToken = other->AddEventListener("OnHit", [&] { ++otherHits; });
+    animator->FireEvent("OnHit");
+    EXPECT_EQ(hits, 1);
+
     DestroyImmediate(animator->gameObject());
-    token.Reset();  // must not touch the destroyed animator
-    SUCCEED();
+    ASSERT_TRUE(token) << "the token still holds its removal";
+    token.Reset();  // the animator is gone: nothing to remove, nothing touched
+    EXPECT_FALSE(token);
+    other->FireEvent("OnHit");
+    EXPECT_EQ(otherHits, 1) << "the other animator keeps its listener";
+    EXPECT_EQ(hits, 1);
+
+    // A live animator's token does remove its listener.
+    otherToken.Reset();
+    other->FireEvent("OnHit");
+    EXPECT_EQ(otherHits, 1);
 }
 
 TEST_F(AnimatorTest, BoneMapResolvesToNothingOnceTheBoneIsGone) {

@@ -96,7 +96,8 @@ TEST(Texture2D, DecodesPilPngAndJpegWithTopRowAtTheTop) {
              "im = Image.new('RGB', (4, 3), (255, 0, 0))\n"
              "for x in range(4):\n    im.putpixel((x, 0), (0, 0, 255))\n"  // top row blue
              "im.save(sys.argv[1] + '/p.png')\n"
-             "Image.new('RGB', (8, 8), (0, 200, 0)).save(sys.argv[1] + '/j.jpg', quality=95)\n";
+             "Image.new('RGB', (8, 8), (0, 200, 0)).save(sys.argv[1] + '/j.jpg', quality=95)\n"
+             "Image.new('CMYK', (8, 8), (0, 255, 255, 0)).save(sys.argv[1] + '/c.jpg', quality=95)\n";
     }
     std::string out;
     ASSERT_EQ(RunCommand(std::string(BRICKMOR_PYTHON) + " " + Quote(script) + " " + Quote(dir / ""), &out), 0) << out;
@@ -116,6 +117,13 @@ TEST(Texture2D, DecodesPilPngAndJpegWithTopRowAtTheTop) {
     EXPECT_NEAR(c.g, 200, 3);
     EXPECT_LE(c.r, 3);
     EXPECT_EQ(c.a, 255);
+
+    Texture2D cmyk(1, 1);
+    ASSERT_TRUE(cmyk.LoadImage(ReadBytes(dir / "c.jpg"), &error)) << error;
+    const Color32 red = cmyk.GetPixel32(4, 4);
+    EXPECT_GE(red.r, 250) << "a CMYK picture of full magenta and yellow is red";
+    EXPECT_LE(std::max(red.g, red.b), 5);
+    EXPECT_EQ(red.a, 255);
 }
 
 namespace {
@@ -242,4 +250,69 @@ TEST(Texture2D, CopiesHaveTheirOwnIdentity) {
     EXPECT_NE(a.GetInstanceID(), b.GetInstanceID());
     b.SetPixel32(0, 0, kBlue);
     EXPECT_EQ(a.GetPixel32(0, 0), kRed);
+}
+
+namespace {
+std::vector<uint8_t> Hostile(const char* name) {
+    return ReadBytes(std::filesystem::path(BRICKMOR_SOURCE_DIR) / "fuzz" / "regressions" / "picture" / name);
+}
+}  // namespace
+
+// Pictures that once corrupted memory in the JPEG decoder, or loaded as huge empty textures from a bare
+// header, are refused with the texture left as it was.
+TEST_F(Texture2DBadInput, HostilePicturesAreRefused) {
+    const char* files[] = {
+        "jpeg-huffman-overflow.jpg",  // 16 code counts adding up to more than 256
+        "jpeg-progressive-shift.jpg", // led the old decoder's bit reader into a shift by 37
+        "tga-header-only-8192.tga",   // 18 bytes announcing 8192 x 8192
+        "bmp-header-only-8192.bmp",   // 26 bytes announcing 8192 x 8192
+    };
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> bytes = Hostile(name);
+        ASSERT_FALSE(bytes.empty());
+        Texture2D t = MakeQuadrants();
+        std::string error;
+        EXPECT_FALSE(t.LoadImage(bytes, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(t.width(), 2);
+        EXPECT_EQ(t.GetPixels32(), MakeQuadrants().GetPixels32());
+    }
+}
+
+// BMP and TGA (plain and run-length) written by PIL load with the top row at the top; the same files cut
+// short anywhere in their pixels are refused instead of padded with zeros.
+TEST_F(Texture2DBadInput, BmpAndTgaLoadWholeAndAreRefusedCutShort) {
+    RenderTempDir dir;
+    const auto script = dir / "write.py";
+    {
+        std::ofstream s(script);
+        s << "import sys\nfrom PIL import Image\n"
+             "im = Image.new('RGBA', (5, 4), (255, 0, 0, 255))\n"
+             "for x in range(5):\n    im.putpixel((x, 0), (0, 0, 255, 128))\n"
+             "d = sys.argv[1]\n"
+             "im.convert('RGB').save(d + '/p.bmp')\n"
+             "im.save(d + '/p.tga')\n"
+             "im.save(d + '/r.tga', compression='tga_rle')\n";
+    }
+    std::string out;
+    ASSERT_EQ(RunCommand(std::string(BRICKMOR_PYTHON) + " " + Quote(script) + " " + Quote(dir / ""), &out), 0) << out;
+    for (const char* name : {"p.bmp", "p.tga", "r.tga"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> bytes = ReadBytes(dir / name);
+        Texture2D t(1, 1);
+        std::string error;
+        ASSERT_TRUE(t.LoadImage(bytes, &error)) << error;
+        ASSERT_EQ(t.width(), 5);
+        ASSERT_EQ(t.height(), 4);
+        EXPECT_EQ(t.GetPixel32(2, 3).b, 255) << "the file's first row is our top row";
+        EXPECT_EQ(t.GetPixel32(2, 0), Color32(255, 0, 0, 255));
+
+        // PIL's TGA ends in a footer after the pixels; cut into the pixels themselves.
+        const size_t footer = std::string(name).ends_with(".tga") ? 26 : 0;
+        std::vector<uint8_t> cut(bytes.begin(), bytes.end() - footer - 3);
+        Texture2D u = MakeQuadrants();
+        EXPECT_FALSE(u.LoadImage(cut, &error)) << "cut short by 3 bytes";
+        EXPECT_EQ(u.GetPixels32(), MakeQuadrants().GetPixels32());
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "RestoreScene.h"
 #include "blocks/engines/GasEngine.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "saves/DeviceRecordRegistry.h"
 #include "saves/restore/DeviceStateRestorer.h"
 #include "saves/restore/RestoreContext.h"
 
@@ -101,6 +103,42 @@ TEST_F(DeviceStateRestore, PushButtonTakesItsGlowAfterItsRenderers) {
     }
     EXPECT_TRUE(button->EmissionOnColor.ExactlyEquals(record.Colors[3]));
     EXPECT_EQ(button->Index(), 4);
+}
+
+// The jet is painted before its device starts; the engine, like the other devices, after.
+TEST_F(DeviceStateRestore, JetColoursComeBeforeItsDeviceAndEngineColoursAfter) {
+    struct Case {
+        ItemType type;
+        bool paintedFirst;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ItemType::VK1_A_Jet, true, "colours; then as Thruster"},
+        {ItemType::Engine, false, "Init; ApplySave; colours"},
+    };
+    const Color saved(0.3f, 0.6f, 0.9f, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        DeviceRecordRegistry& registry = DeviceRecordRegistry::Instance();
+        const DeviceRecordRow* present = registry.Find(c.type);
+        const std::optional<DeviceRecordRow> kept = present ? std::optional<DeviceRecordRow>(*present) : std::nullopt;
+        std::optional<bool> paintedAtStart;
+        DeviceRecordRow probe;
+        probe.Restore = [&](MultiBlock& item, const MultiblockSave&, bool) {
+            paintedAtStart = restore_test::SecondaryColorOf(item, 0).ExactlyEquals(saved);
+        };
+        registry.Register(c.type, probe);
+        MultiBlock* item = Item(c.type, 2);
+        MultiblockSave record;
+        record.ItemType = c.type;
+        record.Colors = {saved, saved};
+        DeviceStateRestorer::RestoreDeviceState(record, *item, context_);
+        if (kept) registry.Register(c.type, *kept);
+        else registry.Unregister(c.type);
+        ASSERT_TRUE(paintedAtStart.has_value());
+        EXPECT_EQ(*paintedAtStart, c.paintedFirst);
+        EXPECT_TRUE(restore_test::SecondaryColorOf(*item, 1).ExactlyEquals(saved)) << "painted in the end either way";
+    }
 }
 
 TEST_F(DeviceStateRestore, DriverSeatPanelIsOrderedByIndex) {

@@ -1,0 +1,149 @@
+// Writes the starting corpus of every fuzz target into <dir>/<target>/: files made by our own writers
+// (PNG, prefs text, gzip members, STL), plus small JPEG, BMP and TGA pictures of the kinds players load.
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/util/StringCompressor.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/detail/PrefsText.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Texture2D.h"
+#include "export/ExportMesh.h"
+#include "export/ExportOptions.h"
+#include "export/StlExporter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& file, const void* data, size_t size) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
+}
+void Write(const fs::path& file, const std::vector<uint8_t>& bytes) { Write(file, bytes.data(), bytes.size()); }
+void Write(const fs::path& file, const std::string& text) { Write(file, text.data(), text.size()); }
+
+void Le(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+Texture2D Gradient(int w, int h) {
+    Texture2D t(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t.SetPixel32(x, y, Color32(uint8_t(x * 40), uint8_t(y * 60), 90, uint8_t(255 - x * 20)));
+    return t;
+}
+
+// `cmyk` reads the RGBA bytes as CMYK, which makes a four-channel file.
+std::vector<uint8_t> Jpeg(const Texture2D& t, int subsampling, bool progressive, bool cmyk = false) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const auto pixels = t.GetPixels32();
+    const int flags = TJFLAG_BOTTOMUP | (progressive ? TJFLAG_PROGRESSIVE : 0);
+    std::vector<uint8_t> bytes;
+    if (tjCompress2(handle, reinterpret_cast<const unsigned char*>(pixels.data()), t.width(), t.width() * 4, t.height(),
+                    cmyk ? TJPF_CMYK : TJPF_RGBA, &out, &size, subsampling, 80, flags) == 0)
+        bytes.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(handle);
+    return bytes;
+}
+
+// 24-bit BMP, bottom row first, rows padded to four bytes.
+std::vector<uint8_t> Bmp(const Texture2D& t) {
+    const uint32_t stride = (uint32_t(t.width()) * 3 + 3) / 4 * 4, pixels = stride * uint32_t(t.height());
+    std::vector<uint8_t> b = {'B', 'M'};
+    Le(b, 54 + pixels, 4);
+    Le(b, 0, 4);
+    Le(b, 54, 4);
+    Le(b, 40, 4);
+    Le(b, uint32_t(t.width()), 4);
+    Le(b, uint32_t(t.height()), 4);
+    Le(b, 1, 2);
+    Le(b, 24, 2);
+    for (int i = 0; i < 6; ++i) Le(b, 0, 4);
+    for (int y = 0; y < t.height(); ++y) {
+        for (int x = 0; x < t.width(); ++x) {
+            const Color32 c = t.GetPixel32(x, y);
+            b.insert(b.end(), {c.b, c.g, c.r});
+        }
+        b.resize(b.size() + stride - uint32_t(t.width()) * 3, 0);
+    }
+    return b;
+}
+
+// 32-bit TGA, bottom row first; run-length packets of one pixel each when `rle`.
+std::vector<uint8_t> Tga(const Texture2D& t, bool rle) {
+    std::vector<uint8_t> b = {0, 0, uint8_t(rle ? 10 : 2), 0, 0, 0, 0, 0};
+    Le(b, 0, 2);
+    Le(b, 0, 2);
+    Le(b, uint32_t(t.width()), 2);
+    Le(b, uint32_t(t.height()), 2);
+    b.push_back(32);
+    b.push_back(8);
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const Color32 c = t.GetPixel32(x, y);
+            if (rle) b.push_back(x % 2 ? 0x81 : 0x00);  // alternate a run of two and a raw pixel
+            b.insert(b.end(), {c.b, c.g, c.r, c.a});
+            if (rle && x % 2) ++x;
+        }
+    return b;
+}
+
+std::vector<uint8_t> Stl(const std::shared_ptr<Mesh>& mesh) {
+    std::stringstream out;
+    StlExporter writer(ExportOptions(StlExporter::Format(), "", 1.0f), out);
+    writer.WriteMesh(ExportMesh(mesh));
+    writer.Dispose();
+    const std::string s = out.str();
+    return {s.begin(), s.end()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path root = argv[1];
+    Debug::SetStderrEnabled(false);  // the compressor reports its sizes
+
+    const Texture2D small = Gradient(3, 2), wide = Gradient(17, 9);
+    Write(root / "picture" / "ours-3x2.png", small.EncodeToPNG());
+    Write(root / "picture" / "ours-17x9.png", wide.EncodeToPNG());
+    Write(root / "picture" / "baseline-444.jpg", Jpeg(wide, TJSAMP_444, false));
+    Write(root / "picture" / "baseline-420.jpg", Jpeg(wide, TJSAMP_420, false));
+    Write(root / "picture" / "progressive.jpg", Jpeg(wide, TJSAMP_422, true));
+    Write(root / "picture" / "gray.jpg", Jpeg(small, TJSAMP_GRAY, false));
+    Write(root / "picture" / "cmyk.jpg", Jpeg(small, TJSAMP_444, false, true));
+    Write(root / "picture" / "rgb.bmp", Bmp(small));
+    Write(root / "picture" / "rgba.tga", Tga(small, false));
+    Write(root / "picture" / "rgba-rle.tga", Tga(wide, true));
+
+    Write(root / "prefs" / "all-kinds.json", detail::PrefsText({{"languageset", 1},
+                                                                 {"masterVol", 0.75},
+                                                                 {"SFXVol", -12.5},
+                                                                 {"big", 4000000000u},
+                                                                 {"nick", "Bj\xC3\xB6rn \"quoted\" \\ \xE2\x82\xAC"}}));
+    Write(root / "prefs" / "empty.json", detail::PrefsText(nlohmann::json::object()));
+
+    const std::string level = "{\"Version\": 3, \"items\": [{\"type\": 12, \"pos\": [1.5, 0, -2]}]}";
+    Write(root / "gzip" / "empty.gz", StringCompressor::CompressMember(""));
+    Write(root / "gzip" / "level.gz", StringCompressor::CompressMember(level));
+    std::string repeated;
+    for (int i = 0; i < 200; ++i) repeated += level;
+    Write(root / "gzip" / "repeated-padded.gz", StringCompressor::Compress(repeated));
+
+    Write(root / "stl" / "cube.stl", Stl(Primitives::Cube({2, 3, 4})));
+    Write(root / "stl" / "wedge.stl", Stl(Primitives::Wedge()));
+    return 0;
+}

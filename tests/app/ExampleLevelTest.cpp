@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <btBulletDynamicsCommon.h>
+#include <unistd.h>
+
+#include "app/BuildScene.h"
+#include "blocks/controller/Controller.h"
+#include "blocks/engines/GasEngine.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/Block.h"
+#include "core/Root.h"
+#include "core/bearings/Bearing.h"
+#include "core/connections/Connection.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "saves/ExampleSave.h"
+#include "saves/SaveJson.h"
+#include "saves/SaveManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Host final : public Behaviour {};
+
+struct Figures {
+    size_t groundItems = 0, dynamicRoots = 0, items = 0, bearings = 0;
+    bool operator==(const Figures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Figures& f) {
+    return out << "ground " << f.groundItems << ", dynamic " << f.dynamicRoots << ", items " << f.items
+               << ", bearings " << f.bearings;
+}
+
+Figures FiguresOf(const LevelSave& save) {
+    Figures f;
+    if (save.GroundRoot) {
+        f.groundItems = save.GroundRoot->Multiblocks.size();
+        f.bearings = save.GroundRoot->Bearings.size();
+    }
+    f.dynamicRoots = save.DynamicRoots.size();
+    f.items = f.groundItems;
+    for (const RootSave& r : save.DynamicRoots) {
+        f.items += r.Multiblocks.size();
+        f.bearings += r.Bearings.size();
+    }
+    return f;
+}
+
+Figures FiguresOfScene(const Root& ground) {
+    Figures f;
+    for (Root* root : GameObject::FindObjectsOfType<Root>()) {
+        const size_t items = root->GetMultiBlocks().size();
+        f.items += items;
+        f.bearings += root->Bearings.size();
+        if (root == &ground) f.groundItems = items;
+        else if (root->Rigidbody) ++f.dynamicRoots;
+    }
+    return f;
+}
+
+const Figures kExample{256, 25, 405, 17};
+
+// The example opened the way the menu opens it: the level text, its world, the build scene that
+// restores it; then saved again at once.
+class ExampleLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetStderrEnabled(false);
+        Engine::Reset();
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() / ("brickmor-example-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+        Application::SetPersistentDataPath(dir_.string());
+        BuildScene::Register();
+        // The build scene stands for the core scene and builds the world it stands on.
+        SceneManager::RegisterScene("LevelCore", [] { BuildScene::Build(); });
+        SceneManager::RegisterScene("BigWorld", [] {});
+        SaveManager& saves = SaveManager::Instance();
+        saves.LoadAfterScene = false;
+        saves.SaveName = "bigworld-example";
+        saves.CurrentCustomMapId.clear();
+        saves.CurrentCustomMapName.clear();
+        saves.Localize = nullptr;
+        saves.AfterSaveAction = nullptr;
+    }
+    void TearDown() override {
+        SaveManager::Instance().WaitForWrites();
+        SaveManager::Instance().LoadAfterScene = false;
+        SaveManager::Instance().AfterSaveAction = nullptr;
+        Engine::Reset();
+        Application::SetPersistentDataPath("");
+        fs::remove_all(dir_);
+        Debug::SetStderrEnabled(true);
+    }
+    template <class F>
+    static bool StepUntil(F&& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) Engine::Step(0.02f);
+        return done();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ExampleLevel, TheTextIsALevelOnBigWorldWithItsFigures) {
+    const auto read = SaveJson::ReadLevelSave(ExampleSave::Example);
+    ASSERT_TRUE(read) << read.error;
+    const LevelSave& save = *read.value;
+    EXPECT_EQ(save.Version, 5);
+    EXPECT_EQ(save.MapName, "BigWorld");
+    EXPECT_EQ(save.CustomMapId, "");
+    EXPECT_EQ(save.CustomMapName, "");
+    EXPECT_NEAR(save.PlayerPosition.x, -5.397f, 1e-3f);
+    EXPECT_NEAR(save.PlayerPosition.y, 0.080f, 1e-3f);
+    EXPECT_NEAR(save.PlayerPosition.z, 20.155f, 1e-3f);
+    EXPECT_FALSE(save.InDriverSeat);
+    EXPECT_EQ(save.QuickAccess, (std::vector<int32_t>{-1, 0, 33, 38, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, -1}));
+    EXPECT_EQ(FiguresOf(save), kExample);
+
+    // Python's json reads the data file the same way, and it is the text the game holds.
+    const std::string data = std::string(BRICKMOR_SOURCE_DIR) + "/saves/data/ExampleSave.json";
+    const fs::path script = dir_ / "check.py";
+    std::ofstream(script) << R"PY(
+import json, sys
+text = open(sys.argv[1], encoding='utf-8').read()
+d = json.loads(text)
+g, dyn = d['GroundRoot'], d['DynamicRoots']
+assert (d['Version'], d['MapName'], d['CustomMapId'], d['CustomMapName']) == (5, 'BigWorld', '', ''), d['MapName']
+assert len(g['Multiblocks']) == 256 and len(dyn) == 25
+assert len(g['Multiblocks']) + sum(len(r['Multiblocks']) for r in dyn) == 405
+assert len(g['Bearings']) + sum(len(r['Bearings']) for r in dyn) == 17
+assert all(r['Joint'] is None or r['MultiblockAttachedToBearingGUID'] for r in dyn)
+print(len(text))
+)PY";
+    const std::string cmd = std::string(BRICKMOR_PYTHON) + " '" + script.string() + "' '" + data + "' > '" +
+                            (dir_ / "out.txt").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir_ / "out.txt");
+    size_t length = 0;
+    out >> length;
+    EXPECT_EQ(length, ExampleSave::Example.size()) << "the compiled text is the data file";
+}
+
+TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    Host* menu = GameObject::Create("MainMenu")->AddComponent<Host>();
+    ASSERT_TRUE(SaveManager::Instance().LoadExampleSave(menu));
+    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    SaveManager& saves = SaveManager::Instance();
+    EXPECT_TRUE(saves.LoadAfterScene);
+    EXPECT_EQ(FiguresOf(saves.LoadedSave), kExample);
+    Root* ground = saves.GroundRoot.get();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(FiguresOfScene(*ground), kExample) << "every record stands in the scene";
+
+    // The showcase works once restored: the car's seat drives its engine, the engine its four wheel
+    // bearings, the controllers hold their bearings, and the windmill turns.
+    MultiBlock* seatItem = nullptr;
+    for (Root* root : GameObject::FindObjectsOfType<Root>())
+        for (MultiBlock* item : root->GetMultiBlocks())
+            if (item->ItemType == ItemType::DriverSeat) seatItem = item;
+    ASSERT_TRUE(seatItem && seatItem->Connection);
+    EXPECT_EQ(seatItem->Connection->OutgoingConnections.size(), 1u) << "seat to engine";
+    int engineBearings = 0, controllerBearings = 0;
+    for (Root* root : GameObject::FindObjectsOfType<Root>())
+        for (const Ref<Bearing>& b : root->Bearings)
+            if (b) engineBearings += b->IsControlledByEngine ? 1 : 0;
+    for (Controller* c : GameObject::FindObjectsOfType<Controller>()) controllerBearings += static_cast<int>(c->BearingInfos.size());
+    EXPECT_EQ(engineBearings, 6) << "four wheels, the windmill and the roundabout";
+    EXPECT_EQ(controllerBearings, 3) << "the crane's two and the turret";
+
+    // The engines on the ground turn the windmill and the roundabout.
+    std::vector<std::pair<Transform*, Quaternion>> turned;
+    for (const Ref<Bearing>& b : ground->Bearings) {
+        if (!b || !b->IsControlledByEngine || !b->ParentBlock) continue;
+        if (ConfigurableJoint* joint = b->ParentBlock->GetJointBySide(b->Side))
+            turned.emplace_back(joint->transform(), joint->transform()->rotation());
+    }
+    ASSERT_EQ(turned.size(), 2u);
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);
+    for (const auto& [t, before] : turned) EXPECT_GT(Quaternion::Angle(before, t->rotation()), 5.0f);
+
+    // Saved right after: the same figures come back out of the slot file.
+    bool written = false;
+    saves.AfterSaveAction = [&](bool ok) { written = ok; };
+    EventBus::Instance()->StartCoroutine(saves.SaveLevel());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!written && std::chrono::steady_clock::now() < until) {
+        Engine::Step(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(written);
+    const auto back = SaveManager::ReadLevelSave(*SaveManager::GetSavePath("bigworld-example", 5));
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(FiguresOf(*back.value), kExample);
+    EXPECT_EQ(back.value->MapName, "BigWorld");
+}
+
+}  // namespace
