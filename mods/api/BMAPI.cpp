@@ -29,7 +29,9 @@ extern "C" {
 #include "engine/platform/Files.h"
 #include "engine/scene/LayerMask.h"
 #include "mods/ModFiles.h"
+#include "engine/scene/Transform.h"
 #include "mods/RootsManager.h"
+#include "player/character/FirstPersonController.h"
 #include "mods/api/LuaValues.h"
 #include "mods/api/ScriptObjects.h"
 #include "engine/scene/GameObject.h"
@@ -44,6 +46,7 @@ constexpr const char* kMeta = "bm.BMAPI";
 
 struct Self {
     LuaScriptHolder* holder;
+    std::uint32_t playerSlot, playerGeneration;  // the local player when the script was loaded
 };
 
 // The metatable is also kept under this address in the registry: checking `self` against it needs
@@ -615,6 +618,11 @@ int Index(lua_State* L) {
         ScriptObjects::PushRoot(L, ground);
         return 1;
     }
+    if (std::strcmp(key, "Player") == 0) {
+        Object* player = detail::ResolveObject(self->playerSlot, self->playerGeneration);
+        ScriptObjects::PushPlayer(L, dynamic_cast<Transform*>(player));
+        return 1;
+    }
     if (std::strcmp(key, "Quaternion") == 0) {
         ScriptObjects::PushQuaternionApi(L);
         return 1;
@@ -689,6 +697,11 @@ int BMAPI::Install(lua_State* L) {
     auto* holder = static_cast<LuaScriptHolder*>(lua_touserdata(L, 1));
     auto* self = static_cast<Self*>(lua_newuserdata(L, sizeof(Self)));
     self->holder = holder;
+    self->playerSlot = self->playerGeneration = 0;
+    if (const auto* fps = GameObject::FindObjectOfType<FirstPersonController>()) {
+        self->playerSlot = fps->transform()->refSlot();
+        self->playerGeneration = fps->transform()->refGeneration();
+    }
     if (luaL_newmetatable(L, kMeta)) {
         luaL_newlib(L, kMethods);
         lua_pushcclosure(L, Index, 1);

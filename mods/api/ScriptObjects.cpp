@@ -11,6 +11,8 @@
 #include "core/Point.h"
 #include "core/Root.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "player/character/FirstPersonController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -36,6 +38,7 @@ constexpr const char* kSwitch = "bm.SwitchAPI";
 constexpr const char* kTransform = "bm.TransformAPI";
 constexpr const char* kQuaternion = "bm.QuaternionAPI";
 constexpr const char* kRigidbody = "bm.RigidbodyAPI";
+constexpr const char* kPlayer = "bm.PlayerAPI";
 
 Handle* NewHandle(lua_State* L, const char* meta, const Object* obj) {
     auto* h = static_cast<Handle*>(lua_newuserdata(L, sizeof(Handle)));
@@ -212,6 +215,52 @@ const luaL_Reg kRigidbodyMethods[] = {
     {"AddExplosionForce", RbAddExplosionForce},
     {nullptr, nullptr},
 };
+
+// --- PlayerAPI: the local player's transform, fixed when the script was loaded, and the camera.
+
+int PlayerIndex(lua_State* L) {
+    Transform* t = Check<Transform>(L, 1, kPlayer);
+    const char* key = luaL_checkstring(L, 2);
+    if (Is(key, "Position")) {
+        PushVector3(L, t->position());
+    } else if (Is(key, "Rotation")) {
+        PushQuaternion(L, t->rotation());
+    } else if (Is(key, "IsCrouched")) {
+        const auto* fps = t->GetComponent<FirstPersonController>();
+        lua_pushboolean(L, fps && fps->isCrouched());
+    } else if (Is(key, "CameraPosition") || Is(key, "CameraRotation") || Is(key, "CameraDirection")) {
+        const Camera* camera = Camera::main();
+        if (!camera) {
+            lua_pushnil(L);
+        } else if (Is(key, "CameraPosition")) {
+            PushVector3(L, camera->transform()->position());
+        } else if (Is(key, "CameraRotation")) {
+            PushQuaternion(L, camera->transform()->rotation());
+        } else {
+            PushVector3(L, camera->transform()->forward());
+        }
+    } else if (Is(key, "PlayerTransform")) {
+        return luaL_error(L, "PlayerAPI.PlayerTransform cannot be handed to a script");
+    } else {
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
+int PlayerNewIndex(lua_State* L) {
+    Transform* t = Check<Transform>(L, 1, kPlayer);
+    const char* key = luaL_checkstring(L, 2);
+    if (Is(key, "Position")) {
+        const Vector3 v = CheckVector3(L, 3);
+        Guarded(L, [&] { t->SetPosition(v); });
+    } else if (Is(key, "Rotation")) {
+        const Quaternion q = CheckQuaternion(L, 3);
+        Guarded(L, [&] { t->SetRotation(q); });
+    } else {
+        return luaL_error(L, "PlayerAPI member '%s' cannot be written", key);
+    }
+    return 0;
+}
 
 // --- PointAPI: a copy of three integers.
 
@@ -525,6 +574,11 @@ void EnsureRegistered(lua_State* L) {
     Register(L, kTransform, TransformIndex, nullptr);
     Register(L, kQuaternion, QuaternionIndex, kQuaternionMethods);
     Register(L, kRigidbody, RigidbodyIndex, kRigidbodyMethods);
+    Register(L, kPlayer, PlayerIndex, nullptr);
+    luaL_getmetatable(L, kPlayer);
+    lua_pushcfunction(L, PlayerNewIndex);
+    lua_setfield(L, -2, "__newindex");
+    lua_pop(L, 1);
     luaL_getmetatable(L, kRigidbody);
     lua_pushcfunction(L, RigidbodyNewIndex);
     lua_setfield(L, -2, "__newindex");
@@ -559,6 +613,12 @@ void PushPoint(lua_State* L, const Point& p) {
     h->x = p.X;
     h->y = p.Y;
     h->z = p.Z;
+}
+
+void PushPlayer(lua_State* L, Transform* player) {
+    EnsureRegistered(L);
+    if (player) NewHandle(L, kPlayer, player);
+    else lua_pushnil(L);
 }
 
 void PushQuaternionApi(lua_State* L) {

@@ -9,7 +9,9 @@
 #include "core/events/LuaConsoleMessageArgs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
+#include "player/character/FirstPersonController.h"
 #include "ModScene.h"
 #include "mods/LuaScriptHolder.h"
 #include "mods/ModSettings.h"
@@ -282,6 +284,35 @@ function onInputRemoved(guid, point) got[#got + 1] = "removed:" .. point end
     EXPECT_EQ(a->GetComponent<LuaScriptHolder>()->Sandbox()->RunText("assert(got[2] == 'msg:hi')", "c", &message),
               LuaSandbox::Status::Ok)
         << message;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptedBlockTest, PlayerSeenAtLoad) {
+    GameObject* player = GameObject::Create("Player");
+    player->AddComponent<FirstPersonController>();
+    player->transform()->SetPosition({1, 2, 3});
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>();
+    SimpleModBlock* block = PlaceScripted("");
+    ASSERT_TRUE(block);
+    LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    std::string message;
+    EXPECT_EQ(lua->RunText(R"(
+local p = bm.Player
+assert(p.Position[1] == 1 and p.Position[3] == 3)
+assert(p.IsCrouched == false and p.CameraDirection[3] == 1)
+p.Position = {4, 5, 6}
+)",
+                           "c", &message),
+              LuaSandbox::Status::Ok)
+        << message;
+    EXPECT_EQ(player->transform()->position(), Vector3(4, 5, 6));
+    EXPECT_EQ(lua->RunText("local t = bm.Player.PlayerTransform", "c", &message), LuaSandbox::Status::RuntimeError);
+    EXPECT_EQ(lua->RunText("bm.Player.IsCrouched = true", "c", &message), LuaSandbox::Status::RuntimeError);
 }
 
 }  // namespace
