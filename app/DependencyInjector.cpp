@@ -12,6 +12,7 @@
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Timer.h"
+#include "blocks/mods/IModScriptHost.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "mods/ModsHooks.h"
 #include "mods/ModsLoader.h"
@@ -501,9 +502,11 @@ void DependencyInjector::InstallHooks() {
                                      const std::string& info) {
         SimpleModBlock* mod = item.GetComponentInChildren<SimpleModBlock>(true);
         if (!mod) return;
-        mod->UUID = uuid;  // its Init comes with the mod block's own behaviour
+        mod->UUID = uuid;
+        mod->Init();  // model, points and script; the script's onPlace follows, before the Root
         mod->ModName = name;
         mod->ModInfo = info;
+        if (IModScriptHost* host = mod->ScriptHost()) host->OnPlace();
     };
     BuildToolHooks::ConnectByGuid = [](std::string_view a, std::string_view b) {
         if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->ConnectByGuid(a, b);

@@ -8,6 +8,7 @@
 #include "mods/ModScriptLoader.h"
 #include "mods/ModSettings.h"
 #include "mods/api/BMAPI.h"
+#include "mods/api/ScriptObjects.h"
 
 void LuaScriptHolder::Console(const std::string& line, bool error) {
     if (error) Debug::LogError(line);
@@ -50,6 +51,7 @@ void LuaScriptHolder::LoadScript(const std::string& scriptPath, const ModInfoJso
         return;
     }
     const auto status = sandbox_->RunFile(scriptPath, &message);
+    // Deletes asked for by top-level code wait for the first callback: the block is still being made.
     if (status) Report(*status, message);
 }
 
@@ -59,6 +61,8 @@ bool LuaScriptHolder::CallFunctionWithErrorHandling(const char* name, const std:
     bool result = false;
     const auto status = sandbox_->CallGlobal(name, args, &message, nullptr, &result);
     Report(status, message);
+    // Deletes a script asked for run now; they may destroy this host, so nothing follows.
+    ScriptObjects::FlushDeletes();
     return result;
 }
 

@@ -473,6 +473,14 @@ int PlaySound(lua_State* L) {
     return 0;
 }
 
+int Destroy(lua_State* L) {
+    LuaScriptHolder* h = CheckSelf(L);
+    Run(L, [&] {
+        if (MultiBlock* item = BlockOf(h).GetComponent<MultiBlock>()) ScriptObjects::RequestDelete(*item);
+    });
+    return 0;
+}
+
 int gBuildDepth = 0;  // CreateMultiblock calls in progress (a built block's onPlace may build again)
 
 int CreateMultiblock(lua_State* L) {
@@ -535,6 +543,7 @@ int CreateMultiblock(lua_State* L) {
 
 const luaL_Reg kMethods[] = {
     {"FindMultiBlock", FindMultiBlock},
+    {"Destroy", Destroy},
     {"TryGetMultiBlockFromConnection", TryGetMultiBlockFromConnection},
     {"TryGetMultiBlock", TryGetMultiBlock},
     {"Raycast", Raycast},

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Block.h"
 #include "core/MultiBlock.h"
 #include "core/Point.h"
+#include "core/EventBus.h"
 #include "core/Root.h"
+#include "core/events/ModBlockDeletedEventArgs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "player/character/FirstPersonController.h"
@@ -408,6 +411,15 @@ int MultiBlockIndex(lua_State* L) {
     return 1;
 }
 
+// Asks the build controller to delete the item in its first cell (it logs when the cell is empty).
+int MultiBlockDestroy(lua_State* L) {
+    MultiBlock* item = Check<MultiBlock>(L, 1, kMultiBlock);
+    Guarded(L, [&] { ScriptObjects::RequestDelete(*item); });
+    return 0;
+}
+
+const luaL_Reg kMultiBlockMethods[] = {{"Destroy", MultiBlockDestroy}, {nullptr, nullptr}};
+
 int ModBlockSend(lua_State* L) {
     SimpleModBlock* m = Check<SimpleModBlock>(L, 1, kModBlock);
     std::size_t len = 0;
@@ -564,7 +576,7 @@ void EnsureRegistered(lua_State* L) {
     lua_pushcfunction(L, PointToString);
     lua_setfield(L, -2, "__tostring");
     lua_pop(L, 1);
-    Register(L, kMultiBlock, MultiBlockIndex, nullptr);
+    Register(L, kMultiBlock, MultiBlockIndex, kMultiBlockMethods);
     Register(L, kModBlock, ModBlockIndex, kModBlockMethods);
     Register(L, kSwitch, SwitchIndex, nullptr);
     luaL_getmetatable(L, kSwitch);
@@ -588,6 +600,34 @@ void EnsureRegistered(lua_State* L) {
 }  // namespace
 
 namespace ScriptObjects {
+
+namespace {
+struct DeleteRequest {
+    Ref<Root> root;
+    Point point;
+};
+std::vector<DeleteRequest>& PendingDeletes() {
+    static std::vector<DeleteRequest> pending;
+    return pending;
+}
+}  // namespace
+
+void RequestDelete(MultiBlock& item) {
+    const Block* first = item.Blocks.empty() ? nullptr : item.Blocks.front().get();
+    PendingDeletes().push_back({Ref<Root>(item.Root.get()), first ? first->PointInRoot : Point{}});
+}
+
+void FlushDeletes() {
+    if (LuaSandbox::nesting() != 0) return;
+    std::vector<DeleteRequest> requests;
+    requests.swap(PendingDeletes());
+    for (const DeleteRequest& r : requests) {
+        ModBlockDeletedEventArgs args;
+        args.Root = r.root.get();
+        args.Point = r.point;
+        EventBus::DispatchEvent("OnDeleteFromMod", args);
+    }
+}
 
 void PushRoot(lua_State* L, Root* root) {
     EnsureRegistered(L);

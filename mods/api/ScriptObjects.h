@@ -18,6 +18,10 @@ void PushMultiBlock(lua_State* L, MultiBlock* item);
 void PushPoint(lua_State* L, const Point& p);
 void PushQuaternionApi(lua_State* L);
 void PushPlayer(lua_State* L, Transform* player);  // nil for null
+// Queues "OnDeleteFromMod" for the item's first cell (the build controller deletes it). A delete can
+// destroy a script host, so requests wait until no script call is running: FlushDeletes sends them.
+void RequestDelete(MultiBlock& item);
+void FlushDeletes();
 // The Root of a RootAPI argument, or null for nil; a script error for anything else.
 Root* CheckRoot(lua_State* L, int index);
 }  // namespace ScriptObjects

@@ -89,6 +89,8 @@ LuaSandbox::~LuaSandbox() {
     lua_close(L_);
 }
 
+int LuaSandbox::nesting() { return gNesting; }
+
 LuaSandbox* LuaSandbox::Of(lua_State* L) {
     void* ud = nullptr;
     lua_getallocf(L, &ud);

@@ -59,6 +59,8 @@ public:
     // Host calls nest (a script's output reaching another script's input); deeper than this, or
     // than kMaxNesting over all states, a call is refused as a runtime error.
     static constexpr int kMaxNesting = 32;
+    // Host calls in progress over every state.
+    static int nesting();
 
     std::size_t memoryUsed() const { return memoryUsed_; }
     bool stopped() const { return budgetStopped_ || memoryStopped_; }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "blocks/mods/IModScriptHost.h"
+#include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
 #include "core/events/BuildFromModEventArgs.h"
+#include "core/events/ModBlockDeletedEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "engine/physics/Rigidbody.h"
@@ -176,6 +178,31 @@ rb:AddExplosionForce(10, {0, 0, 0}, 5, 0, 0)
     EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody.Mass = 4")) << "read-only";
     EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody.Velocity = {0/0, 0, 0}"));
     EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody:AddExplosionForce(1, {0, 0, 0}, 1, 0, 3)")) << "no mode 3";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptObjectsTest, DestroyWaitsUntilNoScriptRuns) {
+    // The stand-in deletes at once, as the build controller's simple delete does.
+    int deletes = 0;
+    Subscription del = EventBus::AddListener("OnDeleteFromMod", [&](const EventArgs& e) {
+        const auto* a = e.As<ModBlockDeletedEventArgs>();
+        Block* cell = a && a->Root ? a->Root->GetMatrix().Get(a->Point) : nullptr;
+        if (!cell || !cell->MultiBlock.get()) return;
+        ++deletes;
+        GameObject* go = cell->MultiBlock.get()->gameObject();
+        a->Root->GetMatrix().Remove(a->Point);
+        DestroyImmediate(go);
+    });
+    LuaSandbox* lua = Script("function update() bm:Destroy() after = true end");
+    (void)lua;
+    Engine::Step(1.0f / 60);  // start, update: the delete runs after the call returned
+    EXPECT_EQ(deletes, 1);
+    EXPECT_FALSE(root_->GetComponentInChildren<SimpleModBlock>(true)) << "the scripted block is gone";
+    Engine::Step(1.0f / 60);
+    EXPECT_EQ(deletes, 1);
 }
 
 }  // namespace
