@@ -2,7 +2,7 @@
 // bm:SetConnectionOutput, called through the script host and the bindings (sandbox, budget hook,
 // memory cap, Guard), against the same Lua function called by lua_pcall on bare states whose `bm`
 // is a plain table with a C function writing a C array. Figures: ns per callback; the ratio is
-// printed after the run with our build type.
+// printed after the run with our build type (medians with --benchmark_repetitions).
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -126,6 +126,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            // With repetitions, the median stands for the run (the machine may be shared).
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             const double ns = r.GetAdjustedRealTime() / kBlocks;  // time unit is ns
             if (r.benchmark_name().find("ScriptHost") != std::string::npos) gHostNs = ns;
             if (r.benchmark_name().find("BareLua") != std::string::npos) gBareNs = ns;
