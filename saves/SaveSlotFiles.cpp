@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
+#include "saves/SaveJson.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ std::vector<std::string> SaveSlotFiles::ListSaveNames() {
 
 SaveSlotFiles::Text SaveSlotFiles::Decompress(const uint8_t* data, size_t size) {
     if (size == 0) return {Status::Failed, {}, "not a gzip member"};  // a slot is never empty
-    auto inflated = StringCompressor::DecompressBytes(data, size);
+    // No level is larger than the save reader takes, so inflating stops there.
+    auto inflated = StringCompressor::DecompressBytes(data, size, SaveJson::kMaxTextBytes);
     if (!inflated.ok) return {Status::Failed, {}, inflated.error};
     return {Status::Ok, std::move(inflated.text), {}};
 }
