@@ -193,9 +193,9 @@ struct Reader {
     }
     static void Value(const json& j, Point& p) {
         Members(j, [&] {
-            for (auto [name, field] : {std::pair{"X", &p.X}, std::pair{"Y", &p.Y}, std::pair{"Z", &p.Z}}) {
-                auto it = j.find(name);
-                if (it != j.end()) Member(std::string(".") + name, [&] { Value(*it, *field); });
+            for (const auto& axis : {std::pair{"X", &p.X}, std::pair{"Y", &p.Y}, std::pair{"Z", &p.Z}}) {
+                auto it = j.find(axis.first);
+                if (it != j.end()) Member(std::string(".") + axis.first, [&] { Value(*it, *axis.second); });
             }
         });
     }

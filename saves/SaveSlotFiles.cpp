@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 
@@ -61,10 +62,13 @@ std::string SaveSlotFiles::NameProblem(std::string_view name, std::string_view f
     if (name.find_first_of("/\\") != std::string_view::npos ||
         std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         return "The name cannot hold a slash, a backslash or a control character.";
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return "The name cannot start with a drive letter and a colon.";
     const size_t limit = Files::kMaxAtomicFileNameBytes - std::min(fileEnding.size(), Files::kMaxAtomicFileNameBytes);
     if (name.size() > limit)
         return "The name is too long: at most " + std::to_string(limit) + " bytes, this one has " +
                std::to_string(name.size()) + ".";
+    if (!Files::SafeJoin(".", std::string(name) + std::string(fileEnding))) return "The name cannot be a file name.";
     return {};
 }
 

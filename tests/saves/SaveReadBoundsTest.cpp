@@ -9,6 +9,7 @@
 #include "blocks/logic/Timer.h"
 #include "core/util/StringCompressor.h"
 #include "saves/SaveJson.h"
+#include "saves/SaveManager.h"
 #include "saves/SaveSlotFiles.h"
 
 // Every allocation of this test program goes through a counter, so a test can measure the peak memory
@@ -120,6 +121,17 @@ TEST(SaveReadBounds, HostileArraysAndMembersAreDroppedWhileParsing) {
               std::vector<int32_t>(LevelSave::kQuickAccessSlots, 7));
     EXPECT_EQ(SaveJson::ReadLevelSave(cases[4].text).value->GroundRoot->Multiblocks.at(0).Timer->Buffer.size(),
               kTimerKeeps);
+}
+
+// The slot file that took 0.96 GB to read: 48 KB of gzip, a quick access of 25 million entries.
+TEST(SaveReadBounds, TheFortyEightKilobyteSlotReadsInBoundedMemory) {
+    const std::string path = std::string(BRICKMOR_TEST_DATA_DIR) + "/quick-access-25m_5_bms.txt";
+    SaveReadResult<LevelSave> read = SaveReadResult<LevelSave>::Fail("not read");
+    const size_t peak = PeakDuring([&] { read = SaveManager::ReadLevelSave(path); });
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->QuickAccess.size(), LevelSave::kQuickAccessSlots);
+    // The inflated text of 50 MB while it grows, and little more (the whole document took 0.96 GB).
+    EXPECT_LT(peak, 2 * SaveJson::kMaxTextBytes);
 }
 
 TEST(SaveReadBounds, TooLargeTextsAndTooManyItemsAreRefusedWithTheirReason) {

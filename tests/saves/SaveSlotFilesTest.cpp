@@ -88,6 +88,9 @@ TEST_F(SaveSlotFilesTest, NamesTooLongForTheTemporaryAreRefusedWithTheReason) {
     EXPECT_EQ(SaveSlotFiles::NameProblem(std::string(217, 'x'), "_blueprint.png"), "");
     EXPECT_EQ(SaveSlotFiles::NameProblem("a/b", "_5_bms.txt"),
               "The name cannot hold a slash, a backslash or a control character.");
+    // Found by fuzzing: a name the path check refuses must never pass as a name without a problem.
+    EXPECT_EQ(SaveSlotFiles::NameProblem("h:", "_5_bms.txt"), "The name cannot start with a drive letter and a colon.");
+    EXPECT_FALSE(SaveSlotFiles::GetSavePath("h:", 5).has_value());
 }
 
 // Temporaries left by interrupted writes go at the next start; those of a running writer, of other
