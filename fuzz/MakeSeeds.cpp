@@ -14,6 +14,11 @@
 #include "core/bearings/JointData.h"
 #include "core/records/MultiblockData.h"
 #include "core/util/StringCompressor.h"
+#include "engine/net/INetTransport.h"
+#include "engine/net/NetCodec.h"
+#include "engine/net/NetHub.h"
+#include "engine/net/RealtimeClient.h"
+#include "engine/net/RoomOptions.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/detail/PrefsText.h"
 #include "engine/render/Primitives.h"
@@ -155,6 +160,50 @@ LevelSave Level() {
     return save;
 }
 
+// Keeps every frame a real client sends, as the frame fuzzer reads them: a two-byte length, then the bytes.
+class TapTransport final : public INetTransport {
+public:
+    TapTransport(std::unique_ptr<INetTransport> inner, std::vector<uint8_t>& log) : inner_(std::move(inner)), log_(log) {}
+    bool Connect(const std::string& address) override { return inner_->Connect(address); }
+    void Send(const std::vector<uint8_t>& frame, bool reliable) override {
+        if (frame.size() < 65536) {
+            log_.push_back(uint8_t(frame.size() & 0xFF));
+            log_.push_back(uint8_t(frame.size() >> 8));
+            log_.insert(log_.end(), frame.begin(), frame.end());
+        }
+        inner_->Send(frame, reliable);
+    }
+    void Disconnect() override { inner_->Disconnect(); }
+    void Poll(std::vector<TransportEvent>& out) override { inner_->Poll(out); }
+
+private:
+    std::unique_ptr<INetTransport> inner_;
+    std::vector<uint8_t>& log_;
+};
+
+// A host's session: hello, lobby, a room with listed properties and a password, events, and leaving.
+std::vector<uint8_t> HostFrames() {
+    std::vector<uint8_t> log;
+    NetHub hub;
+    RealtimeClient host(std::make_unique<TapTransport>(hub.CreateTransport(), log));
+    host.Connect("hub", "1.0");
+    hub.Pump({&host});
+    host.JoinLobby("L");
+    hub.Pump({&host});
+    RoomOptions options;
+    options.CustomRoomProperties = {{"mapname", NetValue("Island")}, {"op", NetValue(std::int32_t(1))}};
+    options.CustomRoomPropertiesForLobby = {"mapname"};
+    options.Secret = "0123456789abcdef";
+    host.CreateRoom("room", options);
+    hub.Pump({&host});
+    host.RaiseEvent(5, NetValue(NetArray{NetValue("x"), NetValue(Vector3(1, 2, 3))}), {}, SendMode::Reliable);
+    host.SetRoomProperties({{"started", NetValue(true)}});
+    host.SetOpen(false);
+    host.LeaveRoom();
+    hub.Pump({&host});
+    return log;
+}
+
 std::vector<uint8_t> Record(char type, std::vector<uint8_t> bytes) {
     bytes.insert(bytes.begin(), uint8_t(type));
     return bytes;
@@ -213,6 +262,13 @@ int main(int argc, char** argv) {
     for (const char* name : {"garage", "a_b", "Zo\xC3\xAB", "05-12-2026--18-30", ".hidden"})
         Write(root / "slot_name" / (std::string("name-") + std::to_string(name[0])), std::string(name));
     Write(root / "slot_name" / "longest", std::string(221, 'n'));
+
+    Write(root / "net_frame" / "host-session", HostFrames());
+    Write(root / "net_content" / "int.bin", NetCodec::Encode(NetValue(std::int32_t(-7))));
+    Write(root / "net_content" / "text.bin", NetCodec::Encode(NetValue("Bj\xC3\xB6rn")));
+    Write(root / "net_content" / "mixed.bin",
+          NetCodec::Encode(NetValue(NetArray{NetValue(true), NetValue(2.5f), NetValue(Vector3(1, 2, 3)),
+                                             NetValue(NetStringArray{}), NetValue(NetMap{{"k", NetValue(1.0)}})})));
 
     MultiblockData item;
     item.Guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
