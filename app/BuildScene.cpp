@@ -62,7 +62,7 @@ void RegisterLineTemplate() {
         auto* line = go->AddComponent<LineRenderer>();
         line->startWidth = line->endWidth = 0.02f;
         line->SetSharedMaterial(std::make_shared<Material>());
-        go->AddComponent<LineRendererInit>();
+        go->AddComponent<LineRendererInit>()->DefaultMaterial = line->sharedMaterial();
         return go;
     });
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "blocks/controller/Controller.h"
+#include "blocks/detail/GadgetParts.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Logic.h"
@@ -180,6 +181,7 @@ void AttachCamera(GameObject& root) {
 void AttachMortar(GameObject& root) {
     auto* mortar = root.AddComponent<Mortar>();
     mortar->SignalReceiver = PartComponent<MultiSignalReceiver>(root, kPoint);
+    detail::AttachMortarParts(root);
 }
 
 void AttachModBlock(GameObject& root) { root.AddComponent<SimpleModBlock>(); }
@@ -193,9 +195,11 @@ constexpr std::array kRows{
     DeviceRow(T::Thruster, AttachJet),
     DeviceRow(T::Switch, AttachSwitch),
     DeviceRow(T::PushButton, AttachPushButton),
+    DeviceRow(T::Cannon, detail::AttachCannon),
     DeviceRow(T::Controller, AttachController),
     DeviceRow(T::VK1_A_Jet, AttachJet),
     DeviceRow(T::Pixel, AttachPixel),
+    DeviceRow(T::FlashLights, detail::AttachFlashLights),
     DeviceRow(T::LogicAnd, AttachGate<LogicType::And>),
     DeviceRow(T::LogicOr, AttachGate<LogicType::Or>),
     DeviceRow(T::LogicXor, AttachGate<LogicType::Xor>),
@@ -205,8 +209,15 @@ constexpr std::array kRows{
     DeviceRow(T::Timer, AttachTimer),
     DeviceRow(T::SimpleModBlock, AttachModBlock),
     DeviceRow(T::WheelModBlock, AttachModBlock),
+    DeviceRow(T::StrobeLights, detail::AttachStrobeLights),
     DeviceRow(T::TV, AttachTV),
     DeviceRow(T::Camera, AttachCamera),
+    DeviceRow(T::Sign, detail::AttachSign),
+    DeviceRow(T::SpeechBlock, detail::AttachSpeechBlock),
+    DeviceRow(T::Beacon, detail::AttachBeacon),
+    DeviceRow(T::HeadLamp, detail::AttachHeadLamp),
+    DeviceRow(T::PotatoGun, detail::AttachPotatoGun),
+    DeviceRow(T::Shield, detail::AttachShield),
     DeviceRow(T::Mortar, AttachMortar),
 };
 
@@ -223,6 +234,7 @@ std::span<const BlockDevices::Row> BlockDevices::Rows() { return kRows; }
 
 void BlockDevices::RegisterAll() {
     for (const Row& row : kRows) ItemTemplates::SetDeviceFactory(row.type, row.attach);
+    detail::RegisterGadgetTemplates();
 }
 
 void BlockDevices::UnregisterAll() {
