@@ -72,6 +72,10 @@ void MortarProjectile::OnCollisionEnter(const Collision&) {
 void MortarProjectile::Explode() {
     if (exploded_ || expired_) return;
     exploded_ = true;
+    Detonate();
+}
+
+GameObject* MortarProjectile::Detonate() {
     const Vector3 centre = transform()->position();
 
     // One fresh 100-slot buffer per blast; slots past the found count stay empty.
@@ -104,8 +108,9 @@ void MortarProjectile::Explode() {
             break;
         }
     }
-    if (EffectsPool* pool = EffectsPool::Instance.get()) pool->Create(ground ? kGroundEffect : kAirEffect, centre, Quaternion::identity);
-    else Debug::LogWarning("MortarProjectile: no effects pool; the blast is not shown");
+    if (EffectsPool* pool = EffectsPool::Instance.get()) return pool->Create(ground ? kGroundEffect : kAirEffect, centre, Quaternion::identity);
+    Debug::LogWarning("MortarProjectile: no effects pool; the blast is not shown");
+    return nullptr;
 }
 
 void MortarProjectile::HitBlocks(const std::array<Ref<Collider>, kSlots>& slots) {

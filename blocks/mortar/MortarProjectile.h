@@ -36,7 +36,10 @@ public:
     bool hasCollided() const { return _hasCollided; }
     bool exploded() const { return exploded_; }
 
+    // Once per shell: the blast (Detonate) at the shell's position.
     void Explode();
+    // The blast itself: throws, sound, block hits and the effect (returned, or null without a pool).
+    GameObject* Detonate();
 
     void OnEnable() override;
     void OnCollisionEnter(const Collision& collision) override;
