@@ -10,6 +10,7 @@
 #include "blocks/connections/LineRendererInit.h"
 #include "blocks/effects/EffectsPool.h"
 #include "blocks/guns/PotatoPool.h"
+#include "core/world/SoundsManager.h"
 #include "blocks/logic/Ticker.h"
 #include "core/EventBus.h"
 #include "core/MultiblocksManager.h"
@@ -88,7 +89,8 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
-    // The scene's pools of explosions and potatoes.
+    // The scene's pools of explosions, potatoes and one-shot sounds.
+    GameObject::Create("SoundsManager")->AddComponent<SoundsManager>();
     GameObject::Create("EffectsPool")->AddComponent<EffectsPool>();
     GameObject::Create("PotatoPool")->AddComponent<PotatoPool>()->PotatoTemplate = Resources::Load(PotatoPool::kTemplatePath);
     // The registry files every Root that announces itself; the mass service evens out joined masses.

@@ -86,7 +86,7 @@ struct CountAll final : btCollisionWorld::ContactResultCallback {
 
 void BM_RawBulletSphereOverlap(benchmark::State& state) {
     World w = Build();
-    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
+    btDiscreteDynamicsWorld& world = detail::PhysicsWorld::Get().bullet();
     btSphereShape sphere(kRadius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
