@@ -3,6 +3,9 @@
 #include "blocks/guns/Cannon.h"
 #include "blocks/guns/Potato.h"
 #include "blocks/guns/PotatoGun.h"
+#include "blocks/mortar/Mortar.h"
+#include "core/OnlineHooks.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "blocks/shield/Shield.h"
 #include "blocks/shield/ShieldEffect.h"
 #include "core/events/CannonShotEventArgs.h"
@@ -189,6 +192,40 @@ TEST_F(Guns, ThePotatoPoolGivesBackOnceAndKeeps21) {
     Seconds(0.2f);
     EXPECT_FALSE(missed->gameObject()->activeSelf());
     EXPECT_EQ(potatoes_->Pool.size(), 21u);
+}
+
+}  // namespace
+
+namespace {
+
+// Online, the guns of another player's assembly only record their input.
+TEST_F(Guns, GunsOnAnotherPlayersAssemblyNeverFire) {
+    OnlineHooks::LocalActorNumber = [] { return std::optional<int32_t>(1); };
+    OnlineHooks::GetGroup = [](int32_t id) { return std::optional<OnlineHooks::Group>({.OwnerActor = id == 7 ? 2 : 1}); };
+    int mortarShots = 0;
+    Subscription sub = EventBus::AddListener("MortarShootSend", [&](const EventArgs&) { ++mortarShots; });
+    for (const bool theirs : {true, false}) {
+        SCOPED_TRACE(theirs ? "theirs" : "mine");
+        Root* root = MakeRoot({0, 40, 0}, false, true);
+        root->gameObject()->AddComponent<OnlinePlayRoot>()->GroupId = theirs ? 7 : 3;
+        auto* cannon = DeviceOf<Cannon>(*Place(*root, ItemType::Cannon, {0, 0, 0}));
+        auto* gun = DeviceOf<PotatoGun>(*Place(*root, ItemType::PotatoGun, {2, 0, 0}));
+        auto* mortar = DeviceOf<Mortar>(*Place(*root, ItemType::Mortar, {4, 0, 0}));
+        Steps(1);
+        cannonTimes_.clear();
+        potatoShots_ = mortarShots = 0;
+        cannon->SetIsOn(true);
+        gun->SetIsOn(true);
+        mortar->SetIsOn(true);
+        EXPECT_TRUE(cannon->IsOn() && gun->IsOn() && mortar->IsOn()) << "the input is recorded";
+        EXPECT_EQ(cannonTimes_.size(), theirs ? 0u : 1u);
+        EXPECT_EQ(potatoShots_, theirs ? 0 : 1);
+        EXPECT_EQ(mortarShots, theirs ? 0 : 1);
+        EXPECT_EQ(mortar->isCoolingDown(), !theirs) << "no cooldown without a shot";
+        EXPECT_EQ(cannon->isCoolingDown(), !theirs);
+    }
+    OnlineHooks::LocalActorNumber = nullptr;
+    OnlineHooks::GetGroup = nullptr;
 }
 
 }  // namespace
