@@ -75,7 +75,7 @@ Ref<GameObject> LampLight(GameObject& root, std::string_view name, const Color& 
     GameObject* go = GadgetPart(root, name);
     if (!go) return {};
     if (auto* light = go->GetComponent<Light>()) light->color = color;
-    if (!go->GetComponent<LightBeam>()) go->AddComponent<LightBeam>()->Color = color;
+    if (!go->GetComponent<LightBeam>()) go->AddComponent<LightBeam>()->SetColor(color);
     return go;
 }
 

@@ -45,7 +45,7 @@ void FlashLights::SetColor(const ::Color& color) {
             if (!light && !beam) continue;
         }
         if (light) light->color = color;
-        if (beam) beam->Color = color;
+        if (beam) beam->SetColor(color);
     }
     if (isOn_)
         if (::MeshRenderer* body = MeshRenderer.get())

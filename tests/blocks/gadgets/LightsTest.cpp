@@ -24,13 +24,20 @@ TEST_F(Lights, FlashLightsTakeTheirColourAtOnceAndTheirGlowWhenOn) {
     EXPECT_NE(item->GetHash(), hash) << "the colour is part of the item hash";
     for (const auto& l : lamp->Lights) {
         EXPECT_EQ(l->GetComponent<Light>()->color, red);
-        EXPECT_EQ(l->GetComponent<LightBeam>()->Color, red);
+        EXPECT_EQ(l->GetComponent<LightBeam>()->Color(), red);
         EXPECT_FALSE(l->activeSelf());
     }
     EXPECT_NE(lamp->MeshRenderer->sharedMaterial()->GetColor("_EmissionColor"), red) << "no glow while off";
     lamp->SignalReceiver->InvokeSignalReceived(true, Guid::NewGuid());
     EXPECT_EQ(lamp->MeshRenderer->sharedMaterial()->GetColor("_EmissionColor"), red);
-    for (const auto& l : lamp->Lights) EXPECT_TRUE(l->activeSelf());
+    for (const auto& l : lamp->Lights) {
+        EXPECT_TRUE(l->activeSelf());
+        // The beam is drawn as a faint cone in the lamp's colour.
+        MeshRenderer* cone = l->GetComponent<LightBeam>()->cone();
+        ASSERT_NE(cone, nullptr);
+        EXPECT_TRUE(cone->enabled());
+        EXPECT_EQ(cone->sharedMaterial()->color(), Color(1, 0, 0, LightBeam::kAlpha));
+    }
     lamp->SetIsOn(true);  // a repeated value is applied again
     EXPECT_EQ(lamp->MeshRenderer->sharedMaterial()->GetColor("_EmissionColor"), red);
     lamp->SetIsOn(false);
