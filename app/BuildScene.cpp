@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
 #include "blocks/BlockDevices.h"
@@ -10,7 +11,6 @@
 #include "blocks/connections/LineRendererInit.h"
 #include "blocks/effects/EffectsPool.h"
 #include "blocks/guns/PotatoPool.h"
-#include "core/world/SoundsManager.h"
 #include "blocks/logic/Ticker.h"
 #include "core/EventBus.h"
 #include "core/MultiblocksManager.h"
@@ -18,6 +18,9 @@
 #include "core/build/ItemRegistrationTable.h"
 #include "core/preview/Preview.h"
 #include "core/templates/ItemTemplates.h"
+#include "core/world/SoundsManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -30,6 +33,11 @@
 #include "engine/scene/Transform.h"
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
+#include "player/PlayerDevices.h"
+#include "player/PlayerRig.h"
+#include "player/character/FirstPersonController.h"
+#include "player/clouds/CloudsManager.h"
+#include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
@@ -39,8 +47,8 @@ namespace {
 using T = ItemType;
 
 // A small machine in front of the spawn point: seat, engine and wheels, a switch and a button, a
-// gate and a pixel, shapes, a speech block with a lamp on it, a barrel and a duck.
-constexpr std::array<BuildScene::DemoItem, 15> kDemo{{
+// gate and a pixel, shapes, a speech block with a lamp on it, a barrel, a duck and a suspension.
+constexpr std::array<BuildScene::DemoItem, 16> kDemo{{
     {T::DriverSeat, {-12, 0, 48}},
     {T::Engine, {-11, 0, 48}},
     {T::Wheel, {-14, 0, 47}},
@@ -56,6 +64,7 @@ constexpr std::array<BuildScene::DemoItem, 15> kDemo{{
     {T::FlashLights, {-10, 0, 52}, true},
     {T::Barrel, {-8, 0, 53}},
     {T::Duck, {-6, 0, 53}},
+    {T::Suspension, {-7, 0, 48}},
 }};
 
 // A drawn signal link: a thin line whose copies each take their own colour.
@@ -70,27 +79,67 @@ void RegisterLineTemplate() {
     });
 }
 
+// A light barrel standing free near the spawn point, for the player to push about.
+void AddLooseBarrel(const Vector3& at) {
+    GameObject* barrel = GameObject::Create("LooseBarrel");
+    barrel->transform()->SetPosition(at);
+    barrel->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cylinder(0.35f, 1.0f));
+    auto paint = std::make_shared<Material>();
+    paint->SetColor(Color(0.7f, 0.2f, 0.1f, 1));
+    barrel->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
+    barrel->AddComponent<BoxCollider>()->SetSize({0.7f, 1.0f, 0.7f});
+    barrel->AddComponent<Rigidbody>()->SetMass(1.0f);
+}
+
+// White puffs drifting across the sky above the spawn point.
+void AddClouds(const Vector3& spawn) {
+    GameObject* sky = GameObject::Create("CloudsManager");
+    auto* clouds = sky->AddComponent<CloudsManager>();
+    GameObject* from = GameObject::Create("CloudSpawn1", sky->transform());
+    GameObject* to = GameObject::Create("CloudSpawn2", sky->transform());
+    from->transform()->SetPosition(spawn + Vector3(-300, 80, -200));
+    to->transform()->SetPosition(spawn + Vector3(-300, 90, 250));
+    clouds->SpawnPoint1 = from->transform();
+    clouds->SpawnPoint2 = to->transform();
+    clouds->Velocity = {6, 0, 0};
+    clouds->DistanceToDelete = 700;
+    const auto puffMesh = Primitives::Cube({12, 5, 12});
+    auto white = std::make_shared<Material>();
+    white->SetColor(Color(1, 1, 1, 0.9f));
+    for (int i = 0; i < 40; ++i) {
+        GameObject* puff = GameObject::Create("Cloud" + std::to_string(i), sky->transform());
+        puff->AddComponent<MeshFilter>()->SetSharedMesh(puffMesh);
+        puff->AddComponent<MeshRenderer>()->SetSharedMaterial(white);
+        puff->SetActive(false);
+        clouds->InactiveClouds.emplace_back(puff);
+    }
+}
+
 }  // namespace
 
 std::span<const BuildScene::DemoItem> BuildScene::DemoList() { return kDemo; }
 
 void BuildScene::Register() {
     BlockDevices::RegisterAll();  // device hooks first: templates are built with their devices
+    PlayerDevices::RegisterAll();
     ItemTemplates::RegisterAll();
+    PlayerRig::RegisterTemplates();
     SceneManager::RegisterScene(std::string(kName), [] { Build(); });
 }
 
 void BuildScene::Build() {
     BlockDevices::RegisterAll();
+    PlayerDevices::RegisterAll();
     ItemTemplates::RegisterAll();  // templates are dropped by a reset; registering again is harmless
+    PlayerRig::RegisterTemplates();
     RegisterLineTemplate();
     EventBus::Instance();
+    GameObject::Create("SoundsManager")->AddComponent<SoundsManager>();
     GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
-    // The scene's pools of explosions, potatoes and one-shot sounds.
-    GameObject::Create("SoundsManager")->AddComponent<SoundsManager>();
+    // The scene's pools of explosions and potatoes.
     GameObject::Create("EffectsPool")->AddComponent<EffectsPool>();
     GameObject::Create("PotatoPool")->AddComponent<PotatoPool>()->PotatoTemplate = Resources::Load(PotatoPool::kTemplatePath);
     // The registry files every Root that announces itself; the mass service evens out joined masses.
@@ -104,10 +153,11 @@ void BuildScene::Build() {
     WorldBuilder::Build(world ? *world : flat);
 
     const Vector3 spawn = world ? world->SpawnPosition : Vector3(0, 1, 0);
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<Camera>();
-    cameraObject->transform()->SetPositionAndRotation(spawn + Vector3(0, 2.5f, -1), Quaternion::Euler(25, 0, 0));
+    if (kWorld == "BigWorld") AddClouds(spawn);
+    // The player's first-person camera is the scene's main camera; the controller waits for the
+    // composition to place the body.
+    const PlayerRig player = PlayerRig::Build(spawn, false);
+    AddLooseBarrel(spawn + Vector3(3.0f, 0.5f, 1.5f));  // clear of the demo machine
 
     GameObject* eye = GameObject::Create("BuildEye");
 
@@ -122,13 +172,12 @@ void BuildScene::Build() {
     GameObject* controllerObject = GameObject::Create("BuildController");
     BuildController* controller = controllerObject->AddComponent<BuildController>();
     controller->PointOfViewTransform = eye->transform();
-    // Desktop keys: left click places, "." and "," step through the kinds.
-    controller->InputActions.Place = KeyCode::Mouse0;
-    controller->InputActions.Change = KeyCode::Period;
-    controller->InputActions.ChangeReverse = KeyCode::Comma;
     injectorHolder = composition->AddComponent<DependencyInjector>();
     injectorHolder->BuildController = controller;
     injectorHolder->Camera = eye->transform();
+    injectorHolder->PlayerTransform = player.Root->transform();
+    injectorHolder->PlayerController = player.Controller;
+    injectorHolder->InputManager = player.Input;
     injectorHolder->LineTemplate = Resources::Load(std::string(kLineTemplatePath));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;
@@ -145,6 +194,7 @@ void BuildScene::Build() {
         ghost->SetActive(false);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
+    BuildSceneCanvas::Build(*injectorHolder);
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.

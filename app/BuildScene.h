@@ -7,7 +7,8 @@
 #include "core/Point.h"
 
 // The build scene: a world's ground Root (tagged "Terrain"), the connection registry and the signal
-// ticker, the build controller with every tool the composition knows, a view camera, and a small
+// ticker, the build controller with every tool the composition knows, the player with its
+// first-person camera as the main camera, clouds over the big world, and a small
 // demo machine placed through the build controller.
 class BuildScene {
 public:

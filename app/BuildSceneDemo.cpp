@@ -1,17 +1,82 @@
 #include "app/BuildSceneDemo.h"
 
+#include "blocks/connections/ConnectionRules.h"
+#include "blocks/engines/HoverEngine.h"
+#include "blocks/switches/Switcher.h"
 #include "core/EventBus.h"
+#include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/build/BuildController.h"
+#include "core/connections/Connection.h"
+#include "core/events/ConnectionEventArgs.h"
+#include "core/events/MultiBlockRefEventArgs.h"
+#include "core/events/NewRootCreatedEventArgs.h"
+#include "core/events/RootEventArgs.h"
+#include "core/templates/ItemTemplates.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
 #include "saves/SaveManager.h"
 
-void BuildSceneDemo::Start() { StartCoroutine(PlaceAll()); }
+void BuildSceneDemo::Start() {
+    BuildHoverMachine();
+    StartCoroutine(PlaceAll());
+}
+
+void BuildSceneDemo::BuildHoverMachine() {
+    Root* ground = SaveManager::Instance().GroundRoot.get();
+    if (!ground) return;
+    GameObject* object = GameObject::Create("object");
+    auto* body = object->AddComponent<Rigidbody>();
+    Root* root = object->AddComponent<Root>();
+    root->Rigidbody = body;
+    object->transform()->SetPosition(ground->transform()->TransformPoint(Root::LocalPositionFromPoint({-5, 2, 52})));
+    RootEventArgs registered;
+    registered.Root = root;
+    EventBus::DispatchEvent("RegisterRoot", registered);
+    NewRootCreatedEventArgs created;
+    created.RootObject = object;
+    EventBus::DispatchEvent("OnNewRootCreated", created);
+
+    auto place = [root](ItemType type, Point cell) -> MultiBlock* {
+        GameObject* go = Instantiate(ItemTemplates::PathOf(type), root->transform());
+        MultiBlock* item = go ? go->GetComponent<MultiBlock>() : nullptr;
+        if (!item) return nullptr;
+        go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(cell));
+        item->GUID = Guid::NewGuid();
+        item->SetRoot(root);
+        if (!root->PutAndRecalculateMass(*item, true)) return nullptr;
+        for (Connection* c : item->GetConnections()) {
+            c->GUID = Guid::NewGuid();
+            ConnectionEventArgs args;
+            args.Connection = c;
+            EventBus::DispatchEvent("RegisterConnection", args);
+        }
+        MultiBlockRefEventArgs args;
+        args.MultiBlock = item;
+        EventBus::DispatchEvent("RegisterMultiblock", args);
+        return item;
+    };
+    for (int x = 0; x < 3; ++x)
+        for (int z = 0; z < 3; ++z) place(ItemType::WoodBlock, {x, 1, z});
+    std::vector<MultiBlock*> engines;
+    for (const Point corner : {Point{0, 0, 0}, Point{2, 0, 0}, Point{0, 0, 2}, Point{2, 0, 2}})
+        if (MultiBlock* engine = place(ItemType::HoverEngine, corner)) engines.push_back(engine);
+    MultiBlock* switchItem = place(ItemType::Switch, {1, 2, 1});
+    ConnectionRules* rules = ConnectionRules::Instance();
+    if (switchItem && switchItem->Connection && rules)
+        for (MultiBlock* engine : engines)
+            if (engine->Connection && rules->CanConnect(*switchItem->Connection, *engine->Connection))
+                rules->Connect(*switchItem->Connection, *engine->Connection);
+    if (Switcher* s = switchItem ? switchItem->GetComponent<Switcher>() : nullptr) s->SetIsOn(true);
+    HoverMachine = root;
+}
 
 void BuildSceneDemo::LateUpdate() {
     if (!Done) return;

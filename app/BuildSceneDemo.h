@@ -8,6 +8,7 @@
 #include "engine/scene/Routine.h"
 
 class BuildController;
+class Root;
 
 // Places the demo list when the scene starts, one item per tool use of the build controller: it
 // selects the kind, aims its own eye (the tools' view) at the cell, and taps place.
@@ -17,6 +18,9 @@ public:
     Ref<Transform> Eye;  // the view every placing tool aims from
     bool Done = false;
     int Placed = 0;      // items that reached the grid
+    // A small flying machine beside the demo: a wooden plate on four hover engines, switched on by
+    // the switch on its top. Built when the scene starts.
+    Ref<Root> HoverMachine;
 
     void Start() override;
     // Once the demo stands, the eye follows the main camera, so the player's view aims the tools.
@@ -24,4 +28,5 @@ public:
 
 private:
     Routine PlaceAll();
+    void BuildHoverMachine();
 };

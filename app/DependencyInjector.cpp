@@ -9,21 +9,32 @@
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/sensor/Sensor.h"
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionJointCase.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/MultiblocksManager.h"
 #include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/RootHooks.h"
 #include "core/TutorialHooks.h"
 #include "core/build/BuildController.h"
+#include "core/bearings/JointData.h"
 #include "core/build/BuildDeviceHooks.h"
+#include "core/build/BuildToolHooks.h"
+#include "core/build/IBuildTool.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 #include "core/connections/Connection.h"
 #include "core/events/BuildControllerEventArgs.h"
 #include "core/events/RootEventArgs.h"
@@ -31,20 +42,30 @@
 #include "core/inventory/InventoryItemList.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "core/preview/PlacementPreview.h"
+#include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
+#include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
 #include "online/session/GroupsManager.h"
+#include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "player/BlockPlacementTool.h"
 #include "player/CameraItemTool.h"
 #include "player/EmptyHandTool.h"
+#include "player/SeatController.h"
+#include "player/character/FirstPersonController.h"
+#include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 #include "saves/restore/LevelRestoreHooks.h"
 #include "saves/restore/LevelRestorer.h"
@@ -197,6 +218,7 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.PushButtonButton = PushButtonButton;  // pressed and released by the controller itself
     controller.SensorSetupButton = SetupSensorButton;
     controller.SensorSetupPopup = SensorSetupPopup;
+    wire(SetupSensorButton, &C::SetupSensorClicked);
     controller.ControllerSetupButton = SetupControllerButton;
     controller.ControllerSetupPopup = ControllerSetupPopup;
     wire(SetupControllerButton, &C::SetupControllerClicked);
@@ -209,8 +231,10 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.SpeechSetupPopup = SpeechSetupPopup;
     controller.HoverEngineSetupButton = SetupHoverEngineButton;
     controller.HoverEngineSetupPopup = HoverEngineSetupPopup;
+    wire(SetupHoverEngineButton, &C::SetupHoverEngineClicked);
     controller.SuspensionSetupButton = SetupSuspensionButton;
     controller.SuspensionSetupPopup = SuspensionSetupPopup;
+    wire(SetupSuspensionButton, &C::SetupSuspensionClicked);
     controller.ShieldSetupButton = SetupShieldButton;
     controller.ShieldSetupPopup = ShieldSetupPopup;
     controller.MortarSetupButton = SetupMortarButton;
@@ -291,6 +315,8 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
     hooks.PlacePlayer = [self](const Vector3& position, const Quaternion& rotation) {
         if (!self) return;
         if (Transform* player = self->PlayerTransform.get()) player->SetPositionAndRotation(position, rotation);
+        // Only now: a controller running before would move the body from where it was built.
+        self->EnablePlayer();
     };
     hooks.SetQuickAccess = [self](const std::vector<int32_t>& slots) {
         if (self && self->QuickAccess) self->QuickAccess->Assign(slots);
@@ -315,6 +341,10 @@ void DependencyInjector::InstallHooks() {
             case BuildDevice::Switcher: return go.GetComponent<Switcher>();
             case BuildDevice::PushButton: return go.GetComponent<::PushButton>();
             case BuildDevice::ModBlock: return go.GetComponent<SimpleModBlock>();
+            case BuildDevice::Sensor: return go.GetComponent<Sensor>();
+            case BuildDevice::HoverEngine: return go.GetComponent<HoverEngine>();
+            case BuildDevice::Suspension: return go.GetComponent<Suspension>();
+            case BuildDevice::SuspensionSecondBase: return go.GetComponent<SuspensionSecondBase>();
             case BuildDevice::Count: break;
         }
         return nullptr;
@@ -323,11 +353,17 @@ void DependencyInjector::InstallHooks() {
         const auto* s = dynamic_cast<const Switcher*>(&device);
         return s && s->IsOn();
     };
+    BuildDeviceHooks::FirstBase = [](Component& device) -> Component* {
+        const auto* second = dynamic_cast<const SuspensionSecondBase*>(&device);
+        return second ? second->FirstBase.get() : nullptr;
+    };
     BuildDeviceHooks::SetIsOn = [](Component& device, bool on) {
         if (auto* s = dynamic_cast<Switcher*>(&device)) s->SetIsOn(on);
         else if (auto* b = dynamic_cast<::PushButton*>(&device)) b->SetIsOn(on);
     };
     BuildDeviceHooks::IsModKnown = [](std::string_view uuid) { return KnownModUuids().contains(uuid); };
+
+    JointData::SuspensionCase = &SuspensionJointCase;
 
     // Each service is looked up at the call, as the model did before: no instance, no call.
     TutorialHooks::IsTutorial = [] {
@@ -354,6 +390,14 @@ void DependencyInjector::InstallHooks() {
         if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root.GUID.ToString());
     };
     RootHooks::GroundRoot = [] { return SaveManager::Instance().GroundRoot.get(); };
+    RootHooks::SuspensionJoint = [](const MultiBlock& item) {
+        RootHooks::SuspensionJointInfo info;
+        if (const auto* suspension = item.GetComponentInChildren<Suspension>(true)) {
+            info.joint = suspension->ConfigurableJoint.get();
+            info.savedAnchor = suspension->SavedAnchor;
+        }
+        return info;
+    };
 
     OnlineHooks::LocalActorNumber = []() -> std::optional<int32_t> {
         const OnlinePlayManager* session = OnlinePlayManager::Instance();
@@ -369,11 +413,123 @@ void DependencyInjector::InstallHooks() {
     OnlineHooks::SetGroup = [](int32_t onlineRootId, int32_t group) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(onlineRootId, group);
     };
+    OnlineHooks::SetOwner = [](int32_t group, int32_t actor) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->SetOwner(group, actor);
+    };
+    OnlineHooks::RemoveRootFromGroup = [](int32_t onlineRootId, int32_t group) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->RemoveRootFromGroup(onlineRootId, group);
+    };
+    OnlineHooks::Divide = [](Rigidbody& body) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->Divide(body);
+    };
+    OnlineHooks::DetachCharacterModelFromDriverSeat = [](DriverSeat& seat) {
+        if (OnlinePlayManager* session = OnlinePlayManager::Instance()) session->DetachCharacterModelFromDriverSeat(seat);
+    };
+    OnlineHooks::DetachCharacterModelFromPassengerSeat = [](PassengerSeat& seat) {
+        if (OnlinePlayManager* session = OnlinePlayManager::Instance()) session->DetachCharacterModelFromPassengerSeat(seat);
+    };
+    OnlineHooks::SyncTintMaterial = [](int which) -> std::shared_ptr<Material> {
+        const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
+        if (!roots) return nullptr;
+        if (which == 2) return roots->NotSyncedEffectMaterial_RootLoaded;
+        if (which == 1) return roots->NotSyncedEffectMaterial_ChunkLoaded;
+        return roots->NotSyncedEffectMaterial_ChunkNotLoaded;
+    };
+
+    RootHooks::Disconnect = [](Connection& from, Connection& to) {
+        if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->Disconnect(from, to);
+    };
+    RootHooks::HasLinkedDevice = [](const MultiBlock& item) {
+        const GameObject& go = *item.gameObject();
+        return go.GetComponentInChildren<GasEngine>(true) || go.GetComponentInChildren<JetEngine>(true) ||
+               go.GetComponentInChildren<Switcher>(true) || go.GetComponentInChildren<::PushButton>(true) ||
+               go.GetComponentInChildren<Sensor>(true);
+    };
+    RootHooks::SuspensionPartner = [](MultiBlock& item, bool unlink) -> MultiBlock* {
+        if (auto* suspension = item.GetComponentInChildren<Suspension>(true)) {
+            MultiBlock* second = nullptr;
+            if (const Transform* base = suspension->SecondBaseTransform.get())
+                second = base->GetComponentInParent<MultiBlock>(true);
+            if (!second && !suspension->SecondBaseGUID.empty())
+                if (MultiblocksManager* registry = MultiblocksManager::Instance())
+                    second = registry->GetMultiBlock(suspension->SecondBaseGUID);
+            if (unlink) {
+                if (second)
+                    if (auto* base = second->GetComponentInChildren<SuspensionSecondBase>(true)) base->FirstBase = nullptr;
+                suspension->SecondBaseTransform = nullptr;
+                suspension->SecondBaseGUID.clear();
+            }
+            return second;
+        }
+        if (auto* base = item.GetComponentInChildren<SuspensionSecondBase>(true)) {
+            Suspension* first = base->FirstBase.get();
+            MultiBlock* firstItem = first ? first->GetComponentInParent<MultiBlock>(true) : nullptr;
+            if (unlink) {
+                base->FirstBase = nullptr;
+                if (first) {
+                    first->SecondBaseTransform = nullptr;
+                    first->SecondBaseGUID.clear();
+                }
+            }
+            return firstItem;
+        }
+        return nullptr;
+    };
+    BuildToolHooks::ClearSuspensionSend = [](MultiBlock& item) {
+        if (auto* suspension = item.GetComponentInChildren<Suspension>(true)) suspension->Send = false;
+    };
+    BuildToolHooks::PlacementTemplate = [](const IBuildTool& tool) -> std::optional<std::string> {
+        if (const auto* placement = dynamic_cast<const BlockPlacementTool*>(&tool)) return placement->TemplatePath;
+        return std::nullopt;
+    };
+    BuildToolHooks::AttachToBearing = &BlockPlacementTool::AttachToBearing;
+    BuildToolHooks::InitModItem = [](MultiBlock& item, const std::string& uuid, const std::string& name,
+                                     const std::string& info) {
+        SimpleModBlock* mod = item.GetComponentInChildren<SimpleModBlock>(true);
+        if (!mod) return;
+        mod->UUID = uuid;  // its Init comes with the mod block's own behaviour
+        mod->ModName = name;
+        mod->ModInfo = info;
+    };
+    BuildToolHooks::ConnectByGuid = [](std::string_view a, std::string_view b) {
+        if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->ConnectByGuid(a, b);
+    };
+    BuildToolHooks::DisconnectByGuid = [](std::string_view a, std::string_view b) {
+        if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->DisconnectByGuid(a, b);
+    };
+    RootHooks::LeaveSeat = [] {
+        if (SeatController* seats = SeatController::Instance()) seats->ToggleSeat(false);
+    };
+}
+
+void DependencyInjector::UpdateCrouchIcon(bool crouched) {
+    if (Image* image = CrouchButtonImage.get()) image->SetSprite(crouched ? StandUpIcon : CrouchIcon);
+}
+
+void DependencyInjector::WirePlayer() {
+    if (SmartInputManager* input = InputManager.get()) input->m_BuildController = BuildController;
+    // The on-screen crouch button of the touch-controls layer the input manager put in the scene.
+    if (!CrouchButtonImage)
+        if (TouchControl* crouch = TouchControls::Find(::Actions{}.crouch))
+            CrouchButtonImage = crouch->gameObject()->GetComponent<Image>();
+    crouchedSub_.Reset();
+    if (FirstPersonController* fpc = PlayerController.get()) {
+        Ref<DependencyInjector> self(this);
+        crouchedSub_ = fpc->AddCrouchedChangedListener([self](bool crouched) {
+            if (DependencyInjector* d = self.get()) d->UpdateCrouchIcon(crouched);
+        });
+        UpdateCrouchIcon(fpc->isCrouched());
+    }
+}
+
+void DependencyInjector::EnablePlayer() {
+    if (FirstPersonController* fpc = PlayerController.get()) fpc->SetEnabled(true);
 }
 
 void DependencyInjector::Awake() {
     InstallHooks();
     SetupTools();
+    WirePlayer();
 }
 
 void DependencyInjector::Start() {
@@ -384,6 +540,7 @@ void DependencyInjector::Start() {
         StartCoroutine(restorer_->LoadLevelRoutine());
     } else {
         StartCoroutine(RegisterGroundRootNextFrame());
+        EnablePlayer();  // a new game: the body stands where the scene put it
     }
     playerCreatedSub_ = EventBus::AddListener(
         "OnLocalPlayerCreated",
@@ -401,5 +558,6 @@ void DependencyInjector::Start() {
 void DependencyInjector::OnDestroy() {
     playerCreatedSub_.Reset();
     loadBlueprintSub_.Reset();
+    crouchedSub_.Reset();
     if (ConnectionRules::Instance() == ConnectionRules.get()) ConnectionRules::SetInstance(nullptr);
 }

@@ -17,6 +17,10 @@
 #include "engine/scene/Ref.h"
 
 class BuildController;
+class FirstPersonController;
+class Image;
+class SmartInputManager;
+class Sprite;
 class ConnectionRules;
 class IBuildTool;
 class InventoryItemList;
@@ -54,7 +58,8 @@ public:
     using ModEntriesProvider = std::function<void(InventoryItemList& inventory)>;
     static void SetModEntriesProvider(ModEntriesProvider provider);
     // Installs the hooks the lower layers declare (core/TutorialHooks.h, core/RootHooks.h,
-    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h): each forwards to this game's service.
+    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h, JointData::SuspensionCase): each forwards to
+    // this game's service.
     static void InstallHooks();
 
     // Scene preview objects by their field name ("WheelPreview", "NoDragPreview", "BearingPreview"...).
@@ -64,6 +69,11 @@ public:
     Ref<Transform> Camera;  // the view camera; every ray-casting tool aims from it
     int PreviewLayerMask = Physics::DefaultRaycastLayers;
     Ref<Transform> PlayerTransform;  // the first-person character
+    Ref<FirstPersonController> PlayerController;  // enabled once the body stands where it belongs
+    Ref<SmartInputManager> InputManager;
+    // The on-screen crouch button and its two pictures (crouched: the stand-up one).
+    Ref<Image> CrouchButtonImage;
+    std::shared_ptr<Sprite> CrouchIcon, StandUpIcon;
     Ref<Transform> DynamicParent;
     Ref<GameObject> LoadingPanel;
     Ref<GameObject> LineTemplate;
@@ -104,6 +114,13 @@ public:
     // What the level restore needs of this scene.
     LevelRestoreHooks MakeRestoreHooks();
 
+    // Shows the stand-up picture while crouched, the crouch picture otherwise.
+    void UpdateCrouchIcon(bool crouched);
+    // Wires the player: the input manager's build controller and the crouch button.
+    void WirePlayer();
+    // Turns the first-person controller on (after the body has been placed).
+    void EnablePlayer();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -120,6 +137,7 @@ private:
     std::vector<CallbackToken> clickTokens_;  // the controls' clicks; replaced on every SetupTools
     CallbackToken toggleToken_;                // the reverse control's click; replaced likewise
     Subscription playerCreatedSub_;
+    CallbackToken crouchedSub_;
     Subscription loadBlueprintSub_;
     std::shared_ptr<LevelRestorer> restorer_;  // shared: the component stays copyable
 };

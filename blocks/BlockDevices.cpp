@@ -8,11 +8,17 @@
 #include "blocks/controller/Controller.h"
 #include "blocks/detail/GadgetParts.h"
 #include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
+#include "blocks/engines/JetEngineInit.h"
+#include "blocks/engines/SideShieldsScroll.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/sensor/Sensor.h"
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "blocks/tv/Pixel.h"
@@ -21,6 +27,7 @@
 #include "core/MultiBlock.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
+#include "core/templates/ItemLayers.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
@@ -142,6 +149,78 @@ void AttachJet(GameObject& root) {
     jet->ForceDir = PartTransform(root, "ForceDir");
     jet->MeshRenderer = PartComponent<MeshRenderer>(root, "Nozzle");
     jet->MultiBlock = root.GetComponent<MultiBlock>();
+    auto* init = root.AddComponent<JetEngineInit>();
+    if (auto* flame = PartComponent<MeshRenderer>(root, "FlameEffect")) {
+        init->FlameRenderer = flame;
+        init->FlameMaterialDefault = flame->sharedMaterial();
+    }
+}
+
+// What the rays of sensors and hover engines see: items and the ground, and no-collision blocks
+// (which rays hit by design); not bearings, connection markers or paint surfaces.
+int SolidLayers() {
+    return (1 << ItemLayers::Of(ItemLayers::Default)) | (1 << ItemLayers::Of(ItemLayers::NoCollision));
+}
+
+// The lamp's two looks, shared by every sensor: the template's lamp material, dark or glowing.
+std::shared_ptr<Material> LampLook(const MeshRenderer* lamp, bool on) {
+    static std::shared_ptr<Material> looks[2];
+    std::shared_ptr<Material>& look = looks[on ? 1 : 0];
+    if (!look) {
+        const auto base = lamp ? lamp->sharedMaterial() : nullptr;
+        look = base ? std::make_shared<Material>(*base) : std::make_shared<Material>();
+        look->SetName(on ? "SensorLampOn" : "SensorLampOff");
+        look->SetColor("_Color", on ? Color(1.0f, 0.25f, 0.2f, 1) : Color(0.25f, 0.08f, 0.08f, 1));
+        look->SetColor("_EmissionColor", on ? Color(1.0f, 0.2f, 0.1f, 1) : Color::black);
+    }
+    return look;
+}
+
+void AttachSensor(GameObject& root) {
+    auto* sensor = root.AddComponent<Sensor>();
+    sensor->SignalSender = PartComponent<SignalSender>(root, kPoint);
+    MeshRenderer* lamp = PartComponent<MeshRenderer>(root, "Lamp");
+    sensor->Lamp = lamp;
+    sensor->LampOn = LampLook(lamp, true);
+    sensor->LampOff = LampLook(lamp, false);
+    if (lamp) lamp->SetSharedMaterial(sensor->LampOff);
+    sensor->Ray = PartTransform(root, "Ray");
+    sensor->RaycastLayerMask = SolidLayers();
+    sensor->MultiBlock = root.GetComponent<MultiBlock>();
+}
+
+void AttachHoverEngine(GameObject& root) {
+    auto* hover = root.AddComponent<HoverEngine>();
+    hover->SignalReceiver = PartComponent<MultiSignalReceiver>(root, kPoint);
+    hover->ForcePoint = PartTransform(root, "ForcePoint");
+    hover->LayerMask = SolidLayers();
+    hover->MultiBlock = root.GetComponent<MultiBlock>();
+    hover->BladeIdle = Part(root, "BladeIdle");
+    hover->BladeRotate = Part(root, "BladeRotate");
+    for (std::string_view side : {"SideLeft", "SideRight"}) {
+        GameObject* panel = Part(root, side);
+        if (!panel) continue;
+        auto* scroll = panel->AddComponent<SideShieldsScroll>();
+        scroll->Renderer = panel->GetComponent<MeshRenderer>();
+        scroll->EmissionColor = Color(0.2f, 0.8f, 1.0f, 1);
+        scroll->AlbedoColor = Color(0.6f, 0.9f, 1.0f, 1);
+        scroll->TurnedOffEmissionColor = Color::black;
+        scroll->TurnedOffAlbedoColor = Color(0.3f, 0.3f, 0.35f, 1);
+        hover->SideShieldsScroll.emplace_back(scroll);
+    }
+}
+
+void AttachSuspension(GameObject& root) {
+    auto* suspension = root.AddComponent<Suspension>();
+    suspension->SecondBaseTemplate = ItemTemplates::PathOf(ItemType::SuspensionSecondBase);
+    suspension->MiddleSpring = PartTransform(root, "MiddleSpring");
+    suspension->SpringStart = PartTransform(root, "SpringStart");
+    suspension->LengthOffset = -0.1f;  // with ScaleOffset 0.2: the coil just meets the second base
+}
+
+void AttachSecondBase(GameObject& root) {
+    auto* base = root.AddComponent<SuspensionSecondBase>();
+    base->SpringEnd = PartTransform(root, "SpringEnd");
 }
 
 void AttachController(GameObject& root) {
@@ -195,9 +274,12 @@ constexpr std::array kRows{
     DeviceRow(T::Thruster, AttachJet),
     DeviceRow(T::Switch, AttachSwitch),
     DeviceRow(T::PushButton, AttachPushButton),
+    DeviceRow(T::Sensor, AttachSensor),
     DeviceRow(T::Cannon, detail::AttachCannon),
     DeviceRow(T::Controller, AttachController),
     DeviceRow(T::VK1_A_Jet, AttachJet),
+    DeviceRow(T::Suspension, AttachSuspension),
+    DeviceRow(T::SuspensionSecondBase, AttachSecondBase),
     DeviceRow(T::Pixel, AttachPixel),
     DeviceRow(T::FlashLights, detail::AttachFlashLights),
     DeviceRow(T::LogicAnd, AttachGate<LogicType::And>),
@@ -214,6 +296,7 @@ constexpr std::array kRows{
     DeviceRow(T::Camera, AttachCamera),
     DeviceRow(T::Sign, detail::AttachSign),
     DeviceRow(T::SpeechBlock, detail::AttachSpeechBlock),
+    DeviceRow(T::HoverEngine, AttachHoverEngine),
     DeviceRow(T::Beacon, detail::AttachBeacon),
     DeviceRow(T::HeadLamp, detail::AttachHeadLamp),
     DeviceRow(T::PotatoGun, detail::AttachPotatoGun),

@@ -188,10 +188,10 @@ void Root::MoveMultiblockTo(MultiBlock& item, Root& target) {
         if (auto* seat = item.GetComponentInChildren<PassengerSeat>(true))
             MoveRef(PassengerSeats, target.PassengerSeats, seat);
     } else if (item.ItemType == ItemType::Suspension) {
-        if (auto* joint = item.GetComponentInChildren<ConfigurableJoint>(true)) {
-            if (!joint->connectedBody())
-                if (const auto anchor = RootHooks::SuspensionAnchor ? RootHooks::SuspensionAnchor(item) : std::nullopt)
-                    joint->SetConnectedAnchor(*anchor);
+        const RootHooks::SuspensionJointInfo suspension =
+            RootHooks::SuspensionJoint ? RootHooks::SuspensionJoint(item) : RootHooks::SuspensionJointInfo{};
+        if (ConfigurableJoint* joint = suspension.joint) {
+            if (!joint->connectedBody()) joint->SetConnectedAnchor(suspension.savedAnchor);
             joint->SetConnectedBody(target.Rigidbody.get());
             MoveRef(SuspensionJoints, target.SuspensionJoints, joint);
             Debug::Log("suspension joints list add from MoveMultiblockTo");
@@ -266,6 +266,14 @@ void Root::ClearCachedHash(MultiBlock* item) {
 void Root::ClearCachedHash() {
     HashDirty = true;
     ModificationTime = Time::time();
+}
+
+void Root::ClearCachedHashDelayed() {
+    StartCoroutine([](Root& self) -> Routine {
+        co_await WaitForFixedUpdate{};
+        co_await WaitForFixedUpdate{};
+        self.ClearCachedHash();
+    }(*this));
 }
 
 std::optional<JointData> Root::GetJointData() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -15,6 +17,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 class Bearing;
 class Block;
@@ -111,6 +114,8 @@ public:
     // Marks the item's chunk and the Root changed.
     void ClearCachedHash(MultiBlock* item);
     void ClearCachedHash();
+    // ClearCachedHash after two physics steps, once a change has settled (a suspension's set-up).
+    void ClearCachedHashDelayed();
 
     // The joint that holds this Root as peers receive it, or none without a configurable joint. A
     // bearing joint with no connected body hangs on the world's ground Root.
@@ -119,6 +124,62 @@ public:
     // Drops joints and bearings that no longer exist from the lists.
     void CleanJointsLists();
 
+    // Removal. The item routine runs on whatever object starts it (the build controller uses the
+    // bus's object, so it outlives both of them): its first steps run before StartCoroutine returns;
+    // it takes the item's cells out, splits off what lost contact and destroys an emptied Root.
+    // `onDone` is called exactly once however the routine ends (also when stopped or when the Root
+    // or the item goes away under it). `notify`: a local deletion, announced with
+    // "MultiblockDeleted"; false repeats a peer's, whose split identities come in the three lists.
+    Routine DeleteMultiblock(MultiBlock* item, bool notify, std::vector<std::string> splitGuids,
+                             std::vector<int32_t> splitIds, std::vector<int32_t> splitGroupIds,
+                             std::function<void()> onDone);
+    // The cells routine the item routine waits for.
+    Routine DeleteMultiblock(std::vector<Point> cells, std::vector<std::string> splitGuids,
+                             std::vector<int32_t> splitIds, std::vector<int32_t> splitGroupIds);
+    // At once, without split check or mass change; an emptied Root stays.
+    void DeleteMultiblockSimple(MultiBlock& item);
+    // Cuts the item's signal links, deals with suspension halves and seats (before a deletion).
+    static void PrepareMultiblockForRemoving(MultiBlock& item, bool notify);
+    void DeleteBearingJoint(ConfigurableJoint* joint);
+    void DeleteBlockBearingJoints(Block& block);
+    void DisconnectAllConnections();
+    void EjectPlayersFromSeats();
+
+    // Connectivity. Faces join the cell beyond them when their connect flag is set, occupied or not.
+    bool IsRemovalSafe(const Block& block) const;
+    // Forward, Back, Up, Down, Right, Left faces with the connect flag, as cells of this grid.
+    std::vector<Point> ConnectedNeighbours(const Block& block) const;
+    Routine CheckNeighbour(Point cell);
+    void ResetFlood();
+    void FloodFill(Point cell);
+    Routine SplitOff();
+
+    // Hashes that peers compare.
+    int32_t GetHash();
+    int32_t GetJointHash();
+    // touch: also restart the 5 s grace of ModificationTime.
+    void ClearCachedHash(bool touch);
+    void ClearCachedHashesForAllChunks();
+    struct ChunkHashes {
+        std::vector<std::array<int32_t, 3>> Addresses;
+        std::vector<int32_t> Hashes;
+    };
+    ChunkHashes GetChunksHashes();
+    std::pair<std::vector<std::string>, std::vector<int32_t>> GetMultiblocksHashes();
+    // The addresses to ask the peer for; a chunk the peer lacks twice in a row loses its items
+    // ("DeleteMultiblock", not announced). Parallel arrays of unequal length compare nothing.
+    std::vector<std::array<int32_t, 3>> CompareChunksHashesAndRemoveExtra(
+        const std::vector<std::array<int32_t, 3>>& peerAddresses, const std::vector<int32_t>& peerHashes);
+    std::vector<std::string> CompareMultiblocksHashesAndRemoveExtraInChunk(const std::array<int32_t, 3>& address,
+                                                                          const std::vector<std::string>& peerGuids,
+                                                                          const std::vector<int32_t>& peerHashes);
+    int32_t CachedHash() const { return cachedHash_; }
+
+    // Seconds of game time a changed object is left alone by the comparisons.
+    static constexpr float kHashGrace = 5.0f;
+    // The local connectivity search gives up past this many closed nodes.
+    static constexpr int kSearchLimit = 20;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -126,7 +187,10 @@ public:
 private:
     void AttachJointToBody(ConfigurableJoint& joint, ::Rigidbody* body);
 
+    bool ConnectedByLocalSearch(const Point& from, const Point& to) const;
+
     bool isDeletingMultiblock_ = false;
+    int32_t cachedHash_ = 0;
     Subscription regenerateSub_;
     Subscription meshCombineSub_;
 };

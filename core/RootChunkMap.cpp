@@ -1,19 +1,223 @@
 #include "core/RootChunkMap.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "core/Block.h"
 #include "core/MultiBlock.h"
+#include "core/OnlineHooks.h"
+#include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "core/paint/MaterialSnapshot.h"
+#include "core/paint/PaintMaterialCache.h"
+#include "core/util/TextHash.h"
 #include "engine/platform/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 
-void RootChunkMesh::AddItem(MultiBlock* item) {
-    Items.emplace_back(item);
-    Modified = true;
+RootChunkMesh::~RootChunkMesh() {
+    for (auto& [kind, object] : CombinedObjects)
+        if (GameObject* go = object.get()) Destroy(go);
 }
 
-void RootChunkMesh::RemoveItem(MultiBlock* item) {
-    std::erase_if(Items, [item](const Ref<MultiBlock>& r) { return r.get() == item || !r; });
-    Modified = true;
+void RootChunkMesh::AddItem(MultiBlock& item) {
+    ItemsByType[item.ItemType].emplace_back(&item);
+    RebuildTypeMesh(item.ItemType);
+}
+
+void RootChunkMesh::RemoveItem(MultiBlock& item) {
+    const auto it = ItemsByType.find(item.ItemType);
+    if (it == ItemsByType.end()) return;
+    std::erase_if(it->second, [&](const Ref<MultiBlock>& r) { return r.get() == &item || !r; });
+    RebuildTypeMesh(item.ItemType);
+}
+
+void RootChunkMesh::HideItemRenderers(MultiBlock& item) {
+    for (const auto& r : item.MeshRenderers)
+        if (MeshRenderer* renderer = r.get()) renderer->SetEnabled(false);
+}
+
+std::shared_ptr<Material> RootChunkMesh::SyncTintMaterial() const {
+    if (!OnlineHooks::SyncTintMaterial) return nullptr;
+    int which = 0;
+    if (ReceivedHash != 0 && ReceivedHash == CachedHash) {
+        which = 1;
+        if (const ::Root* root = Root.get())
+            if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get();
+                online && online->ReceivedHash != 0 && online->ReceivedHash == root->CachedHash())
+                which = 2;
+    }
+    return OnlineHooks::SyncTintMaterial(which);
+}
+
+void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
+    GameObject* combined = nullptr;
+    if (const auto found = CombinedObjects.find(kind); found != CombinedObjects.end()) combined = found->second.get();
+    if (!combined) {
+        combined = GameObject::Create("Mesh-" + std::string(ItemTypeName(kind)));
+        combined->AddComponent<MeshFilter>();
+        combined->AddComponent<MeshRenderer>();
+        if (Transform* parent = RootTransform.get()) combined->transform()->SetParent(parent, false);
+        combined->transform()->SetLocalPosition(Vector3::zero);
+        combined->transform()->SetLocalRotation(Quaternion::identity);
+        combined->transform()->SetLocalScale(Vector3::one);
+        CombinedObjects[kind] = combined;
+    }
+    MeshFilter* filter = combined->GetComponent<MeshFilter>();
+    MeshRenderer* output = combined->GetComponent<MeshRenderer>();
+    filter->SetSharedMesh(nullptr);
+    const auto list = ItemsByType.find(kind);
+    if (list == ItemsByType.end()) return;
+
+    // Parts by painted look, in order of first appearance.
+    struct Group {
+        int32_t Look;
+        std::shared_ptr<Material> Shared;
+        std::vector<CombineInstance> Parts;
+    };
+    std::vector<Group> groups;
+    std::map<std::pair<const Material*, MaterialKind>, size_t> groupOf;  // group index + 1
+    PaintMaterialCache& cache = PaintMaterialCache::Instance();
+    for (const auto& ref : list->second) {
+        const MultiBlock* item = ref.get();
+        if (!item) continue;
+        for (size_t i = 0; i < item->MeshRenderers.size(); ++i) {
+            const MeshRenderer* renderer = item->MeshRenderers[i].get();
+            if (!renderer) continue;
+            const std::shared_ptr<Material> material = renderer->sharedMaterial();
+            const MeshFilter* source = renderer->GetComponent<MeshFilter>();
+            if (!material || !source || !source->sharedMesh()) continue;
+            const MaterialKind materialKind = i < item->MaterialTypes.size() ? item->MaterialTypes[i] : MaterialKind::Paintable;
+            // Items share their materials: one snapshot per material and kind per rebuild.
+            auto& index = groupOf[{material.get(), materialKind}];
+            if (index == 0) {
+                const MaterialSnapshot snapshot(materialKind, *material);
+                std::shared_ptr<Material> shared = cache.Get(snapshot);
+                if (!shared) {
+                    cache.Set(snapshot, std::make_shared<Material>(*material));
+                    shared = cache.Get(snapshot);
+                }
+                auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.Look == snapshot.Hash(); });
+                if (group == groups.end()) group = groups.insert(groups.end(), Group{snapshot.Hash(), shared, {}});
+                index = static_cast<size_t>(group - groups.begin()) + 1;
+            }
+            groups[index - 1].Parts.push_back({source->sharedMesh(), 0, renderer->transform()->localToWorldMatrix()});
+        }
+    }
+
+    const Transform* frame = RootTransform.get();
+    const Matrix4x4 toLocal = frame ? frame->worldToLocalMatrix() : Matrix4x4::identity;
+    const std::shared_ptr<Material> tint = NotSyncedEffectShown ? SyncTintMaterial() : nullptr;
+    std::vector<CombineInstance> subMeshes;
+    std::vector<std::shared_ptr<Material>> materials;
+    subMeshes.reserve(groups.size());
+    for (const Group& group : groups) {
+        auto merged = std::make_shared<Mesh>();
+        merged->CombineMeshes(group.Parts, true, true);
+        subMeshes.push_back({std::move(merged), 0, toLocal});
+        materials.push_back(NotSyncedEffectShown && tint ? tint : group.Shared);
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName(combined->name());
+    mesh->CombineMeshes(subMeshes, false, true);
+    filter->SetSharedMesh(std::move(mesh));
+    output->SetSharedMaterials(std::move(materials));
+    // The group meshes go with `subMeshes` here.
+}
+
+void RootChunkMesh::RebuildAll() {
+    for (const auto& [kind, items] : ItemsByType) RebuildTypeMesh(kind);
+}
+
+void RootChunkMesh::ShowAllItemRenderers() {
+    for (const auto& [kind, items] : ItemsByType)
+        for (const auto& ref : items)
+            if (MultiBlock* item = ref.get())
+                for (const auto& r : item->MeshRenderers)
+                    if (MeshRenderer* renderer = r.get()) renderer->SetEnabled(true);
+}
+
+void RootChunkMesh::HideAllItemRenderers() {
+    for (const auto& [kind, items] : ItemsByType)
+        for (const auto& ref : items)
+            if (MultiBlock* item = ref.get()) HideItemRenderers(*item);
+}
+
+void RootChunkMesh::ShowCombinedRenderers() {
+    for (const auto& [kind, object] : CombinedObjects)
+        if (GameObject* go = object.get())
+            if (auto* renderer = go->GetComponent<MeshRenderer>()) renderer->SetEnabled(true);
+}
+
+void RootChunkMesh::HideCombinedRenderers() {
+    for (const auto& [kind, object] : CombinedObjects)
+        if (GameObject* go = object.get())
+            if (auto* renderer = go->GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
+}
+
+std::vector<MultiBlock*> RootChunkMesh::GetMultiBlocks() const {
+    std::vector<MultiBlock*> out;
+    for (const auto& [kind, items] : ItemsByType)
+        for (const auto& ref : items)
+            if (MultiBlock* item = ref.get()) out.push_back(item);
+    return out;
+}
+
+int32_t RootChunkMesh::GetChunkHash() {
+    if (!HashDirty) return CachedHash;
+    std::vector<int32_t> hashes;
+    for (MultiBlock* item : GetMultiBlocks()) hashes.push_back(item->GetHash());
+    CachedHash = CombineItemHashes(hashes, HashText);
+    HashDirty = false;
+    return CachedHash;
+}
+
+int32_t RootChunkMesh::CombineItemHashes(const std::vector<int32_t>& itemHashes, std::string& hashText) {
+    int32_t x = 0;
+    std::string parts;
+    for (const int32_t h : itemHashes) {
+        x ^= h;
+        if (!parts.empty()) parts += ",";
+        parts += std::to_string(h);
+    }
+    const std::string text = std::to_string(x);
+    hashText = text + "{" + parts + "}";
+    return TextHash::Of(text);
+}
+
+void RootChunkMesh::MarkModified() {
+    HashDirty = true;
+    ModificationTime = Time::time();
+}
+
+void RootChunkMesh::ShowNotSyncedEffect() {
+    NotSyncedEffectShown = true;
+    const std::shared_ptr<Material> tint = SyncTintMaterial();
+    for (const auto& [kind, object] : CombinedObjects) {
+        GameObject* go = object.get();
+        auto* renderer = go ? go->GetComponent<MeshRenderer>() : nullptr;
+        if (!renderer) continue;
+        std::vector<std::shared_ptr<Material>> tinted(renderer->sharedMaterials().size(), tint);
+        renderer->SetSharedMaterials(std::move(tinted));
+    }
+}
+
+void RootChunkMesh::HideNotSyncedEffect() {
+    NotSyncedEffectShown = false;
+    RebuildAll();
+}
+
+bool RootChunkMesh::empty() const {
+    for (const auto& [kind, items] : ItemsByType)
+        for (const auto& ref : items)
+            if (ref) return false;
+    return true;
 }
 
 Point RootChunkMap::AddressOf(const MultiBlock& item) {
@@ -32,7 +236,8 @@ void RootChunkMap::AddMultiBlock(MultiBlock& item, bool rebuild) {
         chunk->Root = Root;
         chunk->NotSyncedEffectShown = NotSyncedEffectShown;
     }
-    chunk->AddItem(&item);
+    chunk->AddItem(item);
+    chunk->HideItemRenderers(item);
     if (rebuild) chunk->RebuildTypeMesh(item.ItemType);
 }
 
@@ -42,7 +247,7 @@ void RootChunkMap::RemoveMultiBlock(MultiBlock& item, bool rebuild) {
         Debug::Log("no chunk found (on multiblock removed)");
         return;
     }
-    it->second->RemoveItem(&item);
+    it->second->RemoveItem(item);
     if (rebuild) it->second->RebuildTypeMesh(item.ItemType);
     if (it->second->empty()) chunks_.erase(it);
 }
@@ -77,10 +282,37 @@ std::vector<RootChunkMesh*> RootChunkMap::GetChunks() {
     return out;
 }
 
+std::vector<int32_t> RootChunkMap::GetChunkHashes() {
+    std::vector<int32_t> out;
+    out.reserve(chunks_.size());
+    for (auto& [address, chunk] : chunks_) out.push_back(chunk->GetChunkHash());
+    return out;
+}
+
 void RootChunkMap::RebuildAll() {
     for (auto& [address, chunk] : chunks_) chunk->RebuildAll();
 }
 
-void RootChunkMap::SetMeshCombine(bool) {
-    for (auto& [address, chunk] : chunks_) chunk->MarkModified();
+void RootChunkMap::EnableCombining() {
+    for (auto& [address, chunk] : chunks_) {
+        chunk->HideAllItemRenderers();
+        chunk->ShowCombinedRenderers();
+    }
+}
+
+void RootChunkMap::DisableCombining() {
+    for (auto& [address, chunk] : chunks_) {
+        chunk->ShowAllItemRenderers();
+        chunk->HideCombinedRenderers();
+    }
+}
+
+void RootChunkMap::ShowNotSyncedEffect() {
+    NotSyncedEffectShown = true;
+    for (auto& [address, chunk] : chunks_) chunk->ShowNotSyncedEffect();
+}
+
+void RootChunkMap::DropNotSyncedEffect() {
+    NotSyncedEffectShown = false;
+    for (auto& [address, chunk] : chunks_) chunk->HideNotSyncedEffect();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,27 +11,58 @@
 #include "core/Point.h"
 #include "engine/scene/Ref.h"
 
+class GameObject;
+class Material;
 class MultiBlock;
 class Root;
 class Transform;
 
-// The items of one chunk of a Root (cells / 10, truncated toward zero). Combined meshes per kind are
-// built on this by the chunk mesh layer.
+// One chunk of a Root (cells / 10, truncated toward zero): its items by kind, one combined object
+// per kind that draws them with one sub-mesh per distinct painted look while the items' own
+// renderers are off, and the chunk hash that peers compare.
 class RootChunkMesh {
 public:
-    Point Address;
+    RootChunkMesh() = default;
+    RootChunkMesh(const RootChunkMesh&) = delete;
+    RootChunkMesh& operator=(const RootChunkMesh&) = delete;
+    // A dropped chunk takes its combined objects with it.
+    ~RootChunkMesh();
+
+    bool NotSyncedEffectShown = false;
+    int32_t ReceivedHash = 0;  // the peer's hash of this chunk; 0 = none
     Ref<Transform> RootTransform;
     Ref<::Root> Root;
-    bool NotSyncedEffectShown = false;
-    bool Modified = true;
-    std::vector<Ref<MultiBlock>> Items;
+    Point Address;
+    bool MissingAtPeer = false;  // the peer lacked this chunk at the last comparison
+    std::map<ItemType, std::vector<Ref<MultiBlock>>> ItemsByType;  // a kind's list stays once made
+    std::map<ItemType, Ref<GameObject>> CombinedObjects;
+    std::string HashText;
+    int32_t CachedHash = 0;
+    float ModificationTime = 0;
+    bool HashDirty = true;
 
-    void AddItem(MultiBlock* item);
-    void RemoveItem(MultiBlock* item);
-    void MarkModified() { Modified = true; }
-    void RebuildTypeMesh(ItemType) { Modified = true; }
-    void RebuildAll() { Modified = true; }
-    bool empty() const { return Items.empty(); }
+    void AddItem(MultiBlock& item);
+    void RemoveItem(MultiBlock& item);
+    void HideItemRenderers(MultiBlock& item);
+    void RebuildTypeMesh(ItemType kind);
+    void RebuildAll();
+    void ShowAllItemRenderers();
+    void HideAllItemRenderers();
+    void ShowCombinedRenderers();
+    void HideCombinedRenderers();
+    // All items: kinds in map order, each kind's in arrival order.
+    std::vector<MultiBlock*> GetMultiBlocks() const;
+    int32_t GetChunkHash();
+    // The chunk hash of items with these hashes: the text hash of their XOR in decimal; `hashText`
+    // gets that text, "{", the hashes joined by "," and "}".
+    static int32_t CombineItemHashes(const std::vector<int32_t>& itemHashes, std::string& hashText);
+    void MarkModified();
+    void ShowNotSyncedEffect();
+    void HideNotSyncedEffect();
+    bool empty() const;
+
+private:
+    std::shared_ptr<Material> SyncTintMaterial() const;
 };
 
 // A Root's map from chunk address to chunk.
@@ -49,10 +82,15 @@ public:
     RootChunkMesh* GetChunkOf(const MultiBlock& item);
     RootChunkMesh* GetChunkByAddress(int x, int y, int z);
     std::vector<RootChunkMesh*> GetChunks();
+    std::vector<int32_t> GetChunkHashes();
     size_t ChunkCount() const { return chunks_.size(); }
     void RebuildAll();
-    void SetMeshCombine(bool on);
+    void EnableCombining();
+    void DisableCombining();
+    void SetMeshCombine(bool on) { on ? EnableCombining() : DisableCombining(); }
+    void ShowNotSyncedEffect();
+    void DropNotSyncedEffect();
 
 private:
-    std::map<Point, std::unique_ptr<RootChunkMesh>> chunks_;  // ordered by address text
+    std::map<Point, std::unique_ptr<RootChunkMesh>> chunks_;
 };

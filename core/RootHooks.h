@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "engine/math/Vector3.h"
 
+class Connection;
+class ConfigurableJoint;
 class MultiBlock;
+class Rigidbody;
 class Root;
 
 // Services above the model that a Root reports to: the mass service, the registry of Roots and the
@@ -15,7 +17,25 @@ struct RootHooks {
     static inline std::function<void(Root&)> RemoveFromMassService;  // from Root::OnDestroy
     static inline std::function<void(Root&)> RemoveFromRegistry;     // from Root::OnDestroy, last
     static inline std::function<Root*()> GroundRoot;                 // the world's ground Root, or null
-    // The saved anchor of the suspension device on a Suspension item (the connected anchor point in
-    // its carrying Root's frame), or none.
-    static inline std::function<std::optional<Vector3>(const MultiBlock&)> SuspensionAnchor;
+    // The joint of the suspension device on a Suspension item (it sits on the second base's Root, not
+    // under the item) and its saved anchor: the connected anchor point in its carrying Root's frame.
+    struct SuspensionJointInfo {
+        ConfigurableJoint* joint = nullptr;
+        Vector3 savedAnchor;
+    };
+    static inline std::function<SuspensionJointInfo(const MultiBlock&)> SuspensionJoint;
+
+    // Removal: the connection rules' Disconnect (from, to).
+    static inline std::function<void(Connection& from, Connection& to)> Disconnect;
+    // The other half of a suspension: a suspension's second base item or a second base's suspension
+    // item, or null; with `unlink` the two forget each other.
+    static inline std::function<MultiBlock*(MultiBlock& item, bool unlink)> SuspensionPartner;
+    // Whether the item carries one of the devices whose signal links go when it is deleted
+    // (engines, switches, push buttons, sensors).
+    static inline std::function<bool(const MultiBlock& item)> HasLinkedDevice;
+    // The local player's seat controller leaves its seat (ToggleSeat(false)).
+    static inline std::function<void()> LeaveSeat;
+    // The gravity tool: follow a body that a split made from a held Root, and regroup what it holds.
+    static inline std::function<void(Rigidbody&)> TrackRigidbody;
+    static inline std::function<void()> SeparateControl;
 };

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "desktop/FreeCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "player/cameras/CameraFly.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -98,7 +98,7 @@ void BuildUi(Light* sun, Spin* spinner, Camera* camera) {
     auto* hintText = hint->AddComponent<Text>();
     hintText->SetFontSize(12);
     hintText->SetColor(Color(0.8f, 0.85f, 0.9f, 1));
-    hintText->SetText("WASD + right mouse: fly. Q/E: down/up.");
+    hintText->SetText("WASD: fly, mouse: look, Shift: faster, Space: keep height.");
 
     GameObject* toggleObject = GameObject::Create("SpinToggle", panel->transform());
     Place(toggleObject, {0, 1}, {12, -66}, {24, 24});
@@ -181,7 +181,12 @@ void DemoScene::Build() {
     camera->backgroundColor = Color(0.55f, 0.72f, 0.9f, 1.0f);
     cameraObject->transform()->SetPosition({0, 5, -13});
     cameraObject->transform()->LookAt(Vector3(0, 1, 0));
-    cameraObject->AddComponent<FreeCamera>();
+    // Scene values of the fly camera: walking pace, Shift builds up to a run over a few seconds.
+    auto* fly = cameraObject->AddComponent<CameraFly>();
+    fly->mainSpeed = 6.0f;
+    fly->shiftAdd = 8.0f;
+    fly->maxShift = 30.0f;
+    fly->camSens = 0.25f;
 
     GameObject* sunObject = GameObject::Create("Sun");
     sunObject->transform()->SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));

@@ -9,17 +9,18 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/BuildScene.h"
 #include "app/CreateFoldersIfNotExist.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
-#include "desktop/FreeCamera.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/GlScreenCapture.h"
 #include "desktop/ImGuiUiDrawer.h"
 #include "desktop/SdlGlWindow.h"
 #include "desktop/SdlInputBridge.h"
+#include "desktop/TouchControlsFrontEnd.h"
 #include "desktop/audio/SdlAudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Screen.h"
@@ -31,8 +32,10 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
+#include "player/input/SmartInputManager.h"
 
 namespace {
 
@@ -40,12 +43,33 @@ namespace {
 // (splash, menus, world choice) replaces this when it exists.
 constexpr std::string_view kStartScene = BuildScene::kName;
 
-// Until the player's character and cameras exist, the view flies freely.
-bool OpenStartScene() {
+// The build scene brings the player: its first-person camera is the main camera. With the touch
+// option its input manager reads the on-screen controls and the cursor stays free to work them.
+bool OpenStartScene(bool touch = false) {
     if (!SceneManager::LoadScene(kStartScene)) return false;
-    if (Camera* camera = Camera::main(); camera && !camera->GetComponent<FreeCamera>())
-        camera->gameObject()->AddComponent<FreeCamera>();
+    if (touch) {
+        for (SmartInputManager* input : GameObject::FindObjectsOfType<SmartInputManager>()) {
+            input->inputType = InputType::Touch;
+            input->UnblockCursor();
+        }
+    }
     return true;
+}
+
+// The pointers held on the window: the left mouse button and every finger.
+std::vector<TouchControlsFrontEnd::Pointer> HeldPointers(int width, int height) {
+    std::vector<TouchControlsFrontEnd::Pointer> out;
+    int mx = 0, my = 0;
+    if (SDL_GetMouseState(&mx, &my) & SDL_BUTTON(SDL_BUTTON_LEFT)) out.push_back({-1, Vector2(float(mx), float(my))});
+    for (int d = 0; d < SDL_GetNumTouchDevices(); ++d) {
+        const SDL_TouchID device = SDL_GetTouchDevice(d);
+        for (int f = 0; f < SDL_GetNumTouchFingers(device); ++f) {
+            const SDL_Finger* finger = SDL_GetTouchFinger(device, f);
+            if (finger)
+                out.push_back({int(finger->id & 0x7fffffff), Vector2(finger->x * float(width), finger->y * float(height))});
+        }
+    }
+    return out;
 }
 
 bool WritePng(const std::string& path, const Texture2D& picture) {
@@ -74,7 +98,7 @@ bool Finished(const DesktopOptions& o, int frame) {
 int RunHeadless(const DesktopOptions& o) {
     Screen::SetSize(o.width, o.height);
     CallbackToken ui = UiEvents::Install();
-    if (!OpenStartScene()) return 1;
+    if (!OpenStartScene(o.touch)) return 1;
     // Without a window nothing paces the loop: hold it near 60 frames a second.
     const auto framePeriod = std::chrono::microseconds(16667);
     for (int frame = 0;;) {
@@ -123,10 +147,12 @@ int RunWindowed(const DesktopOptions& o) {
 
     int width = o.width, height = o.height;
     CallbackToken ui = UiEvents::Install();
+    TouchControlsFrontEnd touchControls;
     // Drawing happens in the engine's render phase, so end-of-frame routines can capture it.
     CallbackToken draw = Engine::AddRenderHook([&] {
         renderer.RenderAllCameras();
         drawer.Draw(width, height);
+        if (o.touch) touchControls.Draw(*ImGui::GetForegroundDrawList(), width, height);
         ImGui::Render();
         glViewport(0, 0, width, height);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -147,6 +173,7 @@ int RunWindowed(const DesktopOptions& o) {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         renderer.SetFont(drawer.regularFont(), GLuint(reinterpret_cast<intptr_t>(io.Fonts->TexID)));
+        if (o.touch) touchControls.Feed(HeldPointers(width, height), width, height);
         StepFrame(o);
         input.ApplyCursor();
     };
@@ -157,7 +184,7 @@ int RunWindowed(const DesktopOptions& o) {
             frameOnce();
             window.Swap();
         });
-    } else if (OpenStartScene()) {
+    } else if (OpenStartScene(o.touch)) {
         for (int frame = 0; running;) {
             frameOnce();
             ++frame;

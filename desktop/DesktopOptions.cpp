@@ -51,6 +51,9 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
         } else if (arg == "--headless") {
             if (!noValue()) return std::nullopt;
             o.headless = true;
+        } else if (arg == "--touch") {
+            if (!noValue()) return std::nullopt;
+            o.touch = true;
         } else if (arg == "--data-dir") {
             if (!takeValue("a folder")) return std::nullopt;
             if (value.empty()) {
@@ -95,6 +98,7 @@ std::string DesktopOptions::Usage() {
            "  --headless         run the frame loop without a window, OpenGL or sound\n"
            "  --frames N         quit after N frames\n"
            "  --screenshot FILE  write the last frame as a PNG picture, then quit\n"
+           "  --touch            play with the on-screen controls instead of keys and mouse\n"
            "  --bench-boxes N    time N boxes drawn one by one and as one combined mesh\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";

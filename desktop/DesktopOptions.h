@@ -11,6 +11,7 @@ struct DesktopOptions {
     std::string screenshotPath;  // --screenshot FILE: write the last frame as PNG, then quit
     bool help = false;
     bool version = false;
+    bool touch = false;          // --touch: play with the on-screen controls (mouse or fingers)
     int benchBoxes = 0;          // --bench-boxes N: time N boxes as renderers vs one combined mesh
     int width = 1280;
     int height = 720;

@@ -102,6 +102,10 @@ bool SdlInputBridge::Handle(const SDL_Event& e) {
         case SDL_TEXTINPUT: InputInjector::Text(e.text.text); break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (relative_ && skipWarp_) {
+                skipWarp_ = false;  // the jump of the pointer to the window centre, not a move
+                break;
+            }
             if (relative_) InputInjector::AddMouseMotion({float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy});
             else InputInjector::MoveMouse(toScreen(float(e.motion.x), float(e.motion.y)));
             break;
@@ -150,6 +154,8 @@ void SdlInputBridge::ApplyCursor() {
     if (wantRelative != relative_) {
         SDL_SetRelativeMouseMode(wantRelative ? SDL_TRUE : SDL_FALSE);
         relative_ = wantRelative;
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+        skipWarp_ = wantRelative;
     }
     SDL_SetWindowGrab(window_, Cursor::lockState() == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(Cursor::visible() && !relative_ ? SDL_ENABLE : SDL_DISABLE);

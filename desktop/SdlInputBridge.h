@@ -23,4 +23,5 @@ private:
 
     SDL_Window* window_;
     bool relative_ = false;
+    bool skipWarp_ = false;  // the first motion after locking is the warp to the centre
 };

@@ -182,11 +182,10 @@ void ObjExporter::Reserve(Table<V>& table, std::size_t more) {
 }
 
 template <class V>
-std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table<V>& table) {
+std::int32_t ObjExporter::AddUnique(const V& value, std::uint64_t hash, std::int32_t& counter, Table<V>& table) {
     if ((table.keys.size() + 1) * 2 > table.slots.size()) Rehash(table, std::max<std::size_t>(64, table.slots.size() * 2));
     const Key key = KeyOf(value);
     const std::size_t mask = table.slots.size() - 1;
-    const std::uint64_t hash = KeyHash{}(key);
     const std::uint64_t fingerprint = hash & 0xFFFFFFFF00000000ull;
     std::size_t h = hash & mask;
     // The slot's copy of the hash's high half spares a look at the stored key for almost every other value.
@@ -203,6 +202,26 @@ std::int32_t ObjExporter::AddUnique(const V& value, std::int32_t& counter, Table
     table.values.push_back(value);
     table.slots[h] = fingerprint | table.keys.size();
     return counter++;
+}
+
+template <class V, class Get>
+void ObjExporter::AddUniqueInOrder(const std::vector<std::uint32_t>& order, Get get, std::int32_t& counter,
+                                   Table<V>& table, std::vector<FaceCorner>& known, std::int32_t FaceCorner::*field) {
+    // Lookups land on random slots of a table far larger than the cache: hashing every value first lets each
+    // slot be fetched a few lookups before it is needed.
+    constexpr std::size_t kAhead = 8;
+    std::vector<V> values;
+    values.reserve(order.size());
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(order.size());
+    for (const std::uint32_t at : order) {
+        values.push_back(get(at));
+        hashes.push_back(KeyHash{}(KeyOf(values.back())));
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) __builtin_prefetch(&table.slots[hashes[k + kAhead] & (table.slots.size() - 1)]);
+        known[order[k]].*field = AddUnique(values[k], hashes[k], counter, table);
+    }
 }
 
 void ObjExporter::WriteMesh(ExportMesh mesh) {
@@ -226,23 +245,36 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
     // the indices and their order are those of a lookup per corner. The faces are written from this table in
     // a second pass over the triangles.
     std::vector<FaceCorner> known(vertices.size(), FaceCorner{0, -1, -1});
+    std::vector<std::uint32_t> order;  // vertices in the order of their first use
+    order.reserve(vertices.size());
     std::array<int, 3> tri{};
-    for (int s = 0; s < subMeshes; ++s) {
-        const std::vector<int>& indices = data.GetTriangles(s);
-        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
-            RemapTriangles(indices, t, tri);
-            for (const int i : tri) {
-                const auto at = static_cast<std::size_t>(i);
-                FaceCorner& c = known.at(at);
-                if (c.position == 0) {
-                    c.position = AddUnique(TransformVertex(matrix, vertices[at]), nextPosition_, positions_);
-                    if (!normals.empty())
-                        c.normal = AddUnique(TransformDirection(matrix, normals.at(at)), nextNormal_, normals_);
-                    if (!uvs.empty()) c.uv = AddUnique(uvs.at(at), nextUv_, uvs_);
+    {
+        std::vector<bool> used(vertices.size(), false);
+        for (int s = 0; s < subMeshes; ++s) {
+            const std::vector<int>& indices = data.GetTriangles(s);
+            for (std::size_t t = 0; t < indices.size() / 3; ++t) {
+                RemapTriangles(indices, t, tri);
+                for (const int i : tri) {
+                    const auto at = static_cast<std::size_t>(i);
+                    if (used.at(at)) continue;
+                    used[at] = true;
+                    order.push_back(static_cast<std::uint32_t>(at));
                 }
             }
         }
     }
+    // Each table numbers its values on its own, so filling one table after the other gives the same indices
+    // as a lookup of all three per vertex.
+    AddUniqueInOrder(
+        order, [&](std::uint32_t at) { return TransformVertex(matrix, vertices[at]); }, nextPosition_, positions_, known,
+        &FaceCorner::position);
+    if (!normals.empty()) {
+        AddUniqueInOrder(
+            order, [&](std::uint32_t at) { return TransformDirection(matrix, normals.at(at)); }, nextNormal_, normals_,
+            known, &FaceCorner::normal);
+    }
+    if (!uvs.empty())
+        AddUniqueInOrder(order, [&](std::uint32_t at) { return uvs.at(at); }, nextUv_, uvs_, known, &FaceCorner::uv);
 
     PutText("o " + ObjectName(mesh) + "\n");
     for (std::size_t k = firstPosition; k < positions_.values.size(); ++k) {

@@ -79,7 +79,11 @@ private:
     static Key KeyOf(const Vector3& v);
     static Key KeyOf(const Vector2& v);
     template <class V>
-    std::int32_t AddUnique(const V& value, std::int32_t& counter, Table<V>& table);
+    std::int32_t AddUnique(const V& value, std::uint64_t hash, std::int32_t& counter, Table<V>& table);
+    /// Looks up get(v) for every vertex v of `order`, in that order, into known[v].*field.
+    template <class V, class Get>
+    void AddUniqueInOrder(const std::vector<std::uint32_t>& order, Get get, std::int32_t& counter, Table<V>& table,
+                          std::vector<FaceCorner>& known, std::int32_t FaceCorner::*field);
     template <class V>
     static void Rehash(Table<V>& table, std::size_t slotCount);
     /// Room for `more` new values without growing.

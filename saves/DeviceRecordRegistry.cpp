@@ -1,8 +1,12 @@
 #include "saves/DeviceRecordRegistry.h"
 
 #include "saves/detail/BuiltInDeviceRecords.h"
+#include "saves/detail/DrivingDeviceRecords.h"
 
-DeviceRecordRegistry::DeviceRecordRegistry() { detail::RegisterBuiltInDeviceRecords(*this); }
+DeviceRecordRegistry::DeviceRecordRegistry() {
+    detail::RegisterBuiltInDeviceRecords(*this);
+    detail::RegisterDrivingDeviceRecords(*this);
+}
 
 DeviceRecordRegistry& DeviceRecordRegistry::Instance() {
     static DeviceRecordRegistry registry;

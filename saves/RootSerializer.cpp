@@ -4,6 +4,7 @@
 
 #include "blocks/bearings/JointRecords.h"
 #include "blocks/connections/ConnectionRecords.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/Block.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
@@ -196,7 +197,9 @@ void RootSerializer::SaveJointFields(Root& root, RootSave& record) {
     if (joint == nullptr) return;
     if (const MultiBlock* attached = root.MultiblockAttachedToBearing.get())
         record.MultiblockAttachedToBearingGUID = attached->GUID.ToString();
-    // The suspension second base's item GUID waits for the suspension device (not built yet).
+    if (const SuspensionSecondBase* base = root.SuspensionSecondBase.get())
+        if (const MultiBlock* item = base->GetComponentInParent<MultiBlock>(true))
+            record.SuspensionSecondBaseGUID = item->GUID.ToString();
     record.Joint = JointRecords::ToSave(*joint);
 }
 

@@ -26,6 +26,10 @@ void Controller::Init() {
 }
 
 void Controller::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Debug::LogWarning("Controller: ignored a non-finite speed");
+        return;
+    }
     speed_ = speed;
     ClearItemHash();
 }
@@ -79,22 +83,28 @@ bool Controller::SetTasks(size_t bearingIndex, std::span<const int32_t> angles) 
     return true;
 }
 
-int32_t Controller::GetAngleAfterSteps(size_t bearingIndex, int32_t steps) const {
+int64_t Controller::GetAngleAfterSteps(size_t bearingIndex, int64_t steps) const {
     if (bearingIndex >= BearingInfos.size()) return 0;
     const auto& tasks = BearingInfos[bearingIndex].Tasks;
-    if (!isLooped_) steps = std::min(steps, stepCount_);
-    int32_t angle = tasks[0];
-    if (stepCount_ <= 0) return angle;  // no steps: the start angle (and no division by zero)
-    for (int32_t k = 0; k < steps; ++k) angle += tasks[static_cast<size_t>(k % stepCount_ + 1)];
-    return angle;
+    const int64_t start = tasks[0];
+    if (stepCount_ <= 0 || steps <= 0) return start;  // no steps: the start angle (and no division by zero)
+    if (!isLooped_) steps = std::min<int64_t>(steps, stepCount_);
+    const int64_t count = stepCount_;
+    int64_t cycle = 0;
+    for (int64_t k = 1; k <= count; ++k) cycle += tasks[static_cast<size_t>(k)];
+    int64_t rest = 0;
+    for (int64_t k = 1; k <= steps % count; ++k) rest += tasks[static_cast<size_t>(k)];
+    return start + (steps / count) * cycle + rest;
 }
 
 float Controller::GetTargetAngle(size_t bearingIndex) const {
     const float p = CurrentPosition;
     const float a = std::floor(p);
-    const auto c = static_cast<float>(GetAngleAfterSteps(bearingIndex, static_cast<int32_t>(a) - 1));
-    const auto d = static_cast<float>(GetAngleAfterSteps(bearingIndex, static_cast<int32_t>(a)));
-    return (p - a) * (d - c) + c;
+    const auto whole = static_cast<int64_t>(a);
+    const int64_t c = GetAngleAfterSteps(bearingIndex, whole - 1);
+    const int64_t d = GetAngleAfterSteps(bearingIndex, whole);
+    // d - c is one step's angle (at most 360 either way), so only c needs reducing.
+    return (p - a) * static_cast<float>(d - c) + static_cast<float>(c % 360);
 }
 
 void Controller::FixedUpdate() { Step(Time::fixedDeltaTime()); }

@@ -27,6 +27,7 @@ public:
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { isOn_ = on; }
     float Speed() const { return speed_; }
+    // A non-finite speed (from a save, peer or mod) is ignored with a log line.
     void SetSpeed(float speed);
     bool IsLooped() const { return isLooped_; }
     void SetIsLooped(bool looped);
@@ -44,8 +45,12 @@ public:
     [[nodiscard]] bool SetTasks(size_t bearingIndex, std::span<const int32_t> angles);
     [[nodiscard]] static std::array<int32_t, BearingInfo::kTaskCount> NormalizeTasks(std::span<const int32_t> angles);
 
-    // 0 for an index outside BearingInfos.
-    int32_t GetAngleAfterSteps(size_t bearingIndex, int32_t steps) const;
+    // Tasks[0] plus the step angles of `steps` steps (limited to StepCount unless looped), in closed
+    // form: whole cycles times the cycle's sum plus the rest, in 64 bits, so a long looped play
+    // neither loops per step nor overflows. 0 for an index outside BearingInfos.
+    int64_t GetAngleAfterSteps(size_t bearingIndex, int64_t steps) const;
+    // Reduced modulo 360 before it becomes a float: whole turns change nothing at the bearing, and a
+    // looped play's growing angle would otherwise lose its fraction.
     float GetTargetAngle(size_t bearingIndex) const;
 
     // {"Loop":b,"Speed":f,"Tasks":{"<guid>":[...],...}} with the tasks sorted by GUID text.

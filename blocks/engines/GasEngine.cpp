@@ -11,6 +11,7 @@
 #include "core/bearings/Bearing.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 
 void GasEngine::Awake() {
@@ -32,6 +33,11 @@ void GasEngine::SetIsOn(bool on) {
 }
 
 void GasEngine::SetMaxSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        // Saves, peers and mods reach this; one NaN would spread through the joints it drives.
+        Debug::LogWarning("GasEngine: ignored a non-finite MaxSpeed");
+        return;
+    }
     maxSpeed_ = speed;
     if (!IsDriverSeatConnected) CurrentSpeed = isOn_ ? speed : 0.0f;
     ClearItemHash();

@@ -25,6 +25,7 @@ public:
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on);
     float MaxSpeed() const { return maxSpeed_; }
+    // A non-finite speed is ignored with a log line.
     void SetMaxSpeed(float speed);
     // Sound pitch: |CurrentSpeed| * 0.0625 * 3, silent while MaxSpeed is 0.
     float Pitch() const;

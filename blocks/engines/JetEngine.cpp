@@ -2,10 +2,13 @@
 
 #include "core/records/extras/ThrusterExtra.h"
 
+#include <cmath>
+
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Debug.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -30,6 +33,11 @@ void JetEngine::SetIsOn(bool on) {
 }
 
 void JetEngine::SetMaxForce(float force) {
+    if (!std::isfinite(force)) {
+        // Saves, peers and mods reach this; one NaN force would spread through the physics world.
+        Debug::LogWarning("JetEngine: ignored a non-finite MaxForce");
+        return;
+    }
     maxForce_ = force;
     if (!IsDriverSeatConnected) {
         currentForce_ = isOn_ ? force : 0.0f;

@@ -26,6 +26,7 @@ public:
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on);
     float MaxForce() const { return maxForce_; }
+    // A non-finite force is ignored with a log line.
     void SetMaxForce(float force);
     float currentForce() const { return currentForce_; }
     // The flame shows (and the sound plays) exactly while on with MaxForce > 0.

@@ -122,6 +122,10 @@ std::optional<JointData> JointData::FromRoot(const ::Root& root, const ::Root* g
         }
         return d;
     }
+    if (SuspensionCase && SuspensionCase(root, d)) {
+        d.Type = 1;
+        return d;
+    }
     Debug::Log("no mb attached to bearing and this is no suspension");
     return d;
 }

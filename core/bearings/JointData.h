@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,9 +66,13 @@ struct JointData {
     static JointData FromJoint(const ConfigurableJoint& joint);
     // The joint that holds `root` (the configurable joint on its object), or none: the joint's fields,
     // then the case: hangs on a bearing (Type 0, carrying block looked up in the connected Root, or
-    // in `groundRoot` without a connected body), else -1 with a log line. Suspension parts (Type 1)
-    // are filled by the suspension's owner.
+    // in `groundRoot` without a connected body), else a suspension's second part (Type 1, filled by
+    // SuspensionCase), else -1 with a log line.
     static std::optional<JointData> FromRoot(const Root& root, const Root* groundRoot);
+    // When `root` is a suspension's second part: fills both bases' item GUIDs and the first base's
+    // saved anchor and answers true. The suspension lives a layer above; the composition root installs
+    // it (blocks' SuspensionJointCase). Empty: no Root is a suspension part.
+    static inline std::function<bool(const Root& root, JointData& out)> SuspensionCase;
     // Writes the joint fields onto `joint` (drives rebuilt from the three floats; connected body and
     // the case fields are the caller's).
     void ApplyTo(ConfigurableJoint& joint) const;

@@ -13,6 +13,7 @@
 #include "core/components/DriverSeat.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/PassengerSeat.h"
+#include "core/events/CannonShotEventArgs.h"
 #include "core/events/DriverSeatEventArgs.h"
 #include "core/events/EngineEventArgs.h"
 #include "core/events/ItemTypeArgs.h"
@@ -21,7 +22,6 @@
 #include "core/events/StringEventArgs.h"
 #include "core/events/ToolChangedArgs.h"
 #include "core/events/ValueSetEventArgs.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Debug.h"
@@ -30,6 +30,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchControls.h"
 
 namespace {
 
@@ -176,6 +177,39 @@ void BuildController::SetupMortarClicked() {
     OpenSetup(mortar, MortarSetupPopup, "Can't setup while loading");
 }
 
+void BuildController::SetupSensorClicked() {
+    RaycastHit hit;
+    if (CastLookAt(hit)) OpenSetup(FindOnCollider(hit, BuildDevice::Sensor), SensorSetupPopup, "Can't setup until loaded");
+}
+
+void BuildController::SetupHoverEngineClicked() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    // The proxy's item first, then the collider itself.
+    Component* hover = nullptr;
+    if (GameObject* go = hit.gameObject()) {
+        if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>())
+            if (MultiBlock* item = proxy->MultiBlock.get()) hover = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::HoverEngine);
+        if (!hover) hover = BuildDeviceHooks::FindOn(go, BuildDevice::HoverEngine);
+    }
+    OpenSetup(hover, HoverEngineSetupPopup, "Can't setup until loaded");
+}
+
+void BuildController::SetupSuspensionClicked() {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    GameObject* go = hit.gameObject();
+    const MultiBlockProxy* proxy = go ? go->GetComponent<MultiBlockProxy>() : nullptr;
+    MultiBlock* item = proxy ? proxy->MultiBlock.get() : nullptr;
+    if (!item) return;
+    Component* suspension = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Suspension);
+    if (!suspension)
+        if (Component* second = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::SuspensionSecondBase);
+            second && BuildDeviceHooks::FirstBase)
+            suspension = BuildDeviceHooks::FirstBase(*second);
+    OpenSetup(suspension, SuspensionSetupPopup, "Can't setup until loaded");
+}
+
 void BuildController::EnterVehicleClicked() {
     RaycastHit hit;
     if (!CastLookAt(hit)) return;
@@ -270,7 +304,8 @@ void BuildController::UpdateSwitchCaption(bool isOn) {
 }
 
 void BuildController::UpdateLookAtButtons() {
-    enum class Wanted { None, Engine, Enter, JetEngine, Switch, PushButton, Controller, Timer, Mortar };
+    enum class Wanted { None, Engine, Enter, JetEngine, Switch, PushButton, Sensor, Controller, Timer, HoverEngine,
+                        Suspension, Mortar };
     Wanted wanted = Wanted::None;
     bool modFlag = false;
     Component* modBlock = nullptr;
@@ -297,10 +332,14 @@ void BuildController::UpdateLookAtButtons() {
             switchOn = BuildDeviceHooks::IsOn(*s);
         } else if (BuildDeviceHooks::FindOn(go, BuildDevice::PushButton)) {
             wanted = Wanted::PushButton;
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Sensor)) {
+            wanted = Wanted::Sensor;
         } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Controller)) {
             wanted = Wanted::Controller;
         } else if (BuildDeviceHooks::FindOn(go, BuildDevice::Timer)) {
             wanted = Wanted::Timer;
+        } else if (BuildDeviceHooks::FindOn(go, BuildDevice::HoverEngine)) {
+            wanted = Wanted::HoverEngine;
         } else if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>()) {
             if (MultiBlock* item = proxy->MultiBlock.get()) {
                 if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::JetEngine)) {
@@ -309,6 +348,11 @@ void BuildController::UpdateLookAtButtons() {
                     if (seatFree(d)) wanted = Wanted::Enter;
                 } else if (PassengerSeat* p = item->GetComponent<PassengerSeat>()) {
                     if (seatFree(p)) wanted = Wanted::Enter;
+                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::HoverEngine)) {
+                    wanted = Wanted::HoverEngine;
+                } else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Suspension) ||
+                           BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::SuspensionSecondBase)) {
+                    wanted = Wanted::Suspension;
                 } else if (Component* mod = BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::ModBlock)) {
                     modFlag = true;
                     modBlock = mod;
@@ -331,8 +375,11 @@ void BuildController::UpdateLookAtButtons() {
     SetButton(JetEngineSetupButton, wanted == Wanted::JetEngine);
     SetButton(ToggleSwitcherButton, wanted == Wanted::Switch);
     SetButton(PushButtonButton, wanted == Wanted::PushButton);
+    SetButton(SensorSetupButton, wanted == Wanted::Sensor);
     SetButton(ControllerSetupButton, wanted == Wanted::Controller);
     SetButton(TimerSetupButton, wanted == Wanted::Timer);
+    SetButton(HoverEngineSetupButton, wanted == Wanted::HoverEngine);
+    SetButton(SuspensionSetupButton, wanted == Wanted::Suspension);
     SetButton(MortarSetupButton, wanted == Wanted::Mortar);
     if (wanted == Wanted::Switch) UpdateSwitchCaption(switchOn);
     // Mod buttons: a mod block whose mod is not installed shows the missing-mod notice with its name
@@ -363,6 +410,12 @@ void BuildController::UpdateLookAtButtons() {
 
 void BuildController::Start() {
     Invoke([this] { Announce(); }, 0.2f);
+    cannonSub_ = EventBus::AddListener(
+        "OnCannonShoot",
+        [this](const EventArgs& e) {
+            if (const auto* shot = e.As<CannonShotEventArgs>()) DeleteFixedCommon(shot->Muzzle, shot->RayLength, shot->RecoilForce);
+        },
+        this);
 }
 
 void BuildController::Update() {
@@ -373,11 +426,11 @@ void BuildController::Update() {
     if (pressed && !pushControlPressed_) PushButtonDown();
     else if (!pressed && pushControlPressed_) PushButtonUp();
     pushControlPressed_ = pressed;
-    auto down = [](const std::optional<KeyCode>& key) { return key && Input::GetKeyDown(*key); };
-    if (down(InputActions.Place)) Place();
-    if (down(InputActions.Change)) Change();
-    if (down(InputActions.ChangeReverse)) ChangeReverse();
-    if (down(InputActions.Delete)) Delete();
+    auto down = [](std::string_view name) { return TouchControls::GetButton(name, ActionEvent::Down); };
+    if (down(InputActions.place)) Place();
+    if (down(InputActions.delete_)) Delete();
+    if (down(InputActions.change)) Change();
+    if (down(InputActions.changeReverse)) ChangeReverse();
     if (IBuildTool* tool = CurrentTool()) tool->Tick();
 }
 
@@ -388,8 +441,8 @@ void BuildController::FixedUpdate() {
         EventBus::DispatchEvent("LocalPlayerToolUsed");
         placeRequested_ = false;
     } else if (deleteRequested_) {
-        // The delete queue takes it from here once it exists; the request is consumed either way.
         deleteRequested_ = false;
+        DeleteFixedCommon(PointOfViewTransform.get(), kRayLength, 0.0f);
     }
     if (TutorialRuns()) {
         const Transform* eye = PointOfViewTransform.get();
@@ -407,5 +460,6 @@ void BuildController::FixedUpdate() {
 }
 
 void BuildController::OnDestroy() {
+    cannonSub_.Reset();
     if (IBuildTool* tool = CurrentTool()) tool->Exit();
 }

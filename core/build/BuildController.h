@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,13 +10,17 @@
 #include <string_view>
 
 #include "app/services/ItemType.h"
+#include "core/Subscription.h"
 #include "core/build/BuildDeviceHooks.h"
-#include "engine/input/KeyCode.h"
+#include "core/input/Actions.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
 class AudioSource;
+class Bearing;
 class CarController;
 class Collider;
 class ConnectionRules;
@@ -24,9 +30,23 @@ class SeatController;
 class Text;
 struct RaycastHit;
 
-// Keys of the build actions; an unset action is not polled.
-struct BuildInputActions {
-    std::optional<KeyCode> Place, Change, ChangeReverse, Delete;
+// A delete gesture or shot waiting for the running deletion to end.
+struct DeleteByHitRequest {
+    Vector3 Direction;
+    float Force = 0;
+    RaycastHit Hit;
+    int Tries = 0;
+};
+
+// An item deletion waiting for a busy Root or the running deletion. The three lists are the split
+// identities a peer reported (none for local deletions).
+struct DeleteRequest {
+    Ref<::MultiBlock> MultiBlock;
+    std::vector<std::string> NewRootGuids;
+    std::vector<int32_t> NewRootIds;
+    std::vector<int32_t> NewGroupIds;
+    bool Announce = false;
+    int Tries = 0;
 };
 
 // The local player's hand: the registry of tools by item kind, the selected kind, place/delete
@@ -74,7 +94,9 @@ public:
     Ref<GameObject> MissingModButton;
     std::string ItemData;
     bool IsDeleting = false;
-    BuildInputActions InputActions;
+    // The named actions of the input table; this controller reads their on-screen buttons (the keys
+    // come through the input manager's bindings).
+    ::Actions InputActions;
 
     // Adds the tool of a kind. A kind registers once: a second tool is refused (logged error, false).
     bool SetupTool(ItemType type, std::shared_ptr<IBuildTool> tool);
@@ -107,6 +129,9 @@ public:
     void SetupControllerClicked();
     void SetupTimerClicked();
     void SetupMortarClicked();
+    void SetupSensorClicked();
+    void SetupHoverEngineClicked();
+    void SetupSuspensionClicked();
     void EnterVehicleClicked();
     void ToggleSwitchClicked();
     void PushButtonDown();
@@ -115,6 +140,22 @@ public:
     // Seats the local player in the item's seat (also used by the online character set-up).
     static void PutLocalPlayerToSeat(std::string_view guidText);
 
+    // Deleting. One Root deletion at a time (IsDeleting, cleared only by its completion); what comes
+    // meanwhile waits in the two queues, which DelayedDeleteRequests drains one of each per step.
+    std::deque<DeleteByHitRequest> DeleteByHitInfoRequests;
+    std::deque<DeleteRequest> DeleteMultiblockRequests;
+    static constexpr size_t DeleteRequestsQueueLimit = 5;
+    static constexpr int RequestTriesLimit = 10;
+    // What a ray from the origin along its forward hits.
+    void DeleteFixedCommon(const Transform* origin, float range, float force);
+    void DeleteByHitInfo(const RaycastHit& hit, const Vector3& direction, float force, int tries);
+    void DeleteMultiblock(::MultiBlock* item, bool announce, std::vector<std::string> newRootGuids,
+                          std::vector<int32_t> newRootIds, std::vector<int32_t> newGroupIds, int tries);
+    void DeleteBearing(Bearing& bearing);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -138,6 +179,13 @@ private:
     ItemType selectedTool_ = ItemType::WoodBlock;
     bool placeRequested_ = false;
     bool deleteRequested_ = false;
+    bool AlreadyQueued(const ::MultiBlock* item) const;
+    void QueueRequest(DeleteRequest request);
+    void AddDeleteListeners();
+    void AddBuildListeners();
+
+    std::vector<Subscription> listeners_;  // while enabled
+    Subscription cannonSub_;                // from Start to destroy
     Ref<Component> pressedButton_;
     bool pushControlPressed_ = false;  // the push-button control's state last frame
 };

@@ -217,6 +217,9 @@ private:
                 host.SetLayer(ItemLayers::Of(desc.layer));
                 AddProxy(host);
             }
+            // A hit on any collider of a decoration means the decoration.
+            if (decoration_ && !host.GetComponent<DecorationProxy>())
+                host.AddComponent<DecorationProxy>()->Decoration = decoration_;
             const Vector3 centre = pose.MultiplyPoint3x4(Vector3::zero);
             const bool straight = IsIdentity(pose.rotation());
             switch (desc.kind) {

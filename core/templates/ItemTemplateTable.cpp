@@ -12,6 +12,8 @@ using R = PaintRole;
 constexpr ColliderSpec kBox{ColliderKind::Box};
 constexpr ColliderSpec kHull{ColliderKind::Convex};
 constexpr ColliderSpec kBall{ColliderKind::Sphere};
+// On the part with a proxy to its item: the look-at finds a suspension's parts through the proxy.
+constexpr ColliderSpec kProxiedBox{.kind = ColliderKind::Box, .onPart = true};
 constexpr float kCell = 0.5f;
 
 // ---- small builders for the rows ----
@@ -516,10 +518,14 @@ std::vector<ItemTemplateSpec> MakeTable() {
 
     t.push_back({.type = ItemType::Suspension,
                  .templateName = "Suspension/SuspensionFirstBasePrefab",
-                 .parts = {Part("Base", PartShape::Box, {0.5f, 0.12f, 0.5f}, {0, -0.19f, 0}, Look::Paint, kBox,
+                 .parts = {Part("Base", PartShape::Box, {0.5f, 0.12f, 0.5f}, {0, -0.19f, 0}, Look::Paint, kProxiedBox,
                                 R::Secondary),
-                           Dynamic(Part("MiddleSpring", Cylinder, {0.15f, 0.5f, 0.15f}, {0, 0.12f, 0}, Look::Metal))},
-                 .markers = {Marker("SpringStart", {0, -0.13f, 0})}});
+                           // The coil runs half a unit along the spring's Z from its fixed end, which the
+                           // suspension stretches and turns towards the second base.
+                           Dynamic(Under(Part("Coil", Cylinder, {0.15f, 0.5f, 0.15f}, {0, 0, 0.25f}, Look::Metal, {},
+                                              R::None, {90, 0, 0}),
+                                         "MiddleSpring"))},
+                 .markers = {Marker("SpringStart", {0, -0.13f, 0}), Marker("MiddleSpring", {0, -0.13f, 0}, {-90, 0, 0})}});
 
     t.push_back({.type = ItemType::MonsterWheel, .templateName = "Wheels/MonsterWheelPrefab", .blockedSides = kTread,
                  .parts = WheelParts(1.0f, 0.6f, true)});
@@ -586,7 +592,7 @@ std::vector<ItemTemplateSpec> MakeTable() {
 
     t.push_back({.type = ItemType::SuspensionSecondBase,
                  .templateName = "Suspension/SuspensionSecondBasePrefab",
-                 .parts = {Part("Base", PartShape::Box, {0.5f, 0.12f, 0.5f}, {0, -0.19f, 0}, Look::Paint, kBox,
+                 .parts = {Part("Base", PartShape::Box, {0.5f, 0.12f, 0.5f}, {0, -0.19f, 0}, Look::Paint, kProxiedBox,
                                 R::Secondary)},
                  .markers = {Marker("SpringEnd", {0, -0.13f, 0})}});
     return t;

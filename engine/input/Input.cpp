@@ -31,6 +31,7 @@ struct State {
 
     std::bitset<kKeyCodeCount> held, down, up, changed;
     Vector2 mouse;
+    bool mouseKnown = false;  // until the first position arrives, there is nothing to move from
     Vector2 mouseDelta;
     Vector2 scroll;
     std::vector<TouchSlot> slots;
@@ -78,8 +79,9 @@ bool Apply(State& s, const InputEvent& e) {
             return true;
         }
         case InputEvent::Kind::MouseMove:
-            s.mouseDelta += e.vector - s.mouse;
+            if (s.mouseKnown) s.mouseDelta += e.vector - s.mouse;
             s.mouse = e.vector;
+            s.mouseKnown = true;
             return true;
         case InputEvent::Kind::MouseMotion:
             s.mouseDelta += e.vector;
@@ -319,6 +321,7 @@ void Input::Reset() {
     s.up.reset();
     s.changed.reset();
     s.mouse = s.mouseDelta = s.scroll = Vector2::zero;
+    s.mouseKnown = false;
     s.slots.clear();
     s.touches.clear();
     s.text.clear();

@@ -116,6 +116,14 @@ void Camera::Render() {
     targetTexture->MarkUpdated();
 }
 
+void Camera::RenderWithShader(std::string_view shader, std::string_view replacementTag) {
+    replacementShader_ = shader;
+    replacementTag_ = replacementTag;
+    Render();
+    replacementShader_.clear();
+    replacementTag_.clear();
+}
+
 Camera* Camera::main() {
     Camera* best = nullptr;
     for (Camera* c : detail::CameraList().items())

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -8,6 +10,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraClearFlags.h"
+#include "engine/render/DepthTextureMode.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/detail/Registry.h"
@@ -46,6 +49,7 @@ public:
     Color backgroundColor{0.192157f, 0.301961f, 0.47451f, 0.0f};  // the sky
     float depth = 0.0f;  // cameras draw in ascending depth
     std::shared_ptr<RenderTexture> targetTexture;
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     // Width over height: set explicitly, else the pixelRect's.
     float aspect() const;
@@ -74,6 +78,13 @@ public:
     // target is filled with backgroundColor when clearFlags is Skybox or SolidColor. Works on a
     // disabled camera too (render on request).
     void Render();
+    // Render with every material's shader replaced by `shader` (an empty tag replaces all; else only
+    // materials whose shader carries that tag). The backend reads the replacement while it draws;
+    // headless the sized target is only cleared, as Render does.
+    void RenderWithShader(std::string_view shader, std::string_view replacementTag);
+    // The replacement of the render in progress; empty outside RenderWithShader.
+    const std::string& replacementShader() const { return replacementShader_; }
+    const std::string& replacementTag() const { return replacementTag_; }
 
     // The first camera, in the order they were enabled, that is live and tagged "MainCamera".
     static Camera* main();
@@ -89,6 +100,7 @@ private:
     Vector3 ViewportToCamera(const Vector3& viewport) const;
 
     float aspect_ = 0.0f;  // 0: from pixelRect
+    std::string replacementShader_, replacementTag_;
     uint64_t enableOrder_ = 0;
     detail::RegistrySlot registrySlot_;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/ConnectedBodiesCollector.h"
+#include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -65,4 +68,21 @@ void GroupsManager::SetGroup(int32_t onlineRootId, int32_t group) {
     if (std::find(g.RootIds.begin(), g.RootIds.end(), onlineRootId) == g.RootIds.end()) g.RootIds.push_back(onlineRootId);
     found->GroupId = group;
     Changed = true;
+}
+
+void GroupsManager::Divide(Rigidbody& body) {
+    const Root* root = body.GetComponent<Root>();
+    const OnlinePlayRoot* record = root ? root->OnlinePlayRoot.get() : nullptr;
+    if (!record) {
+        Debug::LogWarning("Divide: the body has no online root");
+        return;
+    }
+    const int32_t group = GroupID++;
+    const OnlineRootGroup* old = GetGroup(record->GroupId);
+    const int32_t owner = old ? old->GetOwnerActor() : -1;
+    for (Rigidbody* joined : ConnectedBodiesCollector::CollectConnectedBodies(&body).Bodies) {
+        const Root* joinedRoot = joined->GetComponent<Root>();
+        if (const OnlinePlayRoot* r = joinedRoot ? joinedRoot->OnlinePlayRoot.get() : nullptr) SetGroup(r->Id, group);
+    }
+    SetOwner(group, owner);
 }

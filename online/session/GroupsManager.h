@@ -7,6 +7,8 @@
 #include "core/OnlineHooks.h"
 #include "engine/scene/Behaviour.h"
 
+class Rigidbody;
+
 // One online group of Roots owned by one player.
 class OnlineRootGroup {
 public:
@@ -30,6 +32,9 @@ public:
     // Moves the online root with that id into the group (made if missing), out of its old group.
     void SetGroup(int32_t onlineRootId, int32_t group);
     void RemoveRootFromGroup(int32_t rootId, int32_t group);
+    // Every body joined to `body` (its Root has an online record) goes into a new group that keeps
+    // the owner of the body's current group.
+    void Divide(Rigidbody& body);
     bool Changed = false;
 
     void Awake() override;

@@ -5,6 +5,9 @@
 
 #include "engine/scene/Behaviour.h"
 
+class DriverSeat;
+class PassengerSeat;
+
 // Exists exactly while online play is set up; its presence is how the model knows online rules apply.
 // Offline (the default) there is no instance.
 class OnlinePlayManager : public Behaviour {
@@ -20,6 +23,11 @@ public:
         localActor_ = actor;
         isMaster_ = master;
     }
+
+    // A remote player's seat is freed and that player's character model leaves the seat's item.
+    // The character models come with the remote players; until then only the seat is freed.
+    void DetachCharacterModelFromDriverSeat(DriverSeat& seat);
+    void DetachCharacterModelFromPassengerSeat(PassengerSeat& seat);
 
     void Awake() override;
     void OnDestroy() override;

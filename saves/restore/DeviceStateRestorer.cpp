@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
@@ -201,6 +203,10 @@ void DeviceStateRestorer::RestoreDeviceState(const MultiblockSave& record, Multi
         if (DriverSeat* seat = item.GetComponentInChildren<DriverSeat>(true)) context.DriverSeats[guid] = seat;
     } else if (item.ItemType == ItemType::PassengerSeat) {
         if (PassengerSeat* seat = item.GetComponentInChildren<PassengerSeat>(true)) context.PassengerSeats[guid] = seat;
+    } else if (item.ItemType == ItemType::Suspension) {
+        if (Suspension* s = item.GetComponentInChildren<Suspension>(true)) context.Suspensions[guid] = s;
+    } else if (item.ItemType == ItemType::SuspensionSecondBase) {
+        if (SuspensionSecondBase* b = item.GetComponentInChildren<SuspensionSecondBase>(true)) context.SecondBases[guid] = b;
     }
 
     switch (detail::ItemSaveRuleOf(item.ItemType).connections) {

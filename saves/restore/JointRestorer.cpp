@@ -1,5 +1,4 @@
 #include "saves/restore/JointRestorer.h"
-#include "core/OnlineHooks.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,8 +6,12 @@
 
 #include "blocks/bearings/JointRecords.h"
 #include "blocks/connections/ConnectionRules.h"
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/Block.h"
 #include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/connections/Connection.h"
 #include "core/events/NewRootCreatedEventArgs.h"
@@ -136,6 +139,27 @@ void Wake(RestoreContext& context) {
     }
 }
 
+// Hands each restored suspension its restored second part and the joint that part's Root got back.
+void LinkSuspensions(RestoreContext& context) {
+    for (const auto& [guid, ref] : context.Suspensions) {
+        Suspension* suspension = ref.get();
+        if (suspension == nullptr) continue;
+        const auto it = context.SecondBases.find(suspension->SecondBaseGUID);
+        SuspensionSecondBase* base = it == context.SecondBases.end() ? nullptr : it->second.get();
+        if (base == nullptr) continue;  // not restored: the suspension keeps its template links
+        suspension->SecondBaseTransform = base->transform();
+        suspension->SpringEnd = base->SpringEnd;
+        base->FirstBase = suspension;
+        const MultiBlock* secondItem = base->GetComponentInParent<MultiBlock>(true);
+        const Root* secondRoot = secondItem ? secondItem->Root.get() : nullptr;
+        ConfigurableJoint* joint = secondRoot ? secondRoot->GetComponent<ConfigurableJoint>() : nullptr;
+        suspension->ConfigurableJoint = joint;
+        const MultiBlock* firstItem = suspension->GetComponentInParent<MultiBlock>(true);
+        if (Root* carrying = firstItem ? firstItem->Root.get() : nullptr; carrying && joint)
+            carrying->SuspensionJoints.emplace_back(joint);
+    }
+}
+
 // Runs one synchronous step; a failure is logged and counted, and the restore goes on.
 template <class F>
 void Guarded(RestoreContext& context, const char* step, F&& fn) {
@@ -228,4 +252,5 @@ Routine JointRestorer::RestoreJointsRoutine(RestoreContext& context, ConnectionR
         AttachBearingJoint(BlockSide::Left, s.LeftJointGUID.value_or(""), *block, created);
         AttachBearingJoint(BlockSide::Right, s.RightJointGUID.value_or(""), *block, created);
     }
+    Guarded(context, "suspensions", [&] { LinkSuspensions(context); });
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "blocks/connections/ConnectionRules.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/Block.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
@@ -98,6 +99,8 @@ void LevelRestorer::RestoreItem(Root& root, const RootSave& rootRecord, const Mu
     EventBus::DispatchEvent("RegisterMultiblock", args);
 
     if (record.GUID && record.GUID == rootRecord.MultiblockAttachedToBearingGUID) root.MultiblockAttachedToBearing = item;
+    if (record.GUID && record.GUID == rootRecord.SuspensionSecondBaseGUID)
+        root.SuspensionSecondBase = item->GetComponentInChildren<SuspensionSecondBase>(true);
 
     item->SetRoot(&root);
     Ref<MultiBlock> alive(item);

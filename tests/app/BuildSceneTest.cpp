@@ -1,19 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "app/BuildScene.h"
 #include "app/BuildSceneDemo.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
+#include "app/DependencyInjector.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
+#include "blocks/suspension/Suspension.h"
+#include "core/build/BuildController.h"
+#include "engine/input/InputInjector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
+#include "core/build/BuildController.h"
 #include "core/components/TerrainRootProxy.h"
 #include "core/connections/Connection.h"
+#include "core/build/ItemRegistrationTable.h"
+#include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -68,12 +85,89 @@ TEST_F(BuildSceneDemoTest, OpensAWorldAndPlacesTheDemoThroughTheController) {
         SCOPED_TRACE(std::string(ItemTypeName(item.Type)));
         EXPECT_NE(FindPlaced(*ground, item.Type), nullptr);
     }
-    EXPECT_EQ(MultiblocksManager::Instance()->Count(), BuildScene::DemoList().size());
+    // Besides the list: the suspension's second part and the hover machine's items.
+    ASSERT_TRUE(demo->HoverMachine);
+    EXPECT_EQ(MultiblocksManager::Instance()->Count(),
+              BuildScene::DemoList().size() + 1 + demo->HoverMachine->GetMultiBlocks().size());
 
     // From now on the player's camera aims the tools.
     Engine::Step(0.02f);
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(demo->Eye->position(), Camera::main()->transform()->position());
+}
+
+// Its switch on, the machine's four hover engines hold it over the ground, level.
+TEST_F(BuildSceneDemoTest, TheHoverMachineStaysAloft) {
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    std::vector<HoverEngine*> engines = machine->GetComponentsInChildren<HoverEngine>();
+    ASSERT_EQ(engines.size(), 4u);
+    for (int frame = 0; frame < 100; ++frame) {
+        Engine::Step(0.02f);
+        for (const HoverEngine* e : engines) {
+            ASSERT_TRUE(e->IsOn());
+            const float height = e->ForcePoint->position().y - ground->transform()->position().y;
+            ASSERT_GT(height, 1.0f) << "frame " << frame;
+            ASSERT_LT(height, 2.5f) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(machine->transform()->up().y, 0.98f) << "level";
+}
+
+// The canvas's look-at buttons open their popups on the demo's devices, each with the device's value,
+// and the slider popups answer Q.
+TEST_F(BuildSceneDemoTest, SetupButtonsOpenTheirPopupsOnTheDemosDevices) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    BuildController* controller = injector->BuildController.get();
+    ASSERT_NE(controller, nullptr);
+    for (const Ref<GameObject>* control : {&controller->SensorSetupButton, &controller->ControllerSetupButton,
+                                           &controller->TimerSetupButton, &controller->EngineSetupButton,
+                                           &controller->JetEngineSetupButton})
+        EXPECT_TRUE(*control && (*control)->GetComponent<Button>()) << "the canvas has every setup button";
+    for (auto* popup : {&injector->SensorSetupPopup, &injector->ControllerSetupPopup, &injector->TimerSetupPopup})
+        EXPECT_TRUE(static_cast<bool>(*popup)) << "and every popup";
+
+    GasEngine* engine = FindPlaced(*ground, ItemType::Engine)->GetComponentInChildren<GasEngine>();
+    Suspension* suspension = FindPlaced(*ground, ItemType::Suspension)->GetComponentInChildren<Suspension>();
+    HoverEngine* hover = demo->HoverMachine->GetComponentInChildren<HoverEngine>();
+    ASSERT_TRUE(engine && suspension && hover && suspension->SecondBaseTransform);
+    struct Case {
+        std::function<Vector3()> at;  // the machine moves between the cases
+        Vector3 direction;
+        const Ref<GameObject>& button;
+        const char* window;
+        float value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {[&] { return engine->transform()->position() + Vector3(0, 0.2f, 0); }, {0, -1, 0.2f}, controller->EngineSetupButton,
+         "EngineSetupPopup", engine->MaxSpeed(), "the engine, from above"},
+        {[&] { return hover->transform()->position(); }, {1, 0, 0}, controller->HoverEngineSetupButton, "HoverEngineSetupPopup",
+         hover->HoverLevel() * 2, "a hover engine of the flying machine, from its side"},
+        {[&] { return suspension->SecondBaseTransform->position() + Vector3(0, 0.25f, 0); }, {0, -1, 0.2f},
+         controller->SuspensionSetupButton, "SuspensionSetupPopup", suspension->Stiffness(),
+         "the suspension, through its second base"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Vector3 d = c.direction.normalized();
+        demo->Eye->SetPositionAndRotation(c.at() - d * 2.0f, Quaternion::LookRotation(d));
+        controller->FixedUpdate();
+        ASSERT_TRUE(c.button && c.button->activeSelf());
+        c.button->GetComponent<Button>()->onClick.Invoke();
+        GameObject* window = GameObject::Find(c.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->activeSelf());
+        Slider* slider = window->GetComponentInChildren<Slider>();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->value(), c.value);
+        InputInjector::KeyDown(KeyCode::Q);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(KeyCode::Q);
+        Engine::Step(0.02f);
+        EXPECT_FALSE(window->activeSelf()) << "Q closes it";
+    }
 }
 
 // The demo's switch wired to its AND gate in the scene as built: the registry knows both points, the
@@ -209,3 +303,56 @@ TEST(BuildSceneServices, RegistryAndMassServiceFollowPlacedRestoredAndRemovedRoo
 }
 
 }  // namespace
+
+// What a new player sees: the demo's items drawn by their chunks' combined meshes, and the delete key
+// taking what the crosshair shows; a floating bar cut in the middle falls apart.
+TEST_F(BuildSceneDemoTest, ItemsDrawThroughChunksAndTheDeleteKeyCutsABar) {
+    for (MultiBlock* item : ground->GetMultiBlocks()) {
+        SCOPED_TRACE(std::string(ItemTypeName(item->ItemType)));
+        for (const auto& r : item->MeshRenderers) EXPECT_FALSE(r->enabled()) << "the chunk draws it";
+    }
+    size_t combined = 0;
+    for (RootChunkMesh* chunk : ground->MeshCombiner->GetChunks())
+        for (const auto& [kind, object] : chunk->CombinedObjects)
+            if (object && object->GetComponent<MeshRenderer>()->enabled()) ++combined;
+    EXPECT_GT(combined, 0u);
+
+    GameObject* barObject = GameObject::Create("Bar");
+    barObject->transform()->SetPosition({30, 6, 30});
+    barObject->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* bar = barObject->AddComponent<Root>();
+    std::vector<MultiBlock*> cells;
+    for (int x = 0; x < 3; ++x) {
+        GameObject* made = Instantiate(ItemRegistrationTable::TemplatePath(ItemType::WoodBlock), barObject->transform(),
+                                       barObject->transform()->TransformPoint(Root::LocalPositionFromPoint({x, 0, 0})),
+                                       Quaternion::identity);
+        MultiBlock* item = made->GetComponent<MultiBlock>();
+        item->SetRoot(bar);
+        ASSERT_TRUE(bar->Put(*item, true));
+        cells.push_back(item);
+    }
+    Engine::Step(0.02f);
+    BuildController* controller = demo->BuildController.get();
+    ASSERT_NE(controller, nullptr);
+    Ref<MultiBlock> cut(cells[1]);
+    InputInjector::KeyDown(KeyCode::X);  // the "Delete" action's binding
+    Engine::Step(0.02f);
+    InputInjector::KeyUp(KeyCode::X);
+    EXPECT_TRUE(controller->DeleteRequested()) << "the key asks the controller to delete";
+    // The player's view looks elsewhere; the eye is aimed at the bar's middle for the physics step.
+    const Vector3 middle = cells[1]->transform()->position();
+    const Vector3 direction = Vector3(0, -1, 0.2f).normalized();
+    demo->Eye->SetPositionAndRotation(middle - direction * 2.0f, Quaternion::LookRotation(direction));
+    controller->FixedUpdate();
+    EXPECT_FALSE(controller->DeleteRequested());
+    EXPECT_TRUE(controller->IsDeleting);
+    for (int frame = 0; frame < 30; ++frame) Engine::Step(0.02f);
+    EXPECT_FALSE(cut) << "the crosshair's item is gone";
+    ASSERT_TRUE(cells[0]->Root && cells[2]->Root);
+    EXPECT_NE(cells[0]->Root.get(), cells[2]->Root.get()) << "the two ends are Roots of their own";
+    Root* fallen = cells[0]->Root.get();
+    ASSERT_TRUE(fallen->Rigidbody);
+    const float before = fallen->transform()->position().y;
+    for (int frame = 0; frame < 20; ++frame) Engine::Step(0.02f);
+    EXPECT_LT(fallen->transform()->position().y, before) << "the split-off end falls";
+}

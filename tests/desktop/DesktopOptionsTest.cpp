@@ -10,8 +10,9 @@ namespace {
 TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     std::string error;
     const auto o = DesktopOptions::Parse(
-        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png"}, error);
+        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png", "--touch"}, error);
     ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->touch);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 30);
@@ -25,6 +26,7 @@ TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->frames, -1) << "runs until the window closes";
     EXPECT_FALSE(defaults->headless);
+    EXPECT_FALSE(defaults->touch);
 }
 
 TEST(DesktopOptions, RefusesBadInputWithAReason) {

@@ -172,6 +172,21 @@ TEST_F(BearingOnJoint, SeatAndControllerPresetsHoldAnAngle) {
     }
 }
 
+// Halfway between the start (0) and the first step (90): the controller holds the hinge at 45.
+TEST_F(BearingOnJoint, AControllerHalfwayThroughItsFirstStepHoldsTheMidAngle) {
+    GameObject* cItem = GameObject::Create("Controller");
+    auto* controller = cItem->AddComponent<Controller>();
+    rules().Connect(*MakePoint(ItemType::Controller, false, true, cItem), *bearingPoint);
+    ASSERT_TRUE(controller->SetTasks(0, std::vector<int32_t>{0, 90}));
+    controller->ApplySettings();
+    controller->SetIsLooped(true);  // off and looped: the position stays where it is
+    controller->CurrentPosition = 1.5f;
+    Seconds(2.5f);
+    EXPECT_FLOAT_EQ(controller->CurrentPosition, 1.5f);
+    EXPECT_NEAR(joint->currentAngles().y, 45.0f, 1.0f);
+    EXPECT_LT(childBody->angularVelocity().magnitude(), 0.05f);
+}
+
 TEST_F(BearingOnJoint, DrivesAreWrittenOnlyOnChange) {
     block->SetSpeed(BlockSide::Up, 2);
     ASSERT_EQ(joint->targetAngularVelocity(), Vector3(0, 2, 0));

@@ -7,7 +7,10 @@
 #include "blocks/BlockDevices.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
+#include "blocks/engines/JetEngineInit.h"
+#include "blocks/engines/SideShieldsScroll.h"
 #include "blocks/logic/Ticker.h"
 #include "blocks/guns/Cannon.h"
 #include "blocks/guns/PotatoGun.h"
@@ -24,6 +27,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/sensor/Sensor.h"
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "blocks/tv/Pixel.h"
 #include "blocks/tv/SecurityCamera.h"
 #include "blocks/tv/TV.h"
@@ -31,6 +37,8 @@
 #include "core/Root.h"
 #include "core/templates/ItemTemplateTable.h"
 #include "core/templates/ItemTemplates.h"
+#include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -113,6 +121,9 @@ AssertionResult CheckJet(GameObject& go) {
         return AssertionFailure() << "look or thrust parts missing";
     if (jet->MultiBlock.get() != go.GetComponent<MultiBlock>()) return AssertionFailure() << "not its own item";
     if (jet->FlameEffect->activeSelf()) return AssertionFailure() << "flame shown while off";
+    const JetEngineInit* init = go.GetComponent<JetEngineInit>();
+    if (!init || !Inside(init->FlameRenderer.get(), go) || !init->FlameMaterialDefault)
+        return AssertionFailure() << "no flame material to start from";
     if (!Inside(jet->SignalReceiver.get(), go)) return AssertionFailure() << "receiver missing";
     jet->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
     if (!jet->IsOn() || !jet->FlameEffect->activeSelf())
@@ -242,6 +253,54 @@ const std::vector<KindRow>& KindRows() {
              return AssertionSuccess();
          },
          "mortar fires on a rising edge"},
+        {ItemType::Sensor,
+         [](GameObject& go) -> AssertionResult {
+             Sensor* s = Device<Sensor>(go);
+             if (!s || !Inside(s->SignalSender.get(), go) || !Inside(s->Lamp.get(), go) || !Inside(s->Ray.get(), go))
+                 return AssertionFailure() << "sensor not wired";
+             if (s->MultiBlock.get() != go.GetComponent<MultiBlock>()) return AssertionFailure() << "not its own item";
+             if (!s->LampOn || !s->LampOff || s->LampOn == s->LampOff) return AssertionFailure() << "needs two lamp looks";
+             s->SetIsOn(true);
+             if (!s->SignalSender->IsOn() || s->Lamp->sharedMaterial() != s->LampOn)
+                 return AssertionFailure() << "on must light the lamp and send";
+             return AssertionSuccess();
+         },
+         "sensor lamp and output"},
+        {ItemType::Suspension,
+         [](GameObject& go) -> AssertionResult {
+             Suspension* s = Device<Suspension>(go);
+             if (!s || !Inside(s->MiddleSpring.get(), go) || !Inside(s->SpringStart.get(), go))
+                 return AssertionFailure() << "suspension not wired";
+             if (s->SecondBaseTemplate != ItemTemplates::PathOf(ItemType::SuspensionSecondBase))
+                 return AssertionFailure() << "second base template " << s->SecondBaseTemplate;
+             if (s->ConfigurableJoint || s->Stiffness() != 0.0f) return AssertionFailure() << "a joint before Initialize";
+             return AssertionSuccess();
+         },
+         "suspension knows its second part's template"},
+        {ItemType::SuspensionSecondBase,
+         [](GameObject& go) -> AssertionResult {
+             SuspensionSecondBase* b = Device<SuspensionSecondBase>(go);
+             if (!b || !Inside(b->SpringEnd.get(), go)) return AssertionFailure() << "second base not wired";
+             return AssertionSuccess();
+         },
+         "second base carries the spring's end"},
+        {ItemType::HoverEngine,
+         [](GameObject& go) -> AssertionResult {
+             HoverEngine* h = Device<HoverEngine>(go);
+             if (!h || !Inside(h->SignalReceiver.get(), go) || !Inside(h->ForcePoint.get(), go) ||
+                 !h->BladeIdle || !Inside(h->BladeIdle->transform(), go) || !h->BladeRotate ||
+                 !Inside(h->BladeRotate->transform(), go))
+                 return AssertionFailure() << "hover engine not wired";
+             if (h->SideShieldsScroll.size() != 2) return AssertionFailure() << "two side panels";
+             for (const auto& panel : h->SideShieldsScroll)
+                 if (!panel || !Inside(panel->Renderer.get(), go) || panel->Renderer->sharedMaterials().size() < 2)
+                     return AssertionFailure() << "panel without its scrolling material";
+             h->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
+             if (!h->IsOn() || !h->BladeRotate->activeSelf() || !h->SideShieldsScroll[0]->IsOn)
+                 return AssertionFailure() << "a signal must start it";
+             return AssertionSuccess();
+         },
+         "hover engine started by a signal"},
         {ItemType::SimpleModBlock,
          [](GameObject& go) -> AssertionResult {
              return Device<SimpleModBlock>(go) ? AssertionSuccess() : AssertionFailure() << "no SimpleModBlock";
@@ -345,7 +404,8 @@ const std::vector<KindRow>& KindRows() {
 size_t DeviceCount(GameObject& go) {
     return Count<Switcher>(go) + Count<PushButton>(go) + Count<Logic>(go) + Count<Timer>(go) + Count<GasEngine>(go) +
            Count<JetEngine>(go) + Count<Controller>(go) + Count<Pixel>(go) + Count<TV>(go) +
-           Count<SecurityCamera>(go) + Count<Mortar>(go) + Count<SimpleModBlock>(go) + Count<Cannon>(go) +
+           Count<SecurityCamera>(go) + Count<Mortar>(go) + Count<SimpleModBlock>(go) + Count<Sensor>(go) +
+           Count<HoverEngine>(go) + Count<Suspension>(go) + Count<SuspensionSecondBase>(go) + Count<Cannon>(go) +
            Count<PotatoGun>(go) + Count<FlashLights>(go) + Count<HeadLamp>(go) + Count<Beacon>(go) +
            Count<Shield>(go) + Count<Sign>(go) + Count<SpeechBlock>(go) + (Count<StrobeLight>(go) > 0 ? 1 : 0);
 }

@@ -17,10 +17,10 @@
 
 namespace {
 
-using Effects = GadgetScene;
+using SceneEffects = GadgetScene;
 constexpr const char* kPath = MortarProjectile::kGroundEffect;
 
-TEST_F(Effects, ThePoolReusesAndKeepsAtMostMaxPlusOne) {
+TEST_F(SceneEffects, ThePoolReusesAndKeepsAtMostMaxPlusOne) {
     GameObject* first = effects_->Create(kPath, {1, 2, 3}, Quaternion::identity);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(effects_->PooledCount(kPath), 0u) << "a new instance is not in the pool";
@@ -40,7 +40,7 @@ TEST_F(Effects, ThePoolReusesAndKeepsAtMostMaxPlusOne) {
     EXPECT_EQ(effects_->PooledCount(kPath), 21u) << "25 given back keep 21";
 }
 
-TEST_F(Effects, AnEffectReturnsAFullDelayAfterEachShow) {
+TEST_F(SceneEffects, AnEffectReturnsAFullDelayAfterEachShow) {
     GameObject* fx = effects_->Create(kPath, {}, Quaternion::identity);
     Seconds(3);
     fx->SetActive(false);  // hidden early: no return by itself
@@ -53,7 +53,7 @@ TEST_F(Effects, AnEffectReturnsAFullDelayAfterEachShow) {
     EXPECT_EQ(effects_->PooledCount(kPath), 1u);
 }
 
-TEST_F(Effects, ObjectsThePoolCannotPlaceAreLoggedAndDestroyed) {
+TEST_F(SceneEffects, ObjectsThePoolCannotPlaceAreLoggedAndDestroyed) {
     Ref<GameObject> bare = GameObject::Create("NoPath");
     effects_->Delete(*bare);
     GameObject* tagged = GameObject::Create("Unknown");
@@ -67,7 +67,7 @@ TEST_F(Effects, ObjectsThePoolCannotPlaceAreLoggedAndDestroyed) {
     EXPECT_EQ(effects_->Create("Prefabs/Effects/Nothing", {}, Quaternion::identity), nullptr);
 }
 
-TEST_F(Effects, LineRendererInitStylesOnlyWhenInited) {
+TEST_F(SceneEffects, LineRendererInitStylesOnlyWhenInited) {
     auto make = [](bool inited) {
         GameObject* go = GameObject::Create("Line");
         auto* line = go->AddComponent<LineRenderer>();
@@ -93,7 +93,7 @@ TEST_F(Effects, LineRendererInitStylesOnlyWhenInited) {
     EXPECT_EQ(m->mainTextureOffset().y, 0.0f);
 }
 
-TEST_F(Effects, ParticlesBelowTheLineDieAtTheNextCull) {
+TEST_F(SceneEffects, ParticlesBelowTheLineDieAtTheNextCull) {
     GameObject* go = GameObject::Create("Sparks");
     auto* system = go->AddComponent<ParticleSystem>();
     system->main.playOnAwake = false;
@@ -113,7 +113,7 @@ TEST_F(Effects, ParticlesBelowTheLineDieAtTheNextCull) {
     EXPECT_EQ(cull->_particles.size(), 8u);
 }
 
-TEST_F(Effects, FragmentsShrinkToAFifthAndFadeOut) {
+TEST_F(SceneEffects, FragmentsShrinkToAFifthAndFadeOut) {
     auto fragment = [](float alpha) {
         GameObject* go = GameObject::Create("Cell");
         auto* r = go->AddComponent<MeshRenderer>();
@@ -136,7 +136,7 @@ TEST_F(Effects, FragmentsShrinkToAFifthAndFadeOut) {
     EXPECT_FALSE(solid) << "opaque: gone after 5 s";
 }
 
-TEST_F(Effects, ABrokenCubeReleasesItsCellsThenRemovesItself) {
+TEST_F(SceneEffects, ABrokenCubeReleasesItsCellsThenRemovesItself) {
     GameObject* fx = GameObject::Create("BrokenCube");
     fx->SetActive(false);
     auto* breaker = fx->AddComponent<BrokenCubeDelay>();
@@ -159,7 +159,7 @@ TEST_F(Effects, ABrokenCubeReleasesItsCellsThenRemovesItself) {
     EXPECT_FALSE(alive);
 }
 
-TEST_F(Effects, RegionOnlyObjectsHideOutsideTheUs) {
+TEST_F(SceneEffects, RegionOnlyObjectsHideOutsideTheUs) {
     const char* saved = std::getenv("LC_ALL");
     const std::string keep = saved ? saved : "";
     for (auto [locale, shown] : {std::pair{"en_US.UTF-8", true}, {"de_DE.UTF-8", false}, {"C", false}}) {

@@ -6,6 +6,8 @@
 #include "core/components/PassengerSeat.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "mods/RecalculateMassService.h"
 
 using RootGrid = ModelFixture;
@@ -144,13 +146,12 @@ TEST_F(RootGrid, MoveMultiblockToGivesASuspensionJointItsOwnAnchor) {
     GameObject* secondBase = GameObject::Create("SecondBase");
     secondBase->AddComponent<Rigidbody>();
     auto* joint = secondBase->AddComponent<ConfigurableJoint>();
-    secondBase->transform()->SetParent(suspension->transform(), false);
     source->SuspensionJoints.emplace_back(joint);
     const Vector3 own(0.25f, 1.5f, -0.75f);
-    const auto before = RootHooks::SuspensionAnchor;
-    RootHooks::SuspensionAnchor = [&](const MultiBlock& item) -> std::optional<Vector3> {
-        if (&item == suspension) return own;
-        return std::nullopt;
+    const auto before = RootHooks::SuspensionJoint;
+    RootHooks::SuspensionJoint = [&](const MultiBlock& item) {
+        if (&item == suspension) return RootHooks::SuspensionJointInfo{joint, own};
+        return RootHooks::SuspensionJointInfo{};
     };
 
     source->MoveMultiblockTo(*suspension, *target);
@@ -165,7 +166,7 @@ TEST_F(RootGrid, MoveMultiblockToGivesASuspensionJointItsOwnAnchor) {
     target->MoveMultiblockTo(*suspension, *source);
     EXPECT_EQ(joint->connectedAnchor(), Vector3(1, 1, 1));
     EXPECT_EQ(joint->connectedBody(), source->Rigidbody.get());
-    RootHooks::SuspensionAnchor = before;
+    RootHooks::SuspensionJoint = before;
 }
 
 TEST_F(RootGrid, BusyWhileSeparatingOrDeleting) {
@@ -234,4 +235,20 @@ TEST_F(RootMass, CentreOfMassEventOnlyWhileTheBodyLives) {
     DestroyImmediate(lost->gameObject());
     for (int i = 0; i < 30; ++i) Engine::Step(0.02f);
     EXPECT_EQ(events, 1) << "a Root whose body was destroyed raises nothing";
+}
+
+using RootHash = ModelFixture;
+
+TEST_F(RootHash, DelayedClearWaitsTwoPhysicsStepsAndTouches) {
+    Time::SetFixedDeltaTime(0.02f);
+    Root* root = MakeRoot();
+    Engine::Step(0.02f);
+    root->HashDirty = false;  // as a hash read leaves it
+    const float before = root->ModificationTime;
+    root->ClearCachedHashDelayed();
+    Engine::Step(0.02f);  // one physics step
+    EXPECT_FALSE(root->HashDirty) << "not after one step";
+    Engine::Step(0.02f);
+    EXPECT_TRUE(root->HashDirty);
+    EXPECT_GT(root->ModificationTime, before) << "touched: a peer's differing hash waits again";
 }

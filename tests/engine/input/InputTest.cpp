@@ -123,6 +123,9 @@ TEST_F(InputTest, SmoothedAxisRampsReturnsAndSnapsOnReversal) {
 TEST_F(InputTest, MouseAxesAndScrollLastOneFrame) {
     InputInjector::MoveMouse({100, 200});
     Frame();
+    // The first position only tells where the pointer is (the window opening under it): no motion.
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
     InputInjector::MoveMouse({130, 190});
     InputInjector::AddMouseMotion({5, 0});  // relative motion of a locked cursor
     InputInjector::Scroll({0, 2});

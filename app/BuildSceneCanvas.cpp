@@ -1,0 +1,259 @@
+#include "app/BuildSceneCanvas.h"
+
+#include <string>
+
+#include "app/DependencyInjector.h"
+#include "blocks/controller/Controller.h"
+#include "blocks/controller/ControllerEditButtons.h"
+#include "blocks/controller/ControllerRow.h"
+#include "blocks/controller/ControllerSetupPopup.h"
+#include "blocks/engines/EngineSetupPopup.h"
+#include "blocks/engines/GasEngine.h"
+#include "blocks/engines/HoverEngine.h"
+#include "blocks/engines/HoverEngineSetupPopup.h"
+#include "blocks/engines/JetEngine.h"
+#include "blocks/engines/JetEngineSetupPopup.h"
+#include "blocks/logic/Timer.h"
+#include "blocks/logic/TimerSetupPopup.h"
+#include "blocks/sensor/Sensor.h"
+#include "blocks/sensor/SensorSetupPopup.h"
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSetupPopup.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace {
+
+const Color kPanel(0.07f, 0.09f, 0.12f, 0.92f);
+const Color kControl(0.2f, 0.45f, 0.75f, 1);
+
+RectTransform* Place(GameObject* go, const Vector2& anchor, const Vector2& position, const Vector2& size) {
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorsAndPivot(anchor);
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+GameObject* Box(Transform* parent, const char* name, const Vector2& anchor, const Vector2& position,
+                const Vector2& size, const Color& color) {
+    GameObject* go = GameObject::Create(name, parent);
+    Place(go, anchor, position, size);
+    go->AddComponent<Image>()->SetColor(color);
+    return go;
+}
+
+Text* Label(Transform* parent, const std::string& text, const Vector2& anchor, const Vector2& position,
+            const Vector2& size, int fontSize = 16) {
+    GameObject* go = GameObject::Create("Label", parent);
+    Place(go, anchor, position, size);
+    auto* label = go->AddComponent<Text>();
+    label->SetFontSize(fontSize);
+    label->SetText(text);
+    return label;
+}
+
+Button* MakeButton(Transform* parent, const char* name, const std::string& caption, const Vector2& anchor,
+                   const Vector2& position, const Vector2& size = {170, 36}) {
+    GameObject* go = Box(parent, name, anchor, position, size, kControl);
+    auto* button = go->AddComponent<Button>();
+    Text* text = Label(go->transform(), caption, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8});
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    return button;
+}
+
+Slider* MakeSlider(Transform* parent, const Vector2& position, float lo, float hi, bool whole) {
+    GameObject* go = Box(parent, "Slider", {0.5f, 1}, position, {300, 24}, Color(0.25f, 0.28f, 0.32f, 1));
+    auto* slider = go->AddComponent<Slider>();
+    slider->SetMinValue(lo);
+    slider->SetMaxValue(hi);
+    slider->SetWholeNumbers(whole);
+    return slider;
+}
+
+// A centred window with its title and a close button (wired by the caller), inactive.
+GameObject* Window(Transform* canvas, const char* name, const std::string& title, const Vector2& size,
+                   bool keys = false) {
+    GameObject* window = Box(canvas, name, {0.5f, 0.5f}, {0, 0}, size, kPanel);
+    Label(window->transform(), keys ? title + "   (Q closes, Z/X step)" : title, {0.5f, 1}, {0, -10},
+          {size.x - 20, 28}, 18);
+    window->SetActive(false);
+    return window;
+}
+
+GameObject* DarkBack(Transform* canvas, const char* name) {
+    GameObject* back = GameObject::Create(name, canvas);
+    back->AddComponent<RectTransform>()->Stretch();
+    back->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.35f));
+    back->SetActive(false);
+    return back;
+}
+
+// One slider popup: the window, its dark background, slider, value text and close button.
+template <class Popup>
+Popup* SliderPopup(Transform* canvas, const char* name, const std::string& title, float lo, float hi, bool whole,
+                   Ref<Text> Popup::*valueText) {
+    GameObject* back = DarkBack(canvas, "DarkBack");
+    GameObject* window = Window(canvas, name, title, {380, 170}, true);
+    auto* popup = window->AddComponent<Popup>();
+    popup->DarkBack = back;
+    popup->Slider = MakeSlider(window->transform(), {0, -60}, lo, hi, whole);
+    popup->*valueText = Label(window->transform(), "", {0.5f, 1}, {0, -92}, {300, 24});
+    Ref<Popup> ref(popup);
+    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (Popup* p = ref.get()) p->Close();
+    });
+    return popup;
+}
+
+template <class Device, class Popup>
+std::function<void(Component&)> Opener(Popup* popup) {
+    Ref<Popup> ref(popup);
+    return [ref](Component& device) {
+        Popup* p = ref.get();
+        if (auto* d = dynamic_cast<Device*>(&device); p && d) p->ShowPopup(*d);
+    };
+}
+
+TimerSetupPopup* TimerPopup(Transform* canvas) {
+    GameObject* back = DarkBack(canvas, "DarkBack");
+    GameObject* window = Window(canvas, "TimerSetupPopup", "Timer", {380, 230});
+    auto* popup = window->AddComponent<TimerSetupPopup>();
+    popup->DarkBack = back;
+    Label(window->transform(), "Seconds", {0.5f, 1}, {0, -40}, {300, 20}, 14);
+    popup->SecondsSlider = MakeSlider(window->transform(), {0, -62}, 0, 60, true);
+    popup->SecondsValueText = Label(window->transform(), "", {0.5f, 1}, {0, -88}, {300, 20});
+    Label(window->transform(), "Ticks", {0.5f, 1}, {0, -112}, {300, 20}, 14);
+    popup->TicksSlider = MakeSlider(window->transform(), {0, -134}, 0, 39, true);
+    popup->TicksValueText = Label(window->transform(), "", {0.5f, 1}, {0, -160}, {300, 20});
+    Ref<TimerSetupPopup> ref(popup);
+    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (TimerSetupPopup* p = ref.get()) p->Close();
+    });
+    return popup;
+}
+
+ControllerSetupPopup* ControllerPopup(Transform* canvas) {
+    GameObject* dark = DarkBack(canvas, "DarkPanel");
+    GameObject* window = Window(canvas, "ControllerSetupPopup", "Controller", {900, 520});
+    auto* popup = window->AddComponent<ControllerSetupPopup>();
+    popup->DarkPanel = dark;
+
+    GameObject* viewport = Box(window->transform(), "Scroll", {0.5f, 1}, {0, -44}, {860, 380}, Color(0, 0, 0, 0.2f));
+    auto* scroll = viewport->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::Create("Content", viewport->transform());
+    RectTransform* contentRect = Place(content, {0.5f, 1}, {0, 0}, {860, 75});
+    scroll->content = contentRect;
+    popup->ScrollRect = scroll;
+    popup->ContentRect = contentRect;
+    GameObject* items = GameObject::Create("Items", content->transform());
+    popup->ItemsPanelRect = Place(items, {0.5f, 1}, {0, 0}, {860, 75});
+    items->AddComponent<VerticalLayoutGroup>()->spacing = 6;
+    popup->Items = items->transform();
+    popup->Tip = Label(content->transform(), "Link bearings to the controller to program them.", {0.5f, 1},
+                       {0, -20}, {600, 24})->gameObject();
+
+    // The row template: its number and, per angle, the value above its button.
+    GameObject* row = Box(window->transform(), "Row", {0.5f, 1}, {0, 0}, {840, 150}, Color(0.12f, 0.14f, 0.18f, 1));
+    auto* r = row->AddComponent<ControllerRow>();
+    r->Number = Label(row->transform(), "", {0, 0.5f}, {10, 0}, {60, 80}, 50);
+    for (size_t i = 0; i < BearingInfo::kTaskCount; ++i) {
+        const float x = 80.0f + static_cast<float>(i) * 68.0f;
+        r->Rotations[i] = Label(row->transform(), "0", {0, 1}, {x, -20}, {64, 30});
+        Button* angle = MakeButton(row->transform(), "Angle", i == 0 ? "start" : std::to_string(i), {0, 1}, {x, -70},
+                                   {64, 40});
+        r->RotationButtons[i] = angle->transform();
+    }
+    row->SetActive(false);
+    popup->RowTemplate = row;
+
+    GameObject* editorObject = Box(window->transform(), "EditButtons", {0.5f, 0.5f}, {0, 0}, {150, 44},
+                                   Color(0.1f, 0.1f, 0.1f, 0.9f));
+    auto* editor = editorObject->AddComponent<ControllerEditButtons>();
+    editor->DecButton = MakeButton(editorObject->transform(), "Dec", "-10", {0, 0.5f}, {2, 0}, {34, 36});
+    editor->Dec1Button = MakeButton(editorObject->transform(), "Dec1", "-1", {0, 0.5f}, {38, 0}, {34, 36});
+    editor->Inc1Button = MakeButton(editorObject->transform(), "Inc1", "+1", {0, 0.5f}, {76, 0}, {34, 36});
+    editor->IncButton = MakeButton(editorObject->transform(), "Inc", "+10", {0, 0.5f}, {112, 0}, {34, 36});
+    editorObject->SetActive(false);
+    popup->EditButtons = editor;
+
+    Label(window->transform(), "Speed", {0, 0}, {20, 52}, {80, 24});
+    popup->SpeedSlider = MakeSlider(window->transform(), {0, 0}, 0, 50, true);
+    if (auto* rt = popup->SpeedSlider->GetComponent<RectTransform>()) {
+        rt->SetAnchorsAndPivot({0, 0});
+        rt->anchoredPosition = {100, 52};
+    }
+    GameObject* loopObject = Box(window->transform(), "Loop", {0, 0}, {430, 52}, {24, 24}, Color(0.3f, 0.3f, 0.3f, 1));
+    popup->LoopToggle = loopObject->AddComponent<Toggle>();
+    Label(window->transform(), "Loop", {0, 0}, {460, 52}, {80, 24});
+    Ref<ControllerSetupPopup> ref(popup);
+    MakeButton(window->transform(), "Close", "Close", {1, 0}, {-20, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (ControllerSetupPopup* p = ref.get()) p->Close();
+    });
+    return popup;
+}
+
+}  // namespace
+
+GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
+    GameObject* canvasObject = GameObject::Create("BuildCanvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    Transform* canvas = canvasObject->transform();
+
+    // The look-at buttons, one above the other at the right edge; the controller shows one at a time.
+    struct Control {
+        Ref<GameObject> DependencyInjector::*field;
+        const char* name;
+        const char* caption;
+    };
+    const Control controls[] = {
+        {&DependencyInjector::SetupEngineButton, "SetupEngineButton", "Engine setup"},
+        {&DependencyInjector::SetupJetEngineButton, "SetupJetEngineButton", "Thruster setup"},
+        {&DependencyInjector::SetupSensorButton, "SetupSensorButton", "Sensor setup"},
+        {&DependencyInjector::SetupControllerButton, "SetupControllerButton", "Controller setup"},
+        {&DependencyInjector::SetupTimerButton, "SetupTimerButton", "Timer setup"},
+        {&DependencyInjector::SetupHoverEngineButton, "SetupHoverEngineButton", "Hover engine setup"},
+        {&DependencyInjector::SetupSuspensionButton, "SetupSuspensionButton", "Suspension setup"},
+    };
+    for (const Control& c : controls) {
+        Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 20}, {200, 40});
+        button->gameObject()->SetActive(false);
+        injector.*c.field = button->gameObject();
+    }
+
+    auto* engine = SliderPopup<EngineSetupPopup>(canvas, "EngineSetupPopup", "Engine speed", 0, 10, true,
+                                                 &EngineSetupPopup::SpeedValueText);
+    auto* jet = SliderPopup<JetEngineSetupPopup>(canvas, "JetEngineSetupPopup", "Thrust", 0, 20, true,
+                                                 &JetEngineSetupPopup::ThrustValueText);
+    auto* hover = SliderPopup<HoverEngineSetupPopup>(canvas, "HoverEngineSetupPopup", "Hover height (half units)", 1,
+                                                     10, true, &HoverEngineSetupPopup::HeightValueText);
+    auto* suspension = SliderPopup<SuspensionSetupPopup>(canvas, "SuspensionSetupPopup", "Spring stiffness", 0, 5000,
+                                                         true, &SuspensionSetupPopup::SpringStiffnessText);
+    auto* sensor = SliderPopup<SensorSetupPopup>(canvas, "SensorSetupPopup", "Sensor ray (half units)", 1, 20, true,
+                                                 &SensorSetupPopup::DistanceValueText);
+    Button* mode = MakeButton(sensor->transform(), "Mode", "", {0.5f, 0}, {0, 52}, {160, 32});
+    sensor->ModeValueText = mode->GetComponentInChildren<Text>();
+    Ref<SensorSetupPopup> sensorRef(sensor);
+    mode->onClick.AddListener([sensorRef] {
+        if (SensorSetupPopup* p = sensorRef.get()) p->OnChangeModeClicked();
+    });
+
+    injector.EngineSetupPopup = Opener<GasEngine>(engine);
+    injector.JetEngineSetupPopup = Opener<JetEngine>(jet);
+    injector.HoverEngineSetupPopup = Opener<HoverEngine>(hover);
+    injector.SuspensionSetupPopup = Opener<Suspension>(suspension);
+    injector.SensorSetupPopup = Opener<Sensor>(sensor);
+    injector.TimerSetupPopup = Opener<Timer>(TimerPopup(canvas));
+    injector.ControllerSetupPopup = Opener<Controller>(ControllerPopup(canvas));
+    return canvasObject;
+}

@@ -1,0 +1,67 @@
+#include "blocks/sensor/SensorSetupPopup.h"
+
+#include <cmath>
+
+#include "app/services/Localization.h"
+#include "blocks/detail/SliderPopupKeys.h"
+#include "blocks/sensor/Sensor.h"
+#include "core/EventBus.h"
+#include "core/events/SensorSettingsUpdateArgs.h"
+#include "engine/math/FloatText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+void SensorSetupPopup::OnEnable() {
+    if (::Slider* s = Slider.get()) sliderSub_ = s->onValueChanged.Subscribe([this](float) { OnSliderValueChanged(); });
+}
+
+void SensorSetupPopup::OnDisable() { sliderSub_.Reset(); }
+
+void SensorSetupPopup::ShowPopup(::Sensor& sensor) {
+    gameObject()->SetActive(true);
+    Sensor = &sensor;
+    if (::Slider* s = Slider.get()) {
+        s->SetValueWithoutNotify(static_cast<float>(sensor.RayLength));
+        if (Text* text = DistanceValueText.get()) text->SetText(FloatText::General(s->value()));
+    }
+    if (Text* mode = ModeValueText.get()) mode->SetText(sensor.SwitchMode ? "SWITCH" : "BUTTON");
+    if (GameObject* back = DarkBack.get()) back->SetActive(true);
+}
+
+void SensorSetupPopup::OnSliderValueChanged() {
+    ::Sensor* sensor = Sensor.get();
+    const ::Slider* s = Slider.get();
+    if (!sensor || !s) return;
+    sensor->RayLength = static_cast<int32_t>(std::floor(s->value()));
+    if (Text* text = DistanceValueText.get()) text->SetText(FloatText::General(s->value()));
+    RaiseUpdate();
+}
+
+void SensorSetupPopup::OnChangeModeClicked() {
+    ::Sensor* sensor = Sensor.get();
+    if (!sensor) return;
+    sensor->SwitchMode = !sensor->SwitchMode;
+    if (Text* mode = ModeValueText.get())
+        mode->SetText(Localization::Translate(sensor->SwitchMode ? "Game.Sensor.SwitchMode" : "Game.Sensor.ButtonMode"));
+    RaiseUpdate();
+}
+
+void SensorSetupPopup::RaiseUpdate() const {
+    const ::Sensor* sensor = Sensor.get();
+    if (!sensor) return;
+    SensorSettingsUpdateArgs args;
+    args.RayLength = sensor->RayLength;
+    args.SwitchMode = sensor->SwitchMode;
+    args.MultiblockGuid = detail::ItemGuidText(*sensor);
+    EventBus::DispatchEvent("SensorSettingsUpdate", args);
+}
+
+void SensorSetupPopup::Close() {
+    if (GameObject* back = DarkBack.get()) back->SetActive(false);
+    gameObject()->SetActive(false);
+}
+
+void SensorSetupPopup::Update() {
+    if (detail::SliderPopupKeys(Slider.get())) Close();
+}

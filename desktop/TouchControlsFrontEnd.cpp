@@ -1,0 +1,119 @@
+#include "desktop/TouchControlsFrontEnd.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/TouchControl.h"
+#include "engine/ui/TouchControls.h"
+
+namespace {
+
+bool Inside(const TouchControlsFrontEnd::Place& p, const Vector2& at) {
+    if (p.round) {
+        const Vector2 c(p.area.x + p.area.width * 0.5f, p.area.y + p.area.height * 0.5f);
+        return Vector2::Distance(c, at) <= p.area.width * 0.5f;
+    }
+    return at.x >= p.area.x && at.x <= p.area.x + p.area.width && at.y >= p.area.y && at.y <= p.area.y + p.area.height;
+}
+
+}  // namespace
+
+std::vector<TouchControlsFrontEnd::Place> TouchControlsFrontEnd::Layout(int width, int height) {
+    const float w = float(width), h = float(height);
+    std::vector<Place> out;
+    const float r = kJoystickRadius;
+    out.push_back({"Move Joystick", {50, h - 50 - 2 * r, 2 * r, 2 * r}, true});
+    const char* buttons[] = {"Pause", "Jump", "Crouch", "Run", "Place", "Delete", "Change", "ChangeReverse"};
+    const float size = 64, gap = 12;
+    float y = 20;
+    for (const char* name : buttons) {
+        out.push_back({name, {w - size - 20, y, size, size}, true});
+        y += size + gap;
+    }
+    // Everything of the lower right that is not a button.
+    out.push_back({"Look Touchpad", {w * 0.5f, h * 0.35f, w * 0.5f - size - 40, h * 0.65f}, false});
+    return out;
+}
+
+void TouchControlsFrontEnd::Feed(const std::vector<Pointer>& held, int width, int height) {
+    const std::vector<Place> places = Layout(width, height);
+    // Pointers that lifted leave their control.
+    for (auto it = owner_.begin(); it != owner_.end();) {
+        const bool still = std::any_of(held.begin(), held.end(), [&](const Pointer& p) { return p.id == it->first; });
+        if (!still) {
+            last_.erase(it->first);
+            it = owner_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Pointer& p : held) {
+        if (owner_.contains(p.id)) continue;
+        for (const Place& place : places) {
+            if (TouchControls::Exists(place.name) && Inside(place, p.position)) {
+                owner_[p.id] = place.name;
+                last_[p.id] = p.position;
+                break;
+            }
+        }
+    }
+    for (const Place& place : places) {
+        TouchControl* control = TouchControls::Find(place.name);
+        if (!control) continue;
+        const Pointer* mine = nullptr;
+        for (const Pointer& p : held)
+            if (auto o = owner_.find(p.id); o != owner_.end() && o->second == place.name) mine = &p;
+        switch (control->kind) {
+            case TouchControl::Kind::Button: control->SetHeld(mine != nullptr); break;
+            case TouchControl::Kind::Joystick: {
+                Vector2 axes;
+                if (mine) {
+                    const Vector2 c(place.area.x + place.area.width * 0.5f, place.area.y + place.area.height * 0.5f);
+                    axes = Vector2((mine->position.x - c.x) / kJoystickRadius, (c.y - mine->position.y) / kJoystickRadius);
+                    if (axes.magnitude() > 1.0f) axes = axes.normalized();
+                }
+                control->SetAxes(axes);
+                break;
+            }
+            case TouchControl::Kind::Touchpad: {
+                Vector2 axes;
+                if (mine) {
+                    const Vector2 d = mine->position - last_[mine->id];
+                    axes = Vector2(d.x * kTouchpadScale, -d.y * kTouchpadScale);
+                    last_[mine->id] = mine->position;
+                }
+                control->SetAxes(axes);
+                break;
+            }
+        }
+    }
+}
+
+void TouchControlsFrontEnd::Draw(ImDrawList& list, int width, int height) const {
+    if (!TouchControls::shown()) return;
+    for (const Place& place : Layout(width, height)) {
+        const TouchControl* control = TouchControls::Find(place.name);
+        if (!control) continue;
+        const bool held = control->Get(ActionEvent::Press);
+        const ImU32 fill = held ? IM_COL32(255, 255, 255, 90) : IM_COL32(255, 255, 255, 40);
+        const ImU32 edge = IM_COL32(255, 255, 255, 140);
+        const ImVec2 a(place.area.x, place.area.y), b(place.area.x + place.area.width, place.area.y + place.area.height);
+        const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+        if (place.round) {
+            list.AddCircleFilled(c, place.area.width * 0.5f, fill, 32);
+            list.AddCircle(c, place.area.width * 0.5f, edge, 32, 2.0f);
+            if (control->kind == TouchControl::Kind::Joystick) {
+                const Vector2 axes = control->axes();
+                list.AddCircleFilled(ImVec2(c.x + axes.x * kJoystickRadius, c.y - axes.y * kJoystickRadius), 28, edge, 24);
+            }
+        } else {
+            list.AddRect(a, b, IM_COL32(255, 255, 255, 50), 8.0f, 0, 1.5f);
+        }
+        if (control->kind != TouchControl::Kind::Joystick) {
+            const ImVec2 size = ImGui::CalcTextSize(place.name.c_str());
+            list.AddText(ImVec2(c.x - size.x * 0.5f, c.y - size.y * 0.5f), IM_COL32(255, 255, 255, 220), place.name.c_str());
+        }
+    }
+}
