@@ -15,6 +15,8 @@
 #include "blocks/engines/JetEngineSetupPopup.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/logic/TimerSetupPopup.h"
+#include "blocks/mortar/Mortar.h"
+#include "blocks/mortar/MortarSetupPopup.h"
 #include "blocks/sensor/Sensor.h"
 #include "blocks/sensor/SensorSetupPopup.h"
 #include "blocks/suspension/Suspension.h"
@@ -142,6 +144,24 @@ TimerSetupPopup* TimerPopup(Transform* canvas) {
     return popup;
 }
 
+MortarSetupPopup* MortarPopup(Transform* canvas) {
+    GameObject* back = DarkBack(canvas, "DarkBack");
+    GameObject* window = Window(canvas, "MortarSetupPopup", "Mortar", {380, 230});
+    auto* popup = window->AddComponent<MortarSetupPopup>();
+    popup->DarkBack = back;
+    Label(window->transform(), "Fuse delay (s)", {0.5f, 1}, {0, -40}, {300, 20}, 14);
+    popup->DelaySlider = MakeSlider(window->transform(), {0, -62}, 1, 10, false);
+    popup->DelayValueText = Label(window->transform(), "", {0.5f, 1}, {0, -88}, {300, 20});
+    Label(window->transform(), "Launch speed", {0.5f, 1}, {0, -112}, {300, 20}, 14);
+    popup->ForceSlider = MakeSlider(window->transform(), {0, -134}, 5, 40, true);
+    popup->ForceValueText = Label(window->transform(), "", {0.5f, 1}, {0, -160}, {300, 20});
+    Ref<MortarSetupPopup> ref(popup);
+    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (MortarSetupPopup* p = ref.get()) p->Close();
+    });
+    return popup;
+}
+
 ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     GameObject* dark = DarkBack(canvas, "DarkPanel");
     GameObject* window = Window(canvas, "ControllerSetupPopup", "Controller", {900, 520});
@@ -224,6 +244,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::SetupTimerButton, "SetupTimerButton", "Timer setup"},
         {&DependencyInjector::SetupHoverEngineButton, "SetupHoverEngineButton", "Hover engine setup"},
         {&DependencyInjector::SetupSuspensionButton, "SetupSuspensionButton", "Suspension setup"},
+        {&DependencyInjector::SetupMortarButton, "SetupMortarButton", "Mortar setup"},
     };
     for (const Control& c : controls) {
         Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 20}, {200, 40});
@@ -255,5 +276,6 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     injector.SensorSetupPopup = Opener<Sensor>(sensor);
     injector.TimerSetupPopup = Opener<Timer>(TimerPopup(canvas));
     injector.ControllerSetupPopup = Opener<Controller>(ControllerPopup(canvas));
+    injector.MortarSetupPopup = Opener<Mortar>(MortarPopup(canvas));
     return canvasObject;
 }

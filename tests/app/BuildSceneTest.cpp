@@ -12,6 +12,10 @@
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/suspension/Suspension.h"
+#include "blocks/lights/FlashLights.h"
+#include "blocks/lights/LightBeam.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderRegistry.h"
 #include "core/build/BuildController.h"
 #include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
@@ -211,6 +215,36 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     sw->SetIsOn(false);
     for (int frame = 0; frame < 10; ++frame) Engine::Step(0.025f);
     EXPECT_FALSE(gate->IsOn());
+}
+
+// The demo's lamp wired to its switch: switched on, its lights shine in the scene (the desktop draws
+// every live light), each with its beam cone; the mortar's setup button opens its popup.
+TEST_F(BuildSceneDemoTest, TheDemosLampWiredToItsSwitchShines) {
+    MultiBlock* switchItem = FindPlaced(*ground, ItemType::Switch);
+    MultiBlock* lampItem = FindPlaced(*ground, ItemType::FlashLights);
+    ASSERT_TRUE(switchItem && lampItem);
+    Switcher* sw = switchItem->GetComponentInChildren<Switcher>(true);
+    FlashLights* lamp = lampItem->GetComponentInChildren<FlashLights>(true);
+    ASSERT_TRUE(sw && lamp);
+    ConnectionRules::Instance()->Connect(*switchItem->Connection, *lampItem->Connection);
+    auto live = [] {
+        int n = 0;
+        for (const Light* l : RenderRegistry::lights()) n += l->type == LightType::Spot;
+        return n;
+    };
+    const int before = live();
+    sw->SetIsOn(true);
+    Engine::Step(0.02f);
+    EXPECT_TRUE(lamp->IsOn());
+    EXPECT_EQ(live(), before + 2) << "both of its spot lights shine";
+    for (const auto& l : lamp->Lights) EXPECT_TRUE(l->GetComponent<LightBeam>()->cone()->enabled());
+    sw->SetIsOn(false);
+    Engine::Step(0.02f);
+    EXPECT_EQ(live(), before);
+
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->MortarSetupPopup);
+    ASSERT_TRUE(injector->BuildController->MortarSetupButton);
 }
 
 // The scene's Roots registry and mass service: a Root placed, a Root restored from a level, and a
