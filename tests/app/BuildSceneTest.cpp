@@ -12,7 +12,9 @@
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/suspension/Suspension.h"
+#include "blocks/guns/Cannon.h"
 #include "blocks/lights/FlashLights.h"
+#include "core/templates/ItemTemplates.h"
 #include "blocks/lights/LightBeam.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderRegistry.h"
@@ -245,6 +247,39 @@ TEST_F(BuildSceneDemoTest, TheDemosLampWiredToItsSwitchShines) {
     auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
     ASSERT_TRUE(injector && injector->MortarSetupPopup);
     ASSERT_TRUE(injector->BuildController->MortarSetupButton);
+}
+
+// A cannon held on in the scene as built: four shots in 3.5 s, and the scene's build controller
+// deletes the first thing on each shot's ray.
+TEST_F(BuildSceneDemoTest, ACannonHeldOnDeletesWhatItsRayHits) {
+    GameObject* go = GameObject::Create("Range");
+    go->transform()->SetPosition({0, 30, 0});
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* range = go->AddComponent<Root>();
+    range->Rigidbody = go->GetComponent<Rigidbody>();
+    auto place = [&](ItemType type, Point at) {
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
+        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* placed = item->GetComponent<MultiBlock>();
+        placed->SetRoot(range);
+        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
+        return placed;
+    };
+    auto* cannon = place(ItemType::Cannon, {0, 0, 0})->GetComponentInChildren<Cannon>();
+    std::vector<Ref<MultiBlock>> targets;
+    for (int i = 0; i < 5; ++i) targets.emplace_back(place(ItemType::WoodBlock, {0, 0, 6 + i}));
+    Engine::Step(0.02f);
+    int shots = 0;
+    Subscription sub = EventBus::AddListener("OnCannonShoot", [&](const EventArgs&) { ++shots; });
+    cannon->SetIsOn(true);
+    for (int i = 0; i < 175; ++i) Engine::Step(0.02f);
+    cannon->SetIsOn(false);
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);
+    EXPECT_EQ(shots, 4);
+    int left = 0;
+    for (const auto& t : targets) left += t ? 1 : 0;
+    EXPECT_EQ(left, 1) << "each shot took the nearest block";
+    EXPECT_TRUE(targets.back()) << "the farthest one is left";
 }
 
 // The scene's Roots registry and mass service: a Root placed, a Root restored from a level, and a
