@@ -14,6 +14,7 @@
 #include "blocks/suspension/Suspension.h"
 #include "blocks/guns/Cannon.h"
 #include "blocks/lights/FlashLights.h"
+#include "blocks/shield/Shield.h"
 #include "core/templates/ItemTemplates.h"
 #include "blocks/lights/LightBeam.h"
 #include "engine/render/Light.h"
@@ -247,6 +248,63 @@ TEST_F(BuildSceneDemoTest, TheDemosLampWiredToItsSwitchShines) {
     auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
     ASSERT_TRUE(injector && injector->MortarSetupPopup);
     ASSERT_TRUE(injector->BuildController->MortarSetupButton);
+}
+
+// The shield, sign and speech block have their look-at buttons and popups on the build screen; opening
+// one shows the device's value and changes nothing.
+TEST_F(BuildSceneDemoTest, ShieldSignAndSpeechSetupOpenFromTheirButtons) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    BuildController* controller = injector->BuildController.get();
+    GameObject* go = GameObject::Create("Range");
+    go->transform()->SetPosition({0, 40, 0});
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* range = go->AddComponent<Root>();
+    range->Rigidbody = go->GetComponent<Rigidbody>();
+    auto place = [&](ItemType type, Point at) {
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
+        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* placed = item->GetComponent<MultiBlock>();
+        placed->SetRoot(range);
+        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
+        return placed;
+    };
+    MultiBlock* shield = place(ItemType::Shield, {0, 0, 0});
+    MultiBlock* sign = place(ItemType::Sign, {10, 0, 0});
+    MultiBlock* speech = place(ItemType::SpeechBlock, {20, 0, 0});
+    shield->GetComponentInChildren<Shield>()->SetSize(6);
+    Engine::Step(0.02f);
+    struct Case {
+        MultiBlock* item;
+        const Ref<GameObject>& button;
+        const char* window;
+    } cases[] = {{shield, controller->ShieldSetupButton, "ShieldSetupPopup"},
+                 {sign, controller->SignSetupButton, "SignSetupPopup"},
+                 {speech, controller->SpeechSetupButton, "SpeechSetupPopup"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const Vector3 d = Vector3(0, -1, 0.2f).normalized();
+        demo->Eye->SetPositionAndRotation(c.item->transform()->position() + Vector3(0, 0.1f, 0) - d * 1.5f,
+                                          Quaternion::LookRotation(d));
+        const int32_t hash = c.item->GetHash();
+        controller->FixedUpdate();
+        ASSERT_TRUE(c.button && c.button->activeSelf());
+        c.button->GetComponent<Button>()->onClick.Invoke();
+        GameObject* window = GameObject::Find(c.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->activeSelf());
+        EXPECT_EQ(c.item->GetHash(), hash) << "opening writes nothing";
+        if (c.item == shield) {
+            EXPECT_EQ(window->GetComponentInChildren<Slider>()->value(), 6.0f);
+        }
+        InputInjector::KeyDown(KeyCode::Q);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(KeyCode::Q);
+        Engine::Step(0.02f);
+        if (c.item != sign) {
+            EXPECT_FALSE(window->activeSelf()) << "Q closes the slider popups";
+        }
+        if (window->activeSelf()) window->SetActive(false);
+    }
 }
 
 // A cannon held on in the scene as built: four shots in 3.5 s, and the scene's build controller
