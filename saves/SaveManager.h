@@ -44,7 +44,7 @@ public:
     std::string CurrentMapName;           // WorldId name of the current world
     std::string CurrentCustomMapId;       // "" for built-in worlds
     std::string CurrentCustomMapName;
-    std::string SaveName;                 // the current slot
+    std::string SaveName;                 // the current slot; a name players give goes through SetSaveName
     // The quick-access slots' integer array (inventory positions, -1 empty); set by the build scene.
     std::function<std::vector<int32_t>()> QuickAccessSlots;
     // Whether and where the player is seated; set by the build scene.
@@ -82,6 +82,9 @@ public:
     static std::vector<std::string> ListSaveNames();
 
     // ---- saving ------------------------------------------------------------------------------------
+    // Makes `name` the current slot; a name that cannot be a slot file is refused with "NewErrorMessage"
+    // saying why, and the current slot stays.
+    bool SetSaveName(std::string name);
     // False while a Root is busy (splitting, deleting) or the ground Root is.
     bool CanSave() const;
     // The whole level save into slot SaveName; run it on the EventBus component. The time scale is 0
@@ -126,7 +129,8 @@ public:
     SaveManager& operator=(const SaveManager&) = delete;
 
 private:
-    SaveManager() = default;
+    // Removes the temporaries earlier runs left behind when they were stopped in the middle of a save.
+    SaveManager();
     Routine SaveWatchRoutine(std::shared_ptr<std::atomic<int>> outcome);
     std::string Format(std::string_view key, std::initializer_list<std::string> args) const;
     bool ContinueMapLoad(int world, Behaviour* host, bool loadAfterScene);
