@@ -9,6 +9,8 @@
 #include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/connections/LineRendererInit.h"
+#include "blocks/effects/EffectsPool.h"
+#include "blocks/guns/PotatoPool.h"
 #include "blocks/logic/Ticker.h"
 #include "core/EventBus.h"
 #include "core/MultiblocksManager.h"
@@ -72,7 +74,7 @@ void RegisterLineTemplate() {
         auto* line = go->AddComponent<LineRenderer>();
         line->startWidth = line->endWidth = 0.02f;
         line->SetSharedMaterial(std::make_shared<Material>());
-        go->AddComponent<LineRendererInit>();
+        go->AddComponent<LineRendererInit>()->DefaultMaterial = line->sharedMaterial();
         return go;
     });
 }
@@ -137,6 +139,9 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
+    // The scene's pools of explosions and potatoes.
+    GameObject::Create("EffectsPool")->AddComponent<EffectsPool>();
+    GameObject::Create("PotatoPool")->AddComponent<PotatoPool>()->PotatoTemplate = Resources::Load(PotatoPool::kTemplatePath);
     // The registry files every Root that announces itself; the mass service evens out joined masses.
     GameObject::Create("RootsManager")->AddComponent<RootsManager>();
     GameObject::Create("RecalculateMassService")->AddComponent<RecalculateMassService>();

@@ -14,6 +14,9 @@
 #include "blocks/logic/Timer.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/sign/Sign.h"
+#include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
 #include "blocks/suspension/Suspension.h"
 #include "blocks/suspension/SuspensionJointCase.h"
@@ -229,6 +232,8 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.SignSetupPopup = SignSetupPopup;
     controller.SpeechSetupButton = SetupSpeechButton;
     controller.SpeechSetupPopup = SpeechSetupPopup;
+    wire(SetupSignButton, &C::SetupSignClicked);
+    wire(SetupSpeechButton, &C::SetupSpeechClicked);
     controller.HoverEngineSetupButton = SetupHoverEngineButton;
     controller.HoverEngineSetupPopup = HoverEngineSetupPopup;
     wire(SetupHoverEngineButton, &C::SetupHoverEngineClicked);
@@ -237,6 +242,7 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     wire(SetupSuspensionButton, &C::SetupSuspensionClicked);
     controller.ShieldSetupButton = SetupShieldButton;
     controller.ShieldSetupPopup = ShieldSetupPopup;
+    wire(SetupShieldButton, &C::SetupShieldClicked);
     controller.MortarSetupButton = SetupMortarButton;
     controller.MortarSetupPopup = MortarSetupPopup;
     wire(SetupMortarButton, &C::SetupMortarClicked);
@@ -345,6 +351,9 @@ void DependencyInjector::InstallHooks() {
             case BuildDevice::HoverEngine: return go.GetComponent<HoverEngine>();
             case BuildDevice::Suspension: return go.GetComponent<Suspension>();
             case BuildDevice::SuspensionSecondBase: return go.GetComponent<SuspensionSecondBase>();
+            case BuildDevice::Shield: return go.GetComponent<Shield>();
+            case BuildDevice::Sign: return go.GetComponent<Sign>();
+            case BuildDevice::SpeechBlock: return go.GetComponent<SpeechBlock>();
             case BuildDevice::Count: break;
         }
         return nullptr;

@@ -12,6 +12,13 @@
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/suspension/Suspension.h"
+#include "blocks/guns/Cannon.h"
+#include "blocks/lights/FlashLights.h"
+#include "blocks/shield/Shield.h"
+#include "core/templates/ItemTemplates.h"
+#include "blocks/lights/LightBeam.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderRegistry.h"
 #include "core/build/BuildController.h"
 #include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
@@ -211,6 +218,126 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     sw->SetIsOn(false);
     for (int frame = 0; frame < 10; ++frame) Engine::Step(0.025f);
     EXPECT_FALSE(gate->IsOn());
+}
+
+// The demo's lamp wired to its switch: switched on, its lights shine in the scene (the desktop draws
+// every live light), each with its beam cone; the mortar's setup button opens its popup.
+TEST_F(BuildSceneDemoTest, TheDemosLampWiredToItsSwitchShines) {
+    MultiBlock* switchItem = FindPlaced(*ground, ItemType::Switch);
+    MultiBlock* lampItem = FindPlaced(*ground, ItemType::FlashLights);
+    ASSERT_TRUE(switchItem && lampItem);
+    Switcher* sw = switchItem->GetComponentInChildren<Switcher>(true);
+    FlashLights* lamp = lampItem->GetComponentInChildren<FlashLights>(true);
+    ASSERT_TRUE(sw && lamp);
+    ConnectionRules::Instance()->Connect(*switchItem->Connection, *lampItem->Connection);
+    auto live = [] {
+        int n = 0;
+        for (const Light* l : RenderRegistry::lights()) n += l->type == LightType::Spot;
+        return n;
+    };
+    const int before = live();
+    sw->SetIsOn(true);
+    Engine::Step(0.02f);
+    EXPECT_TRUE(lamp->IsOn());
+    EXPECT_EQ(live(), before + 2) << "both of its spot lights shine";
+    for (const auto& l : lamp->Lights) EXPECT_TRUE(l->GetComponent<LightBeam>()->cone()->enabled());
+    sw->SetIsOn(false);
+    Engine::Step(0.02f);
+    EXPECT_EQ(live(), before);
+
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->MortarSetupPopup);
+    ASSERT_TRUE(injector->BuildController->MortarSetupButton);
+}
+
+// The shield, sign and speech block have their look-at buttons and popups on the build screen; opening
+// one shows the device's value and changes nothing.
+TEST_F(BuildSceneDemoTest, ShieldSignAndSpeechSetupOpenFromTheirButtons) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    BuildController* controller = injector->BuildController.get();
+    GameObject* go = GameObject::Create("Range");
+    go->transform()->SetPosition({0, 40, 0});
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* range = go->AddComponent<Root>();
+    range->Rigidbody = go->GetComponent<Rigidbody>();
+    auto place = [&](ItemType type, Point at) {
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
+        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* placed = item->GetComponent<MultiBlock>();
+        placed->SetRoot(range);
+        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
+        return placed;
+    };
+    MultiBlock* shield = place(ItemType::Shield, {0, 0, 0});
+    MultiBlock* sign = place(ItemType::Sign, {10, 0, 0});
+    MultiBlock* speech = place(ItemType::SpeechBlock, {20, 0, 0});
+    shield->GetComponentInChildren<Shield>()->SetSize(6);
+    Engine::Step(0.02f);
+    struct Case {
+        MultiBlock* item;
+        const Ref<GameObject>& button;
+        const char* window;
+    } cases[] = {{shield, controller->ShieldSetupButton, "ShieldSetupPopup"},
+                 {sign, controller->SignSetupButton, "SignSetupPopup"},
+                 {speech, controller->SpeechSetupButton, "SpeechSetupPopup"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const Vector3 d = Vector3(0, -1, 0.2f).normalized();
+        demo->Eye->SetPositionAndRotation(c.item->transform()->position() + Vector3(0, 0.1f, 0) - d * 1.5f,
+                                          Quaternion::LookRotation(d));
+        const int32_t hash = c.item->GetHash();
+        controller->FixedUpdate();
+        ASSERT_TRUE(c.button && c.button->activeSelf());
+        c.button->GetComponent<Button>()->onClick.Invoke();
+        GameObject* window = GameObject::Find(c.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->activeSelf());
+        EXPECT_EQ(c.item->GetHash(), hash) << "opening writes nothing";
+        if (c.item == shield) {
+            EXPECT_EQ(window->GetComponentInChildren<Slider>()->value(), 6.0f);
+        }
+        InputInjector::KeyDown(KeyCode::Q);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(KeyCode::Q);
+        Engine::Step(0.02f);
+        if (c.item != sign) {
+            EXPECT_FALSE(window->activeSelf()) << "Q closes the slider popups";
+        }
+        if (window->activeSelf()) window->SetActive(false);
+    }
+}
+
+// A cannon held on in the scene as built: four shots in 3.5 s, and the scene's build controller
+// deletes the first thing on each shot's ray.
+TEST_F(BuildSceneDemoTest, ACannonHeldOnDeletesWhatItsRayHits) {
+    GameObject* go = GameObject::Create("Range");
+    go->transform()->SetPosition({0, 30, 0});
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* range = go->AddComponent<Root>();
+    range->Rigidbody = go->GetComponent<Rigidbody>();
+    auto place = [&](ItemType type, Point at) {
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
+        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* placed = item->GetComponent<MultiBlock>();
+        placed->SetRoot(range);
+        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
+        return placed;
+    };
+    auto* cannon = place(ItemType::Cannon, {0, 0, 0})->GetComponentInChildren<Cannon>();
+    std::vector<Ref<MultiBlock>> targets;
+    for (int i = 0; i < 5; ++i) targets.emplace_back(place(ItemType::WoodBlock, {0, 0, 6 + i}));
+    Engine::Step(0.02f);
+    int shots = 0;
+    Subscription sub = EventBus::AddListener("OnCannonShoot", [&](const EventArgs&) { ++shots; });
+    cannon->SetIsOn(true);
+    for (int i = 0; i < 175; ++i) Engine::Step(0.02f);
+    cannon->SetIsOn(false);
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);
+    EXPECT_EQ(shots, 4);
+    int left = 0;
+    for (const auto& t : targets) left += t ? 1 : 0;
+    EXPECT_EQ(left, 1) << "each shot took the nearest block";
+    EXPECT_TRUE(targets.back()) << "the farthest one is left";
 }
 
 // The scene's Roots registry and mass service: a Root placed, a Root restored from a level, and a

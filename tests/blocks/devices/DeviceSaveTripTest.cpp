@@ -143,7 +143,7 @@ TEST_F(DeviceSaveTrip, ARestoredMortarFiresOnTheNextRisingEdge) {
     ASSERT_TRUE(newSwitch && newMortar);
     ASSERT_TRUE(newSwitch->IsOn());
     int shots = 0;
-    newMortar->Fire = [&shots](Mortar&) { ++shots; };
+    Subscription shotSub = EventBus::AddListener("MortarShootSend", [&shots](const EventArgs&) { ++shots; });
     // Well past any cooldown a shot during the restore could have started.
     for (int i = 0; i < 250; ++i) Engine::Step(0.02f);
     newSwitch->SetIsOn(false);
