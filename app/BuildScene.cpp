@@ -47,8 +47,9 @@ namespace {
 using T = ItemType;
 
 // A small machine in front of the spawn point: seat, engine and wheels, a switch and a button, a
-// gate and a pixel, shapes, a speech block with a lamp on it, a barrel, a duck and a suspension.
-constexpr std::array<BuildScene::DemoItem, 16> kDemo{{
+// gate and a pixel, shapes, a speech block with a lamp on it, a barrel, a duck, a suspension, a TV
+// with its camera and a shield. The demo wires the gadgets once they stand (BuildSceneDemo).
+constexpr std::array<BuildScene::DemoItem, 19> kDemo{{
     {T::DriverSeat, {-12, 0, 48}},
     {T::Engine, {-11, 0, 48}},
     {T::Wheel, {-14, 0, 47}},
@@ -65,6 +66,9 @@ constexpr std::array<BuildScene::DemoItem, 16> kDemo{{
     {T::Barrel, {-8, 0, 53}},
     {T::Duck, {-6, 0, 53}},
     {T::Suspension, {-7, 0, 48}},
+    {T::TV, {-14, 0, 55}},
+    {T::Camera, {-11, 0, 55}},
+    {T::Shield, {-7, 0, 51}},
 }};
 
 // A drawn signal link: a thin line whose copies each take their own colour.

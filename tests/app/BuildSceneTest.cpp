@@ -15,6 +15,10 @@
 #include "blocks/guns/Cannon.h"
 #include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
+#include "blocks/sign/SpeechBlock.h"
+#include "blocks/switches/PushButton.h"
+#include "blocks/tv/SecurityCamera.h"
+#include "blocks/tv/TV.h"
 #include "core/templates/ItemTemplates.h"
 #include "blocks/lights/LightBeam.h"
 #include "engine/render/Light.h"
@@ -205,9 +209,10 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     ConnectionRules* rules = ConnectionRules::Instance();
     ASSERT_NE(rules, nullptr);
     ASSERT_TRUE(rules->CanConnect(*from, *to));
+    const size_t wired = from->OutgoingConnections.size();  // the demo's own links (lamp, shield)
     rules->Connect(*from, *to);
-    ASSERT_EQ(from->OutgoingConnections.size(), 1u);
-    const LineRenderer* line = from->OutgoingConnections[0].LineRenderer.get();
+    ASSERT_EQ(from->OutgoingConnections.size(), wired + 1);
+    const LineRenderer* line = from->OutgoingConnections.back().LineRenderer.get();
     ASSERT_NE(line, nullptr);
     EXPECT_FLOAT_EQ(line->startWidth, 0.02f) << "drawn from the scene's line template";
 
@@ -220,30 +225,49 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     EXPECT_FALSE(gate->IsOn());
 }
 
-// The demo's lamp wired to its switch: switched on, its lights shine in the scene (the desktop draws
-// every live light), each with its beam cone; the mortar's setup button opens its popup.
-TEST_F(BuildSceneDemoTest, TheDemosLampWiredToItsSwitchShines) {
+// The demo wires its gadgets: switched on, the lamp's lights shine in the scene (the desktop draws every
+// live light), each with its beam cone, and the shield rises; the button makes the speech block speak;
+// the camera films for the TV. The mortar's setup button opens its popup.
+TEST_F(BuildSceneDemoTest, TheDemosGadgetsAreWiredAndWork) {
     MultiBlock* switchItem = FindPlaced(*ground, ItemType::Switch);
     MultiBlock* lampItem = FindPlaced(*ground, ItemType::FlashLights);
-    ASSERT_TRUE(switchItem && lampItem);
+    MultiBlock* shieldItem = FindPlaced(*ground, ItemType::Shield);
+    MultiBlock* buttonItem = FindPlaced(*ground, ItemType::PushButton);
+    MultiBlock* speechItem = FindPlaced(*ground, ItemType::SpeechBlock);
+    MultiBlock* tvItem = FindPlaced(*ground, ItemType::TV);
+    MultiBlock* cameraItem = FindPlaced(*ground, ItemType::Camera);
+    ASSERT_TRUE(switchItem && lampItem && shieldItem && buttonItem && speechItem && tvItem && cameraItem);
     Switcher* sw = switchItem->GetComponentInChildren<Switcher>(true);
     FlashLights* lamp = lampItem->GetComponentInChildren<FlashLights>(true);
-    ASSERT_TRUE(sw && lamp);
-    ConnectionRules::Instance()->Connect(*switchItem->Connection, *lampItem->Connection);
+    Shield* shield = shieldItem->GetComponentInChildren<Shield>(true);
+    PushButton* button = buttonItem->GetComponentInChildren<PushButton>(true);
+    SpeechBlock* speech = speechItem->GetComponentInChildren<SpeechBlock>(true);
+    TV* tv = tvItem->GetComponentInChildren<TV>(true);
+    SecurityCamera* camera = cameraItem->GetComponentInChildren<SecurityCamera>(true);
+    ASSERT_TRUE(sw && lamp && shield && button && speech && tv && camera);
     auto live = [] {
         int n = 0;
         for (const Light* l : RenderRegistry::lights()) n += l->type == LightType::Spot;
         return n;
     };
     const int before = live();
+    EXPECT_FALSE(lamp->IsOn()) << "the gadgets wait for the player";
     sw->SetIsOn(true);
     Engine::Step(0.02f);
     EXPECT_TRUE(lamp->IsOn());
+    EXPECT_TRUE(shield->IsOn());
     EXPECT_EQ(live(), before + 2) << "both of its spot lights shine";
     for (const auto& l : lamp->Lights) EXPECT_TRUE(l->GetComponent<LightBeam>()->cone()->enabled());
     sw->SetIsOn(false);
     Engine::Step(0.02f);
     EXPECT_EQ(live(), before);
+    EXPECT_FALSE(shield->IsOn());
+
+    button->SetIsOn(true);
+    Engine::Step(0.02f);
+    EXPECT_TRUE(speech->IsOn());
+    ASSERT_TRUE(camera->Camera && tv->RenderTexture);
+    EXPECT_EQ(camera->Camera->targetTexture, tv->RenderTexture);
 
     auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
     ASSERT_TRUE(injector && injector->MortarSetupPopup);
