@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records/BlueprintSave.h"
 #include "core/records/LevelSave.h"
+#include "engine/math/Color32.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "saves/DriverSeatState.h"
@@ -18,7 +20,9 @@
 
 class Behaviour;
 class IHttp;
+class Rigidbody;
 class Root;
+class Texture2D;
 class Transform;
 
 // The one save and load service of the app: writes the running level into its slot file, lists, reads
@@ -124,6 +128,33 @@ public:
     static void ReportError(std::string_view text);
     // Runs AfterSaveAction once with the outcome and clears it.
     void RunAfterSaveAction(bool saved);
+
+    // ---- blueprints --------------------------------------------------------------------------------
+    static constexpr std::string_view kBlueprintSuffix = "_blueprint.png";
+    static constexpr std::string_view kBadBlueprintNameMessage =
+        "A blueprint name cannot be empty, \".\" or \"..\", or hold a slash, a backslash or a NUL";
+    using BodyAndTransform = std::pair<Ref<Rigidbody>, Ref<Transform>>;
+    // persistent data folder + "/blueprints".
+    static std::string BlueprintsFolder();
+    // The picture of a blueprint; none for a name that would leave the folder ("", ".", "..", a slash,
+    // a backslash or a NUL). Other names are kept as typed.
+    [[nodiscard]] static std::optional<std::string> GetBlueprintPath(std::string_view name);
+    // Serializes the Roots of the pairs with the point of view's pose, compresses the text and asks
+    // the scene's BlueprintScreenshotRecorder for the picture ("CaptureScreenshotOfBlueprint"). Run it
+    // on the EventBus component. Neither runs nor clears AfterSaveAction.
+    Routine SaveBlueprint(std::string name, std::string author, std::string description,
+                          std::vector<BodyAndTransform> bodies, Ref<Transform> pointOfView);
+    // Pictures of the blueprints folder, newest last write first.
+    static std::vector<std::string> ListBlueprintFiles();
+    // The blueprint a picture holds; none (the reason logged) for a missing file, a picture that is
+    // not 8-bit RGBA, a count that does not fit the picture, or bytes that do not inflate or parse.
+    static std::optional<BlueprintSave> ReadBlueprintFromImage(const std::string& path);
+    // None when the file does not exist or does not decode.
+    static std::shared_ptr<Texture2D> LoadPicture(const std::string& path);
+    // Parses a blueprint and dispatches "LoadBlueprint" (loading panel shown, not frozen); false when
+    // the text is not a blueprint.
+    static bool LoadBlueprintFromJson(std::string_view text);
+    static uint8_t ByteFromPixel(Color32 pixel);
 
     SaveManager(const SaveManager&) = delete;
     SaveManager& operator=(const SaveManager&) = delete;
