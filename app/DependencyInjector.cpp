@@ -40,6 +40,7 @@
 #include "core/components/PassengerSeat.h"
 #include "core/connections/Connection.h"
 #include "core/events/BuildControllerEventArgs.h"
+#include "core/events/LoadBlueprintArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "core/inventory/InventoryDefaults.h"
 #include "core/inventory/InventoryItemList.h"
@@ -98,6 +99,10 @@ Routine RegisterGroundRootNextFrame() {
     RootEventArgs args;
     args.Root = SaveManager::Instance().CurrentRoot.get();
     EventBus::DispatchEvent("RegisterRoot", args);
+}
+
+Routine PlaceBlueprint(std::shared_ptr<LevelRestorer> restorer, BlueprintSave blueprint, bool showLoading, bool freeze) {
+    co_await restorer->LoadBlueprintRoutine(std::move(blueprint), showLoading, freeze);
 }
 
 }  // namespace
@@ -332,6 +337,11 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
         if (!self) return;
         if (GameObject* panel = self->LoadingPanel.get()) panel->SetActive(false);
     };
+    hooks.ShowLoadingPanel = [self] {
+        if (!self) return;
+        if (GameObject* panel = self->LoadingPanel.get()) panel->SetActive(true);
+    };
+    hooks.Camera = [self]() -> Transform* { return self ? self->Camera.get() : nullptr; };
     hooks.Rules = ConnectionRules.get();
     return hooks;
 }
@@ -562,6 +572,18 @@ void DependencyInjector::Start() {
             SetupTools();
         },
         this);
+    loadBlueprintSub_ = EventBus::AddListener(
+        "LoadBlueprint",
+        [this](const EventArgs& e) {
+            if (const auto* args = e.As<LoadBlueprintArgs>()) HandleLoadBlueprint(*args);
+        },
+        this);
+}
+
+void DependencyInjector::HandleLoadBlueprint(const LoadBlueprintArgs& args) {
+    // A restorer per placement, kept by the routine itself: placements may overlap.
+    auto restorer = std::make_shared<LevelRestorer>(MakeRestoreHooks());
+    StartCoroutine(PlaceBlueprint(std::move(restorer), args.Blueprint, args.ShowLoadingPanel, args.StopAfterSpawn));
 }
 
 void DependencyInjector::OnDestroy() {

@@ -30,6 +30,7 @@ class MultiBlock;
 class QuickAccessSlots;
 class Text;
 struct LevelRestoreHooks;
+struct LoadBlueprintArgs;
 
 // Puts the build scene together: one tool per item kind registered with the build controller, the
 // connection rules, the inventory and quick-access slots, the hand-over to the save service, and the
@@ -113,6 +114,8 @@ public:
     static bool IsOutOfWorld(const Vector3& p);
     // What the level restore needs of this scene.
     LevelRestoreHooks MakeRestoreHooks();
+    // "LoadBlueprint": builds the blueprint's machines in front of Camera (a routine on this object).
+    void HandleLoadBlueprint(const LoadBlueprintArgs& args);
 
     // Shows the stand-up picture while crouched, the crouch picture otherwise.
     void UpdateCrouchIcon(bool crouched);
