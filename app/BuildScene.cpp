@@ -6,6 +6,7 @@
 #include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
+#include "app/ToolFactories.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/connections/LineRendererInit.h"
@@ -21,6 +22,7 @@
 #include "core/world/SoundsManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -32,6 +34,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "mods/RecalculateMassService.h"
+#include "player/HammerToolEventListener.h"
+#include "saves/BlueprintScreenshotRecorder.h"
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
 #include "player/PlayerRig.h"
@@ -199,6 +203,45 @@ void BuildScene::Build() {
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
     BuildSceneCanvas::Build(*injectorHolder);
+    // The drag box (a cell-sized box that the drag scales over the rectangle) and the arrow.
+    for (const char* field : {"DragPreview", "DragArrow"}) {
+        GameObject* part = GameObject::Create(field, previews->transform());
+        GameObject* model = GameObject::Create("Model", part->transform());
+        model->AddComponent<MeshFilter>()->SetSharedMesh(ghostMesh);
+        model->transform()->SetLocalScale(std::string_view(field) == "DragArrow" ? Vector3(0.3f, 0.3f, 0.3f) : Vector3::one * 2.0f);
+        auto* renderer = model->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(std::make_shared<Material>(*ghostMaterial));
+        if (std::string_view(field) == "DragPreview") {
+            auto* preview = part->AddComponent<Preview>();
+            preview->Renderers.emplace_back(renderer);
+            preview->Models = model->transform();
+            preview->SetColor(preview->DefaultColor);
+        }
+        part->SetActive(false);
+        injectorHolder->Previews.emplace(field, part);
+    }
+    // The drag tool's ghost is one cell at scale 0.5, so the corner marker copied from it counts cells.
+    if (GameObject* ghost = injectorHolder->Preview("NoDragPreview")) {
+        ghost->transform()->SetLocalScale(Vector3::one * 0.5f);
+        if (Transform* model = ghost->transform()->Find("Model")) model->SetLocalScale(Vector3::one * 2.0f);
+    }
+    // The hammer swings for 0.4 s and hits at its middle; the gravity tool's hand, panel and pivot.
+    GameObject* hammer = GameObject::Create("HammerTool", eye->transform());
+    auto* animator = hammer->AddComponent<Animator>();
+    animator->AddState({"Idle", 0.0f, false, "", {}});
+    animator->AddState({"Hit", 0.4f, false, "Idle", {{0.5f, "OnHit"}}});
+    hammer->AddComponent<HammerToolEventListener>();
+    hammer->SetActive(false);
+    injectorHolder->HammerTool = hammer;
+    injectorHolder->GravityTool = GameObject::Create("GravityTool", eye->transform());
+    injectorHolder->GravityTool->SetActive(false);
+    injectorHolder->GravityToolGUI = GameObject::Create("GravityToolGUI");
+    injectorHolder->GravityToolGUI->SetActive(false);
+    injectorHolder->GravityToolOpenButton = GameObject::Create("GravityToolOpenButton");
+    injectorHolder->GravityToolOpenButton->SetActive(false);
+    injectorHolder->CenterOfMassOfStoppedObjects = GameObject::Create("CenterOfMassOfStoppedObjects")->transform();
+    GameObject::Create("BlueprintScreenshotRecorder")->AddComponent<BlueprintScreenshotRecorder>();
+    ToolFactories::Install();
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.

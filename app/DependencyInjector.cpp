@@ -46,6 +46,8 @@
 #include "core/inventory/InventoryItemList.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "core/preview/PlacementPreview.h"
+#include "core/tools/GravityToolHooks.h"
+#include "core/events/BlueprintSavedEventArgs.h"
 #include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
@@ -519,6 +521,21 @@ void DependencyInjector::InstallHooks() {
     RootHooks::LeaveSeat = [] {
         if (SeatController* seats = SeatController::Instance()) seats->ToggleSeat(false);
     };
+
+    GravityToolHooks::SaveBlueprint = [](const BlueprintSavedEventArgs& form, const GravityToolHooks::Lifted& bodies,
+                                         Transform* view) {
+        if (EventBus* bus = EventBus::Instance())
+            bus->StartCoroutine(SaveManager::Instance().SaveBlueprint(form.BlueprintName, form.Author, form.Description,
+                                                                      bodies, Ref<Transform>(view)));
+    };
+    GravityToolHooks::IsMasterClient = [] {
+        const OnlinePlayManager* session = OnlinePlayManager::Instance();
+        return session && session->IsMasterClient();
+    };
+    GravityToolHooks::RemoveRootFromGroup = [](int32_t onlineRootId, int32_t group) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->RemoveRootFromGroup(onlineRootId, group);
+    };
+    GravityToolHooks::TutorialActive = [] { return TutorialManager::ActivateTutorial; };
 }
 
 void DependencyInjector::UpdateCrouchIcon(bool crouched) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+class AudioClip;
 class BuildController;
 class FirstPersonController;
 class Image;
@@ -86,6 +87,11 @@ public:
     int ConnectionToolLayerMask = Physics::DefaultRaycastLayers;
     Ref<GameObject> ToggleRotationButton;
     Ref<GameObject> OnlinePlayUI;  // shown while an online session exists
+    // Hand tools' scene objects (the drag box and arrow are Previews "DragPreview" and "DragArrow").
+    Ref<GameObject> HammerTool, GravityTool, GravityToolGUI, GravityToolOpenButton;
+    Ref<Transform> CenterOfMassOfStoppedObjects;
+    int GravityToolLayerMask = Physics::DefaultRaycastLayers;
+    std::shared_ptr<AudioClip> HammerHitSound, GravityOnSound, GravityOffSound;
 
     // Build-screen controls handed to the build controller (a control with a Button gets its click
     // wired to the controller's handler; the push-button control gets none).
