@@ -57,6 +57,8 @@
 #include "core/EventBus.h"
 #include "core/events/RootEventArgs.h"
 #include "saves/SaveManager.h"
+#include "core/events/LoadBlueprintArgs.h"
+#include "core/tools/GravityTool.h"
 
 namespace {
 
@@ -507,3 +509,107 @@ TEST_F(BuildSceneDemoTest, ItemsDrawThroughChunksAndTheDeleteKeyCutsABar) {
     for (int frame = 0; frame < 20; ++frame) Engine::Step(0.02f);
     EXPECT_LT(fallen->transform()->position().y, before) << "the split-off end falls";
 }
+namespace {
+
+int CountKind(const Root& root, ItemType type) {
+    int n = 0;
+    for (MultiBlock* placed : root.GetMultiBlocks())
+        if (placed->ItemType == type) ++n;
+    return n;
+}
+
+// A new player drags a row of wood blocks on the ground with the real scene's drag tool.
+TEST_F(BuildSceneDemoTest, DragToolPlacesARowOnTheGround) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->GetTool(ItemType::WoodBlock), nullptr);
+    ASSERT_NE(controller->GetTool(ItemType::Hammer), nullptr);
+    ASSERT_NE(controller->GetTool(ItemType::GravityTool), nullptr);
+    controller->Change(ItemType::WoodBlock, false);
+    Transform* view = Camera::main()->transform();
+    // Looking down at open ground beside the spawn point.
+    const Vector3 corner(-20.25f, 0, 10.25f);  // a cell centre of the ground grid
+    view->SetPositionAndRotation(corner + Vector3(0, 4, 0), Quaternion::Euler(90, 0, 0));
+    for (int i = 0; i < 20; ++i) Engine::Step(0.02f);
+    const int before = CountKind(*ground, ItemType::WoodBlock);
+    controller->Place();
+    for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
+    view->SetPositionAndRotation(corner + Vector3(2.0f, 4, 0), Quaternion::Euler(90, 0, 0));
+    for (int i = 0; i < 5; ++i) Engine::Step(0.02f);
+    controller->Place();
+    for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
+    EXPECT_EQ(CountKind(*ground, ItemType::WoodBlock) - before, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A blueprint placed frozen hangs in the gravity tool; a tap drops it, a tap on it lifts it and it
+// rises; the hammer knocks it.
+TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    controller->Change(ItemType::GravityTool, false);
+    Transform* view = Camera::main()->transform();
+    view->SetPositionAndRotation({-30, 2, 0}, Quaternion::identity);
+    Engine::Step(0.02f);
+
+    BlueprintSave blueprint;
+    blueprint.PointOfViewPosition = {0, 0, 0};
+    blueprint.PointOfViewRotation = Quaternion::identity;
+    RootSave machine;
+    machine.Position = {-0.25f, -0.25f, 3.75f};  // a bar of three blocks straight ahead
+    machine.Rotation = Quaternion::identity;
+    machine.Mass = 3;
+    machine.GUID = "5a1d2c3b-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    for (int i = 0; i < 3; ++i) {
+        MultiblockSave block;
+        block.GUID = "5a1d2c3b-4e5f-4a6b-8c7d-9e0f1a2b3c5" + std::to_string(i);
+        block.ItemType = ItemType::WoodBlock;
+        block.Position = {0.25f + 0.5f * float(i - 1), 0.25f, 0.25f};
+        block.Rotation = Quaternion::identity;
+        machine.Multiblocks.push_back(block);
+    }
+    blueprint.DynamicRoots.push_back(machine);
+    LoadBlueprintArgs load;
+    load.Blueprint = blueprint;
+    load.StopAfterSpawn = true;
+    EventBus::DispatchEvent("LoadBlueprint", load);
+    GravityTool* gravity = GravityTool::Instance();
+    ASSERT_NE(gravity, nullptr);
+    for (int i = 0; i < 400 && !gravity->IsLifting(); ++i) Engine::Step(0.02f);
+    ASSERT_TRUE(gravity->IsLifting()) << "the new machine hangs frozen";
+    Rigidbody* body = gravity->LiftedBodies[0].first.get();
+    ASSERT_NE(body, nullptr);
+    const Vector3 placed = body->transform()->position();
+    EXPECT_NEAR(placed.z, 3.75f, 0.01f);
+    EXPECT_NEAR(placed.x, -30.25f, 0.01f);
+
+    controller->Place();  // drop
+    Engine::Step(0.02f);
+    EXPECT_FALSE(gravity->IsLifting());
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);  // it falls and settles
+    const float rest = body->transform()->position().y;
+
+    view->SetPositionAndRotation(body->transform()->position() + Vector3(0, 0.2f, -3), Quaternion::identity);
+    Engine::Step(0.02f);
+    controller->Place();  // lift by tap
+    Engine::Step(0.02f);
+    ASSERT_TRUE(gravity->IsLifting());
+    for (int i = 0; i < 60; ++i) Engine::Step(0.02f);
+    EXPECT_NEAR(body->transform()->position().y - rest, 1.0f, 0.15f) << "about one unit in the first second";
+    controller->Place();
+    Engine::Step(0.02f);
+    EXPECT_FALSE(gravity->IsLifting());
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);
+
+    controller->Change(ItemType::Hammer, false);
+    view->SetPositionAndRotation(body->transform()->position() + Vector3(0, 0.2f, -3), Quaternion::identity);
+    Engine::Step(0.02f);
+    const float z = body->transform()->position().z;
+    controller->Place();
+    for (int i = 0; i < 40; ++i) Engine::Step(0.02f);  // the swing reaches its hit, then the push
+    EXPECT_GT(body->transform()->position().z - z, 0.05f) << "knocked away from the camera";
+}
+
+}  // namespace
