@@ -271,3 +271,25 @@ TEST_F(DragPlaceToolTest, BearingFaceMakesOneHingedRootAndTheRemoteFormKeepsItsG
 }
 
 }  // namespace
+
+namespace {
+
+// The rotate buttons tip the drag plane, alternating the axis, only while the gizmo is enabled.
+TEST_F(DragPlaceToolTest, RotateButtonsTipTheMarkerAlternatingAxes) {
+    EnterAndWait();
+    Aim(ground_->transform(), {0.25f, 0.25f, 0.25f});
+    tool_.Use();
+    ASSERT_TRUE(tool_.StartMarker);
+    Transform* marker = tool_.StartMarker.get();
+    EventBus::DispatchEvent("RotateCW");  // about z
+    EXPECT_NEAR(Vector3::Angle(marker->up(), Vector3::left), 0.0f, 0.1f);
+    EXPECT_TRUE(gizmo_->Swapped);
+    EventBus::DispatchEvent("RotateCW");  // about x
+    EXPECT_FALSE(gizmo_->Swapped);
+    const Quaternion turned = marker->rotation();
+    tool_.Exit();
+    EventBus::DispatchEvent("RotateCW");
+    EXPECT_TRUE(marker->rotation() == turned);
+}
+
+}  // namespace
