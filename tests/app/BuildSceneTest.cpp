@@ -518,6 +518,15 @@ int CountKind(const Root& root, ItemType type) {
     return n;
 }
 
+// The player's view is steered by the character; the eye every tool aims from is put where the test
+// wants it before each frame (it follows the view again at the frame's end).
+void StepAimed(BuildSceneDemo& demo, const Vector3& position, const Quaternion& rotation, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        demo.Eye->SetPositionAndRotation(position, rotation);
+        Engine::Step(0.02f);
+    }
+}
+
 // A new player drags a row of wood blocks on the ground with the real scene's drag tool.
 TEST_F(BuildSceneDemoTest, DragToolPlacesARowOnTheGround) {
     BuildController* controller = GameObject::FindObjectOfType<BuildController>();
@@ -526,18 +535,16 @@ TEST_F(BuildSceneDemoTest, DragToolPlacesARowOnTheGround) {
     ASSERT_NE(controller->GetTool(ItemType::Hammer), nullptr);
     ASSERT_NE(controller->GetTool(ItemType::GravityTool), nullptr);
     controller->Change(ItemType::WoodBlock, false);
-    Transform* view = Camera::main()->transform();
     // Looking down at open ground beside the spawn point.
     const Vector3 corner(-20.25f, 0, 10.25f);  // a cell centre of the ground grid
-    view->SetPositionAndRotation(corner + Vector3(0, 4, 0), Quaternion::Euler(90, 0, 0));
-    for (int i = 0; i < 20; ++i) Engine::Step(0.02f);
+    const Quaternion down = Quaternion::Euler(90, 0, 0);
+    StepAimed(*demo, corner + Vector3(0, 4, 0), down, 20);
     const int before = CountKind(*ground, ItemType::WoodBlock);
     controller->Place();
-    for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
-    view->SetPositionAndRotation(corner + Vector3(2.0f, 4, 0), Quaternion::Euler(90, 0, 0));
-    for (int i = 0; i < 5; ++i) Engine::Step(0.02f);
+    StepAimed(*demo, corner + Vector3(0, 4, 0), down, 3);
+    StepAimed(*demo, corner + Vector3(2.0f, 4, 0), down, 5);
     controller->Place();
-    for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
+    StepAimed(*demo, corner + Vector3(2.0f, 4, 0), down, 3);
     EXPECT_EQ(CountKind(*ground, ItemType::WoodBlock) - before, 5);
 }
 
@@ -550,9 +557,8 @@ namespace {
 TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     BuildController* controller = GameObject::FindObjectOfType<BuildController>();
     controller->Change(ItemType::GravityTool, false);
-    Transform* view = Camera::main()->transform();
-    view->SetPositionAndRotation({-30, 2, 0}, Quaternion::identity);
-    Engine::Step(0.02f);
+    const Vector3 eyeAt(-30, 3, 0);
+    StepAimed(*demo, eyeAt, Quaternion::identity, 1);
 
     BlueprintSave blueprint;
     blueprint.PointOfViewPosition = {0, 0, 0};
@@ -574,41 +580,42 @@ TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     LoadBlueprintArgs load;
     load.Blueprint = blueprint;
     load.StopAfterSpawn = true;
+    demo->Eye->SetPositionAndRotation(eyeAt, Quaternion::identity);
     EventBus::DispatchEvent("LoadBlueprint", load);
     GravityTool* gravity = GravityTool::Instance();
     ASSERT_NE(gravity, nullptr);
-    for (int i = 0; i < 400 && !gravity->IsLifting(); ++i) Engine::Step(0.02f);
+    for (int i = 0; i < 400 && !gravity->IsLifting(); ++i) StepAimed(*demo, eyeAt, Quaternion::identity, 1);
     ASSERT_TRUE(gravity->IsLifting()) << "the new machine hangs frozen";
     Rigidbody* body = gravity->LiftedBodies[0].first.get();
     ASSERT_NE(body, nullptr);
-    const Vector3 placed = body->transform()->position();
-    EXPECT_NEAR(placed.z, 3.75f, 0.01f);
-    EXPECT_NEAR(placed.x, -30.25f, 0.01f);
+    const Vector3 placed = body->transform()->position() - eyeAt;
+    EXPECT_NEAR(placed.z, 3.75f, 0.01f) << "as far ahead of this camera as of the saving one";
+    EXPECT_NEAR(placed.x, -0.25f, 0.01f);
 
     controller->Place();  // drop
-    Engine::Step(0.02f);
+    StepAimed(*demo, eyeAt, Quaternion::identity, 1);
     EXPECT_FALSE(gravity->IsLifting());
-    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);  // it falls and settles
+    StepAimed(*demo, eyeAt, Quaternion::identity, 100);  // it falls and settles
     const float rest = body->transform()->position().y;
 
-    view->SetPositionAndRotation(body->transform()->position() + Vector3(0, 0.2f, -3), Quaternion::identity);
-    Engine::Step(0.02f);
+    const Vector3 lookFrom = body->transform()->position() + Vector3(0, 0.2f, -3);
+    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
     controller->Place();  // lift by tap
-    Engine::Step(0.02f);
+    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
     ASSERT_TRUE(gravity->IsLifting());
-    for (int i = 0; i < 60; ++i) Engine::Step(0.02f);
+    StepAimed(*demo, lookFrom, Quaternion::identity, 60);
     EXPECT_NEAR(body->transform()->position().y - rest, 1.0f, 0.15f) << "about one unit in the first second";
     controller->Place();
-    Engine::Step(0.02f);
+    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
     EXPECT_FALSE(gravity->IsLifting());
-    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);
+    StepAimed(*demo, lookFrom, Quaternion::identity, 100);
 
     controller->Change(ItemType::Hammer, false);
-    view->SetPositionAndRotation(body->transform()->position() + Vector3(0, 0.2f, -3), Quaternion::identity);
-    Engine::Step(0.02f);
+    const Vector3 hitFrom = body->transform()->position() + Vector3(0, 0.2f, -3);
+    StepAimed(*demo, hitFrom, Quaternion::identity, 1);
     const float z = body->transform()->position().z;
     controller->Place();
-    for (int i = 0; i < 40; ++i) Engine::Step(0.02f);  // the swing reaches its hit, then the push
+    StepAimed(*demo, hitFrom, Quaternion::identity, 40);  // the swing reaches its hit, then the push
     EXPECT_GT(body->transform()->position().z - z, 0.05f) << "knocked away from the camera";
 }
 
