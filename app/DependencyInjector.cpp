@@ -46,6 +46,7 @@
 #include "core/inventory/InventoryItemList.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "core/preview/PlacementPreview.h"
+#include "core/tools/GravityTool.h"
 #include "core/tools/GravityToolHooks.h"
 #include "core/events/BlueprintSavedEventArgs.h"
 #include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
@@ -532,8 +533,12 @@ void DependencyInjector::InstallHooks() {
         const OnlinePlayManager* session = OnlinePlayManager::Instance();
         return session && session->IsMasterClient();
     };
-    GravityToolHooks::RemoveRootFromGroup = [](int32_t onlineRootId, int32_t group) {
-        if (GroupsManager* groups = GroupsManager::Instance()) groups->RemoveRootFromGroup(onlineRootId, group);
+    // The Root's deletion and splitting hand new bodies of a held machine to the gravity tool.
+    RootHooks::TrackRigidbody = [](Rigidbody& body) {
+        if (::GravityTool* gravity = ::GravityTool::Instance()) gravity->TrackRigidbody(body);
+    };
+    RootHooks::SeparateControl = [] {
+        if (::GravityTool* gravity = ::GravityTool::Instance()) gravity->SeparateControl();
     };
     GravityToolHooks::TutorialActive = [] { return TutorialManager::ActivateTutorial; };
 }

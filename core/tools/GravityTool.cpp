@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ConnectedBodiesCollector.h"
+#include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/OnlineHooks.h"
@@ -37,6 +38,8 @@ MultiBlock* ItemOnCollider(const RaycastHit& hit) {
     if (!go) return nullptr;
     if (MultiBlock* item = go->GetComponent<MultiBlock>()) return item;
     if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
+    if (const DecorationProxy* proxy = go->GetComponent<DecorationProxy>())
+        if (const Decoration* decoration = proxy->Decoration.get()) return decoration->MultiBlock.get();
     return nullptr;
 }
 
@@ -245,11 +248,13 @@ void GravityTool::DeleteLifted() {
     LiftedObjectsArgs sent;
     for (const Ref<Root>& r : roots) sent.RootGuids.push_back(r->GUID.ToString());
     EventBus::DispatchEvent("DeleteLiftedObjectSend", sent);
+    for (const Ref<Root>& r : roots)
+        if (Root* root = r.get()) root->DisconnectAllConnections();
     for (const Ref<Root>& r : roots) {
         Root* root = r.get();
         if (!root) continue;
         if (const OnlinePlayRoot* online = root->gameObject()->GetComponent<OnlinePlayRoot>())
-            if (GravityToolHooks::RemoveRootFromGroup) GravityToolHooks::RemoveRootFromGroup(online->Id, online->GroupId);
+            if (OnlineHooks::RemoveRootFromGroup) OnlineHooks::RemoveRootFromGroup(online->Id, online->GroupId);
         Destroy(root->gameObject());
     }
     StopLifting();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -21,7 +20,6 @@ struct GravityToolHooks {
     static inline std::function<bool()> IsMasterClient;
     // This player takes the group of the body's online record.
     static inline std::function<void(Rigidbody& body)> TakeOwnership;
-    static inline std::function<void(int32_t onlineRootId, int32_t groupId)> RemoveRootFromGroup;
     // The tutorial was started (the open button stays hidden then).
     static inline std::function<bool()> TutorialActive;
 };
