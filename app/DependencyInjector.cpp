@@ -533,13 +533,6 @@ void DependencyInjector::InstallHooks() {
         const OnlinePlayManager* session = OnlinePlayManager::Instance();
         return session && session->IsMasterClient();
     };
-    // The Root's deletion and splitting hand new bodies of a held machine to the gravity tool.
-    RootHooks::TrackRigidbody = [](Rigidbody& body) {
-        if (::GravityTool* gravity = ::GravityTool::Instance()) gravity->TrackRigidbody(body);
-    };
-    RootHooks::SeparateControl = [] {
-        if (::GravityTool* gravity = ::GravityTool::Instance()) gravity->SeparateControl();
-    };
     GravityToolHooks::TutorialActive = [] { return TutorialManager::ActivateTutorial; };
 }
 

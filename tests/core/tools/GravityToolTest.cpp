@@ -235,3 +235,37 @@ TEST_F(GravityToolTest, DeletingRefusesAnOccupiedSeatElseDestroysTheMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting the item that carries one wheel's bearing of a held car: the car and its other wheel stay
+// held, the lost wheel drops.
+TEST_F(GravityToolTest, DeletingAWheelsCarrierKeepsTheLargerPieceHeld) {
+    GameObject::Create("EventBus")->AddComponent<EventBus>();
+    Root* car = MakeRoot();
+    car->transform()->SetPosition({-0.75f, -0.25f, 2.75f});
+    std::vector<MultiBlock*> items;
+    for (int x = 0; x < 3; ++x) {
+        MultiBlock* item = MakeItem(car, {x, 0, 0});
+        item->gameObject()->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        ASSERT_TRUE(car->Put(*item, false));
+        items.push_back(item);
+    }
+    car->Rigidbody->SetUseGravity(false);
+    Root* left = Body({-2, 0, 3});
+    Root* right = Body({2, 0, 3});
+    items[0]->Blocks[0]->SetJointBySide(BlockSide::Up, Hinge(left, car));
+    items[2]->Blocks[0]->SetJointBySide(BlockSide::Up, Hinge(right, car));
+    Engine::Step(kDt);
+    tool_->Use();
+    ASSERT_EQ(tool_->LiftedBodies.size(), 3u);
+
+    EventBus::Instance()->StartCoroutine(car->DeleteMultiblock(items[2], true, {}, {}, {}, {}));
+    for (int i = 0; i < 10; ++i) Engine::Step(kDt);
+    ASSERT_EQ(tool_->LiftedBodies.size(), 2u);
+    EXPECT_TRUE(tool_->IsLifted(car->Rigidbody.get()));
+    EXPECT_TRUE(tool_->IsLifted(left->Rigidbody.get()));
+    EXPECT_FALSE(right->Rigidbody->isKinematic());
+}
+
+}  // namespace
