@@ -24,6 +24,7 @@
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Decoration.h"
+#include "core/util/Guid.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
@@ -306,6 +307,7 @@ GameObject* DependencyInjector::InstantiateDecoration(ItemType type, MultiBlock&
     if (Decoration* decoration = made->GetComponent<Decoration>()) {
         item.Decorations.emplace_back(decoration);
         decoration->MultiBlock = &item;
+        decoration->GUID = Guid::NewGuid();  // all three links from the start; a restore renews it
     }
     return made;
 }

@@ -288,7 +288,11 @@ private:
                 paintable->Renderers = g.renderers;
                 paintable->Secondary = true;
                 if (item_) item_->Paintables.emplace_back(paintable);
-                if (decoration_) decoration_->Paintable = paintable;
+                if (decoration_) {
+                    decoration_->Paintable = paintable;
+                    decoration_->PaintableRenderers = g.renderers;
+                    paintable->Decoration = decoration_;
+                }
             } else {
                 auto* painter = host.AddComponent<StandardPainter>();
                 painter->Renderers = g.renderers;

@@ -26,6 +26,7 @@
 #include "core/preview/Preview.h"
 #include "core/tools/GravityTool.h"
 #include "core/util/Guid.h"
+#include "core/world/SoundsManager.h"
 #include "engine/physics/Rigidbody.h"  // complete before ConfigurableJoint.h
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
@@ -245,7 +246,7 @@ bool DragPlaceTool::PlaceItems(GameObject* first, const std::vector<GameObject*>
 
     Show(DragPreview, false);
     for (MultiBlock* item : blocks) item->transform()->SetParent(targetRoot->transform(), true);
-    if (PlaySoundAt && firstItem->PlaceSound) PlaySoundAt(firstItem->PlaceSound, firstItem->transform()->position());
+    if (firstItem->PlaceSound) SoundsManager::Play(firstItem->PlaceSound, firstItem->transform()->position(), 1.0f);
 
     Root* into = targetRoot;
     std::vector<MultiBlock*> toAnnounce;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 
-class AudioClip;
 class Block;
 class GameObject;
 class MultiBlock;
@@ -39,8 +37,6 @@ public:
     Vector3 EndPosition;
     static inline bool PlaceOne = false;  // "one" when true, "many" when false
     bool IsDragging = false;
-    // Plays a block's place sound at a point (the scene's sound service). [silent]
-    std::function<void(const std::shared_ptr<AudioClip>& clip, const Vector3& at)> PlaySoundAt;
 
     DragPlaceTool();
     ~DragPlaceTool() override;

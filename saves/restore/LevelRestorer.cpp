@@ -128,11 +128,12 @@ void LevelRestorer::RestoreItem(Root& root, const RootSave& rootRecord, const Mu
         const bool listed = std::any_of(item->Decorations.begin(), item->Decorations.end(),
                                         [&](const Ref<Decoration>& d) { return d.get() == decoration; });
         if (!listed) item->Decorations.emplace_back(decoration);
-        if (const Paintable* paintable = decoration->Paintable.get()) {
-            for (size_t i = 0; i < paintable->Renderers.size() && i < saved.Colors.size(); ++i)
-                if (Renderer* r = paintable->Renderers[i].get())
-                    if (auto material = r->material()) material->SetColor("_SecondaryColor", saved.Colors[i]);
-        }
+        const std::vector<Ref<Renderer>> renderers = decoration->ColourRenderers();
+        for (size_t i = 0; i < renderers.size() && i < saved.Colors.size(); ++i)
+            if (Renderer* r = renderers[i].get())
+                if (auto material = r->material()) material->SetColor("_SecondaryColor", saved.Colors[i]);
+        if (Paintable* paintable = decoration->Paintable.get(); paintable && !saved.Colors.empty())
+            paintable->Color = saved.Colors[0];
     }
 }
 
