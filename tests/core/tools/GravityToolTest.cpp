@@ -269,3 +269,35 @@ TEST_F(GravityToolTest, DeletingAWheelsCarrierKeepsTheLargerPieceHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting the held machine while one of its Roots is in the middle of an item deletion: the routine
+// ends cleanly once its Root is gone.
+TEST_F(GravityToolTest, DeletingTheHeldMachineMidDeletionEndsCleanly) {
+    GameObject::Create("EventBus")->AddComponent<EventBus>();
+    Root* car = MakeRoot();
+    car->transform()->SetPosition({-0.75f, -0.25f, 2.75f});
+    std::vector<MultiBlock*> items;
+    for (int x = 0; x < 3; ++x) {
+        MultiBlock* item = MakeItem(car, {x, 0, 0});
+        item->gameObject()->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        ASSERT_TRUE(car->Put(*item, false));
+        items.push_back(item);
+    }
+    car->Rigidbody->SetUseGravity(false);
+    Engine::Step(kDt);
+    tool_->Enter("");
+    tool_->Use();
+    ASSERT_TRUE(tool_->IsLifting());
+    bool done = false;
+    EventBus::Instance()->StartCoroutine(car->DeleteMultiblock(items[1], true, {}, {}, {}, [&done] { done = true; }));
+    Ref<Root> ref(car);
+    EventBus::DispatchEvent("DeleteLiftedObject");
+    for (int i = 0; i < 10; ++i) Engine::Step(kDt);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(tool_->IsLifting());
+}
+
+}  // namespace
