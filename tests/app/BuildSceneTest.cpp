@@ -59,6 +59,11 @@
 #include "saves/SaveManager.h"
 #include "core/events/LoadBlueprintArgs.h"
 #include "core/tools/GravityTool.h"
+#include "core/events/BlueprintSavedEventArgs.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -591,6 +596,29 @@ TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     const Vector3 placed = body->transform()->position() - eyeAt;
     EXPECT_NEAR(placed.z, 3.75f, 0.01f) << "as far ahead of this camera as of the saving one";
     EXPECT_NEAR(placed.x, -0.25f, 0.01f);
+
+    // Saved as a blueprint while held: the picture holds it, the machine stays held.
+    const auto dir = std::filesystem::temp_directory_path() / ("brickmor-scene-blueprint-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Application::SetPersistentDataPath(dir.string());
+    const int screenW = Screen::width(), screenH = Screen::height();
+    Screen::SetSize(160, 120);
+    BlueprintSavedEventArgs form;
+    form.BlueprintName = "bar";
+    form.Author = "new player";
+    EventBus::DispatchEvent("SaveBlueprint", form);
+    StepAimed(*demo, eyeAt, Quaternion::identity, 10);
+    const auto pictures = SaveManager::ListBlueprintFiles();
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto saved = SaveManager::ReadBlueprintFromImage(pictures[0]);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Author, "new player");
+    ASSERT_EQ(saved->DynamicRoots.size(), 1u);
+    EXPECT_EQ(saved->DynamicRoots[0].Multiblocks.size(), 3u);
+    EXPECT_TRUE(gravity->IsLifting());
+    Application::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir);
+    Screen::SetSize(screenW, screenH);
 
     controller->Place();  // drop
     StepAimed(*demo, eyeAt, Quaternion::identity, 1);
