@@ -52,7 +52,7 @@ void BlueprintScreenshotRecorder::ShowCanvases(bool capturing) {
 Routine BlueprintScreenshotRecorder::CaptureRoutine(std::vector<uint8_t> payload, std::string name, int scale) {
     const auto path = SaveManager::GetBlueprintPath(name);
     if (!path) {
-        SaveManager::ReportError(SaveManager::kBadBlueprintNameMessage);
+        SaveManager::ReportError(SaveManager::BlueprintNameProblem(name));
         co_return;
     }
     ShowCanvases(true);

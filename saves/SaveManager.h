@@ -131,13 +131,13 @@ public:
 
     // ---- blueprints --------------------------------------------------------------------------------
     static constexpr std::string_view kBlueprintSuffix = "_blueprint.png";
-    static constexpr std::string_view kBadBlueprintNameMessage =
-        "A blueprint name cannot be empty, \".\" or \"..\", or hold a slash, a backslash or a NUL";
     using BodyAndTransform = std::pair<Ref<Rigidbody>, Ref<Transform>>;
     // persistent data folder + "/blueprints".
     static std::string BlueprintsFolder();
-    // The picture of a blueprint; none for a name that would leave the folder ("", ".", "..", a slash,
-    // a backslash or a NUL). Other names are kept as typed.
+    // Why a blueprint name cannot be used (SaveSlotFiles::NameProblem, as players see it); empty when
+    // it can.
+    static std::string BlueprintNameProblem(std::string_view name);
+    // The picture of a blueprint; none for a name with a problem (one that would leave the folder).
     [[nodiscard]] static std::optional<std::string> GetBlueprintPath(std::string_view name);
     // Serializes the Roots of the pairs with the point of view's pose, compresses the text and asks
     // the scene's BlueprintScreenshotRecorder for the picture ("CaptureScreenshotOfBlueprint"). Run it

@@ -18,12 +18,16 @@
 #include "saves/RootSerializer.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveManager.h"
+#include "saves/SaveSlotFiles.h"
 
 std::string SaveManager::BlueprintsFolder() { return Application::persistentDataPath() + "/blueprints"; }
 
+std::string SaveManager::BlueprintNameProblem(std::string_view name) {
+    return SaveSlotFiles::NameProblem(name, kBlueprintSuffix);
+}
+
 std::optional<std::string> SaveManager::GetBlueprintPath(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-        return std::nullopt;
+    if (!BlueprintNameProblem(name).empty()) return std::nullopt;
     auto joined = Files::SafeJoin(BlueprintsFolder(), std::string(name) + std::string(kBlueprintSuffix));
     if (!joined) return std::nullopt;
     return joined->string();
@@ -33,9 +37,9 @@ uint8_t SaveManager::ByteFromPixel(Color32 pixel) { return BlueprintPicture::Byt
 
 Routine SaveManager::SaveBlueprint(std::string name, std::string author, std::string description,
                                    std::vector<BodyAndTransform> bodies, Ref<Transform> pointOfView) {
-    if (!GetBlueprintPath(name)) {
-        Debug::LogError("blueprint not saved: the name \"" + name + "\" is not a file name");
-        ReportError(kBadBlueprintNameMessage);
+    if (const std::string problem = BlueprintNameProblem(name); !problem.empty()) {
+        Debug::LogError("blueprint not saved: " + problem);
+        ReportError(problem);
         co_return;
     }
     RootsSaved = 0;
@@ -120,7 +124,8 @@ std::optional<BlueprintSave> SaveManager::ReadBlueprintFromImage(const std::stri
     if (!picture) return fail(error);
     auto payload = BlueprintPicture::Extract(picture->pixels);
     if (!payload) return fail("the stored length does not fit the picture");
-    auto text = StringCompressor::DecompressBytes(payload->data(), payload->size());
+    // No blueprint is larger than the save reader takes, so inflating stops there.
+    auto text = StringCompressor::DecompressBytes(payload->data(), payload->size(), SaveJson::kMaxTextBytes);
     if (!text.ok) return fail(text.error);
     auto read = SaveJson::ReadBlueprintSave(text.text);
     if (!read) return fail(read.error);

@@ -241,7 +241,9 @@ TEST_F(BlueprintTest, NamesThatLeaveTheFolderAreRefused) {
     EventBus::Instance()->StartCoroutine(SaveManager::Instance().SaveBlueprint("../escape", "a", "d", {}, {}));
     Engine::Step(0.02f);
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], SaveManager::kBadBlueprintNameMessage);
+    EXPECT_EQ(messages_[0], SaveManager::BlueprintNameProblem("../escape"));
+    EXPECT_FALSE(messages_[0].empty());
+    EXPECT_FALSE(SaveManager::GetBlueprintPath(std::string(300, 'a'))) << "too long for its temporary";
 }
 
 TEST_F(BlueprintTest, SaveRoutineHandsThePayloadToTheRecorderAndLeavesTheAfterSaveAction) {
