@@ -252,6 +252,11 @@ bool DragPlaceTool::PlaceItems(GameObject* first, const std::vector<GameObject*>
     std::vector<MultiBlock*> toAnnounce;
     if (hitBlock && hitBlock->IsThereBearing(*first)) {
         const BlockSide side = hitBlock->GetSideByPosition(PlacementPreview->LastHitPoint + PlacementPreview->LastHitNormal);
+        if (hitBlock->GetJointBySide(side)) {
+            // A Root already hangs there: a second joint would take the slot from the first.
+            Debug::Log("cant add to this bearing");
+            return false;
+        }
         for (MultiBlock* item : blocks) {
             MultiBlockRefEventArgs args;
             args.MultiBlock = item;

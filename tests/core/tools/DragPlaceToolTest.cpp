@@ -251,6 +251,18 @@ TEST_F(DragPlaceToolTest, BearingFaceMakesOneHingedRootAndTheRemoteFormKeepsItsG
     EXPECT_EQ(hinged->GetMatrix().size(), 3u);
     EXPECT_TRUE(gravity.IsLifted(hinged->Rigidbody.get()));
 
+    // A second row on the same bearing is refused and leaves nothing behind.
+    const size_t itemCount = GameObject::FindObjectsOfType<MultiBlock>().size();
+    Aim(baseBlock->transform(), baseBlock->transform()->position() + Vector3(0, 0.5f, 0));
+    tool_.Use();
+    LookAt(baseBlock->transform()->position() + Vector3(0.5f, 0.5f, 0));
+    tool_.FixedTick();
+    tool_.Use();
+    Engine::Step(kDt);
+    EXPECT_EQ(onBearing_.size(), 1u);
+    EXPECT_EQ(GameObject::FindObjectsOfType<MultiBlock>().size(), itemCount);
+    EXPECT_EQ(baseBlock->GetJointBySide(BlockSide::Up), joint);
+
     // The remote form: the sender's GUID, the items put by the call itself.
     GameObject* bearing2 = GameObject::Create("Bearing", baseBlock->transform());
     bearing2->transform()->SetLocalPosition({0.25f, 0, 0});
