@@ -98,6 +98,11 @@ public:
         for (const MarkerSpec& marker : spec_.markers) Ensure(marker.name);
         AddColliders();
         AddPaint();
+        if (decoration_ && decoration_->Paintable) {
+            // The decoration's colour lives on its paintable's renderers.
+            decoration_->PaintableRenderers = decoration_->Paintable->Renderers;
+            decoration_->Paintable->Decoration = decoration_;
+        }
         AddRendererLists();
         AddPoints();
         return root_;
@@ -288,11 +293,7 @@ private:
                 paintable->Renderers = g.renderers;
                 paintable->Secondary = true;
                 if (item_) item_->Paintables.emplace_back(paintable);
-                if (decoration_) {
-                    decoration_->Paintable = paintable;
-                    decoration_->PaintableRenderers = g.renderers;
-                    paintable->Decoration = decoration_;
-                }
+                if (decoration_) decoration_->Paintable = paintable;
             } else {
                 auto* painter = host.AddComponent<StandardPainter>();
                 painter->Renderers = g.renderers;
