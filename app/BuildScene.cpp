@@ -6,9 +6,12 @@
 #include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
+#include "app/ToolFactories.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/connections/LineRendererInit.h"
+#include "blocks/effects/EffectsPool.h"
+#include "blocks/guns/PotatoPool.h"
 #include "blocks/logic/Ticker.h"
 #include "core/EventBus.h"
 #include "core/MultiblocksManager.h"
@@ -19,6 +22,7 @@
 #include "core/world/SoundsManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -31,6 +35,8 @@
 #include "engine/scene/Transform.h"
 #include "mods/ModBlocksManager.h"
 #include "mods/RecalculateMassService.h"
+#include "player/HammerToolEventListener.h"
+#include "saves/BlueprintScreenshotRecorder.h"
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
 #include "player/PlayerRig.h"
@@ -46,8 +52,9 @@ namespace {
 using T = ItemType;
 
 // A small machine in front of the spawn point: seat, engine and wheels, a switch and a button, a
-// gate and a pixel, shapes, a speech block with a lamp on it, a barrel, a duck and a suspension.
-constexpr std::array<BuildScene::DemoItem, 16> kDemo{{
+// gate and a pixel, shapes, a speech block with a lamp on it, a barrel, a duck, a suspension, a TV
+// with its camera and a shield. The demo wires the gadgets once they stand (BuildSceneDemo).
+constexpr std::array<BuildScene::DemoItem, 19> kDemo{{
     {T::DriverSeat, {-12, 0, 48}},
     {T::Engine, {-11, 0, 48}},
     {T::Wheel, {-14, 0, 47}},
@@ -64,6 +71,9 @@ constexpr std::array<BuildScene::DemoItem, 16> kDemo{{
     {T::Barrel, {-8, 0, 53}},
     {T::Duck, {-6, 0, 53}},
     {T::Suspension, {-7, 0, 48}},
+    {T::TV, {-14, 0, 55}},
+    {T::Camera, {-11, 0, 55}},
+    {T::Shield, {-7, 0, 51}},
 }};
 
 // A drawn signal link: a thin line whose copies each take their own colour.
@@ -73,7 +83,7 @@ void RegisterLineTemplate() {
         auto* line = go->AddComponent<LineRenderer>();
         line->startWidth = line->endWidth = 0.02f;
         line->SetSharedMaterial(std::make_shared<Material>());
-        go->AddComponent<LineRendererInit>();
+        go->AddComponent<LineRendererInit>()->DefaultMaterial = line->sharedMaterial();
         return go;
     });
 }
@@ -138,6 +148,9 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
+    // The scene's pools of explosions and potatoes.
+    GameObject::Create("EffectsPool")->AddComponent<EffectsPool>();
+    GameObject::Create("PotatoPool")->AddComponent<PotatoPool>()->PotatoTemplate = Resources::Load(PotatoPool::kTemplatePath);
     // The registry files every Root that announces itself; the mass service evens out joined masses.
     GameObject::Create("RootsManager")->AddComponent<RootsManager>();
     GameObject::Create("RecalculateMassService")->AddComponent<RecalculateMassService>();
@@ -197,6 +210,45 @@ void BuildScene::Build() {
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
     BuildSceneCanvas::Build(*injectorHolder);
+    // The drag box (a cell-sized box that the drag scales over the rectangle) and the arrow.
+    for (const char* field : {"DragPreview", "DragArrow"}) {
+        GameObject* part = GameObject::Create(field, previews->transform());
+        GameObject* model = GameObject::Create("Model", part->transform());
+        model->AddComponent<MeshFilter>()->SetSharedMesh(ghostMesh);
+        model->transform()->SetLocalScale(std::string_view(field) == "DragArrow" ? Vector3(0.3f, 0.3f, 0.3f) : Vector3::one * 2.0f);
+        auto* renderer = model->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(std::make_shared<Material>(*ghostMaterial));
+        if (std::string_view(field) == "DragPreview") {
+            auto* preview = part->AddComponent<Preview>();
+            preview->Renderers.emplace_back(renderer);
+            preview->Models = model->transform();
+            preview->SetColor(preview->DefaultColor);
+        }
+        part->SetActive(false);
+        injectorHolder->Previews.emplace(field, part);
+    }
+    // The drag tool's ghost is one cell at scale 0.5, so the corner marker copied from it counts cells.
+    if (GameObject* ghost = injectorHolder->Preview("NoDragPreview")) {
+        ghost->transform()->SetLocalScale(Vector3::one * 0.5f);
+        if (Transform* model = ghost->transform()->Find("Model")) model->SetLocalScale(Vector3::one * 2.0f);
+    }
+    // The hammer swings for 0.4 s and hits at its middle; the gravity tool's hand, panel and pivot.
+    GameObject* hammer = GameObject::Create("HammerTool", eye->transform());
+    auto* animator = hammer->AddComponent<Animator>();
+    animator->AddState({"Idle", 0.0f, false, "", {}});
+    animator->AddState({"Hit", 0.4f, false, "Idle", {{0.5f, "OnHit"}}});
+    hammer->AddComponent<HammerToolEventListener>();
+    hammer->SetActive(false);
+    injectorHolder->HammerTool = hammer;
+    injectorHolder->GravityTool = GameObject::Create("GravityTool", eye->transform());
+    injectorHolder->GravityTool->SetActive(false);
+    injectorHolder->GravityToolGUI = GameObject::Create("GravityToolGUI");
+    injectorHolder->GravityToolGUI->SetActive(false);
+    injectorHolder->GravityToolOpenButton = GameObject::Create("GravityToolOpenButton");
+    injectorHolder->GravityToolOpenButton->SetActive(false);
+    injectorHolder->CenterOfMassOfStoppedObjects = GameObject::Create("CenterOfMassOfStoppedObjects")->transform();
+    GameObject::Create("BlueprintScreenshotRecorder")->AddComponent<BlueprintScreenshotRecorder>();
+    ToolFactories::Install();
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.

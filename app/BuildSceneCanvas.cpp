@@ -15,6 +15,17 @@
 #include "blocks/engines/JetEngineSetupPopup.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/logic/TimerSetupPopup.h"
+#include "blocks/mortar/Mortar.h"
+#include "blocks/mortar/MortarSetupPopup.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/shield/ShieldSetupPopup.h"
+#include "blocks/sign/ColorPicker.h"
+#include "blocks/sign/Sign.h"
+#include "blocks/sign/SignSetupPopup.h"
+#include "blocks/sign/SpeechBlock.h"
+#include "blocks/sign/SpeechSetupPopup.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "blocks/sensor/Sensor.h"
 #include "blocks/sensor/SensorSetupPopup.h"
 #include "blocks/suspension/Suspension.h"
@@ -142,6 +153,91 @@ TimerSetupPopup* TimerPopup(Transform* canvas) {
     return popup;
 }
 
+MortarSetupPopup* MortarPopup(Transform* canvas) {
+    GameObject* back = DarkBack(canvas, "DarkBack");
+    GameObject* window = Window(canvas, "MortarSetupPopup", "Mortar", {380, 230});
+    auto* popup = window->AddComponent<MortarSetupPopup>();
+    popup->DarkBack = back;
+    Label(window->transform(), "Fuse delay (s)", {0.5f, 1}, {0, -40}, {300, 20}, 14);
+    popup->DelaySlider = MakeSlider(window->transform(), {0, -62}, 1, 10, false);
+    popup->DelayValueText = Label(window->transform(), "", {0.5f, 1}, {0, -88}, {300, 20});
+    Label(window->transform(), "Launch speed", {0.5f, 1}, {0, -112}, {300, 20}, 14);
+    popup->ForceSlider = MakeSlider(window->transform(), {0, -134}, 5, 40, true);
+    popup->ForceValueText = Label(window->transform(), "", {0.5f, 1}, {0, -160}, {300, 20});
+    Ref<MortarSetupPopup> ref(popup);
+    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (MortarSetupPopup* p = ref.get()) p->Close();
+    });
+    return popup;
+}
+
+// The colour picker: a row of swatches; each reports its colour to whoever opened the picker.
+ColorPicker* PickerWindow(Transform* canvas) {
+    GameObject* window = Window(canvas, "ColorPicker", "Colour", {380, 130});
+    auto* picker = window->AddComponent<ColorPicker>();
+    const Color swatches[] = {Color::white, Color::black, Color::red, Color(1, 0.5f, 0, 1), Color::yellow,
+                              Color::green, Color::cyan, Color::blue, Color::magenta};
+    Ref<ColorPicker> ref(picker);
+    for (int i = 0; i < 9; ++i) {
+        Button* swatch = MakeButton(window->transform(), "Swatch", "", {0, 1}, {20.0f + float(i) * 38.0f, -50}, {32, 32});
+        swatch->GetComponent<Image>()->SetColor(swatches[i]);
+        const Color c = swatches[i];
+        swatch->onClick.AddListener([ref, c] {
+            if (ColorPicker* p = ref.get()) p->Pick(c);
+        });
+    }
+    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (ColorPicker* p = ref.get()) p->Close();
+    });
+    return picker;
+}
+
+InputField* MakeInput(Transform* parent, const Vector2& position) {
+    GameObject* go = Box(parent, "Input", {0.5f, 1}, position, {300, 28}, Color(0.9f, 0.9f, 0.9f, 1));
+    return go->AddComponent<InputField>();
+}
+
+SignSetupPopup* SignPopup(Transform* canvas) {
+    GameObject* back = DarkBack(canvas, "DarkBack");
+    GameObject* window = Window(canvas, "SignSetupPopup", "Sign", {380, 200});
+    auto* popup = window->AddComponent<SignSetupPopup>();
+    popup->DarkBack = back;
+    popup->Text = MakeInput(window->transform(), {0, -50});
+    popup->TextBackground = popup->Text->GetComponent<Image>();
+    popup->TheText = Label(popup->Text->transform(), "", {0.5f, 0.5f}, {0, 0}, {290, 24});
+    popup->Picker = PickerWindow(canvas);
+    Ref<SignSetupPopup> ref(popup);
+    MakeButton(window->transform(), "TextColor", "Text colour", {0.5f, 1}, {-90, -100}, {160, 32})->onClick.AddListener([ref] {
+        if (SignSetupPopup* p = ref.get()) p->OnTextColorButton();
+    });
+    MakeButton(window->transform(), "BackColor", "Background", {0.5f, 1}, {90, -100}, {160, 32})->onClick.AddListener([ref] {
+        if (SignSetupPopup* p = ref.get()) p->OnBackgroundColorButton();
+    });
+    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (SignSetupPopup* p = ref.get()) p->Close();
+    });
+    return popup;
+}
+
+SpeechSetupPopup* SpeechPopup(Transform* canvas) {
+    GameObject* back = DarkBack(canvas, "DarkBack");
+    GameObject* window = Window(canvas, "SpeechSetupPopup", "Speech block", {380, 250}, true);
+    auto* popup = window->AddComponent<SpeechSetupPopup>();
+    popup->DarkBack = back;
+    popup->Text = MakeInput(window->transform(), {0, -50});
+    popup->BaseFrequencySlider = MakeSlider(window->transform(), {0, -96}, 60, 400, false);
+    popup->BaseFrequencyValue = Label(window->transform(), "", {0.5f, 1}, {0, -124}, {300, 20});
+    GameObject* voice = Box(window->transform(), "Voice", {0.5f, 1}, {0, -160}, {300, 28}, kControl);
+    auto* dropdown = voice->AddComponent<Dropdown>();
+    dropdown->AddOptions({"Natural", "Whisper"});
+    popup->VoiceDropDown = dropdown;
+    Ref<SpeechSetupPopup> ref(popup);
+    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+        if (SpeechSetupPopup* p = ref.get()) p->Close();
+    });
+    return popup;
+}
+
 ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     GameObject* dark = DarkBack(canvas, "DarkPanel");
     GameObject* window = Window(canvas, "ControllerSetupPopup", "Controller", {900, 520});
@@ -224,6 +320,10 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::SetupTimerButton, "SetupTimerButton", "Timer setup"},
         {&DependencyInjector::SetupHoverEngineButton, "SetupHoverEngineButton", "Hover engine setup"},
         {&DependencyInjector::SetupSuspensionButton, "SetupSuspensionButton", "Suspension setup"},
+        {&DependencyInjector::SetupMortarButton, "SetupMortarButton", "Mortar setup"},
+        {&DependencyInjector::SetupShieldButton, "SetupShieldButton", "Shield setup"},
+        {&DependencyInjector::SetupSignButton, "SetupSignButton", "Sign setup"},
+        {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", "Speech setup"},
     };
     for (const Control& c : controls) {
         Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 20}, {200, 40});
@@ -255,5 +355,10 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     injector.SensorSetupPopup = Opener<Sensor>(sensor);
     injector.TimerSetupPopup = Opener<Timer>(TimerPopup(canvas));
     injector.ControllerSetupPopup = Opener<Controller>(ControllerPopup(canvas));
+    injector.MortarSetupPopup = Opener<Mortar>(MortarPopup(canvas));
+    injector.ShieldSetupPopup = Opener<Shield>(SliderPopup<ShieldSetupPopup>(canvas, "ShieldSetupPopup", "Shield size", 1,
+                                                                             10, true, &ShieldSetupPopup::SizeValueText));
+    injector.SignSetupPopup = Opener<Sign>(SignPopup(canvas));
+    injector.SpeechSetupPopup = Opener<SpeechBlock>(SpeechPopup(canvas));
     return canvasObject;
 }

@@ -78,6 +78,31 @@ void BuildSceneDemo::BuildHoverMachine() {
     HoverMachine = root;
 }
 
+void BuildSceneDemo::WireGadgets() {
+    Root* ground = SaveManager::Instance().GroundRoot.get();
+    ConnectionRules* rules = ConnectionRules::Instance();
+    if (!ground || !rules) return;
+    auto find = [ground](ItemType type) -> MultiBlock* {
+        for (MultiBlock* item : ground->GetMultiBlocks())
+            if (item && item->ItemType == type) return item;
+        return nullptr;
+    };
+    // The switch lights the lamp and raises the shield, the button speaks, the camera films for the TV:
+    // each waits for the player to press or look.
+    const std::pair<ItemType, ItemType> links[] = {
+        {ItemType::Switch, ItemType::FlashLights},
+        {ItemType::Switch, ItemType::Shield},
+        {ItemType::PushButton, ItemType::SpeechBlock},
+        {ItemType::Camera, ItemType::TV},
+    };
+    for (const auto& [from, to] : links) {
+        MultiBlock* a = find(from);
+        MultiBlock* b = find(to);
+        if (!a || !b || !a->Connection || !b->Connection) continue;
+        if (rules->CanConnect(*a->Connection, *b->Connection)) rules->Connect(*a->Connection, *b->Connection);
+    }
+}
+
 void BuildSceneDemo::LateUpdate() {
     if (!Done) return;
     Transform* eye = Eye.get();
@@ -110,6 +135,7 @@ Routine BuildSceneDemo::PlaceAll() {
         co_await WaitForFixedUpdate{};
         co_await WaitForFixedUpdate{};
     }
+    WireGadgets();
     Placed = placed;
     Done = true;
     Debug::Log("BuildScene demo: " + std::to_string(placed) + " items placed");

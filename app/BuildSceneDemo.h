@@ -29,4 +29,6 @@ public:
 private:
     Routine PlaceAll();
     void BuildHoverMachine();
+    // Links the placed switch, button, lamp, shield, speech block, camera and TV.
+    void WireGadgets();
 };

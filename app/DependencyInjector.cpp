@@ -17,6 +17,9 @@
 #include "mods/ModsHooks.h"
 #include "mods/ModsLoader.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/sign/Sign.h"
+#include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
 #include "blocks/suspension/Suspension.h"
 #include "blocks/suspension/SuspensionJointCase.h"
@@ -24,6 +27,7 @@
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Decoration.h"
+#include "core/util/Guid.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
@@ -40,11 +44,15 @@
 #include "core/components/PassengerSeat.h"
 #include "core/connections/Connection.h"
 #include "core/events/BuildControllerEventArgs.h"
+#include "core/events/LoadBlueprintArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "core/inventory/InventoryDefaults.h"
 #include "core/inventory/InventoryItemList.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "core/preview/PlacementPreview.h"
+#include "core/tools/GravityTool.h"
+#include "core/tools/GravityToolHooks.h"
+#include "core/events/BlueprintSavedEventArgs.h"
 #include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
@@ -98,6 +106,10 @@ Routine RegisterGroundRootNextFrame() {
     RootEventArgs args;
     args.Root = SaveManager::Instance().CurrentRoot.get();
     EventBus::DispatchEvent("RegisterRoot", args);
+}
+
+Routine PlaceBlueprint(std::shared_ptr<LevelRestorer> restorer, BlueprintSave blueprint, bool showLoading, bool freeze) {
+    co_await restorer->LoadBlueprintRoutine(std::move(blueprint), showLoading, freeze);
 }
 
 }  // namespace
@@ -232,6 +244,8 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.SignSetupPopup = SignSetupPopup;
     controller.SpeechSetupButton = SetupSpeechButton;
     controller.SpeechSetupPopup = SpeechSetupPopup;
+    wire(SetupSignButton, &C::SetupSignClicked);
+    wire(SetupSpeechButton, &C::SetupSpeechClicked);
     controller.HoverEngineSetupButton = SetupHoverEngineButton;
     controller.HoverEngineSetupPopup = HoverEngineSetupPopup;
     wire(SetupHoverEngineButton, &C::SetupHoverEngineClicked);
@@ -240,6 +254,7 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     wire(SetupSuspensionButton, &C::SetupSuspensionClicked);
     controller.ShieldSetupButton = SetupShieldButton;
     controller.ShieldSetupPopup = ShieldSetupPopup;
+    wire(SetupShieldButton, &C::SetupShieldClicked);
     controller.MortarSetupButton = SetupMortarButton;
     controller.MortarSetupPopup = MortarSetupPopup;
     wire(SetupMortarButton, &C::SetupMortarClicked);
@@ -300,6 +315,7 @@ GameObject* DependencyInjector::InstantiateDecoration(ItemType type, MultiBlock&
     if (Decoration* decoration = made->GetComponent<Decoration>()) {
         item.Decorations.emplace_back(decoration);
         decoration->MultiBlock = &item;
+        decoration->GUID = Guid::NewGuid();  // all three links from the start; a restore renews it
     }
     return made;
 }
@@ -334,6 +350,11 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
         if (!self) return;
         if (GameObject* panel = self->LoadingPanel.get()) panel->SetActive(false);
     };
+    hooks.ShowLoadingPanel = [self] {
+        if (!self) return;
+        if (GameObject* panel = self->LoadingPanel.get()) panel->SetActive(true);
+    };
+    hooks.Camera = [self]() -> Transform* { return self ? self->Camera.get() : nullptr; };
     hooks.Rules = ConnectionRules.get();
     return hooks;
 }
@@ -353,6 +374,9 @@ void DependencyInjector::InstallHooks() {
             case BuildDevice::HoverEngine: return go.GetComponent<HoverEngine>();
             case BuildDevice::Suspension: return go.GetComponent<Suspension>();
             case BuildDevice::SuspensionSecondBase: return go.GetComponent<SuspensionSecondBase>();
+            case BuildDevice::Shield: return go.GetComponent<Shield>();
+            case BuildDevice::Sign: return go.GetComponent<Sign>();
+            case BuildDevice::SpeechBlock: return go.GetComponent<SpeechBlock>();
             case BuildDevice::Count: break;
         }
         return nullptr;
@@ -517,6 +541,18 @@ void DependencyInjector::InstallHooks() {
     RootHooks::LeaveSeat = [] {
         if (SeatController* seats = SeatController::Instance()) seats->ToggleSeat(false);
     };
+
+    GravityToolHooks::SaveBlueprint = [](const BlueprintSavedEventArgs& form, const GravityToolHooks::Lifted& bodies,
+                                         Transform* view) {
+        if (EventBus* bus = EventBus::Instance())
+            bus->StartCoroutine(SaveManager::Instance().SaveBlueprint(form.BlueprintName, form.Author, form.Description,
+                                                                      bodies, Ref<Transform>(view)));
+    };
+    GravityToolHooks::IsMasterClient = [] {
+        const OnlinePlayManager* session = OnlinePlayManager::Instance();
+        return session && session->IsMasterClient();
+    };
+    GravityToolHooks::TutorialActive = [] { return TutorialManager::ActivateTutorial; };
 }
 
 void DependencyInjector::UpdateCrouchIcon(bool crouched) {
@@ -570,6 +606,18 @@ void DependencyInjector::Start() {
             SetupTools();
         },
         this);
+    loadBlueprintSub_ = EventBus::AddListener(
+        "LoadBlueprint",
+        [this](const EventArgs& e) {
+            if (const auto* args = e.As<LoadBlueprintArgs>()) HandleLoadBlueprint(*args);
+        },
+        this);
+}
+
+void DependencyInjector::HandleLoadBlueprint(const LoadBlueprintArgs& args) {
+    // A restorer per placement, kept by the routine itself: placements may overlap.
+    auto restorer = std::make_shared<LevelRestorer>(MakeRestoreHooks());
+    StartCoroutine(PlaceBlueprint(std::move(restorer), args.Blueprint, args.ShowLoadingPanel, args.StopAfterSpawn));
 }
 
 void DependencyInjector::OnDestroy() {

@@ -16,6 +16,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+class AudioClip;
 class BuildController;
 class FirstPersonController;
 class Image;
@@ -30,6 +31,7 @@ class MultiBlock;
 class QuickAccessSlots;
 class Text;
 struct LevelRestoreHooks;
+struct LoadBlueprintArgs;
 
 // Puts the build scene together: one tool per item kind registered with the build controller, the
 // connection rules, the inventory and quick-access slots, the hand-over to the save service, and the
@@ -88,6 +90,11 @@ public:
     // The three tools a tool mod may dress: the built-in model and the hand transform that holds it.
     Ref<GameObject> ConnectionToolModel, HammerModel, GravityToolModel;
     Ref<Transform> ConnectionToolModelParent, HammerModelParent, GravityToolModelParent;
+    // Hand tools' scene objects (the drag box and arrow are Previews "DragPreview" and "DragArrow").
+    Ref<GameObject> HammerTool, GravityTool, GravityToolGUI, GravityToolOpenButton;
+    Ref<Transform> CenterOfMassOfStoppedObjects;
+    int GravityToolLayerMask = Physics::DefaultRaycastLayers;
+    std::shared_ptr<AudioClip> HammerHitSound, GravityOnSound, GravityOffSound;
 
     // Build-screen controls handed to the build controller (a control with a Button gets its click
     // wired to the controller's handler; the push-button control gets none).
@@ -116,6 +123,8 @@ public:
     static bool IsOutOfWorld(const Vector3& p);
     // What the level restore needs of this scene.
     LevelRestoreHooks MakeRestoreHooks();
+    // "LoadBlueprint": builds the blueprint's machines in front of Camera (a routine on this object).
+    void HandleLoadBlueprint(const LoadBlueprintArgs& args);
 
     // Shows the stand-up picture while crouched, the crouch picture otherwise.
     void UpdateCrouchIcon(bool crouched);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "blocks/controller/Controller.h"
+#include "blocks/detail/GadgetParts.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/engines/JetEngine.h"
@@ -259,6 +260,7 @@ void AttachCamera(GameObject& root) {
 void AttachMortar(GameObject& root) {
     auto* mortar = root.AddComponent<Mortar>();
     mortar->SignalReceiver = PartComponent<MultiSignalReceiver>(root, kPoint);
+    detail::AttachMortarParts(root);
 }
 
 void AttachModBlock(GameObject& root) { root.AddComponent<SimpleModBlock>(); }
@@ -273,11 +275,13 @@ constexpr std::array kRows{
     DeviceRow(T::Switch, AttachSwitch),
     DeviceRow(T::PushButton, AttachPushButton),
     DeviceRow(T::Sensor, AttachSensor),
+    DeviceRow(T::Cannon, detail::AttachCannon),
     DeviceRow(T::Controller, AttachController),
     DeviceRow(T::VK1_A_Jet, AttachJet),
     DeviceRow(T::Suspension, AttachSuspension),
     DeviceRow(T::SuspensionSecondBase, AttachSecondBase),
     DeviceRow(T::Pixel, AttachPixel),
+    DeviceRow(T::FlashLights, detail::AttachFlashLights),
     DeviceRow(T::LogicAnd, AttachGate<LogicType::And>),
     DeviceRow(T::LogicOr, AttachGate<LogicType::Or>),
     DeviceRow(T::LogicXor, AttachGate<LogicType::Xor>),
@@ -287,9 +291,16 @@ constexpr std::array kRows{
     DeviceRow(T::Timer, AttachTimer),
     DeviceRow(T::SimpleModBlock, AttachModBlock),
     DeviceRow(T::WheelModBlock, AttachModBlock),
+    DeviceRow(T::StrobeLights, detail::AttachStrobeLights),
     DeviceRow(T::TV, AttachTV),
     DeviceRow(T::Camera, AttachCamera),
+    DeviceRow(T::Sign, detail::AttachSign),
+    DeviceRow(T::SpeechBlock, detail::AttachSpeechBlock),
     DeviceRow(T::HoverEngine, AttachHoverEngine),
+    DeviceRow(T::Beacon, detail::AttachBeacon),
+    DeviceRow(T::HeadLamp, detail::AttachHeadLamp),
+    DeviceRow(T::PotatoGun, detail::AttachPotatoGun),
+    DeviceRow(T::Shield, detail::AttachShield),
     DeviceRow(T::Mortar, AttachMortar),
 };
 
@@ -306,6 +317,7 @@ std::span<const BlockDevices::Row> BlockDevices::Rows() { return kRows; }
 
 void BlockDevices::RegisterAll() {
     for (const Row& row : kRows) ItemTemplates::SetDeviceFactory(row.type, row.attach);
+    detail::RegisterGadgetTemplates();
 }
 
 void BlockDevices::UnregisterAll() {

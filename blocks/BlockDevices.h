@@ -23,7 +23,8 @@ public:
 
     // Sets the device hook of every row's kind. Calling it again sets the same hooks (and makes the
     // kinds' next Load rebuild their prototypes); it stays valid across Engine::Reset, since the hooks
-    // outlive the template registrations. Call before ItemTemplates::RegisterAll.
+    // outlive the template registrations. Call before ItemTemplates::RegisterAll. It also registers the
+    // shell, potato and explosion templates, which a reset drops: call it again after one.
     static void RegisterAll();
     // Clears the hooks of every row's kind (tests).
     static void UnregisterAll();

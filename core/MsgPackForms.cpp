@@ -1,5 +1,7 @@
 #include "core/MsgPackForms.h"
 
+#include "engine/platform/Utf8.h"
+
 namespace MsgPackForms {
 
 namespace {
@@ -47,7 +49,10 @@ const msgpack::object* Find(const msgpack::object& map, std::string_view key) {
 std::optional<std::string> ReadStr(const msgpack::object& o) {
     if (o.type == msgpack::type::NIL) return std::string();
     if (o.type != msgpack::type::STR || o.via.str.size > kMaxText) return std::nullopt;
-    return std::string(o.via.str.ptr, o.via.str.size);
+    // Peers' texts end up in saves and on screen: only well-formed UTF-8 gets in.
+    const std::string_view text(o.via.str.ptr, o.via.str.size);
+    if (!Utf8::IsValid(text)) return std::nullopt;
+    return std::string(text);
 }
 
 std::optional<float> ReadF32(const msgpack::object& o) {

@@ -54,6 +54,7 @@ inline constexpr size_t kMaxList = 1 << 16;
 
 // The value under `key` of a map object, or null when absent.
 const msgpack::object* Find(const msgpack::object& map, std::string_view key);
+// Nil reads as "", a text longer than kMaxText or not UTF-8 as none.
 std::optional<std::string> ReadStr(const msgpack::object& o);
 std::optional<float> ReadF32(const msgpack::object& o);  // finite numbers only
 std::optional<int64_t> ReadInt(const msgpack::object& o);

@@ -12,6 +12,7 @@
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
 #include "core/RootHooks.h"
+#include "core/tools/GravityTool.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/TransformHack.h"
 #include "core/events/NewRootCreatedEventArgs.h"
@@ -139,13 +140,17 @@ Routine SplitOffRoutine(Ref<Root> self) {
         if (OnlineHooks::SetOwner) OnlineHooks::SetOwner(groupId, owner);
     }
 
-    if (const Rigidbody* oldBody = old->Rigidbody.get(); oldBody && oldBody->isKinematic()) {
+    // A kinematic body need not be held (a kinematic Root of the scene): only the gravity tool's own
+    // bodies hand their split-off pieces to it.
+    GravityTool* gravity = GravityTool::Instance();
+    if (const Rigidbody* oldBody = old->Rigidbody.get();
+        oldBody && oldBody->isKinematic() && gravity && gravity->IsLifted(oldBody)) {
         if (OnlineHooks::Online()) {
             const OnlinePlayRoot* online = old->OnlinePlayRoot.get();
             if (!online || !online->IsMine()) co_return;
         }
-        if (RootHooks::TrackRigidbody && target->Rigidbody) RootHooks::TrackRigidbody(*target->Rigidbody);
-        if (RootHooks::SeparateControl) RootHooks::SeparateControl();
+        if (target->Rigidbody) gravity->TrackRigidbody(*target->Rigidbody);
+        gravity->SeparateControl();
     }
 }
 

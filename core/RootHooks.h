@@ -35,7 +35,4 @@ struct RootHooks {
     static inline std::function<bool(const MultiBlock& item)> HasLinkedDevice;
     // The local player's seat controller leaves its seat (ToggleSeat(false)).
     static inline std::function<void()> LeaveSeat;
-    // The gravity tool: follow a body that a split made from a held Root, and regroup what it holds.
-    static inline std::function<void(Rigidbody&)> TrackRigidbody;
-    static inline std::function<void()> SeparateControl;
 };

@@ -9,6 +9,7 @@
 #include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
+#include "core/tools/GravityTool.h"
 #include "core/RootHooks.h"
 #include "core/bearings/Bearing.h"
 #include "core/components/DriverSeat.h"
@@ -160,8 +161,10 @@ Routine DeleteItemRoutine(Ref<Root> self, Ref<MultiBlock> itemRef, bool notify, 
     done.Fire();
     if (!self || self->Matrix.empty()) co_return;
     co_await WaitForFixedUpdate{};
-    if (Root* r = self.get(); r && r->BearingJointLost && r->Rigidbody && RootHooks::SeparateControl)
-        RootHooks::SeparateControl();
+    // A held machine that lost a bearing joint came apart: the gravity tool keeps its largest piece.
+    GravityTool* gravity = GravityTool::Instance();
+    if (Root* r = self.get(); r && r->BearingJointLost && r->Rigidbody && gravity && gravity->IsLifted(r->Rigidbody.get()))
+        gravity->SeparateControl();
 }
 
 Routine DeleteCellsRoutine(Ref<Root> self, std::vector<Point> cells, std::vector<std::string> guids,

@@ -52,6 +52,8 @@ bool Outside(const std::array<Plane4, 6>& planes, const Bounds& b) {
 
 bool LayerVisible(int cullingMask, const GameObject& go) { return ((unsigned(cullingMask) >> unsigned(go.layer())) & 1u) != 0; }
 
+constexpr int kMaxLocalLights = 16;  // as in the lit shader
+
 bool IsUnlitShader(std::string_view shader) {
     return shader.find("Unlit") != std::string_view::npos || shader.find("Sprites") != std::string_view::npos ||
            shader.find("UI/") != std::string_view::npos || shader.find("Particles") != std::string_view::npos;
@@ -293,6 +295,7 @@ void GlRenderer::DrawCamera(Camera& camera, int vx, int vy, int vw, int vh) {
         glUniform3f(lit_.Uniform("uLightDirection"), 0.0f, -1.0f, 0.0f);
         glUniform4f(lit_.Uniform("uLightColor"), 0.0f, 0.0f, 0.0f, 1.0f);
     }
+    SetLocalLights(eye);
 
     struct Item {
         const GpuMesh* gpu;
@@ -537,4 +540,42 @@ void GlRenderer::DrawTextMeshes(const Camera& camera, const Matrix4x4&) {
         DrawDynamic(vertices, GL_TRIANGLES);
     }
     glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::SetLocalLights(const Vector3& eye) {
+    // The nearest point and spot lights to the eye, up to the shader's limit.
+    std::vector<const Light*> locals;
+    for (const Light* l : RenderRegistry::lights())
+        if ((l->type == LightType::Point || l->type == LightType::Spot) && l->range > 0 && l->intensity > 0) locals.push_back(l);
+    std::sort(locals.begin(), locals.end(), [&](const Light* a, const Light* b) {
+        return (a->transform()->position() - eye).sqrMagnitude() < (b->transform()->position() - eye).sqrMagnitude();
+    });
+    if (locals.size() > kMaxLocalLights) locals.resize(kMaxLocalLights);
+    float position[kMaxLocalLights * 3] = {}, color[kMaxLocalLights * 3] = {}, direction[kMaxLocalLights * 3] = {},
+          shape[kMaxLocalLights * 3] = {};
+    for (size_t i = 0; i < locals.size(); ++i) {
+        const Light& l = *locals[i];
+        const Vector3 p = l.transform()->position();
+        const Vector3 d = l.transform()->forward();
+        const float half = l.spotAngle * 0.5f * Mathf::Deg2Rad;
+        const float outer = l.type == LightType::Spot ? std::cos(half) : -2.0f;
+        const float inner = l.type == LightType::Spot ? std::cos(half * 0.8f) : -2.0f;  // the soft edge
+        const float values[4][3] = {{p.x, p.y, p.z},
+                                    {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity},
+                                    {d.x, d.y, d.z},
+                                    {l.range, outer, inner}};
+        for (int k = 0; k < 3; ++k) {
+            position[i * 3 + k] = values[0][k];
+            color[i * 3 + k] = values[1][k];
+            direction[i * 3 + k] = values[2][k];
+            shape[i * 3 + k] = values[3][k];
+        }
+    }
+    const auto count = static_cast<GLsizei>(locals.size());
+    glUniform1i(lit_.Uniform("uLocalCount"), count);
+    if (count == 0) return;
+    glUniform3fv(lit_.Uniform("uLocalPosition"), count, position);
+    glUniform3fv(lit_.Uniform("uLocalColor"), count, color);
+    glUniform3fv(lit_.Uniform("uLocalDirection"), count, direction);
+    glUniform3fv(lit_.Uniform("uLocalShape"), count, shape);
 }

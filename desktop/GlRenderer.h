@@ -10,6 +10,7 @@
 #include "desktop/gl/ShaderProgram.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/Ref.h"
 
@@ -25,7 +26,8 @@ struct ImFont;
 // flags (the sky is the background colour), then every live mesh renderer on a layer the camera
 // sees and inside its view, one draw per sub-mesh with that slot's material; opaque queues sorted
 // by material, transparent ones (queue >= 3000) blended back to front; then line renderers, text
-// meshes and particles. One directional light (the brightest) plus ambient.
+// meshes and particles. Lit by the brightest directional light, the point and spot lights nearest
+// the eye (up to 16) and ambient.
 // Winding: the engine's front faces run clockwise on screen (its world is left-handed and only
 // the projection flips Z), so GL_CW is the front face.
 class GlRenderer final : public RenderBackend {
@@ -65,6 +67,8 @@ public:
     Color ambient{0.42f, 0.44f, 0.48f, 1.0f};
 
 private:
+    // Point and spot light uniforms of the lit shader (the program must be in use).
+    void SetLocalLights(const Vector3& eye);
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;

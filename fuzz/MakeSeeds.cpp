@@ -1,5 +1,6 @@
 // Writes the starting corpus of every fuzz target into <dir>/<target>/: files made by our own writers
-// (PNG, prefs text, gzip members, STL), plus small JPEG, BMP and TGA pictures of the kinds players load.
+// (PNG, prefs text, gzip members, STL, level and blueprint texts, slot files, peers' records, map scenes),
+// plus small JPEG, BMP and TGA pictures of the kinds players load.
 #include <turbojpeg.h>
 
 #include <cstdint>
@@ -9,7 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "blocks/connections/ConnectionsData.h"
+#include "core/bearings/JointData.h"
+#include "core/records/MultiblockData.h"
 #include "core/util/StringCompressor.h"
+#include "engine/net/INetTransport.h"
+#include "engine/net/NetCodec.h"
+#include "engine/net/NetHub.h"
+#include "engine/net/RealtimeClient.h"
+#include "engine/net/RoomOptions.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/detail/PrefsText.h"
 #include "engine/render/Primitives.h"
@@ -17,6 +26,7 @@
 #include "export/ExportMesh.h"
 #include "export/ExportOptions.h"
 #include "export/StlExporter.h"
+#include "saves/SaveJson.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +117,98 @@ std::vector<uint8_t> Stl(const std::shared_ptr<Mesh>& mesh) {
     return {s.begin(), s.end()};
 }
 
+// A level with one of each kind of record the reader walks: devices, a mod block's dictionaries, a
+// jointed dynamic Root with a bearing.
+LevelSave Level() {
+    LevelSave save;
+    save.Version = LevelSave::kVersion;
+    save.MapName = "BigWorld";
+    save.PlayerPosition = {-5.397392f, 0.08f, 20.155f};
+    save.PlayerRotation = {0, 0.70710677f, 0, 0.70710677f};
+    save.DriverSeatGUID = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    save.QuickAccess = {33, 0, 1, 2, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    RootSave ground;
+    MultiblockSave gate;
+    gate.GUID = "11111111-2222-4333-8444-555555555555";
+    gate.ItemType = ItemType::Timer;
+    gate.Timer = TimerSave{true, {true, false, true}, 3};
+    gate.Connection = ConnectionSave{ItemType::Timer, "22222222-2222-4333-8444-555555555555", {"3"}, 1};
+    gate.Colors = {{1, 0.5f, 0, 1}};
+    gate.Sign = SignSave{"Zo\xC3\xAB \"sign\"\n", {1, 1, 1, 1}, {0, 0, 0, 1}};
+    ground.Multiblocks = {gate};
+    save.GroundRoot = ground;
+    RootSave dynamic;
+    dynamic.GUID = "b5f6e7d8-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
+    dynamic.Mass = 20;
+    MultiblockSave mod;
+    mod.ItemType = ItemType::SimpleModBlock;
+    SimpleModBlockSave modSave;
+    modSave.modname = "Lamp";
+    modSave.dataInt = SaveDictionary<int32_t>{{"count", 3}};
+    modSave.dataVector3 = SaveDictionary<Vector3>{{"dir", Vector3(0, -5.421011E-20f, 1E+07f)}};
+    mod.SimpleModBlock = modSave;
+    dynamic.Multiblocks = {mod};
+    BearingSave bearing;
+    bearing.Side = 5;
+    bearing.Connection = ConnectionSave{ItemType::Bearing, "33333333-2222-4333-8444-555555555555", {}, 0};
+    dynamic.Bearings = {bearing};
+    JointSave joint;
+    joint.AngularXDrive = {0, 10, 3.40282347E+38f};
+    joint.NewInfo = true;
+    dynamic.Joint = joint;
+    save.DynamicRoots = {dynamic};
+    return save;
+}
+
+// Keeps every frame a real client sends, as the frame fuzzer reads them: a two-byte length, then the bytes.
+class TapTransport final : public INetTransport {
+public:
+    TapTransport(std::unique_ptr<INetTransport> inner, std::vector<uint8_t>& log) : inner_(std::move(inner)), log_(log) {}
+    bool Connect(const std::string& address) override { return inner_->Connect(address); }
+    void Send(const std::vector<uint8_t>& frame, bool reliable) override {
+        if (frame.size() < 65536) {
+            log_.push_back(uint8_t(frame.size() & 0xFF));
+            log_.push_back(uint8_t(frame.size() >> 8));
+            log_.insert(log_.end(), frame.begin(), frame.end());
+        }
+        inner_->Send(frame, reliable);
+    }
+    void Disconnect() override { inner_->Disconnect(); }
+    void Poll(std::vector<TransportEvent>& out) override { inner_->Poll(out); }
+
+private:
+    std::unique_ptr<INetTransport> inner_;
+    std::vector<uint8_t>& log_;
+};
+
+// A host's session: hello, lobby, a room with listed properties and a password, events, and leaving.
+std::vector<uint8_t> HostFrames() {
+    std::vector<uint8_t> log;
+    NetHub hub;
+    RealtimeClient host(std::make_unique<TapTransport>(hub.CreateTransport(), log));
+    host.Connect("hub", "1.0");
+    hub.Pump({&host});
+    host.JoinLobby("L");
+    hub.Pump({&host});
+    RoomOptions options;
+    options.CustomRoomProperties = {{"mapname", NetValue("Island")}, {"op", NetValue(std::int32_t(1))}};
+    options.CustomRoomPropertiesForLobby = {"mapname"};
+    options.Secret = "0123456789abcdef";
+    host.CreateRoom("room", options);
+    hub.Pump({&host});
+    host.RaiseEvent(5, NetValue(NetArray{NetValue("x"), NetValue(Vector3(1, 2, 3))}), {}, SendMode::Reliable);
+    host.SetRoomProperties({{"started", NetValue(true)}});
+    host.SetOpen(false);
+    host.LeaveRoom();
+    hub.Pump({&host});
+    return log;
+}
+
+std::vector<uint8_t> Record(char type, std::vector<uint8_t> bytes) {
+    bytes.insert(bytes.begin(), uint8_t(type));
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,5 +247,60 @@ int main(int argc, char** argv) {
 
     Write(root / "stl" / "cube.stl", Stl(Primitives::Cube({2, 3, 4})));
     Write(root / "stl" / "wedge.stl", Stl(Primitives::Wedge()));
+
+    const LevelSave sample = Level();
+    const std::string levelText = SaveJson::Write(sample);
+    Write(root / "level" / "ours.json", levelText);
+    Write(root / "level" / "empty.json", SaveJson::Write(LevelSave{}));
+    BlueprintSave blueprint;
+    blueprint.DynamicRoots = sample.DynamicRoots;
+    blueprint.Author = "ann";
+    blueprint.Description = "a lamp on a bearing";
+    Write(root / "blueprint" / "ours.json", SaveJson::Write(blueprint));
+    Write(root / "slot" / "ours_5_bms.txt", StringCompressor::CompressMember(levelText));
+    Write(root / "slot" / "padded_5_bms.txt", StringCompressor::Compress(levelText));
+    for (const char* name : {"garage", "a_b", "Zo\xC3\xAB", "05-12-2026--18-30", ".hidden"})
+        Write(root / "slot_name" / (std::string("name-") + std::to_string(name[0])), std::string(name));
+    Write(root / "slot_name" / "longest", std::string(221, 'n'));
+
+    Write(root / "net_frame" / "host-session", HostFrames());
+    Write(root / "net_content" / "int.bin", NetCodec::Encode(NetValue(std::int32_t(-7))));
+    Write(root / "net_content" / "text.bin", NetCodec::Encode(NetValue("Bj\xC3\xB6rn")));
+    Write(root / "net_content" / "mixed.bin",
+          NetCodec::Encode(NetValue(NetArray{NetValue(true), NetValue(2.5f), NetValue(Vector3(1, 2, 3)),
+                                             NetValue(NetStringArray{}), NetValue(NetMap{{"k", NetValue(1.0)}})})));
+
+    MultiblockData item;
+    item.Guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    item.ItemType = ItemType::Engine;
+    item.ConnectionGuids = {"11111111-2222-3333-4444-555555555555"};
+    item.modname = "Lamp";
+    item.Colors = {{1, 0.5f, 0, 1}};
+    BearingData bearingData;
+    bearingData.Side = BlockSide::Forward;
+    bearingData.Guid = "aaaaaaaa-2222-3333-4444-555555555555";
+    item.Bearings = {bearingData};
+    item.Extra = "{\"Power\":100}";
+    item.Decorations = {DecorationData{}};
+    Write(root / "records" / "item.M", Record('M', MultiblockData::Serialize(item)));
+    JointData jointData;
+    jointData.ConnectedRigidbodyRootGuid = "b5f6e7d8-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
+    jointData.Type = 0;
+    jointData.MultiblockGuid = item.Guid;
+    jointData.BlockIndex = 0;
+    jointData.Side = BlockSide::Up;
+    Write(root / "records" / "joint.J", Record('J', JointData::Serialize(jointData)));
+    ConnectionsData links;
+    links.Data = {{"a", {"b", "c"}}, {"b", {}}};
+    Write(root / "records" / "links.C", Record('C', ConnectionsData::Serialize(links)));
+
+    Write(root / "map_scene" / "scene.json", std::string(R"({"Name": "Canyon", "GroundPosition": {"x": 0, "y": -2, "z": 0},
+ "Ground": [{"Name": "Floor", "Center": {"x": 0, "y": -0.5, "z": 0}, "Size": {"x": 200, "y": 1, "z": 200}},
+            {"Name": "Ramp", "Center": {"x": 10, "y": 1, "z": 5}, "Size": {"x": 4, "y": 1, "z": 12},
+             "Rotation": {"x": -0.1, "y": 0, "z": 0, "w": 0.995}}],
+ "SpawnPosition": {"x": 0, "y": 1, "z": -5}, "SpawnRotation": {"x": 0, "y": 0.7071, "z": 0, "w": 0.7071},
+ "SunEuler": {"x": 50, "y": -30, "z": 0}, "SunColor": {"r": 1, "g": 0.9, "b": 0.8, "a": 1}, "SunIntensity": 1.2,
+ "SkyColor": {"r": 0.5, "g": 0.7, "b": 0.95, "a": 1}, "GroundColor": {"r": 0.36, "g": 0.52, "b": 0.3, "a": 1}})"));
+    Write(root / "map_scene" / "empty.json", std::string("{}"));
     return 0;
 }

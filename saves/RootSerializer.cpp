@@ -112,10 +112,8 @@ MultiblockSave RootSerializer::SaveMultiblockBase(MultiBlock& item) {
         save.ItemType = decoration->ItemType;
         save.LocalPosition = decoration->transform()->localPosition();
         save.LocalRotation = decoration->transform()->localRotation();
-        if (const Paintable* paintable = decoration->Paintable.get()) {
-            for (const Ref<Renderer>& renderer : paintable->Renderers)
-                save.Colors.push_back(MaterialColor(renderer.get(), kSecondary));
-        }
+        for (const Ref<Renderer>& renderer : decoration->ColourRenderers())
+            save.Colors.push_back(MaterialColor(renderer.get(), kSecondary));
         record.Decorations.push_back(std::move(save));
     }
     return record;

@@ -3,11 +3,19 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "blocks/controller/Controller.h"
+#include "blocks/logic/Timer.h"
+#include "engine/platform/Utf8.h"
+#include "saves/detail/BoundedJsonReader.h"
 #include "saves/detail/JsonTextWriter.h"
 #include "saves/detail/SaveFields.h"
 
@@ -185,9 +193,9 @@ struct Reader {
     }
     static void Value(const json& j, Point& p) {
         Members(j, [&] {
-            for (auto [name, field] : {std::pair{"X", &p.X}, std::pair{"Y", &p.Y}, std::pair{"Z", &p.Z}}) {
-                auto it = j.find(name);
-                if (it != j.end()) Member(std::string(".") + name, [&] { Value(*it, *field); });
+            for (const auto& axis : {std::pair{"X", &p.X}, std::pair{"Y", &p.Y}, std::pair{"Z", &p.Z}}) {
+                auto it = j.find(axis.first);
+                if (it != j.end()) Member(std::string(".") + axis.first, [&] { Value(*it, *axis.second); });
             }
         });
     }
@@ -261,24 +269,139 @@ struct Reader {
     };
 };
 
+// ---- what reading keeps -------------------------------------------------------------------------------
+// The same walk as the reader, as shapes for the bounded parse: the members each record reads and how
+// many elements each array keeps, so nothing else of a hostile file is ever held in memory.
+
+using detail::JsonShape;
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsDictionary : std::false_type {};
+template <class V>
+struct IsDictionary<SaveDictionary<V>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+// Arrays the game keeps to a fixed length; every other array keeps up to kMaxElements.
+constexpr size_t kMaxElements = size_t(1) << 17;
+template <class R>
+size_t ElementLimit(std::string_view member) {
+    if constexpr (std::is_same_v<R, LevelSave>) {
+        if (member == "QuickAccess") return LevelSave::kQuickAccessSlots;
+    } else if constexpr (std::is_same_v<R, ControllerSave>) {
+        if (member == "Bearings") return Controller::kMaxBearings;
+    } else if constexpr (std::is_same_v<R, TimerSave>) {
+        if (member == "Buffer") return static_cast<size_t>(Timer::kMaxBufferSize);
+    }
+    return kMaxElements;
+}
+
+const JsonShape kScalarShape{};
+
+JsonShape Floats(std::initializer_list<std::string_view> names) {
+    JsonShape shape;
+    shape.kind = JsonShape::Kind::Object;
+    for (std::string_view name : names) shape.members.emplace_back(name, &kScalarShape);
+    return shape;
+}
+
+template <class T>
+const JsonShape& ShapeOf(size_t limit = kMaxElements);
+
+template <class T>
+const JsonShape& ArrayOf(const JsonShape& element, size_t limit) {
+    // One shape per element type and limit.
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<JsonShape>> made;
+    std::lock_guard lock(mutex);
+    for (const auto& s : made)
+        if (s->maxElements == limit) return *s;
+    made.push_back(std::make_unique<JsonShape>(JsonShape{JsonShape::Kind::Array, {}, &element, limit, 0}));
+    return *made.back();
+}
+
+template <class R>
+const JsonShape& RecordShape() {
+    static const JsonShape shape = [] {
+        JsonShape s;
+        s.kind = JsonShape::Kind::Object;
+        s.recordBytes = sizeof(R);
+        auto visit = [&s]<class T>(const char* name, const T&) {
+            s.members.emplace_back(name, &ShapeOf<T>(ElementLimit<R>(name)));
+        };
+        R probe{};
+        detail::VisitFields(visit, probe);
+        return s;
+    }();
+    return shape;
+}
+
+template <class T>
+const JsonShape& ShapeOf(size_t limit) {
+    if constexpr (IsOptional<T>::value) {
+        return ShapeOf<typename T::value_type>(limit);
+    } else if constexpr (IsDictionary<T>::value) {
+        using V = typename T::value_type::second_type;
+        static const JsonShape entry{JsonShape::Kind::Object, {{"Key", &kScalarShape}, {"Value", &ShapeOf<V>()}}, nullptr, 0, 0};
+        return ArrayOf<T>(entry, limit);
+    } else if constexpr (IsVector<T>::value) {
+        return ArrayOf<T>(ShapeOf<typename T::value_type>(), limit);
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        static const JsonShape shape = Floats({"x", "y", "z"});
+        return shape;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        static const JsonShape shape = Floats({"x", "y", "z", "w"});
+        return shape;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        static const JsonShape shape = Floats({"r", "g", "b", "a"});
+        return shape;
+    } else if constexpr (std::is_same_v<T, Point>) {
+        static const JsonShape shape = Floats({"X", "Y", "Z"});
+        return shape;
+    } else if constexpr (Record<T>) {
+        return RecordShape<T>();
+    } else {
+        return kScalarShape;
+    }
+}
+
 template <class R>
 SaveReadResult<R> ReadRecord(std::string_view text) {
     // A leading byte-order mark is no part of the JSON.
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return SaveReadResult<R>::Fail("the text is not valid JSON");
-    if (!doc.is_object()) return SaveReadResult<R>::Fail("the text is not a JSON object");
-    R record;
+    if (text.size() > SaveJson::kMaxTextBytes)
+        return SaveReadResult<R>::Fail("the text is larger than " + std::to_string(SaveJson::kMaxTextBytes >> 20) +
+                                       " MB");
+    // Anything thrown while reading (running out of memory too) is this reader's failure, never the caller's.
     try {
-        Reader::Value(doc, record);
+        // Older writers copied broken UTF-8 through; such a save reads with U+FFFD in its place.
+        std::string repaired;
+        if (!Utf8::IsValid(text)) text = repaired = Utf8::Repaired(text);
+        detail::BoundedDocument parsed;
+        std::string error;
+        if (!detail::ParseBounded(text, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error))
+            return SaveReadResult<R>::Fail(error);
+        if (!parsed.doc.is_object()) return SaveReadResult<R>::Fail("the text is not a JSON object");
+        R record;
+        Reader::Value(parsed.doc, record);
+        return SaveReadResult<R>::Ok(std::move(record));
     } catch (const ReadError& e) {
         std::string where = e.what();
         if (!where.empty() && where[0] == '.') where.erase(0, 1);
         return SaveReadResult<R>::Fail(where);
+    } catch (const std::bad_alloc&) {
+        return SaveReadResult<R>::Fail("out of memory while reading the save");
     } catch (const std::exception& e) {
         return SaveReadResult<R>::Fail(e.what());
+    } catch (...) {
+        return SaveReadResult<R>::Fail("the save cannot be read");
     }
-    return SaveReadResult<R>::Ok(std::move(record));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@
 // the record's defaults; a value of the wrong JSON type fails the whole read with its member path.
 class SaveJson {
 public:
+    // The largest text a read takes (the largest real levels are near 11 MB), and the memory a read may
+    // spend on it before it is refused.
+    static constexpr size_t kMaxTextBytes = size_t(64) << 20;
+    static constexpr size_t kMaxReadBytes = size_t(256) << 20;
+
     static std::string Write(const LevelSave& save);
     static std::string Write(const BlueprintSave& save);
     static std::string Write(const RootSave& save);

@@ -25,7 +25,7 @@
 
 namespace {
 
-enum Outcome : int { kPending = 0, kWritten = 1, kFailed = 2 };
+enum Outcome : int { kPending = 0, kWritten = 1, kFailed = 2, kRefused = 3 };
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -49,6 +49,8 @@ detail::SaveWriteWorker& Worker() {
 
 }  // namespace
 
+
+SaveManager::SaveManager() { SaveSlotFiles::RemoveStaleTemporaries(); }
 
 // ---- files ---------------------------------------------------------------------------------------------
 
@@ -85,6 +87,16 @@ std::string SaveManager::Format(std::string_view key, std::initializer_list<std:
 }
 
 // ---- writing -------------------------------------------------------------------------------------------
+
+bool SaveManager::SetSaveName(std::string name) {
+    const std::string problem = SaveSlotFiles::SlotNameProblem(name, kVersion);
+    if (!problem.empty()) {
+        ReportError(problem);
+        return false;
+    }
+    SaveName = std::move(name);
+    return true;
+}
 
 bool SaveManager::CanSave() const {
     if (const Root* ground = GroundRoot.get(); ground && ground->IsBusy()) return false;
@@ -162,8 +174,10 @@ void SaveManager::WriteLevelSave(LevelSave save) {
     auto outcome = std::make_shared<std::atomic<int>>(kPending);
     WriteFinished = false;
     if (!path || !plainPath) {
-        Debug::LogError("cannot save: the slot name \"" + SaveName + "\" is not a file name");
-        outcome->store(kFailed);
+        const std::string problem = SaveSlotFiles::SlotNameProblem(SaveName, kVersion);
+        Debug::LogError("cannot save: the slot name \"" + SaveName + "\" is not a file name: " + problem);
+        ReportError(problem);
+        outcome->store(kRefused);
     } else {
         ++writesInFlight_;
         Worker().Submit([this, save = std::move(save), path = *path, plainPath = *plainPath, outcome]() {
@@ -229,6 +243,7 @@ Routine SaveManager::SaveWatchRoutine(std::shared_ptr<std::atomic<int>> outcome)
             ReportError(kCompressFailedMessage);
             break;
         }
+        if (state == kRefused) break;  // the name's problem is already reported
         elapsed = NowMs() - start;
         co_await WaitForNextFrame{};
     }

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/records/BlueprintSave.h"
 #include "core/records/LevelSave.h"
+#include "engine/math/Color32.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "saves/DriverSeatState.h"
@@ -18,7 +20,9 @@
 
 class Behaviour;
 class IHttp;
+class Rigidbody;
 class Root;
+class Texture2D;
 class Transform;
 
 // The one save and load service of the app: writes the running level into its slot file, lists, reads
@@ -44,7 +48,7 @@ public:
     std::string CurrentMapName;           // WorldId name of the current world
     std::string CurrentCustomMapId;       // "" for built-in worlds
     std::string CurrentCustomMapName;
-    std::string SaveName;                 // the current slot
+    std::string SaveName;                 // the current slot; a name players give goes through SetSaveName
     // The quick-access slots' integer array (inventory positions, -1 empty); set by the build scene.
     std::function<std::vector<int32_t>()> QuickAccessSlots;
     // Whether and where the player is seated; set by the build scene.
@@ -82,6 +86,9 @@ public:
     static std::vector<std::string> ListSaveNames();
 
     // ---- saving ------------------------------------------------------------------------------------
+    // Makes `name` the current slot; a name that cannot be a slot file is refused with "NewErrorMessage"
+    // saying why, and the current slot stays.
+    bool SetSaveName(std::string name);
     // False while a Root is busy (splitting, deleting) or the ground Root is.
     bool CanSave() const;
     // The whole level save into slot SaveName; run it on the EventBus component. The time scale is 0
@@ -122,11 +129,39 @@ public:
     // Runs AfterSaveAction once with the outcome and clears it.
     void RunAfterSaveAction(bool saved);
 
+    // ---- blueprints --------------------------------------------------------------------------------
+    static constexpr std::string_view kBlueprintSuffix = "_blueprint.png";
+    using BodyAndTransform = std::pair<Ref<Rigidbody>, Ref<Transform>>;
+    // persistent data folder + "/blueprints".
+    static std::string BlueprintsFolder();
+    // Why a blueprint name cannot be used (SaveSlotFiles::NameProblem, as players see it); empty when
+    // it can.
+    static std::string BlueprintNameProblem(std::string_view name);
+    // The picture of a blueprint; none for a name with a problem (one that would leave the folder).
+    [[nodiscard]] static std::optional<std::string> GetBlueprintPath(std::string_view name);
+    // Serializes the Roots of the pairs with the point of view's pose, compresses the text and asks
+    // the scene's BlueprintScreenshotRecorder for the picture ("CaptureScreenshotOfBlueprint"). Run it
+    // on the EventBus component. Neither runs nor clears AfterSaveAction.
+    Routine SaveBlueprint(std::string name, std::string author, std::string description,
+                          std::vector<BodyAndTransform> bodies, Ref<Transform> pointOfView);
+    // Pictures of the blueprints folder, newest last write first.
+    static std::vector<std::string> ListBlueprintFiles();
+    // The blueprint a picture holds; none (the reason logged) for a missing file, a picture that is
+    // not 8-bit RGBA, a count that does not fit the picture, or bytes that do not inflate or parse.
+    static std::optional<BlueprintSave> ReadBlueprintFromImage(const std::string& path);
+    // None when the file does not exist or does not decode.
+    static std::shared_ptr<Texture2D> LoadPicture(const std::string& path);
+    // Parses a blueprint and dispatches "LoadBlueprint" (loading panel shown, not frozen); false when
+    // the text is not a blueprint.
+    static bool LoadBlueprintFromJson(std::string_view text);
+    static uint8_t ByteFromPixel(Color32 pixel);
+
     SaveManager(const SaveManager&) = delete;
     SaveManager& operator=(const SaveManager&) = delete;
 
 private:
-    SaveManager() = default;
+    // Removes the temporaries earlier runs left behind when they were stopped in the middle of a save.
+    SaveManager();
     Routine SaveWatchRoutine(std::shared_ptr<std::atomic<int>> outcome);
     std::string Format(std::string_view key, std::initializer_list<std::string> args) const;
     bool ContinueMapLoad(int world, Behaviour* host, bool loadAfterScene);

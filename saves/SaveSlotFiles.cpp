@@ -1,12 +1,18 @@
 #include "saves/SaveSlotFiles.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "core/util/StringCompressor.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
+#include "saves/SaveJson.h"
 
 namespace {
 
@@ -17,11 +23,11 @@ std::string FileName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string Ending(int32_t version, std::string_view suffix) { return "_" + std::to_string(version) + std::string(suffix); }
+
 std::optional<std::string> SlotPath(std::string_view name, int32_t version, std::string_view suffix) {
-    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..")
-        return std::nullopt;
-    const std::string fileName = std::string(name) + "_" + std::to_string(version) + std::string(suffix);
-    auto joined = Files::SafeJoin(Application::persistentDataPath(), fileName);
+    if (!SaveSlotFiles::NameProblem(name, Ending(version, suffix)).empty()) return std::nullopt;
+    auto joined = Files::SafeJoin(Application::persistentDataPath(), std::string(name) + Ending(version, suffix));
     if (!joined) return std::nullopt;
     return joined->string();
 }
@@ -50,6 +56,26 @@ std::vector<FileEntry> SlotEntries() {
 }
 
 }  // namespace
+
+std::string SaveSlotFiles::NameProblem(std::string_view name, std::string_view fileEnding) {
+    if (name.empty() || name == "." || name == "..") return "The name is empty.";
+    if (name.find_first_of("/\\") != std::string_view::npos ||
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return "The name cannot hold a slash, a backslash or a control character.";
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return "The name cannot start with a drive letter and a colon.";
+    const size_t limit = Files::kMaxAtomicFileNameBytes - std::min(fileEnding.size(), Files::kMaxAtomicFileNameBytes);
+    if (name.size() > limit)
+        return "The name is too long: at most " + std::to_string(limit) + " bytes, this one has " +
+               std::to_string(name.size()) + ".";
+    if (!Files::SafeJoin(".", std::string(name) + std::string(fileEnding))) return "The name cannot be a file name.";
+    return {};
+}
+
+std::string SaveSlotFiles::SlotNameProblem(std::string_view saveName, int32_t version) {
+    // Both files of a slot must fit; the endings are of the same length.
+    return NameProblem(saveName, Ending(version, kCompressedSuffix));
+}
 
 std::optional<std::string> SaveSlotFiles::GetSavePath(std::string_view saveName, int32_t version) {
     return SlotPath(saveName, version, kCompressedSuffix);
@@ -91,7 +117,8 @@ std::vector<std::string> SaveSlotFiles::ListSaveNames() {
 
 SaveSlotFiles::Text SaveSlotFiles::Decompress(const uint8_t* data, size_t size) {
     if (size == 0) return {Status::Failed, {}, "not a gzip member"};  // a slot is never empty
-    auto inflated = StringCompressor::DecompressBytes(data, size);
+    // No level is larger than the save reader takes, so inflating stops there.
+    auto inflated = StringCompressor::DecompressBytes(data, size, SaveJson::kMaxTextBytes);
     if (!inflated.ok) return {Status::Failed, {}, inflated.error};
     return {Status::Ok, std::move(inflated.text), {}};
 }
@@ -112,6 +139,27 @@ SaveSlotFiles::Text SaveSlotFiles::ReadPlain(const std::string& path) {
     auto text = Files::ReadAllText(path, &error);  // drops a leading byte-order mark
     if (!text) return {Status::Failed, {}, error};
     return {Status::Ok, std::move(*text), {}};
+}
+
+int SaveSlotFiles::RemoveStaleTemporaries() {
+    const std::string folder = Application::persistentDataPath();
+    std::string error;
+    auto entries = Files::List(folder, &error);
+    if (!entries) return 0;
+    int removed = 0;
+    for (const FileEntry& e : *entries) {
+        if (e.isDirectory) continue;
+        const auto temporary = Files::ParseAtomicTemporary(e.name);
+        if (!temporary || !IsSlotFileName(temporary->target)) continue;
+        // A running process other than this one may be writing it right now.
+        const pid_t writer = static_cast<pid_t>(temporary->processId);
+        const bool running = writer != ::getpid() && (::kill(writer, 0) == 0 || errno == EPERM);
+        if (running) continue;
+        if (Files::Delete(e.path, &error)) ++removed;
+        else Debug::LogWarning(error);
+    }
+    if (removed > 0) Debug::Log("removed " + std::to_string(removed) + " unfinished save files");
+    return removed;
 }
 
 bool SaveSlotFiles::WriteCompressed(const std::string& path, std::string_view text, std::string* error) {

@@ -13,8 +13,14 @@ public:
     static constexpr std::string_view kCompressedSuffix = "_bms.txt";
     static constexpr std::string_view kPlainSuffix = "_sss.txt";
 
-    // Full path of a slot; none when the name could leave the data folder or name another folder
-    // (empty, a separator, "..", control characters): slot names come from players and downloads.
+    // Why `name` + `fileEnding` cannot be a file of the data folder that is written through a temporary
+    // (empty, a separator, "..", control characters, longer than the temporary's name allows), as the
+    // message players see; empty when it can. Slot, blueprint and map names all follow it.
+    static std::string NameProblem(std::string_view name, std::string_view fileEnding);
+    // The same for a slot of `version`.
+    static std::string SlotNameProblem(std::string_view saveName, int32_t version);
+
+    // Full path of a slot; none for a name with a NameProblem: slot names come from players and downloads.
     [[nodiscard]] static std::optional<std::string> GetSavePath(std::string_view saveName, int32_t version);
     [[nodiscard]] static std::optional<std::string> GetPlainSavePath(std::string_view saveName, int32_t version);
     // The file name less its last 10 characters ("_5_bms.txt"): "a_b_5_bms.txt" gives "a_b".
@@ -40,6 +46,10 @@ public:
     [[nodiscard]] static Text Decompress(const uint8_t* data, size_t size);
     // Plain UTF-8 text; a leading byte-order mark is skipped.
     [[nodiscard]] static Text ReadPlain(const std::string& path);
+
+    // Removes the temporaries that interrupted slot writes left in the data folder (those of processes
+    // no longer running, or of an earlier process with this one's id); returns how many went.
+    static int RemoveStaleTemporaries();
 
     // Replaces the file with the gzip of `text` in one step (temporary file, flush, rename): a failure
     // leaves the previous file as it was. False and `error` on failure.

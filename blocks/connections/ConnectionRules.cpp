@@ -538,7 +538,7 @@ LineRenderer* ConnectionRules::Link(Connection& from, Connection& to, const Colo
     if (auto m = line->material()) m->SetColor(color);
     if (auto* init = lineObject->GetComponent<LineRendererInit>()) {
         init->Color = color;
-        init->IsInitialized = true;
+        init->Inited = true;
     }
     if (line->positionCount() < 2) line->SetPositionCount(2);
     line->SetPosition(0, from.transform()->position());

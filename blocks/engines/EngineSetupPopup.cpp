@@ -5,19 +5,11 @@
 #include "core/EventBus.h"
 #include "core/events/EngineSettingsArgs.h"
 #include "engine/math/FloatText.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-void EngineSetupPopup::OnEnable() {
-    if (::Slider* s = Slider.get()) sliderSub_ = s->onValueChanged.Subscribe([this](float) { OnSliderValueChanged(); });
-}
-
-void EngineSetupPopup::OnDisable() { sliderSub_.Reset(); }
-
 void EngineSetupPopup::ShowPopup(GasEngine& engine) {
-    gameObject()->SetActive(true);
-    if (GameObject* back = DarkBack.get()) back->SetActive(true);
+    Open();
     Engine = &engine;
     if (::Slider* s = Slider.get()) {
         s->SetValueWithoutNotify(engine.MaxSpeed());
@@ -35,13 +27,4 @@ void EngineSetupPopup::OnSliderValueChanged() {
     args.MultiblockGuid = detail::ItemGuidText(*engine);
     args.Speed = static_cast<int32_t>(engine->MaxSpeed());
     EventBus::DispatchEvent("GasEngineSettingsUpdate", args);
-}
-
-void EngineSetupPopup::Close() {
-    if (GameObject* back = DarkBack.get()) back->SetActive(false);
-    gameObject()->SetActive(false);
-}
-
-void EngineSetupPopup::Update() {
-    if (detail::SliderPopupKeys(Slider.get())) Close();
 }

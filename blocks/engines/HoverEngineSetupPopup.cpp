@@ -5,19 +5,11 @@
 #include "core/EventBus.h"
 #include "core/events/HoverSettingEventArgs.h"
 #include "engine/math/FloatText.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-void HoverEngineSetupPopup::OnEnable() {
-    if (::Slider* s = Slider.get()) sliderSub_ = s->onValueChanged.Subscribe([this](float) { OnSliderValueChanged(); });
-}
-
-void HoverEngineSetupPopup::OnDisable() { sliderSub_.Reset(); }
-
 void HoverEngineSetupPopup::ShowPopup(::HoverEngine& engine) {
-    gameObject()->SetActive(true);
-    if (GameObject* back = DarkBack.get()) back->SetActive(true);
+    Open();
     HoverEngine = &engine;
     if (::Slider* s = Slider.get()) {
         s->SetValueWithoutNotify(engine.HoverLevel() * 2.0f);
@@ -35,13 +27,4 @@ void HoverEngineSetupPopup::OnSliderValueChanged() {
     args.MultiblockGuid = detail::ItemGuidText(*engine);
     args.HoverLevel = engine->HoverLevel();
     EventBus::DispatchEvent("HoverSettingsUpdate", args);
-}
-
-void HoverEngineSetupPopup::Close() {
-    if (GameObject* back = DarkBack.get()) back->SetActive(false);
-    gameObject()->SetActive(false);
-}
-
-void HoverEngineSetupPopup::Update() {
-    if (detail::SliderPopupKeys(Slider.get())) Close();
 }

@@ -5,19 +5,11 @@
 #include "core/EventBus.h"
 #include "core/events/ThrusterSettingsEventArgs.h"
 #include "engine/math/FloatText.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-void JetEngineSetupPopup::OnEnable() {
-    if (::Slider* s = Slider.get()) sliderSub_ = s->onValueChanged.Subscribe([this](float) { OnSliderValueChanged(); });
-}
-
-void JetEngineSetupPopup::OnDisable() { sliderSub_.Reset(); }
-
 void JetEngineSetupPopup::ShowPopup(JetEngine& engine) {
-    gameObject()->SetActive(true);
-    if (GameObject* back = DarkBack.get()) back->SetActive(true);
+    Open();
     Engine = &engine;
     if (::Slider* s = Slider.get()) {
         s->SetValueWithoutNotify(engine.MaxForce());
@@ -35,13 +27,4 @@ void JetEngineSetupPopup::OnSliderValueChanged() {
     args.MultiblockGuid = detail::ItemGuidText(*engine);
     args.Power = static_cast<int32_t>(engine->MaxForce());
     EventBus::DispatchEvent("ThrusterSettingsUpdate", args);
-}
-
-void JetEngineSetupPopup::Close() {
-    if (GameObject* back = DarkBack.get()) back->SetActive(false);
-    gameObject()->SetActive(false);
-}
-
-void JetEngineSetupPopup::Update() {
-    if (detail::SliderPopupKeys(Slider.get())) Close();
 }

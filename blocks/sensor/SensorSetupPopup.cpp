@@ -8,25 +8,17 @@
 #include "core/EventBus.h"
 #include "core/events/SensorSettingsUpdateArgs.h"
 #include "engine/math/FloatText.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-void SensorSetupPopup::OnEnable() {
-    if (::Slider* s = Slider.get()) sliderSub_ = s->onValueChanged.Subscribe([this](float) { OnSliderValueChanged(); });
-}
-
-void SensorSetupPopup::OnDisable() { sliderSub_.Reset(); }
-
 void SensorSetupPopup::ShowPopup(::Sensor& sensor) {
-    gameObject()->SetActive(true);
+    Open();
     Sensor = &sensor;
     if (::Slider* s = Slider.get()) {
         s->SetValueWithoutNotify(static_cast<float>(sensor.RayLength));
         if (Text* text = DistanceValueText.get()) text->SetText(FloatText::General(s->value()));
     }
     if (Text* mode = ModeValueText.get()) mode->SetText(sensor.SwitchMode ? "SWITCH" : "BUTTON");
-    if (GameObject* back = DarkBack.get()) back->SetActive(true);
 }
 
 void SensorSetupPopup::OnSliderValueChanged() {
@@ -55,13 +47,4 @@ void SensorSetupPopup::RaiseUpdate() const {
     args.SwitchMode = sensor->SwitchMode;
     args.MultiblockGuid = detail::ItemGuidText(*sensor);
     EventBus::DispatchEvent("SensorSettingsUpdate", args);
-}
-
-void SensorSetupPopup::Close() {
-    if (GameObject* back = DarkBack.get()) back->SetActive(false);
-    gameObject()->SetActive(false);
-}
-
-void SensorSetupPopup::Update() {
-    if (detail::SliderPopupKeys(Slider.get())) Close();
 }

@@ -13,6 +13,7 @@
 #include "core/OnlineHooks.h"
 #include "core/SerializableGuid.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "core/tools/GravityTool.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/NamedValueEventArgs.h"
 #include "core/events/NewRootCreatedEventArgs.h"
@@ -190,13 +191,19 @@ void Suspension::Initialize(std::string_view rootGuid, int32_t onlineRootId, std
         root->RelativeRotation = object->transform()->rotation();
     }
 
-    // Until the gravity tool takes lifted bodies over, the new body follows the carrying one.
-    bool kinematic = false;
-    if (carryingBody) kinematic = carryingBody->isKinematic();
-    else if (OnlineHooks::Online())
-        kinematic = !Send || owner != *OnlineHooks::LocalActorNumber();
-    body->SetIsKinematic(kinematic);
-    LogKinematic(kinematic);
+    // A suspension placed on a held machine is held with it; else the new body follows the carrying one.
+    GravityTool* gravity = GravityTool::Instance();
+    if (carryingBody && carryingBody->isKinematic() && gravity && gravity->IsLifting()) {
+        gravity->TrackRigidbody(*body);
+        LogKinematic(body->isKinematic());
+    } else {
+        bool kinematic = false;
+        if (carryingBody) kinematic = carryingBody->isKinematic();
+        else if (OnlineHooks::Online())
+            kinematic = !Send || owner != *OnlineHooks::LocalActorNumber();
+        body->SetIsKinematic(kinematic);
+        LogKinematic(kinematic);
+    }
 
     if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
         if (OnlineHooks::SetGroup) OnlineHooks::SetGroup(online->Id, groupId);

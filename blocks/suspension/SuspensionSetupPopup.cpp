@@ -5,19 +5,11 @@
 #include "core/EventBus.h"
 #include "core/events/SuspensionSettingsEventArgs.h"
 #include "engine/math/FloatText.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-void SuspensionSetupPopup::OnEnable() {
-    if (::Slider* s = Slider.get()) sliderSub_ = s->onValueChanged.Subscribe([this](float) { OnSliderValueChanged(); });
-}
-
-void SuspensionSetupPopup::OnDisable() { sliderSub_.Reset(); }
-
 void SuspensionSetupPopup::ShowPopup(::Suspension& suspension) {
-    gameObject()->SetActive(true);
-    if (GameObject* back = DarkBack.get()) back->SetActive(true);
+    Open();
     Suspension = &suspension;
     if (::Slider* s = Slider.get()) {
         s->SetValueWithoutNotify(suspension.Stiffness());
@@ -43,13 +35,4 @@ void SuspensionSetupPopup::OnIncreaseClick() {
 
 void SuspensionSetupPopup::OnDescreaseClick() {
     if (::Slider* s = Slider.get()) s->SetValue(s->value() - 1.0f);
-}
-
-void SuspensionSetupPopup::Close() {
-    if (GameObject* back = DarkBack.get()) back->SetActive(false);
-    gameObject()->SetActive(false);
-}
-
-void SuspensionSetupPopup::Update() {
-    if (detail::SliderPopupKeys(Slider.get())) Close();
 }

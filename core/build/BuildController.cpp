@@ -210,6 +210,20 @@ void BuildController::SetupSuspensionClicked() {
     OpenSetup(suspension, SuspensionSetupPopup, "Can't setup until loaded");
 }
 
+// The shield, sign and speech block are found through the item of the collider looked at.
+void BuildController::SetupShieldClicked() { OpenSetupOfItem(BuildDevice::Shield, ShieldSetupPopup); }
+void BuildController::SetupSignClicked() { OpenSetupOfItem(BuildDevice::Sign, SignSetupPopup); }
+void BuildController::SetupSpeechClicked() { OpenSetupOfItem(BuildDevice::SpeechBlock, SpeechSetupPopup); }
+
+void BuildController::OpenSetupOfItem(BuildDevice device, const SetupPopup& popup) {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    GameObject* go = hit.gameObject();
+    const MultiBlockProxy* proxy = go ? go->GetComponent<MultiBlockProxy>() : nullptr;
+    MultiBlock* item = proxy ? proxy->MultiBlock.get() : (go ? go->GetComponent<MultiBlock>() : nullptr);
+    OpenSetup(item ? BuildDeviceHooks::FindOn(item->gameObject(), device) : nullptr, popup, "Can't setup until loaded");
+}
+
 void BuildController::EnterVehicleClicked() {
     RaycastHit hit;
     if (!CastLookAt(hit)) return;
@@ -305,7 +319,7 @@ void BuildController::UpdateSwitchCaption(bool isOn) {
 
 void BuildController::UpdateLookAtButtons() {
     enum class Wanted { None, Engine, Enter, JetEngine, Switch, PushButton, Sensor, Controller, Timer, HoverEngine,
-                        Suspension, Mortar };
+                        Suspension, Mortar, Shield, Sign, Speech };
     Wanted wanted = Wanted::None;
     bool modFlag = false;
     Component* modBlock = nullptr;
@@ -369,6 +383,14 @@ void BuildController::UpdateLookAtButtons() {
             modFlag = true;
             modBlock = mod;
         }
+        // Shield, sign and speech block: through the item of the collider, whichever part was hit.
+        const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>();
+        MultiBlock* item = proxy ? proxy->MultiBlock.get() : go->GetComponent<MultiBlock>();
+        if (wanted == Wanted::None && !modFlag && item) {
+            if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Shield)) wanted = Wanted::Shield;
+            else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::Sign)) wanted = Wanted::Sign;
+            else if (BuildDeviceHooks::FindOn(item->gameObject(), BuildDevice::SpeechBlock)) wanted = Wanted::Speech;
+        }
     }
     SetButton(EngineSetupButton, wanted == Wanted::Engine);
     SetButton(EnterVehicleButton, wanted == Wanted::Enter);
@@ -381,6 +403,9 @@ void BuildController::UpdateLookAtButtons() {
     SetButton(HoverEngineSetupButton, wanted == Wanted::HoverEngine);
     SetButton(SuspensionSetupButton, wanted == Wanted::Suspension);
     SetButton(MortarSetupButton, wanted == Wanted::Mortar);
+    SetButton(ShieldSetupButton, wanted == Wanted::Shield);
+    SetButton(SignSetupButton, wanted == Wanted::Sign);
+    SetButton(SpeechSetupButton, wanted == Wanted::Speech);
     if (wanted == Wanted::Switch) UpdateSwitchCaption(switchOn);
     // Mod buttons: a mod block whose mod is not installed shows the missing-mod notice with its name
     // (or its description when it has one); the script holder's own button comes with the script host.

@@ -132,6 +132,9 @@ public:
     void SetupSensorClicked();
     void SetupHoverEngineClicked();
     void SetupSuspensionClicked();
+    void SetupShieldClicked();
+    void SetupSignClicked();
+    void SetupSpeechClicked();
     void EnterVehicleClicked();
     void ToggleSwitchClicked();
     void PushButtonDown();
@@ -175,6 +178,7 @@ private:
     Component* FindOnColliderOrItem(const RaycastHit& hit, BuildDevice device) const;
     template <class T>
     void OpenSetup(T* device, const SetupPopup& popup, std::string_view message);
+    void OpenSetupOfItem(BuildDevice device, const SetupPopup& popup);
 
     ItemType selectedTool_ = ItemType::WoodBlock;
     bool placeRequested_ = false;

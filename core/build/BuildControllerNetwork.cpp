@@ -1,4 +1,5 @@
 // Build controller: building from the network and from mods.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "core/build/BuildToolHooks.h"
 #include "core/build/ItemRegistrationTable.h"
 #include "core/connections/Connection.h"
+#include "core/tools/DragPlaceTool.h"
 #include "core/events/BearingNetworkArgs.h"
 #include "core/events/BuildFromModEventArgs.h"
+#include "core/events/BuildMultiblockArgs.h"
 #include "core/events/ConnectionEventArgs.h"
 #include "core/events/DecorationEventArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
@@ -105,6 +108,13 @@ MultiBlock* CreateItem(const std::string& path, Transform* parent, const Vector3
     return item;
 }
 
+// The template of a drag tool's frame block, when the kind's tool is one.
+std::optional<std::string> DragPath(const BuildController& controller, ItemType type) {
+    const auto* drag = dynamic_cast<const DragPlaceTool*>(controller.GetTool(type));
+    if (!drag) return std::nullopt;
+    return std::string(ItemRegistrationTable::kItemsFolder) + drag->TemplateName;
+}
+
 std::optional<std::string> PlacementPath(const BuildController& controller, ItemType type) {
     const IBuildTool* tool = controller.GetTool(type);
     if (!tool || !BuildToolHooks::PlacementTemplate) return std::nullopt;
@@ -132,7 +142,8 @@ void BuildController::AddBuildListeners() {
             if (!args) return;
             Transform* frame = args->RootTransform;
             Root* root = frame ? frame->GetComponent<Root>() : nullptr;
-            const auto path = PlacementPath(*this, args->ItemType);
+            auto path = PlacementPath(*this, args->ItemType);
+            if (!path) path = DragPath(*this, args->ItemType);
             if (!path || !root) {
                 Debug::Log("WARNING! nothing was built");
                 return;
@@ -164,7 +175,8 @@ void BuildController::AddBuildListeners() {
             const auto* args = e.As<BuildFromModEventArgs>();
             if (!args) return;
             Root* root = args->Root;
-            const auto path = PlacementPath(*this, args->ItemType);
+            auto path = PlacementPath(*this, args->ItemType);
+            if (!path) path = DragPath(*this, args->ItemType);
             if (!path || !root) {
                 Debug::Log("WARNING! nothing was built");
                 return;
@@ -220,6 +232,54 @@ void BuildController::AddBuildListeners() {
             AssignConnectionGuids(*item, args->ConnectionGuids);
             InitMod(*item, args->ModUuid, args->ModName, args->ModInfo);
             BuildToolHooks::AttachToBearing(*cell, *item, args->Side, false, args->RootGuid, args->OnlineRootId, {}, {});
+        },
+        this));
+    listeners_.push_back(EventBus::AddListener(
+        "OnBuildMultiblocksOnBearingFromNetwork",
+        [this](const EventArgs& e) {
+            const auto* args = e.As<BuildMultiblockArgs>();
+            if (!args) return;
+            MultiBlock* carrier = FindItem(args->BearingMultiblockGuid);
+            const auto path = DragPath(*this, args->ItemType);
+            if (!carrier || !path) return;
+            // Everything a peer's row names is checked before anything is made.
+            Block* cell = CellOf(carrier, args->BlockIndex, args->Side);
+            Root* carrying = cell ? cell->Root.get() : nullptr;
+            const size_t n = args->MultiblockGuids.size();
+            if (!cell || !carrying || n == 0 || args->RelativePositions.size() != n || args->RelativeRotations.size() != n) {
+                Debug::LogWarning("row on bearing from network: no cell " + std::to_string(args->BlockIndex) +
+                                  " or arrays of unequal length, nothing built");
+                return;
+            }
+            std::set<std::string> seen;
+            for (const std::string& guid : args->MultiblockGuids)
+                if (!FreeItemGuid(guid, "row on bearing from network") || !seen.insert(guid).second) return;
+            if (!SerializableGuid::FromString(args->RootGuid)) {
+                Debug::LogWarning("row on bearing from network: bad root guid, nothing built");
+                return;
+            }
+            if (!seen.contains(args->AttachedMultiblockGuid)) {
+                // The row would hang in no Root at all.
+                Debug::Log("multiblockAttachedToBearing null");
+                return;
+            }
+            std::vector<MultiBlock*> items;
+            MultiBlock* attached = nullptr;
+            const Quaternion cellRotation = cell->transform()->rotation();
+            for (size_t i = 0; i < n; ++i) {
+                MultiBlock* item = CreateItem(*path, nullptr, carrying->transform()->TransformPoint(args->RelativePositions[i]),
+                                              args->RelativeRotations[i] * cellRotation, true, [&](MultiBlock& made) {
+                                                  made.GUID = *SerializableGuid::FromString(args->MultiblockGuids[i]);
+                                              });
+                if (!item) continue;
+                items.push_back(item);
+                if (args->MultiblockGuids[i] == args->AttachedMultiblockGuid) attached = item;
+            }
+            if (!attached || !DragPlaceTool::CreateRootWithMultiblocks(*cell, items, attached, args->Side, false,
+                                                                       args->RootGuid, args->OnlineRootId)) {
+                Debug::Log("multiblockAttachedToBearing null");
+                for (MultiBlock* item : items) DestroyImmediate(item->gameObject());
+            }
         },
         this));
     listeners_.push_back(EventBus::AddListener(

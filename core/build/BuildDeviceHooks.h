@@ -21,6 +21,9 @@ enum class BuildDevice {
     HoverEngine,
     Suspension,
     SuspensionSecondBase,
+    Shield,
+    Sign,
+    SpeechBlock,
     Count
 };
 

@@ -25,7 +25,27 @@ uint32_t HashValue(const MaterialSnapshot::Value& v) {
     return static_cast<uint32_t>(TextHash::Of(std::get<std::string>(v)));
 }
 
+// Colours compare channel by channel exactly (the value painted, not a tolerance).
+bool SameValue(const MaterialSnapshot::Value& a, const MaterialSnapshot::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* c = std::get_if<Color>(&a)) {
+        const Color& d = std::get<Color>(b);
+        return FloatBits(c->r) == FloatBits(d.r) && FloatBits(c->g) == FloatBits(d.g) &&
+               FloatBits(c->b) == FloatBits(d.b) && FloatBits(c->a) == FloatBits(d.a);
+    }
+    return a == b;
+}
+
 }  // namespace
+
+bool MaterialSnapshot::operator==(const MaterialSnapshot& other) const {
+    if (hash_ != other.hash_ || kind_ != other.kind_ || properties_.size() != other.properties_.size()) return false;
+    for (size_t i = 0; i < properties_.size(); ++i) {
+        if (properties_[i].first != other.properties_[i].first) return false;
+        if (!SameValue(properties_[i].second, other.properties_[i].second)) return false;
+    }
+    return true;
+}
 
 MaterialSnapshot::MaterialSnapshot(MaterialKind kind, const Material& m) : kind_(kind) {
     if (kind == MaterialKind::Standard) {

@@ -98,6 +98,11 @@ public:
         for (const MarkerSpec& marker : spec_.markers) Ensure(marker.name);
         AddColliders();
         AddPaint();
+        if (decoration_ && decoration_->Paintable) {
+            // The decoration's colour lives on its paintable's renderers.
+            decoration_->PaintableRenderers = decoration_->Paintable->Renderers;
+            decoration_->Paintable->Decoration = decoration_;
+        }
         AddRendererLists();
         AddPoints();
         return root_;

@@ -47,7 +47,32 @@ uniform vec3 uLightDirection;  // the direction the light travels, world space
 uniform vec4 uLightColor;      // rgb * intensity
 uniform vec4 uAmbient;
 uniform vec3 uCameraPosition;
+// Point and spot lights: position, colour (rgb * intensity), range; spots also their direction and
+// the cosines of their outer and inner half angles (a point light has outer cosine -2).
+const int kMaxLocalLights = 16;
+uniform int uLocalCount;
+uniform vec3 uLocalPosition[kMaxLocalLights];
+uniform vec3 uLocalColor[kMaxLocalLights];
+uniform vec3 uLocalDirection[kMaxLocalLights];
+uniform vec3 uLocalShape[kMaxLocalLights];  // range, cos outer, cos inner
 out vec4 fragColor;
+vec3 LocalLight(int i, vec3 n, vec3 v) {
+    vec3 toLight = uLocalPosition[i] - vWorld;
+    float d = length(toLight);
+    float range = uLocalShape[i].x;
+    if (d >= range || d <= 0.0) return vec3(0.0);
+    vec3 l = toLight / d;
+    // Falls to nothing at the range.
+    float t = d / range;
+    float fade = clamp(1.0 - t * t, 0.0, 1.0);
+    fade *= fade;
+    float cone = 1.0;
+    if (uLocalShape[i].y > -1.5) cone = smoothstep(uLocalShape[i].y, uLocalShape[i].z, dot(-l, uLocalDirection[i]));
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
+    return uLocalColor[i] * (diffuse + specular) * fade * cone;
+}
 void main() {
     vec4 tex = texture(uMainTex, vUv);
     vec4 tint = uColor;
@@ -67,6 +92,7 @@ void main() {
         vec3 h = normalize(l + v);
         float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
         rgb = albedo.rgb * (uAmbient.rgb + uLightColor.rgb * diffuse) + uLightColor.rgb * specular;
+        for (int i = 0; i < uLocalCount && i < kMaxLocalLights; ++i) rgb += albedo.rgb * LocalLight(i, n, v);
     }
     vec3 emission = uEmission.rgb;
     if (uHasEmissionMap == 1) emission *= texture(uEmissionMap, vUv).rgb;

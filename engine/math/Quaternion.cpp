@@ -1,5 +1,6 @@
 #include "engine/math/Quaternion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,6 +105,11 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
     const float m = std::sqrt(Dot(q, q));
+    if (std::isinf(m) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)) {
+        // Components near the float limit square to infinity; scaled down first they still give a unit.
+        const float s = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
+        return Normalize({q.x / s, q.y / s, q.z / s, q.w / s});
+    }
     if (m < 1e-6f) return identity;
     return {q.x / m, q.y / m, q.z / m, q.w / m};
 }

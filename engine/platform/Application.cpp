@@ -118,6 +118,19 @@ std::string DataDirFromArgs(int argc, const char* const* argv) {
     return found;
 }
 
+std::string RegionFromLocale(std::string_view locale) {
+    const auto start = locale.find('_');
+    if (start == std::string_view::npos) return {};
+    const std::string_view rest = locale.substr(start + 1);
+    const std::string_view region = rest.substr(0, rest.find_first_of(".@"));
+    if (region.size() != 2 || !std::isalpha(static_cast<unsigned char>(region[0])) ||
+        !std::isalpha(static_cast<unsigned char>(region[1])))
+        return {};
+    std::string out(region);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
 SystemLanguage LanguageFromLocale(std::string_view locale) {
     const std::string text = Lower(locale);
     if (text.empty() || text == "c" || text == "posix" || text.rfind("c.", 0) == 0) return SystemLanguage::English;
@@ -220,6 +233,14 @@ SystemLanguage Application::systemLanguage() {
         if (value != nullptr && *value != '\0') return detail::LanguageFromLocale(value);
     }
     return SystemLanguage::English;
+}
+
+std::string Application::regionCode() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return detail::RegionFromLocale(value);
+    }
+    return {};
 }
 
 std::string Application::systemLanguageName() { return std::string(SystemLanguageName(systemLanguage())); }

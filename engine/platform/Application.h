@@ -30,6 +30,7 @@ public:
     // a language we do not know -> Unknown.
     static SystemLanguage systemLanguage();
     static std::string systemLanguageName();  // "English", "German", ...
+    static std::string regionCode();          // two letters from the locale ("US"), empty if none
     static std::string deviceModel();     // from DMI, else "PC"
     static int systemMemorySize();        // MB, from /proc/meminfo; 0 when unknown
     static std::string version();         // the program's version, "0.1.0"

@@ -191,6 +191,21 @@ bool Files::WriteAllTextAtomic(const Path& path, std::string_view text, TextBom 
     return WriteAtomicParts(path, bom == TextBom::With ? kUtf8Bom : std::string_view(), AsBytes(text), error);
 }
 
+std::optional<Files::AtomicTemporary> Files::ParseAtomicTemporary(std::string_view name) {
+    constexpr std::string_view kTag = ".tmp-";
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.size() <= 10 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (name.size() < 2 || name.front() != '.') return std::nullopt;
+    const size_t dash = name.rfind('-');
+    const size_t tag = name.rfind(kTag);
+    if (tag == std::string_view::npos || tag < 2 || dash == std::string_view::npos || dash <= tag + kTag.size())
+        return std::nullopt;
+    const std::string_view pid = name.substr(tag + kTag.size(), dash - tag - kTag.size());
+    if (!digits(pid) || !digits(name.substr(dash + 1))) return std::nullopt;
+    return AtomicTemporary{std::string(name.substr(1, tag - 1)), std::stol(std::string(pid))};
+}
+
 bool Files::Delete(const Path& path, std::string* error) {
     std::error_code ec;
     fs::remove(path, ec);

@@ -37,6 +37,16 @@ public:
     static bool WriteAtomic(const Path& path, std::string_view data, std::string* error = nullptr);
     static bool WriteAllTextAtomic(const Path& path, std::string_view text, TextBom bom = TextBom::Without,
                                    std::string* error = nullptr);
+    // The temporary of a file name is "." + name + ".tmp-" + process id + "-" + counter, so the longest
+    // name the atomic writes can replace leaves room for 7 digits of process id and 10 of counter.
+    static constexpr std::size_t kMaxFileNameBytes = 255;
+    static constexpr std::size_t kMaxAtomicFileNameBytes = kMaxFileNameBytes - 1 - 5 - 7 - 1 - 10;
+    struct AtomicTemporary {
+        std::string target;  // the file name it was to replace
+        long processId = 0;  // the process that wrote it
+    };
+    // For a file name of exactly that temporary form, what it was for; none for any other name.
+    static std::optional<AtomicTemporary> ParseAtomicTemporary(std::string_view fileName);
 
     // Removes a file or an empty folder; true when nothing is there afterwards.
     static bool Delete(const Path& path, std::string* error = nullptr);

@@ -16,5 +16,14 @@ std::string Encode(const std::vector<char32_t>& codePoints);
 size_t Length(std::string_view text);
 // `text` without its last code point.
 std::string DropLastCodePoint(std::string_view text);
+// No broken, cut-short, overlong or surrogate sequence anywhere in `text`.
+bool IsValid(std::string_view text);
+// `text` with each byte of a broken sequence replaced by U+FFFD.
+std::string Repaired(std::string_view text);
+// Appends `text` as a JSON string literal, the one escape of every JSON writer: quotes; '"', '\\' and
+// control characters escaped (U+0085, U+2028 and U+2029 too with `escapeLineSeparators`, as line-based
+// readers break on them); each byte of a broken sequence written as U+FFFD, so no writer ever makes a
+// text that readers refuse; other UTF-8 as it is.
+void AppendJsonString(std::string& out, std::string_view text, bool escapeLineSeparators);
 
 }  // namespace Utf8

@@ -5,10 +5,17 @@
 #include "blocks/controller/Controller.h"
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/JetEngine.h"
+#include "blocks/guns/Cannon.h"
+#include "blocks/guns/PotatoGun.h"
+#include "blocks/lights/FlashLights.h"
+#include "blocks/lights/Lamps.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/logic/Timer.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "blocks/mortar/Mortar.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/sign/Sign.h"
+#include "blocks/sign/SpeechBlock.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "blocks/tv/Pixel.h"
@@ -250,6 +257,82 @@ DeviceRecordRow InitOnlyRow() {
     return row;
 }
 
+DeviceRecordRow FlashLightsRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const FlashLights* f = DeviceOf<FlashLights>(item)) record.FlashLights = FlashLightsSave{f->Color()};
+    };
+    row.Apply = [](MultiBlock& item, const MultiblockSave& record) {
+        FlashLights* f = DeviceOf<FlashLights>(item);
+        if (f != nullptr && record.FlashLights) f->SetColor(record.FlashLights->Color);
+    };
+    // The saved colour shows on the lights at once, on the body when first switched on.
+    row.Restore = [apply = row.Apply](MultiBlock& item, const MultiblockSave& record, bool) {
+        if (FlashLights* f = DeviceOf<FlashLights>(item)) f->Init();
+        apply(item, record);
+    };
+    return row;
+}
+
+DeviceRecordRow StrobeLightsRow() {
+    DeviceRecordRow row;
+    row.Restore = [](MultiBlock& item, const MultiblockSave&, bool) {
+        for (StrobeLight* s : item.GetComponentsInChildren<StrobeLight>(true)) s->Init();
+    };
+    return row;
+}
+
+DeviceRecordRow SignRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const Sign* s = DeviceOf<Sign>(item)) record.Sign = SignSave{s->Text, s->TextColor, s->BackgroundColor};
+    };
+    row.Restore = [](MultiBlock& item, const MultiblockSave& record, bool) {
+        Sign* s = DeviceOf<Sign>(item);
+        if (s == nullptr) return;
+        if (record.Sign) {
+            s->Text = record.Sign->Text;
+            s->TextColor = record.Sign->TextColor;
+            s->BackgroundColor = record.Sign->BackColor;
+        }
+        s->Init();
+    };
+    return row;
+}
+
+DeviceRecordRow SpeechBlockRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const SpeechBlock* b = DeviceOf<SpeechBlock>(item))
+            record.SpeechBlock = SpeechBlockSave{b->Text, b->BaseFrequency, b->Voice};
+    };
+    row.Restore = [](MultiBlock& item, const MultiblockSave& record, bool) {
+        SpeechBlock* b = DeviceOf<SpeechBlock>(item);
+        if (b == nullptr) return;
+        b->Init();
+        if (!record.SpeechBlock) return;
+        b->Text = record.SpeechBlock->Text;
+        b->BaseFrequency = record.SpeechBlock->BaseFrequency;
+        b->Voice = record.SpeechBlock->Voice;
+        b->Apply();
+    };
+    return row;
+}
+
+DeviceRecordRow ShieldRow() {
+    DeviceRecordRow row;
+    row.Save = [](MultiBlock& item, MultiblockSave& record) {
+        if (const Shield* s = DeviceOf<Shield>(item)) record.Shield = ShieldSave{s->Size()};
+    };
+    row.Restore = [](MultiBlock& item, const MultiblockSave& record, bool) {
+        Shield* s = DeviceOf<Shield>(item);
+        if (s == nullptr) return;
+        s->Init();
+        if (record.Shield) s->SetSize(record.Shield->Size);
+    };
+    return row;
+}
+
 int32_t PanelIndex(const Ref<GameObject>& entry) {
     const GameObject* o = entry.get();
     if (o == nullptr) return 0;
@@ -352,6 +435,15 @@ void RegisterBuiltInDeviceRecords(DeviceRecordRegistry& registry) {
     registry.Register(ItemType::TV, InitOnlyRow<TV>());
     registry.Register(ItemType::SimpleModBlock, ModBlockRow());
     registry.Register(ItemType::WheelModBlock, ModBlockRow());
+    registry.Register(ItemType::Cannon, InitOnlyRow<Cannon>());
+    registry.Register(ItemType::PotatoGun, InitOnlyRow<PotatoGun>());
+    registry.Register(ItemType::FlashLights, FlashLightsRow());
+    registry.Register(ItemType::StrobeLights, StrobeLightsRow());
+    registry.Register(ItemType::HeadLamp, InitOnlyRow<HeadLamp>());
+    registry.Register(ItemType::Beacon, InitOnlyRow<Beacon>());
+    registry.Register(ItemType::Sign, SignRow());
+    registry.Register(ItemType::SpeechBlock, SpeechBlockRow());
+    registry.Register(ItemType::Shield, ShieldRow());
 }
 
 }  // namespace detail

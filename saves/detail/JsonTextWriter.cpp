@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/math/FloatText.h"
+#include "engine/platform/Utf8.h"
 
 namespace detail {
 
@@ -89,42 +90,6 @@ std::string SaveFloatText(float v) {
     return text;
 }
 
-void AppendJsonString(std::string& out, std::string_view v) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (size_t i = 0; i < v.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(v[i]);
-        switch (c) {
-            case '"': out.append("\\\""); continue;
-            case '\\': out.append("\\\\"); continue;
-            case '\b': out.append("\\b"); continue;
-            case '\f': out.append("\\f"); continue;
-            case '\n': out.append("\\n"); continue;
-            case '\r': out.append("\\r"); continue;
-            case '\t': out.append("\\t"); continue;
-            default: break;
-        }
-        if (c < 0x20) {
-            out.append("\\u00");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-            continue;
-        }
-        // U+0085 (C2 85), U+2028 and U+2029 (E2 80 A8/A9) break some line-based readers.
-        if (c == 0xC2 && i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) == 0x85) {
-            out.append("\\u0085");
-            ++i;
-            continue;
-        }
-        if (c == 0xE2 && i + 2 < v.size() && static_cast<unsigned char>(v[i + 1]) == 0x80 &&
-            (static_cast<unsigned char>(v[i + 2]) == 0xA8 || static_cast<unsigned char>(v[i + 2]) == 0xA9)) {
-            out.append(static_cast<unsigned char>(v[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029");
-            i += 2;
-            continue;
-        }
-        out.push_back(static_cast<char>(c));
-    }
-    out.push_back('"');
-}
+void AppendJsonString(std::string& out, std::string_view v) { Utf8::AppendJsonString(out, v, true); }
 
 }  // namespace detail

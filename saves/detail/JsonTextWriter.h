@@ -49,7 +49,7 @@ private:
 /// The save float text of one value: "20.0", "0.1", "1E-05", "-5.421011E-20", "NaN".
 std::string SaveFloatText(float v);
 /// Appends `v` as a JSON string literal (quotes, escapes of control characters, '"', '\\',
-/// U+0085, U+2028 and U+2029; other UTF-8 passes through).
+/// U+0085, U+2028 and U+2029; U+FFFD for each byte of a broken sequence; other UTF-8 passes through).
 void AppendJsonString(std::string& out, std::string_view v);
 
 }  // namespace detail

@@ -36,6 +36,10 @@ struct LevelRestoreHooks {
     std::function<void()> FreeUnusedAssets;
     // Hides the loading panel shown since the scene started.
     std::function<void()> HideLoadingPanel;
+    // Shows it (a blueprint placed with the loading panel).
+    std::function<void()> ShowLoadingPanel;
+    // The view camera a blueprint is placed in front of. [none: bodies keep their saved poses]
+    std::function<Transform*()> Camera;
     // The scene's connection rules. [ConnectionRules::Instance()]
     ConnectionRules* Rules = nullptr;
 

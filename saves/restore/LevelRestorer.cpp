@@ -1,5 +1,9 @@
 #include "saves/restore/LevelRestorer.h"
 
+#include "app/services/AnalyticsService.h"
+#include "core/events/RigidbodyEventArgs.h"
+#include "saves/restore/BlueprintGuids.h"
+
 #include <cmath>
 #include <exception>
 
@@ -124,11 +128,12 @@ void LevelRestorer::RestoreItem(Root& root, const RootSave& rootRecord, const Mu
         const bool listed = std::any_of(item->Decorations.begin(), item->Decorations.end(),
                                         [&](const Ref<Decoration>& d) { return d.get() == decoration; });
         if (!listed) item->Decorations.emplace_back(decoration);
-        if (const Paintable* paintable = decoration->Paintable.get()) {
-            for (size_t i = 0; i < paintable->Renderers.size() && i < saved.Colors.size(); ++i)
-                if (Renderer* r = paintable->Renderers[i].get())
-                    if (auto material = r->material()) material->SetColor("_SecondaryColor", saved.Colors[i]);
-        }
+        const std::vector<Ref<Renderer>> renderers = decoration->ColourRenderers();
+        for (size_t i = 0; i < renderers.size() && i < saved.Colors.size(); ++i)
+            if (Renderer* r = renderers[i].get())
+                if (auto material = r->material()) material->SetColor("_SecondaryColor", saved.Colors[i]);
+        if (Paintable* paintable = decoration->Paintable.get(); paintable && !saved.Colors.empty())
+            paintable->Color = saved.Colors[0];
     }
 }
 
@@ -205,26 +210,29 @@ void LevelRestorer::RestoreRoot(Root& root, const RootSave& record, RestoreConte
 
 // ---- the whole level -----------------------------------------------------------------------------------
 
-void LevelRestorer::RestoreDynamicRoots(const LevelSave& save, RestoreContext& context) {
-    for (const RootSave& record : save.DynamicRoots) {
-        if (IsOutOfWorld(record.Position)) continue;  // dropped with everything on it, as always
-        GameObject* object = GameObject::Create("object");
-        auto* body = object->AddComponent<Rigidbody>();
-        auto* root = object->AddComponent<Root>();
-        root->Rigidbody = body;
-        context.RigidBodies.emplace_back(body);
-        body->SetIsKinematic(true);
-        body->SetDetectCollisions(false);
-        object->transform()->SetLocalPosition(record.Position);
-        object->transform()->SetLocalRotation(record.Rotation);
-        try {
-            RestoreRoot(*root, record, context);
-        } catch (const std::exception& e) {
-            context.Problem(std::string("dynamic root partly restored: ") + e.what());
-        }
-        if (record.Mass > 0 && std::isfinite(record.Mass)) body->SetMass(record.Mass);
-        object->SetActive(false);
+Rigidbody* LevelRestorer::RestoreDynamicRoot(const RootSave& record, RestoreContext& context) {
+    if (IsOutOfWorld(record.Position)) return nullptr;  // dropped with everything on it, as always
+    GameObject* object = GameObject::Create("object");
+    auto* body = object->AddComponent<Rigidbody>();
+    auto* root = object->AddComponent<Root>();
+    root->Rigidbody = body;
+    context.RigidBodies.emplace_back(body);
+    body->SetIsKinematic(true);
+    body->SetDetectCollisions(false);
+    object->transform()->SetLocalPosition(record.Position);
+    object->transform()->SetLocalRotation(record.Rotation);
+    try {
+        RestoreRoot(*root, record, context);
+    } catch (const std::exception& e) {
+        context.Problem(std::string("dynamic root partly restored: ") + e.what());
     }
+    if (record.Mass > 0 && std::isfinite(record.Mass)) body->SetMass(record.Mass);
+    object->SetActive(false);
+    return body;
+}
+
+void LevelRestorer::RestoreDynamicRoots(const LevelSave& save, RestoreContext& context) {
+    for (const RootSave& record : save.DynamicRoots) RestoreDynamicRoot(record, context);
 }
 
 Routine LevelRestorer::LoadLevelRoutine() {
@@ -275,6 +283,67 @@ Routine LevelRestorer::LoadLevelRoutine(LevelSave save, Root* groundIn) {
     EventBus::DispatchEvent("SaveLoaded");
     if (context.Problems > 0) {
         Debug::LogWarning(std::to_string(context.Problems) + " save records were dropped or repaired");
+        SaveManager::ReportError(kDroppedMessage);
+    }
+}
+
+// ---- blueprints ----------------------------------------------------------------------------------------
+
+Vector3 LevelRestorer::InverseTransformPoint(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                                             const Vector3& point) {
+    const Vector3 local = Quaternion::Inverse(rotation) * (point - position);
+    return {local.x / scale.x, local.y / scale.y, local.z / scale.z};
+}
+
+Quaternion LevelRestorer::InverseTransformRotation(const Quaternion& frame, const Quaternion& rotation) {
+    return Quaternion::Inverse(frame) * rotation;
+}
+
+Quaternion LevelRestorer::TransformRotation(const Quaternion& frame, const Quaternion& local) { return frame * local; }
+
+Routine LevelRestorer::LoadBlueprintRoutine(BlueprintSave blueprint, bool showLoading, bool freeze) {
+    if (showLoading) {
+        if (hooks_.ShowLoadingPanel) hooks_.ShowLoadingPanel();
+        co_await WaitForNextFrame{};
+        co_await WaitForNextFrame{};
+    }
+    RestoreContext context;
+    BlueprintGuids::RenewGuids(blueprint);
+    std::vector<Ref<Rigidbody>> bodies;
+    for (const RootSave& record : blueprint.DynamicRoots)
+        if (Rigidbody* body = RestoreDynamicRoot(record, context)) bodies.emplace_back(body);
+
+    ConnectionRules* rules = hooks_.Rules ? hooks_.Rules : ConnectionRules::Instance();
+    co_await JointRestorer::RestoreJointsRoutine(context, rules);
+
+    Ref<Transform> camera(hooks_.Camera ? hooks_.Camera() : nullptr);
+    if (const Transform* c = camera.get()) {
+        // The saved record's rotation may be all zeros (a default); that would collapse every pose.
+        Quaternion saved = blueprint.PointOfViewRotation;
+        if (saved.x == 0 && saved.y == 0 && saved.z == 0 && saved.w == 0) saved = Quaternion::identity;
+        for (const Ref<Rigidbody>& ref : bodies) {
+            Rigidbody* body = ref.get();
+            if (!body) continue;
+            Transform* t = body->transform();
+            const Vector3 local = InverseTransformPoint(blueprint.PointOfViewPosition, saved, Vector3::one, t->position());
+            const Quaternion localRotation = InverseTransformRotation(saved, t->rotation());
+            t->SetPositionAndRotation(c->TransformPoint(local), TransformRotation(c->rotation(), localRotation));
+        }
+    }
+    co_await WaitForNextFrame{};
+    co_await WaitForNextFrame{};
+
+    EventBus::DispatchEvent("OnRegenerateMeshesRequest");
+    if (freeze && !bodies.empty() && bodies.front()) {
+        RigidbodyEventArgs args;
+        args.Rigidbody = bodies.front().get();
+        EventBus::DispatchEvent("StopRigidbody", args);
+    }
+    if (hooks_.FreeUnusedAssets) hooks_.FreeUnusedAssets();
+    if (hooks_.HideLoadingPanel) hooks_.HideLoadingPanel();
+    AnalyticsService::LogEvent("blueprint spawned");
+    if (context.Problems > 0) {
+        Debug::LogWarning(std::to_string(context.Problems) + " blueprint records were dropped or repaired");
         SaveManager::ReportError(kDroppedMessage);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/records/BlueprintSave.h"
 #include "core/records/LevelSave.h"
 #include "engine/scene/Routine.h"
 #include "saves/restore/LevelRestoreHooks.h"
 
+class Rigidbody;
 class Root;
 struct RestoreContext;
 
@@ -27,6 +29,19 @@ public:
 
     // Fills one Root from its record (also used when placing blueprints).
     void RestoreRoot(Root& root, const RootSave& record, RestoreContext& context);
+    // One dynamic Root in a new inactive, kinematic object "object", its body listed in the context;
+    // none for a record beyond the world's edge.
+    Rigidbody* RestoreDynamicRoot(const RootSave& record, RestoreContext& context);
+
+    // Builds a blueprint's machines beside the existing ones: fresh GUIDs, the level's root, item and
+    // joint restore, then every body posed relative to the current camera as it lay relative to the
+    // saving one. With `freeze` the first body is handed to the gravity tool ("StopRigidbody").
+    Routine LoadBlueprintRoutine(BlueprintSave blueprint, bool showLoading, bool freeze);
+    // The point in the frame (position, rotation, per-axis scale).
+    static Vector3 InverseTransformPoint(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                                         const Vector3& point);
+    static Quaternion InverseTransformRotation(const Quaternion& frame, const Quaternion& rotation);
+    static Quaternion TransformRotation(const Quaternion& frame, const Quaternion& local);
 
     // True when a coordinate lies beyond the world's edge.
     static bool IsOutOfWorld(const Vector3& p);

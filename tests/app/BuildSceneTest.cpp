@@ -12,6 +12,17 @@
 #include "blocks/engines/GasEngine.h"
 #include "blocks/engines/HoverEngine.h"
 #include "blocks/suspension/Suspension.h"
+#include "blocks/guns/Cannon.h"
+#include "blocks/lights/FlashLights.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/sign/SpeechBlock.h"
+#include "blocks/switches/PushButton.h"
+#include "blocks/tv/SecurityCamera.h"
+#include "blocks/tv/TV.h"
+#include "core/templates/ItemTemplates.h"
+#include "blocks/lights/LightBeam.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderRegistry.h"
 #include "core/build/BuildController.h"
 #include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
@@ -46,6 +57,13 @@
 #include "core/EventBus.h"
 #include "core/events/RootEventArgs.h"
 #include "saves/SaveManager.h"
+#include "core/events/LoadBlueprintArgs.h"
+#include "core/tools/GravityTool.h"
+#include "core/events/BlueprintSavedEventArgs.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -198,9 +216,10 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     ConnectionRules* rules = ConnectionRules::Instance();
     ASSERT_NE(rules, nullptr);
     ASSERT_TRUE(rules->CanConnect(*from, *to));
+    const size_t wired = from->OutgoingConnections.size();  // the demo's own links (lamp, shield)
     rules->Connect(*from, *to);
-    ASSERT_EQ(from->OutgoingConnections.size(), 1u);
-    const LineRenderer* line = from->OutgoingConnections[0].LineRenderer.get();
+    ASSERT_EQ(from->OutgoingConnections.size(), wired + 1);
+    const LineRenderer* line = from->OutgoingConnections.back().LineRenderer.get();
     ASSERT_NE(line, nullptr);
     EXPECT_FLOAT_EQ(line->startWidth, 0.02f) << "drawn from the scene's line template";
 
@@ -211,6 +230,145 @@ TEST_F(BuildSceneDemoTest, ASwitchWiredToAGatePassesItsSignal) {
     sw->SetIsOn(false);
     for (int frame = 0; frame < 10; ++frame) Engine::Step(0.025f);
     EXPECT_FALSE(gate->IsOn());
+}
+
+// The demo wires its gadgets: switched on, the lamp's lights shine in the scene (the desktop draws every
+// live light), each with its beam cone, and the shield rises; the button makes the speech block speak;
+// the camera films for the TV. The mortar's setup button opens its popup.
+TEST_F(BuildSceneDemoTest, TheDemosGadgetsAreWiredAndWork) {
+    MultiBlock* switchItem = FindPlaced(*ground, ItemType::Switch);
+    MultiBlock* lampItem = FindPlaced(*ground, ItemType::FlashLights);
+    MultiBlock* shieldItem = FindPlaced(*ground, ItemType::Shield);
+    MultiBlock* buttonItem = FindPlaced(*ground, ItemType::PushButton);
+    MultiBlock* speechItem = FindPlaced(*ground, ItemType::SpeechBlock);
+    MultiBlock* tvItem = FindPlaced(*ground, ItemType::TV);
+    MultiBlock* cameraItem = FindPlaced(*ground, ItemType::Camera);
+    ASSERT_TRUE(switchItem && lampItem && shieldItem && buttonItem && speechItem && tvItem && cameraItem);
+    Switcher* sw = switchItem->GetComponentInChildren<Switcher>(true);
+    FlashLights* lamp = lampItem->GetComponentInChildren<FlashLights>(true);
+    Shield* shield = shieldItem->GetComponentInChildren<Shield>(true);
+    PushButton* button = buttonItem->GetComponentInChildren<PushButton>(true);
+    SpeechBlock* speech = speechItem->GetComponentInChildren<SpeechBlock>(true);
+    TV* tv = tvItem->GetComponentInChildren<TV>(true);
+    SecurityCamera* camera = cameraItem->GetComponentInChildren<SecurityCamera>(true);
+    ASSERT_TRUE(sw && lamp && shield && button && speech && tv && camera);
+    auto live = [] {
+        int n = 0;
+        for (const Light* l : RenderRegistry::lights()) n += l->type == LightType::Spot;
+        return n;
+    };
+    const int before = live();
+    EXPECT_FALSE(lamp->IsOn()) << "the gadgets wait for the player";
+    sw->SetIsOn(true);
+    Engine::Step(0.02f);
+    EXPECT_TRUE(lamp->IsOn());
+    EXPECT_TRUE(shield->IsOn());
+    EXPECT_EQ(live(), before + 2) << "both of its spot lights shine";
+    for (const auto& l : lamp->Lights) EXPECT_TRUE(l->GetComponent<LightBeam>()->cone()->enabled());
+    sw->SetIsOn(false);
+    Engine::Step(0.02f);
+    EXPECT_EQ(live(), before);
+    EXPECT_FALSE(shield->IsOn());
+
+    button->SetIsOn(true);
+    Engine::Step(0.02f);
+    EXPECT_TRUE(speech->IsOn());
+    ASSERT_TRUE(camera->Camera && tv->RenderTexture);
+    EXPECT_EQ(camera->Camera->targetTexture, tv->RenderTexture);
+
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->MortarSetupPopup);
+    ASSERT_TRUE(injector->BuildController->MortarSetupButton);
+}
+
+// The shield, sign and speech block have their look-at buttons and popups on the build screen; opening
+// one shows the device's value and changes nothing.
+TEST_F(BuildSceneDemoTest, ShieldSignAndSpeechSetupOpenFromTheirButtons) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    BuildController* controller = injector->BuildController.get();
+    GameObject* go = GameObject::Create("Range");
+    go->transform()->SetPosition({0, 40, 0});
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* range = go->AddComponent<Root>();
+    range->Rigidbody = go->GetComponent<Rigidbody>();
+    auto place = [&](ItemType type, Point at) {
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
+        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* placed = item->GetComponent<MultiBlock>();
+        placed->SetRoot(range);
+        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
+        return placed;
+    };
+    MultiBlock* shield = place(ItemType::Shield, {0, 0, 0});
+    MultiBlock* sign = place(ItemType::Sign, {10, 0, 0});
+    MultiBlock* speech = place(ItemType::SpeechBlock, {20, 0, 0});
+    shield->GetComponentInChildren<Shield>()->SetSize(6);
+    Engine::Step(0.02f);
+    struct Case {
+        MultiBlock* item;
+        const Ref<GameObject>& button;
+        const char* window;
+    } cases[] = {{shield, controller->ShieldSetupButton, "ShieldSetupPopup"},
+                 {sign, controller->SignSetupButton, "SignSetupPopup"},
+                 {speech, controller->SpeechSetupButton, "SpeechSetupPopup"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const Vector3 d = Vector3(0, -1, 0.2f).normalized();
+        demo->Eye->SetPositionAndRotation(c.item->transform()->position() + Vector3(0, 0.1f, 0) - d * 1.5f,
+                                          Quaternion::LookRotation(d));
+        const int32_t hash = c.item->GetHash();
+        controller->FixedUpdate();
+        ASSERT_TRUE(c.button && c.button->activeSelf());
+        c.button->GetComponent<Button>()->onClick.Invoke();
+        GameObject* window = GameObject::Find(c.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->activeSelf());
+        EXPECT_EQ(c.item->GetHash(), hash) << "opening writes nothing";
+        if (c.item == shield) {
+            EXPECT_EQ(window->GetComponentInChildren<Slider>()->value(), 6.0f);
+        }
+        InputInjector::KeyDown(KeyCode::Q);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(KeyCode::Q);
+        Engine::Step(0.02f);
+        if (c.item != sign) {
+            EXPECT_FALSE(window->activeSelf()) << "Q closes the slider popups";
+        }
+        if (window->activeSelf()) window->SetActive(false);
+    }
+}
+
+// A cannon held on in the scene as built: four shots in 3.5 s, and the scene's build controller
+// deletes the first thing on each shot's ray.
+TEST_F(BuildSceneDemoTest, ACannonHeldOnDeletesWhatItsRayHits) {
+    GameObject* go = GameObject::Create("Range");
+    go->transform()->SetPosition({0, 30, 0});
+    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Root* range = go->AddComponent<Root>();
+    range->Rigidbody = go->GetComponent<Rigidbody>();
+    auto place = [&](ItemType type, Point at) {
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
+        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* placed = item->GetComponent<MultiBlock>();
+        placed->SetRoot(range);
+        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
+        return placed;
+    };
+    auto* cannon = place(ItemType::Cannon, {0, 0, 0})->GetComponentInChildren<Cannon>();
+    std::vector<Ref<MultiBlock>> targets;
+    for (int i = 0; i < 5; ++i) targets.emplace_back(place(ItemType::WoodBlock, {0, 0, 6 + i}));
+    Engine::Step(0.02f);
+    int shots = 0;
+    Subscription sub = EventBus::AddListener("OnCannonShoot", [&](const EventArgs&) { ++shots; });
+    cannon->SetIsOn(true);
+    for (int i = 0; i < 175; ++i) Engine::Step(0.02f);
+    cannon->SetIsOn(false);
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);
+    EXPECT_EQ(shots, 4);
+    int left = 0;
+    for (const auto& t : targets) left += t ? 1 : 0;
+    EXPECT_EQ(left, 1) << "each shot took the nearest block";
+    EXPECT_TRUE(targets.back()) << "the farthest one is left";
 }
 
 // The scene's Roots registry and mass service: a Root placed, a Root restored from a level, and a
@@ -356,3 +514,137 @@ TEST_F(BuildSceneDemoTest, ItemsDrawThroughChunksAndTheDeleteKeyCutsABar) {
     for (int frame = 0; frame < 20; ++frame) Engine::Step(0.02f);
     EXPECT_LT(fallen->transform()->position().y, before) << "the split-off end falls";
 }
+namespace {
+
+int CountKind(const Root& root, ItemType type) {
+    int n = 0;
+    for (MultiBlock* placed : root.GetMultiBlocks())
+        if (placed->ItemType == type) ++n;
+    return n;
+}
+
+// The player's view is steered by the character; the eye every tool aims from is put where the test
+// wants it before each frame (it follows the view again at the frame's end).
+void StepAimed(BuildSceneDemo& demo, const Vector3& position, const Quaternion& rotation, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        demo.Eye->SetPositionAndRotation(position, rotation);
+        Engine::Step(0.02f);
+    }
+}
+
+// A new player drags a row of wood blocks on the ground with the real scene's drag tool.
+TEST_F(BuildSceneDemoTest, DragToolPlacesARowOnTheGround) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->GetTool(ItemType::WoodBlock), nullptr);
+    ASSERT_NE(controller->GetTool(ItemType::Hammer), nullptr);
+    ASSERT_NE(controller->GetTool(ItemType::GravityTool), nullptr);
+    controller->Change(ItemType::WoodBlock, false);
+    // Looking down at open ground beside the spawn point.
+    const Vector3 corner(-20.25f, 0, 10.25f);  // a cell centre of the ground grid
+    const Quaternion down = Quaternion::Euler(90, 0, 0);
+    StepAimed(*demo, corner + Vector3(0, 4, 0), down, 20);
+    const int before = CountKind(*ground, ItemType::WoodBlock);
+    controller->Place();
+    StepAimed(*demo, corner + Vector3(0, 4, 0), down, 3);
+    StepAimed(*demo, corner + Vector3(2.0f, 4, 0), down, 5);
+    controller->Place();
+    StepAimed(*demo, corner + Vector3(2.0f, 4, 0), down, 3);
+    EXPECT_EQ(CountKind(*ground, ItemType::WoodBlock) - before, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A blueprint placed frozen hangs in the gravity tool; a tap drops it, a tap on it lifts it and it
+// rises; the hammer knocks it.
+TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    controller->Change(ItemType::GravityTool, false);
+    const Vector3 eyeAt(-30, 3, 0);
+    StepAimed(*demo, eyeAt, Quaternion::identity, 1);
+
+    BlueprintSave blueprint;
+    blueprint.PointOfViewPosition = {0, 0, 0};
+    blueprint.PointOfViewRotation = Quaternion::identity;
+    RootSave machine;
+    machine.Position = {-0.25f, -0.25f, 3.75f};  // a bar of three blocks straight ahead
+    machine.Rotation = Quaternion::identity;
+    machine.Mass = 3;
+    machine.GUID = "5a1d2c3b-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    for (int i = 0; i < 3; ++i) {
+        MultiblockSave block;
+        block.GUID = "5a1d2c3b-4e5f-4a6b-8c7d-9e0f1a2b3c5" + std::to_string(i);
+        block.ItemType = ItemType::WoodBlock;
+        block.Position = {0.25f + 0.5f * float(i - 1), 0.25f, 0.25f};
+        block.Rotation = Quaternion::identity;
+        machine.Multiblocks.push_back(block);
+    }
+    blueprint.DynamicRoots.push_back(machine);
+    LoadBlueprintArgs load;
+    load.Blueprint = blueprint;
+    load.StopAfterSpawn = true;
+    demo->Eye->SetPositionAndRotation(eyeAt, Quaternion::identity);
+    EventBus::DispatchEvent("LoadBlueprint", load);
+    GravityTool* gravity = GravityTool::Instance();
+    ASSERT_NE(gravity, nullptr);
+    for (int i = 0; i < 400 && !gravity->IsLifting(); ++i) StepAimed(*demo, eyeAt, Quaternion::identity, 1);
+    ASSERT_TRUE(gravity->IsLifting()) << "the new machine hangs frozen";
+    Rigidbody* body = gravity->LiftedBodies[0].first.get();
+    ASSERT_NE(body, nullptr);
+    const Vector3 placed = body->transform()->position() - eyeAt;
+    EXPECT_NEAR(placed.z, 3.75f, 0.01f) << "as far ahead of this camera as of the saving one";
+    EXPECT_NEAR(placed.x, -0.25f, 0.01f);
+
+    // Saved as a blueprint while held: the picture holds it, the machine stays held.
+    const auto dir = std::filesystem::temp_directory_path() / ("brickmor-scene-blueprint-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Application::SetPersistentDataPath(dir.string());
+    const int screenW = Screen::width(), screenH = Screen::height();
+    Screen::SetSize(160, 120);
+    BlueprintSavedEventArgs form;
+    form.BlueprintName = "bar";
+    form.Author = "new player";
+    EventBus::DispatchEvent("SaveBlueprint", form);
+    StepAimed(*demo, eyeAt, Quaternion::identity, 10);
+    const auto pictures = SaveManager::ListBlueprintFiles();
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto saved = SaveManager::ReadBlueprintFromImage(pictures[0]);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Author, "new player");
+    ASSERT_EQ(saved->DynamicRoots.size(), 1u);
+    EXPECT_EQ(saved->DynamicRoots[0].Multiblocks.size(), 3u);
+    EXPECT_TRUE(gravity->IsLifting());
+    Application::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir);
+    Screen::SetSize(screenW, screenH);
+
+    controller->Place();  // drop
+    StepAimed(*demo, eyeAt, Quaternion::identity, 1);
+    EXPECT_FALSE(gravity->IsLifting());
+    StepAimed(*demo, eyeAt, Quaternion::identity, 100);  // it falls and settles
+    const float rest = body->transform()->position().y;
+
+    const Vector3 lookFrom = body->transform()->position() + Vector3(0, 0.2f, -3);
+    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
+    controller->Place();  // lift by tap
+    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
+    ASSERT_TRUE(gravity->IsLifting());
+    StepAimed(*demo, lookFrom, Quaternion::identity, 60);
+    EXPECT_NEAR(body->transform()->position().y - rest, 1.0f, 0.15f) << "about one unit in the first second";
+    controller->Place();
+    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
+    EXPECT_FALSE(gravity->IsLifting());
+    StepAimed(*demo, lookFrom, Quaternion::identity, 100);
+
+    controller->Change(ItemType::Hammer, false);
+    const Vector3 hitFrom = body->transform()->position() + Vector3(0, 0.2f, -3);
+    StepAimed(*demo, hitFrom, Quaternion::identity, 1);
+    const float z = body->transform()->position().z;
+    controller->Place();
+    StepAimed(*demo, hitFrom, Quaternion::identity, 40);  // the swing reaches its hit, then the push
+    EXPECT_GT(body->transform()->position().z - z, 0.05f) << "knocked away from the camera";
+}
+
+}  // namespace

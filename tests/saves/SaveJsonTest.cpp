@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "SaveTestData.h"
+#include "engine/platform/Utf8.h"
 #include "saves/SaveJson.h"
 #include "saves/detail/JsonTextWriter.h"
 
@@ -149,6 +150,45 @@ TEST(SaveJson, StringsAreEscapedAndUtf8PassesThrough) {
     EXPECT_EQ(back.value->Author, bp.Author);
     EXPECT_EQ(back.value->Description, bp.Description);
     EXPECT_EQ(text.substr(0, 23), "{\n  \"DynamicRoots\": [],");
+}
+
+// A text that is not UTF-8 is written with U+FFFD for each bad byte, so the save reads back; a file an
+// older writer left with the raw bytes reads the same way.
+TEST(SaveJson, BrokenUtf8IsWrittenAsReplacementCharacters) {
+    const std::string kBad = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string readBack;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Lamp\xFF", "Lamp" + kBad, "a stray byte"},
+        {"cut \xC3", "cut " + kBad, "a sequence cut short by the end"},
+        {"\xC3(", kBad + "(", "a lead byte without its continuation"},
+        {"\xC0\xAF", kBad + kBad, "an overlong slash"},
+        {"\xED\xA0\x80", kBad + kBad + kBad, "a surrogate"},
+        {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad, "beyond U+10FFFF"},
+        {"caf\xC3\xA9 \xF0\x9F\x9A\x97", "caf\xC3\xA9 \xF0\x9F\x9A\x97", "well-formed text stays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        LevelSave save = SmallLevelSave();
+        MultiblockSave& mod = save.DynamicRoots.at(0).Multiblocks.at(1);
+        mod.SimpleModBlock->modname = c.text;
+        mod.SimpleModBlock->modinfo = c.text;
+        save.CustomMapName = c.text;
+        const std::string text = SaveJson::Write(save);
+        EXPECT_TRUE(Utf8::IsValid(text));
+        const auto back = SaveJson::ReadLevelSave(text);
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(back.value->CustomMapName, c.readBack);
+        EXPECT_EQ(back.value->DynamicRoots.at(0).Multiblocks.at(1).SimpleModBlock->modinfo, c.readBack);
+        EXPECT_EQ(SaveJson::Write(*back.value), text) << "what was read writes back the same";
+
+        const auto old = SaveJson::ReadLevelSave("{\"Version\": 5, \"CustomMapName\": \"" + c.text + "\"}");
+        ASSERT_TRUE(old) << old.error;
+        EXPECT_EQ(old.value->CustomMapName, c.readBack);
+    }
 }
 
 TEST(SaveJson, ReadsByteOrderMarkAndCrLfText) {

@@ -224,6 +224,65 @@ TEST_F(SaveManagerTest, FailedWriteKeepsTheOldSlotAndTellsTheCaller) {
     EXPECT_FALSE(fs::exists(fs::path(dir_).parent_path() / "escape_5_bms.txt"));
 }
 
+TEST_F(SaveManagerTest, SlotNamesTooLongToSaveAreRefusedWhereGiven) {
+    SaveManager& sm = SaveManager::Instance();
+    sm.SaveName = "garage";
+    const std::string tooLong(222, 'n');
+    EXPECT_FALSE(sm.SetSaveName(tooLong));
+    EXPECT_EQ(sm.SaveName, "garage");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "The name is too long: at most 221 bytes, this one has 222.");
+    EXPECT_TRUE(sm.SetSaveName(std::string(221, 'n')));
+    EXPECT_EQ(sm.SaveName, std::string(221, 'n'));
+
+    // A name set some other way is refused at the write with the same reason, not a compression failure.
+    messages_.clear();
+    sm.SaveName = tooLong;
+    std::vector<bool> outcomes;
+    sm.AfterSaveAction = [&](bool saved) { outcomes.push_back(saved); };
+    sm.WriteLevelSave(SmallLevelSave());
+    ASSERT_TRUE(StepUntil([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, (std::vector<bool>{false}));
+    EXPECT_EQ(messages_, (std::vector<std::string>{"The name is too long: at most 221 bytes, this one has 222."}));
+}
+
+// Texts that are not UTF-8 (a mod's name from a peer, a sign) used to make a slot that never read back
+// behind a success message; they are written as U+FFFD and the slot reads back, also for Python.
+TEST_F(SaveManagerTest, BrokenUtf8TextSavesReportsSuccessAndReadsBack) {
+    SaveManager& sm = SaveManager::Instance();
+    ASSERT_TRUE(sm.SetSaveName("utf"));
+    LevelSave save = SmallLevelSave();
+    SimpleModBlockSave& mod = *save.DynamicRoots.at(0).Multiblocks.at(1).SimpleModBlock;
+    mod.modname = "Lamp\xFF";
+    mod.modinfo = "cut \xE2\x82";
+    std::vector<bool> outcomes;
+    sm.AfterSaveAction = [&](bool saved) { outcomes.push_back(saved); };
+    sm.WriteLevelSave(save);
+    ASSERT_TRUE(StepUntil([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true}));
+    EXPECT_TRUE(messages_.empty());
+    const std::string path = *SaveManager::GetSavePath("utf", 5);
+    const auto read = SaveManager::ReadLevelSave(path);
+    ASSERT_TRUE(read) << read.error;
+    const SimpleModBlockSave& back = *read.value->DynamicRoots.at(0).Multiblocks.at(1).SimpleModBlock;
+    EXPECT_EQ(back.modname, "Lamp\xEF\xBF\xBD");
+    EXPECT_EQ(back.modinfo, "cut \xEF\xBF\xBD\xEF\xBF\xBD");
+
+    const std::string script = dir_ + "/check.py";
+    std::ofstream(script) << R"(import gzip, json, sys
+d = json.loads(gzip.decompress(open(sys.argv[1], 'rb').read()).decode('utf-8', 'strict'))
+m = d['DynamicRoots'][0]['Multiblocks'][1]['SimpleModBlock']
+assert m['modname'] == 'Lamp\ufffd' and m['modinfo'] == 'cut \ufffd\ufffd', m
+print('ok')
+)";
+    const std::string cmd = std::string(BRICKMOR_PYTHON) + " " + script + " " + path + " > " + dir_ + "/out.txt 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream out(dir_ + "/out.txt");
+    const std::string output((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(rc, 0) << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
 TEST_F(SaveManagerTest, DownloadedSaveLoadsUnderATimeName) {
     std::tm t{};
     t.tm_year = 2026 - 1900;

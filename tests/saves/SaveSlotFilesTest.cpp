@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +52,80 @@ TEST_F(SaveSlotFilesTest, NamesThatLeaveTheFolderAreRefused) {
         EXPECT_FALSE(SaveSlotFiles::GetSavePath(bad, 5).has_value());
         EXPECT_FALSE(SaveSlotFiles::GetPlainSavePath(bad, 5).has_value());
     }
+}
+
+// A name is refused where it is given when the temporary of its file would pass the file-name limit; the
+// longest accepted name really saves, temporary and all.
+TEST_F(SaveSlotFilesTest, NamesTooLongForTheTemporaryAreRefusedWithTheReason) {
+    const size_t longest = 231 - std::string_view("_5_bms.txt").size();
+    const std::string fits(longest, 'a');
+    EXPECT_EQ(SaveSlotFiles::SlotNameProblem(fits, 5), "");
+    std::string error;
+    ASSERT_TRUE(SaveSlotFiles::WriteCompressed(*SaveSlotFiles::GetSavePath(fits, 5), "{}", &error)) << error;
+    EXPECT_EQ(SaveSlotFiles::ReadCompressed(*SaveSlotFiles::GetSavePath(fits, 5)).text, "{}");
+
+    struct Case {
+        std::string name;
+        std::string_view ending;
+        const char* why;
+    };
+    std::string accented;
+    while (accented.size() <= longest) accented += "\xC3\xA9";  // bytes count, not characters
+    const Case cases[] = {
+        {fits + "b", "_5_bms.txt", "one byte past the slot limit"},
+        {accented, "_5_bms.txt", "two-byte characters"},
+        {std::string(300, 'x'), "_5_bms.txt", "the old failure: far past the limit"},
+        {std::string(218, 'x'), "_blueprint.png", "a blueprint file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string problem = SaveSlotFiles::NameProblem(c.name, c.ending);
+        EXPECT_EQ(problem.rfind("The name is too long: at most ", 0), 0u) << problem;
+        EXPECT_NE(problem.find("this one has " + std::to_string(c.name.size())), std::string::npos) << problem;
+    }
+    EXPECT_FALSE(SaveSlotFiles::GetSavePath(fits + "b", 5).has_value());
+    EXPECT_FALSE(SaveSlotFiles::GetPlainSavePath(fits + "b", 5).has_value());
+    EXPECT_EQ(SaveSlotFiles::NameProblem(std::string(217, 'x'), "_blueprint.png"), "");
+    EXPECT_EQ(SaveSlotFiles::NameProblem("a/b", "_5_bms.txt"),
+              "The name cannot hold a slash, a backslash or a control character.");
+    // Found by fuzzing: a name the path check refuses must never pass as a name without a problem.
+    EXPECT_EQ(SaveSlotFiles::NameProblem("h:", "_5_bms.txt"), "The name cannot start with a drive letter and a colon.");
+    EXPECT_FALSE(SaveSlotFiles::GetSavePath("h:", 5).has_value());
+}
+
+// Temporaries left by interrupted writes go at the next start; those of a running writer, of other
+// files, and anything merely alike stay.
+TEST_F(SaveSlotFilesTest, StaleTemporariesOfSlotsAreRemovedAtStart) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(getpid());
+    const std::string running = std::to_string(getppid());
+    const std::vector<std::string> stale = {
+        ".garage_5_bms.txt.tmp-" + dead + "-3",
+        ".garage_5_sss.txt.tmp-" + dead + "-0",
+        ".a_b_5_bms.txt.tmp-" + self + "-12",  // an earlier process with this id: nothing of ours runs yet
+    };
+    const std::vector<std::string> kept = {
+        "garage_5_bms.txt",
+        ".garage_5_bms.txt.tmp-" + running + "-1",
+        ".prefs.json.tmp-" + dead + "-1",
+        ".garage_5_bms.txt.tmp-" + dead + "-x",
+        ".garage_5_bms.txt.tmp-" + dead,
+        "garage_5_bms.txt.tmp-" + dead + "-1",
+        ".garage_5_bms.txt.bak-" + dead + "-1",
+    };
+    for (const auto& name : stale) Touch(name, "partial", 0);
+    for (const auto& name : kept) Touch(name, "keep", 0);
+    fs::create_directories(fs::path(dir_) / (".x_5_bms.txt.tmp-" + dead + "-2"));
+    Debug::SetStderrEnabled(false);
+    EXPECT_EQ(SaveSlotFiles::RemoveStaleTemporaries(), 3);
+    Debug::SetStderrEnabled(true);
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(fs::path(dir_) / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(fs::path(dir_) / name)) << name;
+    EXPECT_TRUE(fs::is_directory(fs::path(dir_) / (".x_5_bms.txt.tmp-" + dead + "-2")));
 }
 
 TEST_F(SaveSlotFilesTest, ListsSlotsNewestFirstAndNamesInFolderOrder) {

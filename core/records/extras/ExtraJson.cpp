@@ -1,6 +1,7 @@
 #include "core/records/extras/ExtraJson.h"
 
 #include "engine/math/FloatText.h"
+#include "engine/platform/Utf8.h"
 
 std::string ExtraJson::FloatToText(float v) {
     if (!std::isfinite(v)) return "0.0";  // JSON has no NaN; settings are finite by construction
@@ -9,31 +10,7 @@ std::string ExtraJson::FloatToText(float v) {
     return text;
 }
 
-void ExtraJson::AppendString(std::string& out, std::string_view v) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char ch : v) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            case '\b': out += "\\b"; continue;
-            case '\f': out += "\\f"; continue;
-            default: break;
-        }
-        if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
+void ExtraJson::AppendString(std::string& out, std::string_view v) { Utf8::AppendJsonString(out, v, false); }
 
 void ExtraJson::Value(std::string& out, const Color& c) {
     out += "{\"r\":" + FloatToText(c.r) + ",\"g\":" + FloatToText(c.g) + ",\"b\":" + FloatToText(c.b) +

@@ -16,6 +16,8 @@ std::string DataDirFromArgs(int argc, const char* const* argv);
 
 // A POSIX locale name ("pt_BR.UTF-8@euro") to the device language.
 SystemLanguage LanguageFromLocale(std::string_view locale);
+// The two-letter region of a locale text ("en_US.UTF-8" -> "US"), upper case; empty if none.
+std::string RegionFromLocale(std::string_view locale);
 
 // The reason OpenURL refuses `url`, or empty when it may be opened.
 std::string CheckUrl(std::string_view url);

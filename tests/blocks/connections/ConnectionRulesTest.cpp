@@ -276,7 +276,7 @@ TEST_F(Rules, PushButtonWiredToAMortarKnowsIt) {
     rules().Connect(*mPoint, *bPoint);
     EXPECT_EQ(button->Mortar.get(), mortar);
     int shots = 0;
-    mortar->Fire = [&](Mortar&) { ++shots; };
+    Subscription shotSub = EventBus::AddListener("MortarShootSend", [&](const EventArgs&) { ++shots; });
     button->SetIsOn(true);
     button->SetIsOn(true);
     EXPECT_EQ(shots, 1) << "only a rising edge fires";

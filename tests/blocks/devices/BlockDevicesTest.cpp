@@ -12,7 +12,20 @@
 #include "blocks/engines/JetEngineInit.h"
 #include "blocks/engines/SideShieldsScroll.h"
 #include "blocks/logic/Ticker.h"
+#include "blocks/guns/Cannon.h"
+#include "blocks/guns/PotatoGun.h"
+#include "blocks/lights/FlashLights.h"
+#include "blocks/lights/Lamps.h"
+#include "blocks/lights/LightBeam.h"
 #include "blocks/mods/SimpleModBlock.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/shield/ShieldEffect.h"
+#include "blocks/sign/Sign.h"
+#include "blocks/sign/SpeechBlock.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SpeechSynthesizer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Light.h"
 #include "blocks/mortar/Mortar.h"
 #include "blocks/sensor/Sensor.h"
 #include "blocks/suspension/Suspension.h"
@@ -233,10 +246,9 @@ const std::vector<KindRow>& KindRows() {
              Mortar* m = Device<Mortar>(go);
              if (!m || !Inside(m->SignalReceiver.get(), go)) return AssertionFailure() << "mortar not wired";
              int shots = 0;
-             m->Fire = [&shots](Mortar&) { ++shots; };
+             Subscription shotSub = EventBus::AddListener("MortarShootSend", [&shots](const EventArgs&) { ++shots; });
              m->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
              m->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
-             m->Fire = nullptr;
              if (shots != 1) return AssertionFailure() << "a rising edge fires once, got " << shots;
              return AssertionSuccess();
          },
@@ -299,6 +311,91 @@ const std::vector<KindRow>& KindRows() {
              return Device<SimpleModBlock>(go) ? AssertionSuccess() : AssertionFailure() << "no SimpleModBlock";
          },
          "wheel mod block is a mod block too"},
+        {ItemType::Cannon,
+         [](GameObject& go) -> AssertionResult {
+             Cannon* c = Device<Cannon>(go);
+             if (!c || !Inside(c->SignalReceiver.get(), go) || !Inside(c->Muzzle.get(), go) ||
+                 !Inside(c->AudioSource.get(), go) || !c->MuzzleEffect || c->MuzzleEffect->activeSelf())
+                 return AssertionFailure() << "cannon not wired";
+             return AssertionSuccess();
+         },
+         "cannon shoots along its muzzle"},
+        {ItemType::FlashLights,
+         [](GameObject& go) -> AssertionResult {
+             FlashLights* f = Device<FlashLights>(go);
+             if (!f || !Inside(f->MeshRenderer.get(), go) || f->Lights.size() != 2) return AssertionFailure() << "lamp not wired";
+             for (const auto& l : f->Lights)
+                 if (!Inside(l.get() ? l->GetComponent<Light>() : nullptr, go) || !l->GetComponent<LightBeam>())
+                     return AssertionFailure() << "a light without its beam";
+             f->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
+             if (!f->Lights[0]->activeSelf()) return AssertionFailure() << "a signal must light it";
+             return AssertionSuccess();
+         },
+         "flash lights shine on a signal"},
+        {ItemType::StrobeLights,
+         [](GameObject& go) -> AssertionResult {
+             auto strobes = go.GetComponentsInChildren<StrobeLight>(true);
+             if (strobes.size() != 7) return AssertionFailure() << "seven strobes, got " << strobes.size();
+             for (StrobeLight* s : strobes)
+                 if (!Inside(s->SignalReceiver.get(), go) || !Inside(s->MeshRenderer.get(), go))
+                     return AssertionFailure() << "a strobe not wired";
+             strobes[2]->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
+             if (!strobes[2]->IsOn() || strobes[1]->IsOn()) return AssertionFailure() << "each strobe has its own input";
+             return AssertionSuccess();
+         },
+         "each strobe element has its own input"},
+        {ItemType::Sign,
+         [](GameObject& go) -> AssertionResult {
+             Sign* s = Device<Sign>(go);
+             if (!s || !Inside(s->TextUI.get(), go) || !Inside(s->BackgroundRenderer.get(), go))
+                 return AssertionFailure() << "sign not wired";
+             return AssertionSuccess();
+         },
+         "sign shows its text on its board"},
+        {ItemType::SpeechBlock,
+         [](GameObject& go) -> AssertionResult {
+             SpeechBlock* b = Device<SpeechBlock>(go);
+             if (!b || !Inside(b->Speech.get(), go) || !Inside(b->SignalReceiver.get(), go) ||
+                 !Inside(b->Speech->Output.get(), go))
+                 return AssertionFailure() << "speech block not wired";
+             return AssertionSuccess();
+         },
+         "speech block speaks through its own synthesizer"},
+        {ItemType::Beacon,
+         [](GameObject& go) -> AssertionResult {
+             Beacon* b = Device<Beacon>(go);
+             if (!b || !Inside(b->Rotor.get(), go) || b->Lights.size() != 2) return AssertionFailure() << "beacon not wired";
+             b->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
+             if (!b->Lights[0]->GetComponent<Light>()->enabled()) return AssertionFailure() << "a signal must light it";
+             return AssertionSuccess();
+         },
+         "beacon turns its lights"},
+        {ItemType::HeadLamp,
+         [](GameObject& go) -> AssertionResult {
+             HeadLamp* h = Device<HeadLamp>(go);
+             if (!h || !Inside(h->Light.get() ? h->Light->transform() : nullptr, go)) return AssertionFailure() << "lamp not wired";
+             h->SignalReceiver->InvokeSignalReceived(true, kSomeSender);
+             if (!h->Light->activeSelf()) return AssertionFailure() << "a signal must light it";
+             return AssertionSuccess();
+         },
+         "head lamp lights on a signal"},
+        {ItemType::PotatoGun,
+         [](GameObject& go) -> AssertionResult {
+             PotatoGun* g = Device<PotatoGun>(go);
+             if (!g || !Inside(g->SignalReceiver.get(), go) || !Inside(g->Muzzle.get(), go) || !g->MuzzleEffect)
+                 return AssertionFailure() << "potato gun not wired";
+             return AssertionSuccess();
+         },
+         "potato gun fires from its muzzle"},
+        {ItemType::Shield,
+         [](GameObject& go) -> AssertionResult {
+             Shield* s = Device<Shield>(go);
+             if (!s || !Inside(s->ShieldEffect.get(), go) || !s->ShieldEffect->Renderer || !s->ShieldEffect->Collider)
+                 return AssertionFailure() << "shield not wired";
+             if (s->ShieldEffect->shown()) return AssertionFailure() << "a new shield is off";
+             return AssertionSuccess();
+         },
+         "shield shows its own bubble"},
     };
     return rows;
 }
@@ -308,7 +405,9 @@ size_t DeviceCount(GameObject& go) {
     return Count<Switcher>(go) + Count<PushButton>(go) + Count<Logic>(go) + Count<Timer>(go) + Count<GasEngine>(go) +
            Count<JetEngine>(go) + Count<Controller>(go) + Count<Pixel>(go) + Count<TV>(go) +
            Count<SecurityCamera>(go) + Count<Mortar>(go) + Count<SimpleModBlock>(go) + Count<Sensor>(go) +
-           Count<HoverEngine>(go) + Count<Suspension>(go) + Count<SuspensionSecondBase>(go);
+           Count<HoverEngine>(go) + Count<Suspension>(go) + Count<SuspensionSecondBase>(go) + Count<Cannon>(go) +
+           Count<PotatoGun>(go) + Count<FlashLights>(go) + Count<HeadLamp>(go) + Count<Beacon>(go) +
+           Count<Shield>(go) + Count<Sign>(go) + Count<SpeechBlock>(go) + (Count<StrobeLight>(go) > 0 ? 1 : 0);
 }
 
 TEST_F(BlockDevicesTest, EveryDeviceKindGetsItsDeviceWiredToTheInstance) {

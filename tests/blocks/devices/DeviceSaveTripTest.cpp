@@ -26,10 +26,13 @@
 #include "engine/scene/Transform.h"
 #include "saves/RootSerializer.h"
 #include "saves/restore/LevelRestorer.h"
+#include "tests/saves/restore/TemplateSaveTrip.h"
 
 namespace {
 
-class Host final : public Behaviour {};
+using restore_test::DeviceAt;
+using restore_test::RestoreLevel;
+using restore_test::SerializeGround;
 
 // Devices attached by BlockDevices go through a level save and restore: the save rows find them and
 // the restore puts their state and links back into the new instances.
@@ -56,26 +59,11 @@ protected:
     }
 
     static MultiBlock* Place(Root& root, ItemType type, Point at) {
-        GameObject* go = Instantiate(ItemTemplates::PathOf(type), root.transform());
-        if (go == nullptr) return nullptr;
-        go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
-        auto* item = go->GetComponent<MultiBlock>();
-        item->SetRoot(&root);
-        EXPECT_TRUE(root.Put(*item, false));
+        MultiBlock* item = restore_test::PlaceTemplate(root, type, at);
+        EXPECT_NE(item, nullptr);
         return item;
     }
-
-    static Root* Ground() {
-        GameObject* go = GameObject::Create("Ground");
-        go->SetTag("Terrain");
-        return go->AddComponent<Root>();
-    }
-
-    template <class T>
-    static T* DeviceAt(Root& root, Point p) {
-        Block* b = root.GetMatrix().Get(p);
-        return b && b->MultiBlock ? b->MultiBlock->template GetComponentInChildren<T>(true) : nullptr;
-    }
+    static Root* Ground() { return restore_test::TerrainRoot(); }
 
     std::unique_ptr<ConnectionRules> rules_;
 };
@@ -97,14 +85,7 @@ TEST_F(DeviceSaveTrip, StateAndLinksComeBackIntoTheAttachedDevices) {
 
     LevelSave save;
     save.Version = 5;
-    bool serialized = false;
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
-    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
-        save.GroundRoot = std::move(r);
-        serialized = true;
-    }));
-    for (int i = 0; i < 20 && !serialized; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(serialized);
+    ASSERT_TRUE(SerializeGround(*ground, save));
     ASSERT_EQ(save.GroundRoot->Multiblocks.size(), 5u);
     for (const MultiblockSave& m : save.GroundRoot->Multiblocks) {
         SCOPED_TRACE(std::string(ItemTypeName(m.ItemType)));
@@ -121,21 +102,7 @@ TEST_F(DeviceSaveTrip, StateAndLinksComeBackIntoTheAttachedDevices) {
     Engine::Reset();
     Register();
     Root* restored = Ground();
-    LevelRestoreHooks hooks;
-    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
-        const std::string path = ItemTemplates::PathOf(type);
-        return path.empty() ? nullptr : Instantiate(path, parent);
-    };
-    hooks.InstantiateBearing = [](Transform* parent) {
-        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
-    };
-    LevelRestorer restorer(std::move(hooks));
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
-    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
-    for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(RestoreLevel(save, *restored));
 
     Switcher* newSwitch = DeviceAt<Switcher>(*restored, {0, 0, 0});
     Logic* newGate = DeviceAt<Logic>(*restored, {1, 0, 0});
@@ -164,37 +131,19 @@ TEST_F(DeviceSaveTrip, ARestoredMortarFiresOnTheNextRisingEdge) {
 
     LevelSave save;
     save.Version = 5;
-    bool serialized = false;
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
-    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
-        save.GroundRoot = std::move(r);
-        serialized = true;
-    }));
-    for (int i = 0; i < 20 && !serialized; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(serialized);
+    ASSERT_TRUE(SerializeGround(*ground, save));
 
     Engine::Reset();
     Register();
     Root* restored = Ground();
-    LevelRestoreHooks hooks;
-    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
-        const std::string path = ItemTemplates::PathOf(type);
-        return path.empty() ? nullptr : Instantiate(path, parent);
-    };
-    LevelRestorer restorer(std::move(hooks));
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
-    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
-    for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(RestoreLevel(save, *restored));
 
     Switcher* newSwitch = DeviceAt<Switcher>(*restored, {0, 0, 0});
     Mortar* newMortar = DeviceAt<Mortar>(*restored, {2, 0, 0});
     ASSERT_TRUE(newSwitch && newMortar);
     ASSERT_TRUE(newSwitch->IsOn());
     int shots = 0;
-    newMortar->Fire = [&shots](Mortar&) { ++shots; };
+    Subscription shotSub = EventBus::AddListener("MortarShootSend", [&shots](const EventArgs&) { ++shots; });
     // Well past any cooldown a shot during the restore could have started.
     for (int i = 0; i < 250; ++i) Engine::Step(0.02f);
     newSwitch->SetIsOn(false);

@@ -33,10 +33,12 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "saves/RootSerializer.h"
+#include "tests/saves/restore/TemplateSaveTrip.h"
 
 namespace {
 
-class Host final : public Behaviour {};
+using restore_test::DeviceAt;
+using Host = restore_test::TripHost;
 
 constexpr float kStep = 0.02f;
 
@@ -77,11 +79,6 @@ protected:
         item->SetRoot(&root);
         EXPECT_TRUE(root.PutAndRecalculateMass(*item, false));
         return item;
-    }
-    template <class T>
-    static T* DeviceAt(Root& root, Point p) {
-        Block* b = root.GetMatrix().Get(p);
-        return b && b->MultiBlock ? b->MultiBlock->template GetComponentInChildren<T>(true) : nullptr;
     }
     // The second base's height above the carrying Root, along the carrying Root's up.
     static float Offset(const Suspension& s) {
@@ -165,21 +162,7 @@ TEST_F(DrivingSaveTrip, DevicesComeBackAndTheSuspensionSpringsAsBefore) {
     Register();
     Root* restoredGround = GameObject::Create("Ground")->AddComponent<Root>();
     restoredGround->gameObject()->SetTag("Terrain");
-    LevelRestoreHooks hooks;
-    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
-        const std::string path = ItemTemplates::PathOf(type);
-        return path.empty() ? nullptr : Instantiate(path, parent);
-    };
-    hooks.InstantiateBearing = [](Transform* parent) {
-        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
-    };
-    LevelRestorer restorer(std::move(hooks));
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
-    host->StartCoroutine(restorer.LoadLevelRoutine(save, restoredGround));
-    for (int i = 0; i < 400 && !loaded; ++i) Engine::Step(kStep);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(restore_test::RestoreLevel(save, *restoredGround, 400, kStep));
 
     Root* restored = nullptr;
     for (Root* r : GameObject::FindObjectsOfType<Root>())

@@ -12,6 +12,7 @@
 #include "core/events/SuspensionSettingsEventArgs.h"
 #include "core/records/extras/SuspensionExtra.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "core/tools/GravityTool.h"
 
 namespace {
 
@@ -239,6 +240,25 @@ TEST_F(Suspensions, PopupOpensSilentlyAndXRaisesByOne) {
     EXPECT_EQ(s->Stiffness(), 400.0f);
     Tap(KeyCode::Q);
     EXPECT_FALSE(popup->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Placed on a machine the gravity tool holds, the suspension's second part is held with it.
+TEST_F(Suspensions, ASuspensionOnAHeldMachineIsHeldWithIt) {
+    Root* carrying = nullptr;
+    Suspension* s = Make(Quaternion::identity, &carrying);
+    GravityTool gravity;
+    carrying->Rigidbody->SetIsKinematic(false);
+    gravity.TrackRigidbody(*carrying->Rigidbody);
+    Engine::Step(kStep);
+    ASSERT_TRUE(s->initialized());
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_TRUE(gravity.IsLifted(roots[0]->Rigidbody.get()));
+    EXPECT_EQ(gravity.LiftedBodies.size(), 2u);
+    EXPECT_TRUE(roots[0]->Rigidbody->isKinematic());
 }
 
 }  // namespace

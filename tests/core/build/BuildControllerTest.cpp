@@ -796,6 +796,14 @@ TEST_F(Composition, DecorationsJoinTheirItem) {
     EXPECT_EQ(tile->transform()->parent(), item->transform());
     ASSERT_EQ(item->Decorations.size(), 1u);
     EXPECT_EQ(item->Decorations[0]->MultiBlock.get(), item);
+    EXPECT_FALSE(item->Decorations[0]->GUID.IsEmpty()) << "all three links";
+    const std::string first = item->Decorations[0]->GUID.ToString();
+    GameObject* second = injector->InstantiateDecoration(ItemType::CubeTile, *item);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->GetComponent<Decoration>()->GUID.ToString(), first);
+    second->GetComponent<Decoration>()->BeforeDestroy();
+    DestroyImmediate(second);
+    ASSERT_EQ(item->Decorations.size(), 1u);
 
     std::vector<std::string> errors;
     CallbackToken token = Application::AddLogCallback([&](const std::string& m, const std::string&, LogType type) {

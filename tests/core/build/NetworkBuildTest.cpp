@@ -10,6 +10,8 @@
 #include "core/events/DecorationEventArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
 #include "core/events/SpawnItemEventArgs.h"
+#include "core/events/BuildMultiblockArgs.h"
+#include "core/tools/DragPlaceTool.h"
 #include "engine/platform/Application.h"
 
 namespace {
@@ -204,5 +206,119 @@ TEST_F(NetworkBuild, ABearingBuildNamingAMissingCellOrSideBuildsNothing) {
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& s) {
             return s.starts_with("build on bearing from network: no cell");
         }));
+    }
+}
+
+namespace {
+
+// A peer's frame blocks: one on a Root, and a dragged row hung on a bearing under the sender's Root GUID.
+class NetworkDragBuild : public NetworkBuild {
+protected:
+    void SetUp() override {
+        NetworkBuild::SetUp();
+        Resources::Register("Prefabs/Items/TestFrame", [] {
+            GameObject* go = GameObject::Create("Frame");
+            go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+            auto* item = go->AddComponent<MultiBlock>();
+            item->ItemType = ItemType::WoodBlock;
+            item->Blocks.emplace_back(go->AddComponent<Block>());
+            return go;
+        });
+        auto drag = std::make_shared<DragPlaceTool>();
+        drag->TemplateName = "TestFrame";
+        controller->ToolsControls.erase(ItemType::WoodBlock);
+        ASSERT_TRUE(controller->SetupTool(ItemType::WoodBlock, drag));
+        EventBus::DispatchEvent("OnBuildFromNetwork", Spawn(itemGuid, {}));
+        carrier = MultiblocksManager::Instance()->GetMultiBlock(itemGuid);
+        ASSERT_NE(carrier, nullptr);
+        Block* cell = carrier->Blocks[0].get();
+        GameObject* bearing = GameObject::Create("Bearing", cell->transform());
+        bearing->transform()->SetLocalPosition({0, 0.25f, 0});
+        cell->SetBearing(bearing);
+    }
+    BuildMultiblockArgs Row() const {
+        BuildMultiblockArgs args;
+        args.RootGuid = rootGuid;
+        args.BearingMultiblockGuid = itemGuid;
+        args.BlockIndex = 0;
+        args.Side = BlockSide::Up;
+        args.ItemType = ItemType::WoodBlock;
+        for (int i = 0; i < 2; ++i) {
+            args.RelativePositions.push_back(Root::LocalPositionFromPoint({2 + i, 1, 3}));
+            args.RelativeRotations.push_back(Quaternion::identity);
+        }
+        args.MultiblockGuids = {rowA, rowB};
+        args.AttachedMultiblockGuid = rowA;
+        return args;
+    }
+    size_t RootCount() const { return GameObject::FindObjectsOfType<Root>().size(); }
+
+    MultiBlock* carrier = nullptr;
+    const std::string rootGuid = "9a3c1f5e-2b4d-4c6e-8f1a-3b5d7f9a1c2e";
+    const std::string rowA = "1b2c3d4e-5f6a-4b7c-8d9e-0f1a2b3c4d5e";
+    const std::string rowB = "2c3d4e5f-6a7b-4c8d-9e0f-1a2b3c4d5e6f";
+};
+
+}  // namespace
+
+TEST_F(NetworkDragBuild, FrameBlocksAndABearingRowKeepThePeersIdentities) {
+    SpawnItemEventArgs single = Spawn(c1, {});
+    single.ItemType = ItemType::WoodBlock;
+    single.RelativePosition = Root::LocalPositionFromPoint({5, 0, 5});
+    EventBus::DispatchEvent("OnBuildFromNetwork", single);
+    MultiBlock* frame = MultiblocksManager::Instance()->GetMultiBlock(c1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Root.get(), groundRoot);
+
+    const size_t roots = RootCount();
+    EventBus::DispatchEvent("OnBuildMultiblocksOnBearingFromNetwork", Row());
+    ASSERT_EQ(RootCount(), roots + 1);
+    MultiBlock* a = MultiblocksManager::Instance()->GetMultiBlock(rowA);
+    MultiBlock* b = MultiblocksManager::Instance()->GetMultiBlock(rowB);
+    ASSERT_TRUE(a && b);
+    Root* hinged = a->Root.get();
+    ASSERT_NE(hinged, nullptr);
+    EXPECT_EQ(hinged, b->Root.get());
+    EXPECT_EQ(hinged->GUID.ToString(), rootGuid);
+    EXPECT_EQ(hinged->GetMatrix().size(), 2u);
+    EXPECT_EQ(hinged->MultiblockAttachedToBearing.get(), a);
+    EXPECT_NE(carrier->Blocks[0]->GetJointBySide(BlockSide::Up), nullptr);
+}
+
+TEST_F(NetworkDragBuild, ABadRowBuildsNothing) {
+    struct Case {
+        const char* why;
+        std::function<void(BuildMultiblockArgs&)> spoil;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"one rotation short", [](BuildMultiblockArgs& a) { a.RelativeRotations.pop_back(); }, nullptr},
+        {"a cell the item lacks", [](BuildMultiblockArgs& a) { a.BlockIndex = 3; }, nullptr},
+        {"a side out of range", [](BuildMultiblockArgs& a) { a.Side = static_cast<BlockSide>(9); }, nullptr},
+        {"no item is the attached one", [](BuildMultiblockArgs& a) { a.AttachedMultiblockGuid = "x"; },
+         "multiblockAttachedToBearing null"},
+        {"a root GUID that does not parse", [](BuildMultiblockArgs& a) { a.RootGuid = "nonsense"; }, nullptr},
+        {"one GUID twice", [](BuildMultiblockArgs& a) { a.MultiblockGuids[1] = a.MultiblockGuids[0]; }, nullptr},
+        {"an empty row", [](BuildMultiblockArgs& a) {
+             a.MultiblockGuids.clear();
+             a.RelativePositions.clear();
+             a.RelativeRotations.clear();
+         }, nullptr},
+    };
+    const size_t roots = RootCount();
+    const size_t items = GameObject::FindObjectsOfType<MultiBlock>().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        logged.clear();
+        BuildMultiblockArgs args = Row();
+        c.spoil(args);
+        EventBus::DispatchEvent("OnBuildMultiblocksOnBearingFromNetwork", args);
+        Frames(1);
+        EXPECT_EQ(RootCount(), roots);
+        EXPECT_EQ(GameObject::FindObjectsOfType<MultiBlock>().size(), items);
+        EXPECT_EQ(MultiblocksManager::Instance()->GetMultiBlock(rowA), nullptr);
+        if (c.line) {
+            EXPECT_TRUE(Logged(c.line));
+        }
     }
 }

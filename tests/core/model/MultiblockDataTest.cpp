@@ -155,7 +155,18 @@ TEST(MultiblockData, RejectsBadRecordsAtTheEdge) {
             badKind[i + 8] = 0x7f;  // 127: not a kind
             break;
         }
+    // A peer's texts that are not UTF-8 would reach saves and the screen.
+    auto withText = [](std::string modname, std::string modinfo) {
+        MultiblockData d = Sample();
+        d.modname = std::move(modname);
+        d.modinfo = std::move(modinfo);
+        return MultiblockData::Serialize(d);
+    };
     const Case cases[] = {
+        {withText("Lamp\xFF", ""), "a stray byte in modname"},
+        {withText("", "cut \xC3"), "a sequence cut short in modinfo"},
+        {withText("\xC0\xAF", ""), "an overlong form"},
+        {withText("\xED\xA0\x80", ""), "a surrogate"},
         {{}, "no bytes"},
         {truncated, "cut in the middle"},
         {wrongType, "another record's type text"},
@@ -168,6 +179,12 @@ TEST(MultiblockData, RejectsBadRecordsAtTheEdge) {
         EXPECT_FALSE(MultiblockData::Deserialize(c.bytes, &error).has_value());
         EXPECT_FALSE(error.empty());
     }
+    std::string error;
+    EXPECT_FALSE(MultiblockData::Deserialize(withText("Lamp\xFF", ""), &error));
+    EXPECT_EQ(error, "bad text in modname");
+    const auto accented = MultiblockData::Deserialize(withText("Lampe \xC3\xA0 p\xC3\xA9trole", "\xE2\x82\xAC"));
+    ASSERT_TRUE(accented) << "well-formed UTF-8 gets in";
+    EXPECT_EQ(accented->modname, "Lampe \xC3\xA0 p\xC3\xA9trole");
 }
 
 TEST(MultiblockData, LogText) {

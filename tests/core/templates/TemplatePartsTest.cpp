@@ -273,6 +273,8 @@ TEST_F(TemplatePartsTest, DecorationsCarryTheirKindAndPaintSurface) {
         ASSERT_NE(decoration->Paintable.get(), nullptr);
         EXPECT_EQ(decoration->Paintable->gameObject(), go);
         EXPECT_EQ(decoration->Paintable->Renderers.size(), 1u);
+        EXPECT_EQ(decoration->PaintableRenderers, decoration->Paintable->Renderers);
+        EXPECT_EQ(decoration->Paintable->Decoration.get(), decoration) << "painting it marks its item";
     }
 }
 

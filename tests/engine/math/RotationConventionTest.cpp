@@ -99,3 +99,25 @@ TEST(Matrix4x4, TrsInverseAndPoints) {
 }
 
 }  // namespace
+
+// Found by fuzzing map scene files: components near the float limit squared to infinity and normalized
+// to a zero rotation.
+TEST(Quaternion, NormalizeOfHugeComponentsIsStillAUnitRotation) {
+    struct Case {
+        Quaternion q;
+        Quaternion unit;
+    };
+    const Case cases[] = {
+        {{3e38f, 3e38f, 0, 0}, {0.70710677f, 0.70710677f, 0, 0}},
+        {{0, 0, 0, -3.4e38f}, {0, 0, 0, -1}},
+        {{2e38f, 2e38f, 2e38f, 2e38f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {{0, 0, 0, 0}, Quaternion::identity},
+    };
+    for (const Case& c : cases) {
+        const Quaternion n = Quaternion::Normalize(c.q);
+        EXPECT_NEAR(n.x, c.unit.x, 1e-6f);
+        EXPECT_NEAR(n.y, c.unit.y, 1e-6f);
+        EXPECT_NEAR(n.z, c.unit.z, 1e-6f);
+        EXPECT_NEAR(n.w, c.unit.w, 1e-6f);
+    }
+}

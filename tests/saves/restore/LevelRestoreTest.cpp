@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "core/bearings/Bearing.h"
 #include "core/connections/Connection.h"
 #include "core/events/NewRootCreatedEventArgs.h"
+#include "core/events/RigidbodyEventArgs.h"
 #include "core/events/StringEventArgs.h"
 #include "core/paint/Paintable.h"
 #include "engine/physics/BoxCollider.h"
@@ -564,3 +566,147 @@ TEST(QuickAccessRepair, FifteenSlotsOfInventoryPositions) {
 }
 
 }  // namespace
+
+// ---- blueprints ----------------------------------------------------------------------------------------
+
+namespace {
+
+struct PlacedSet {
+    Root* A = nullptr;  // the Root carrying the wired switch and gate
+    Root* B = nullptr;  // the Root hinged to A
+};
+
+}  // namespace
+
+// A blueprint of two hinged Roots placed twice: each placement gets its own identities, the links and the
+// joint stay inside their set, and every body keeps its pose relative to the camera.
+TEST_F(LevelRestore, BlueprintPlacedTwiceGetsFreshGuidsAndKeepsItsPoseToTheCamera) {
+    Root* a = MakeDynamicRoot("A", {2, 0.5f, 3});
+    a->Rigidbody->SetUseGravity(false);
+    MultiBlock* sw = PlaceItem(*a, ItemType::Switch, {0, 0, 0});
+    MultiBlock* gate = PlaceItem(*a, ItemType::LogicAnd, {1, 0, 0});
+    MultiBlock* aTop = PlaceItem(*a, ItemType::Cube, {0, 1, 0});
+    rules_->Connect(*sw->Connection, *gate->Connection);
+    Root* b = MakeDynamicRoot("B", {2, 1.5f, 3});
+    b->Rigidbody->SetUseGravity(false);
+    PlaceItem(*b, ItemType::WoodBlock, {0, 0, 0});
+    MountBearing(*aTop, Hinge(*b, a->Rigidbody.get()), kGreen);
+    Engine::Step(kDt);
+
+    BlueprintSave blueprint;
+    blueprint.PointOfViewPosition = {0, 1, -2};
+    blueprint.PointOfViewRotation = Quaternion::Euler(10, 20, 0);
+    bool serialized = false;
+    Host* saver = GameObject::Create("bus")->AddComponent<Host>();
+    saver->StartCoroutine([](Root* a, Root* b, BlueprintSave* out, bool* done) -> Routine {
+        for (Root* r : {a, b})
+            co_await SaveManager::SerializeDynamicRoot(*r, [out](RootSave s) { out->DynamicRoots.push_back(std::move(s)); });
+        *done = true;
+    }(a, b, &blueprint, &serialized));
+    for (int i = 0; i < 100 && !serialized; ++i) Engine::Step(kDt);
+    ASSERT_TRUE(serialized);
+    ASSERT_EQ(blueprint.DynamicRoots.size(), 2u);
+    const std::string oldA = a->GUID.ToString(), oldB = b->GUID.ToString();
+    const Vector3 savedLocalA = LevelRestorer::InverseTransformPoint(
+        blueprint.PointOfViewPosition, blueprint.PointOfViewRotation, Vector3::one, blueprint.DynamicRoots[0].Position);
+
+    // ---- a fresh scene with the camera elsewhere ----------------------------------------------------
+    Engine::Reset();
+    GameObject* camera = GameObject::Create("Camera");
+    camera->transform()->SetPositionAndRotation({50, 4, 10}, Quaternion::Euler(0, -90, 0));
+    std::vector<int32_t> quickAccess;
+    bool panelHidden = false;
+    LevelRestoreHooks hooks = Hooks(nullptr, &quickAccess, &panelHidden);
+    hooks.Camera = [camera] { return camera->transform(); };
+    int shown = 0;
+    hooks.ShowLoadingPanel = [&shown] { ++shown; };
+    LevelRestorer restorer(hooks);
+    int regen = 0;
+    std::vector<Rigidbody*> stopped;
+    subs_.push_back(EventBus::AddListener("OnRegenerateMeshesRequest", [&](const EventArgs&) { ++regen; }));
+    subs_.push_back(EventBus::AddListener("StopRigidbody", [&](const EventArgs& e) {
+        if (auto* r = e.As<RigidbodyEventArgs>()) stopped.push_back(r->Rigidbody);
+    }));
+    Host* host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
+    std::vector<PlacedSet> sets;
+    for (int round = 0; round < 2; ++round) {
+        const size_t before = GameObject::FindObjectsOfType<Root>(true).size();
+        host->StartCoroutine(restorer.LoadBlueprintRoutine(blueprint, round == 1, round == 1));
+        if (round == 0) {
+            EXPECT_EQ(GameObject::FindObjectsOfType<Root>(true).size(), before + 2) << "built in the event's frame";
+        }
+        for (int i = 0; i < 1000 && regen <= round; ++i) Engine::Step(kDt);
+        ASSERT_EQ(regen, round + 1);
+        PlacedSet set;
+        for (Root* r : GameObject::FindObjectsOfType<Root>(true)) {
+            if (std::any_of(sets.begin(), sets.end(), [r](const PlacedSet& s) { return s.A == r || s.B == r; })) continue;
+            (r->GetMatrix().Get({1, 0, 0}) ? set.A : set.B) = r;
+        }
+        ASSERT_TRUE(set.A && set.B);
+        sets.push_back(set);
+        // Checked as placed: once awake the bodies fall.
+        const Vector3 local = LevelRestorer::InverseTransformPoint(camera->transform()->position(),
+                                                                   camera->transform()->rotation(), Vector3::one,
+                                                                   set.A->transform()->position());
+        ExpectNear(local, savedLocalA, 0.05f, "A relative to the camera");
+        const Quaternion relative = Quaternion::Inverse(camera->transform()->rotation()) * set.A->transform()->rotation();
+        const Quaternion savedRelative =
+            Quaternion::Inverse(blueprint.PointOfViewRotation) * blueprint.DynamicRoots[0].Rotation;
+        EXPECT_TRUE(relative == savedRelative);
+        camera->transform()->SetPositionAndRotation({-20, 7, 4}, Quaternion::Euler(5, 140, 0));
+    }
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(stopped[0], sets[1].A->Rigidbody.get());
+
+    std::set<std::string> guids[2];
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const PlacedSet& set = sets[size_t(s)];
+        for (Root* r : {set.A, set.B}) {
+            guids[s].insert(r->GUID.ToString());
+            r->GetMatrix().ForEach([&](const Point&, Block* blk) {
+                if (const MultiBlock* item = blk ? blk->MultiBlock.get() : nullptr) {
+                    guids[s].insert(item->GUID.ToString());
+                    if (item->Connection) guids[s].insert(item->Connection->GUID.ToString());
+                }
+            });
+        }
+        EXPECT_FALSE(guids[s].contains(oldA));
+        EXPECT_FALSE(guids[s].contains(oldB));
+        MultiBlock* newSwitch = ItemAt(*set.A, {0, 0, 0});
+        MultiBlock* newGate = ItemAt(*set.A, {1, 0, 0});
+        ASSERT_EQ(newSwitch->Connection->OutgoingConnections.size(), 1u);
+        EXPECT_EQ(newSwitch->Connection->OutgoingConnections[0].Connection.get(), newGate->Connection.get());
+        auto* joint = set.B->GetComponent<ConfigurableJoint>();
+        ASSERT_TRUE(joint);
+        EXPECT_EQ(joint->connectedBody(), set.A->Rigidbody.get());
+        EXPECT_EQ(set.A->GetMatrix().Get({0, 1, 0})->GetJointBySide(BlockSide::Up), joint);
+
+    }
+    for (const std::string& g : guids[0]) EXPECT_FALSE(guids[1].contains(g)) << g;
+    EXPECT_EQ(guids[0].size(), guids[1].size());
+}
+
+TEST_F(LevelRestore, FrozenEmptyBlueprintHandsNothingToTheGravityTool) {
+    std::vector<int32_t> quickAccess;
+    bool panelHidden = false;
+    LevelRestorer restorer(Hooks(nullptr, &quickAccess, &panelHidden));
+    int stopped = 0, regen = 0;
+    subs_.push_back(EventBus::AddListener("StopRigidbody", [&](const EventArgs&) { ++stopped; }));
+    subs_.push_back(EventBus::AddListener("OnRegenerateMeshesRequest", [&](const EventArgs&) { ++regen; }));
+    Host* host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
+    BlueprintSave empty;
+    RootSave far;
+    far.Position = {90000, 0, 0};  // beyond the world: dropped
+    empty.DynamicRoots.push_back(far);
+    RootSave nan;
+    nan.Position = {std::nanf(""), 0, 0};
+    empty.DynamicRoots.push_back(nan);
+    host->StartCoroutine(restorer.LoadBlueprintRoutine(empty, false, true));
+    for (int i = 0; i < 200 && regen == 0; ++i) Engine::Step(kDt);
+    EXPECT_EQ(regen, 1);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_TRUE(panelHidden);
+    EXPECT_TRUE(GameObject::FindObjectsOfType<Root>(true).empty());
+}

@@ -23,10 +23,9 @@
 #include "saves/RootSerializer.h"
 #include "saves/restore/DeviceStateRestorer.h"
 #include "saves/restore/LevelRestorer.h"
+#include "tests/saves/restore/TemplateSaveTrip.h"
 
 namespace {
-
-class Host final : public Behaviour {};
 
 // The same trip on the build scene's real item templates (shapes, paint surfaces, points).
 class TemplateRoundTrip : public ::testing::Test {
@@ -45,20 +44,11 @@ protected:
     }
 
     static MultiBlock* Place(Root& root, ItemType type, Point at) {
-        GameObject* go = Instantiate(ItemTemplates::PathOf(type), root.transform());
-        if (go == nullptr) return nullptr;
-        go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
-        auto* item = go->GetComponent<MultiBlock>();
-        item->SetRoot(&root);
-        EXPECT_TRUE(root.Put(*item, false));
+        MultiBlock* item = restore_test::PlaceTemplate(root, type, at);
+        EXPECT_NE(item, nullptr);
         return item;
     }
-
-    static Root* Ground() {
-        GameObject* go = GameObject::Create("Ground");
-        go->SetTag("Terrain");
-        return go->AddComponent<Root>();
-    }
+    static Root* Ground() { return restore_test::TerrainRoot(); }
 
     std::unique_ptr<ConnectionRules> rules_;
 };
@@ -91,37 +81,16 @@ TEST_F(TemplateRoundTrip, RealTemplatesComeBackWithGridColoursLinksAndBearings) 
     const std::string switchPoint = sw->Connection->GUID.ToString();
     LevelSave save;
     save.Version = 5;
-    bool serialized = false;
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
-    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
-        save.GroundRoot = std::move(r);
-        serialized = true;
-    }));
-    for (int i = 0; i < 20 && !serialized; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(serialized);
+    ASSERT_TRUE(restore_test::SerializeGround(*ground, save));
     ASSERT_EQ(save.GroundRoot->Multiblocks.size(), 5u);
     ASSERT_EQ(save.GroundRoot->Bearings.size(), 1u);
 
     Engine::Reset();
     ItemTemplates::RegisterAll();
     Root* restored = Ground();
-    LevelRestoreHooks hooks;
-    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
-        const std::string path = ItemTemplates::PathOf(type);
-        return path.empty() ? nullptr : Instantiate(path, parent);
-    };
-    hooks.InstantiateBearing = [](Transform* parent) {
-        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
-    };
-    LevelRestorer restorer(std::move(hooks));
-    bool loaded = false;
     std::vector<std::string> errors;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
     Subscription errorSub = EventBus::AddListener("NewErrorMessage", [&](const EventArgs&) { errors.push_back("!"); });
-    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
-    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
-    for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(restore_test::RestoreLevel(save, *restored));
     EXPECT_TRUE(errors.empty());
 
     std::map<Point, std::string> restoredGrid;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+class Collider;
+class Component;
+class MultiBlock;
+class Root;
+class Transform;
+
+namespace detail {
+
+// The item and Root a device sits on (either may be null).
+MultiBlock* ItemOf(const Component& device);
+Root* RootOf(const Component& device);
+
+// Online, only the owner of an assembly fires its guns; offline every gun fires.
+bool OwnsAssembly(const Component& device);
+
+// Pushes the device's assembly back with `force` at `at` (nothing without a body).
+void Recoil(const Component& device, const Vector3& force, const Vector3& at);
+
+// The placed item a struck collider belongs to: the MultiBlock on its object, else the one its
+// MultiBlockProxy names; null for anything else.
+MultiBlock* ItemOfCollider(const Collider& collider);
+
+// A switch hit: toggled and "SwitchValueSet" raised. False (logged) when the item has no Switcher.
+bool ToggleSwitch(MultiBlock& item);
+// A push button hit: pressed for 0.2 s on a routine of the item ("ButtonValueSet" on both edges).
+// False (logged) when the item has no PushButton.
+bool PressButton(MultiBlock& item);
+
+}  // namespace detail
