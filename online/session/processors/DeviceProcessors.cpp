@@ -1,0 +1,236 @@
+#include "online/session/processors/DeviceProcessors.h"
+
+#include <algorithm>
+
+#include "blocks/bearings/BearingNetworkArgs.h"
+#include "blocks/engines/JetEngine.h"
+#include "blocks/sensor/Sensor.h"
+#include "core/Block.h"
+#include "core/Decoration.h"
+#include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/MultiblocksManager.h"
+#include "core/events/LiftedObjectsArgs.h"
+#include "core/events/MultiBlockPlacedEventArgs.h"
+#include "core/events/TwoStringEventArgs.h"
+#include "core/paint/Paintable.h"
+#include "core/paint/StandardPainter.h"
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "online/session/detail/Content.h"
+
+namespace {
+
+using session_detail::Content;
+
+// What the setup popups offer; a peer's number outside it is clamped in.
+constexpr int32_t kSensorRayMin = 1, kSensorRayMax = 20;
+constexpr int32_t kJetForceMin = 0, kJetForceMax = 20;
+constexpr int32_t kBlockSideMax = 5;
+
+MultiBlock* Item(const std::string& guid) {
+    MultiblocksManager* items = MultiblocksManager::Instance();
+    return items ? items->GetMultiBlock(guid) : nullptr;
+}
+
+template <class T> T* DeviceOf(const MultiBlock* item) {
+    return item ? item->gameObject()->GetComponentInChildren<T>(true) : nullptr;
+}
+
+}  // namespace
+
+void SensorStateProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    const auto on = c.Bool(1);
+    if (!c.Ok(2)) return;
+    if (Sensor* sensor = DeviceOf<Sensor>(Item(*guid))) sensor->SetIsOn(*on);
+}
+
+void SensorSettingsProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    const auto length = c.Int(1);
+    const auto mode = c.Bool(2);
+    if (!c.Ok(3)) return;
+    if (Sensor* sensor = DeviceOf<Sensor>(Item(*guid))) {
+        sensor->RayLength = std::clamp(*length, kSensorRayMin, kSensorRayMax);
+        sensor->SwitchMode = *mode;
+    }
+}
+
+void JetEngineForceProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    const auto force = c.Int(1);
+    if (!c.Ok(2)) return;
+    if (JetEngine* jet = DeviceOf<JetEngine>(Item(*guid)))
+        jet->SetMaxForce(static_cast<float>(std::clamp(*force, kJetForceMin, kJetForceMax)));
+}
+
+void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto kind = c.Byte(0);
+    const auto guid = c.Guid(1);
+    if (!c.Ok(2)) return;
+    MultiBlock* item = Item(*guid);
+    switch (*kind) {
+        case 0: {
+            const auto index = c.Int(2);
+            const auto colour = c.Colour(3);
+            if (!c.Ok(4) || !item || *index < 0 || *index >= static_cast<int32_t>(item->Paintables.size())) return;
+            if (Paintable* p = item->Paintables[*index].get()) p->Paint(*colour);
+            return;
+        }
+        case 1: {
+            const auto index = c.Int(2);
+            const auto side = c.IntIn(3, 0, kBlockSideMax);
+            const auto colour = c.Colour(4);
+            if (!c.Ok(5) || !item || *index < 0 || *index >= static_cast<int32_t>(item->Blocks.size())) return;
+            const Block* block = item->Blocks[*index].get();
+            GameObject* bearing = block ? block->GetBearingBySide(static_cast<BlockSide>(*side)) : nullptr;
+            if (Paintable* p = bearing ? bearing->GetComponentInChildren<Paintable>(true) : nullptr) p->Paint(*colour);
+            return;
+        }
+        case 2: {
+            const auto index = c.Int(2);
+            const auto colour = c.Colour(3);
+            if (!c.Ok(4) || !item || *index < 0 || *index >= static_cast<int32_t>(item->StandardPainters.size()))
+                return;
+            if (StandardPainter* p = item->StandardPainters[*index].get()) p->Paint(*colour);
+            return;
+        }
+        case 4: {
+            const auto decoration = c.Guid(2);
+            const auto colour = c.Colour(3);
+            if (!c.Ok(4) || !item) return;
+            const Decoration* d = item->GetDecoration(*decoration);
+            if (Paintable* p = d ? d->Paintable.get() : nullptr) p->Paint(*colour);
+            return;
+        }
+        default:
+            // Flash lights (3) and button emission (5) come with their devices; other kinds mean nothing.
+            return;
+    }
+}
+
+void MultiblockCreatedOnBearingProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Debug::Log("MultiblockCreatedOnBearingProcessor");
+    Content c(code, content);
+    MultiBlockPlacedEventArgs a;
+    const auto root = c.Guid(0);
+    const auto bearingItem = c.Guid(1);
+    const auto side = c.IntIn(2, 0, kBlockSideMax);
+    const auto index = c.IntIn(3, 0, 1 << 20);
+    const auto kind = c.IntIn(4, 0, kItemTypeCount - 1);
+    const auto position = c.Vec3(5);
+    const auto rotation = c.Quat(6);
+    const auto rootId = c.Int(7);
+    const auto item = c.Guid(8);
+    const auto modUuid = c.Text(9);
+    const auto modName = c.Text(10);
+    const auto modInfo = c.Text(11);
+    const auto connections = c.Texts(12);
+    if (!c.Ok(13)) return;
+    a.RootGuid = *root;
+    a.BearingMultiblockGuid = *bearingItem;
+    a.Side = static_cast<BlockSide>(*side);
+    a.BlockIndex = *index;
+    a.ItemType = static_cast<ItemType>(*kind);
+    a.RelativePosition = *position;
+    a.RelativeRotation = *rotation;
+    a.OnlineRootId = *rootId;
+    a.MultiblockGuid = *item;
+    a.ModUuid = *modUuid;
+    a.ModName = *modName;
+    a.ModInfo = *modInfo;
+    a.ConnectionGuids = *connections;
+    EventBus::DispatchEvent("OnBuildMultiblockOnBearingFromNetwork", a);
+}
+
+void CreateBearingProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    BearingNetworkArgs a;
+    const auto item = c.Guid(0);
+    const auto index = c.IntIn(1, 0, 1 << 20);
+    const auto side = c.IntIn(2, 0, kBlockSideMax);
+    const auto position = c.Vec3(3);
+    const auto rotation = c.Quat(4);
+    const auto connection = c.Guid(5);
+    if (!c.Ok(6)) return;
+    a.MultiblockGuid = *item;
+    a.BlockIndex = *index;
+    a.Side = static_cast<BlockSide>(*side);
+    a.Position = *position;
+    a.Rotation = *rotation;
+    a.ConnectionGuid = *connection;
+    EventBus::DispatchEvent("CreateBearingFromNetwork", a);
+}
+
+void DeleteBearingProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    BearingNetworkArgs a;
+    const auto item = c.Guid(0);
+    const auto index = c.IntIn(1, 0, 1 << 20);
+    const auto side = c.IntIn(2, 0, kBlockSideMax);
+    if (!c.Ok(3)) return;
+    a.MultiblockGuid = *item;
+    a.BlockIndex = *index;
+    a.Side = static_cast<BlockSide>(*side);
+    EventBus::DispatchEvent("DeleteBearingFromNetwork", a);
+}
+
+void ConnectionsDisconnectedProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto first = c.Guid(0);
+    const auto second = c.Guid(1);
+    if (!c.Ok(2)) return;
+    TwoStringEventArgs a;
+    a.First = *first;
+    a.Second = *second;
+    EventBus::DispatchEvent("ConnectionsDisconnectedFromNetwork", a);
+}
+
+namespace {
+std::optional<LiftedObjectsArgs> Lifted(uint8_t code, int sender, const NetValue& content) {
+    Content c(code, content);
+    const auto guids = c.Texts(0);
+    if (!c.Ok(1)) return std::nullopt;
+    LiftedObjectsArgs a;
+    for (const std::string& text : *guids) {
+        const std::optional<Guid> g = Guid::Parse(text);
+        if (!g) {
+            Debug::LogWarning("event " + std::to_string(code) + " dropped: bad GUID");
+            return std::nullopt;
+        }
+        a.RootGuids.push_back(g->ToString());
+    }
+    a.Actor = sender;
+    return a;
+}
+}  // namespace
+
+void RemoteLiftedObjectProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
+    if (auto a = Lifted(code, sender, content)) EventBus::DispatchDelayedEvent("RemotePlayerLiftedObject", 0.1f, *a);
+}
+
+void DeleteLiftedObjectProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
+    if (auto a = Lifted(code, sender, content)) EventBus::DispatchEvent("DeleteLiftedObjectReceived", *a);
+}
+
+void DecorationDeletedProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    const auto decoration = c.Guid(1);
+    if (!c.Ok(2)) return;
+    const MultiBlock* item = Item(*guid);
+    if (!item) {
+        Debug::Log("mb not found DECORATION");
+        return;
+    }
+    if (Decoration* d = item->GetDecoration(*decoration)) {
+        d->BeforeDestroy();
+        Destroy(d->gameObject());
+    }
+}
