@@ -73,7 +73,10 @@ NetValue PaintContent(int i) {
 
 void BM_PaintEventsThroughTheSession(benchmark::State& state) {
     Scene scene;
-    NetHub hub(NetHub::TestLimits());
+    RelayLimits limits = NetHub::TestLimits();
+    limits.messagesPerSecond = 1e9;
+    limits.bytesPerSecond = 1e12;
+    NetHub hub(limits);
     OnlinePlayManager::ClearRegistrations();
     OnlineReplication::Register();
     OnlinePlayManager::TransportFactory = [&hub] { return hub.CreateTransport(); };
@@ -107,7 +110,13 @@ void BM_PaintEventsThroughTheSession(benchmark::State& state) {
         for (const NetValue& c : contents) raw.RaiseEvent(OnlinePlayManager::PaintEvent, c, {}, SendMode::Reliable);
         raw.Service();
         state.ResumeTiming();
-        while (painted < kEvents) pump();
+        for (int spin = 0; painted < kEvents; ++spin) {
+            if (spin > 100000) {
+                state.SkipWithError("the events did not arrive");
+                return;
+            }
+            pump();
+        }
     }
     benchmark::DoNotOptimize(scene.paintable->Color);
     state.SetItemsProcessed(state.iterations() * kEvents);
