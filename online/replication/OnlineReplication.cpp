@@ -69,6 +69,10 @@ void OnlineReplication::Register() {
         const OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
         return players ? players->ModificationTime : 0.0f;
     };
+    SessionHooks::RemotePlayer = [](int32_t actor) -> GameObject* {
+        const OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
+        return players ? players->GetRemotePlayer(actor) : nullptr;
+    };
     SessionHooks::PlayerSeat = [](int32_t actor) -> std::optional<std::string> {
         const OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
         return players ? players->IsPlayerInSeat(actor) : std::nullopt;

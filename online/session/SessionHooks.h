@@ -8,6 +8,7 @@
 
 #include "engine/net/NetValue.h"
 
+class GameObject;
 class OnlinePlayRoot;
 
 // What the session asks of the replication layer above it; installed by that layer's Register
@@ -27,6 +28,8 @@ struct SessionHooks {
     // The seated-players hash and the time of its last change.
     static inline std::function<int32_t()> PlayersHash;
     static inline std::function<float()> PlayersModificationTime;
+    // A remote player's character object, or none.
+    static inline std::function<GameObject*(int32_t actor)> RemotePlayer;
     // The seat (item GUID text) an actor sits in, if any.
     static inline std::function<std::optional<std::string>(int32_t actor)> PlayerSeat;
     // The Root summaries of the check (an array of the summary record) and, on a client, the ids

@@ -32,6 +32,8 @@
 #include "online/session/WebUploadHelper.h"
 #include "online/session/states/OnlinePlayUploadSaveState.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
+#include "player/characters/CharacterTools.h"
 #include "tests/engine/net/RecordingListener.h"
 
 namespace fs = std::filesystem;
@@ -246,6 +248,19 @@ TEST_F(Session, ReceivedEventsAreCheckedForSenderAndShape) {
         if (c.effect) EXPECT_EQ(seen, std::vector<std::string>{c.effect});
         else EXPECT_TRUE(seen.empty());
     }
+}
+
+TEST_F(Session, ToolEventsReachTheSendersCharacterOnly) {
+    OnlinePlayPlayersManager* players = GameObject::Create("Players")->AddComponent<OnlinePlayPlayersManager>();
+    GameObject* remote = GameObject::Create("Remote2");
+    CharacterTools* tools = GameObject::Create("Tools", remote->transform())->AddComponent<CharacterTools>();
+    players->SetRemotePlayer(2, remote);
+    manager->Receive(41, 3, NetValue(NetArray{int32_t(ItemType::Hammer)}));
+    EXPECT_EQ(tools->CurrentType, ItemType::Nothing) << "actor 3 has no character here";
+    manager->Receive(41, 2, NetValue(NetArray{int32_t{100000}}));
+    EXPECT_EQ(tools->CurrentType, ItemType::Nothing) << "no such item kind";
+    manager->Receive(41, 2, NetValue(NetArray{int32_t(ItemType::Hammer)}));
+    EXPECT_EQ(tools->CurrentType, ItemType::Hammer);
 }
 
 TEST_F(Session, TheBusTableSendsEachRowToItsReceiversAsTheTableSays) {

@@ -42,6 +42,8 @@ std::unique_ptr<OnlineEventProcessor> MakeProcessor(uint8_t code) {
         case OnlinePlayManager::StartDownloadingEvent: return std::make_unique<DownloadStartedProcessor>();
         case OnlinePlayManager::StartGameEvent: return std::make_unique<GameStartedEventHandler>();
         case OnlinePlayManager::PlayerLeavedSeatEvent: return std::make_unique<SeatLeftEventHandler>();
+        case OnlinePlayManager::ToolChangeEvent: return std::make_unique<ToolChangeProcessor>();
+        case OnlinePlayManager::ToolUseEvent: return std::make_unique<ToolUseProcessor>();
         case OnlinePlayManager::ButtonValueSetEvent: return std::make_unique<PushButtonEventHandler>();
         case OnlinePlayManager::HammerSendHitEvent: return std::make_unique<RemoteForceEventHandler>();
         case OnlinePlayManager::ClientAsksForGroupsInfoEvent: return std::make_unique<GroupsSnapshotRequestHandler>();

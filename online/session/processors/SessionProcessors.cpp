@@ -12,6 +12,8 @@
 #include "core/util/Guid.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "player/characters/CharacterTools.h"
 #include "engine/platform/Debug.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
@@ -120,4 +122,22 @@ void SeatLeftEventHandler::OnEvent(uint8_t code, int sender, const NetValue& con
         manager->DetachCharacterModelFromDriverSeat(*driver);
     else if (PassengerSeat* passenger = item->gameObject()->GetComponentInChildren<PassengerSeat>(true))
         manager->DetachCharacterModelFromPassengerSeat(*passenger);
+}
+
+namespace {
+CharacterTools* ToolsOf(int sender) {
+    GameObject* player = SessionHooks::RemotePlayer ? SessionHooks::RemotePlayer(sender) : nullptr;
+    return player ? player->GetComponentInChildren<CharacterTools>(true) : nullptr;
+}
+}  // namespace
+
+void ToolChangeProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
+    session_detail::Content c(code, content);
+    const auto kind = c.IntIn(0, 0, kItemTypeCount - 1);
+    if (!c.Ok(1)) return;
+    if (CharacterTools* tools = ToolsOf(sender)) tools->OnToolChanged(static_cast<ItemType>(*kind));
+}
+
+void ToolUseProcessor::OnEvent(uint8_t, int sender, const NetValue&) {
+    if (CharacterTools* tools = ToolsOf(sender)) tools->OnToolUsed();
 }

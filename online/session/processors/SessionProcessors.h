@@ -50,3 +50,15 @@ class SeatLeftEventHandler final : public OnlineEventProcessor {
 public:
     void OnEvent(uint8_t code, int sender, const NetValue& content) override;
 };
+
+// Code 41: the tool a remote player now holds.
+class ToolChangeProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override;
+};
+
+// Code 42: a remote player used its tool.
+class ToolUseProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override;
+};
