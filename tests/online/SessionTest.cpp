@@ -6,7 +6,15 @@
 #include <limits>
 
 #include "core/EventBus.h"
+#include "core/events/ButtonEmissionPaintedEventArgs.h"
+#include "core/events/ControllerSetupArgs.h"
+#include "core/events/DecorationPaintedEventArgs.h"
 #include "core/events/LiftedObjectsArgs.h"
+#include "core/events/MultiBlockPlacedEventArgs.h"
+#include "core/events/PaintablePaintedEventArgs.h"
+#include "core/events/PaintedEventArgs.h"
+#include "engine/net/NetworkView.h"
+#include "player/character/LocalPlayerCreatedEventArgs.h"
 #include "core/events/StringEventArgs.h"
 #include "engine/net/NetHub.h"
 #include "engine/net/RealtimeClient.h"
@@ -297,6 +305,65 @@ TEST_F(Session, TheBusTableSendsEachRowToItsReceiversAsTheTableSays) {
     const NetEvent& e = guest.listener.events.back();
     EXPECT_EQ(e.Code, 35);
     EXPECT_EQ(e.CustomData, NetValue(NetArray{NetStringArray{lifted.RootGuids[0]}}));
+}
+
+TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
+    HostRoom();
+    RawPeer guest(hub, "guest");
+    guest.client.Connect("hub", "1.0");
+    Pump({&guest});
+    guest.client.JoinRoom("r");
+    Pump({&guest});
+    ASSERT_TRUE(guest.client.InRoom());
+    auto sent = [&](const char* event, const EventArgs& args) -> NetArray {
+        guest.listener.events.clear();
+        EventBus::DispatchEvent(event, args);
+        Pump({&guest});
+        if (guest.listener.events.empty()) return {};
+        const NetArray* a = guest.listener.events.back().CustomData.Get<NetArray>();
+        return a ? *a : NetArray{};
+    };
+
+    ControllerSetupArgs controller;
+    controller.MultiblockGuid = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    EXPECT_EQ(sent("ControllerSettingsUpdate", controller).size(), 4u) << "no tasks: four elements";
+    controller.Tasks = {{1, 2}, {3}};
+    const NetArray withTasks = sent("ControllerSettingsUpdate", controller);
+    ASSERT_EQ(withTasks.size(), 5u);
+    EXPECT_EQ(withTasks[4], NetValue(NetIntArrays{{1, 2}, {3}}));
+
+    MultiBlockPlacedEventArgs placed;
+    placed.ConnectionGuids = {"c1"};
+    const NetArray onBearing = sent("MultiblockCreatedOnBearing", placed);
+    ASSERT_EQ(onBearing.size(), 13u);
+    EXPECT_TRUE(onBearing[12].Is<NetStringArray>()) << "the connection GUIDs come last";
+
+    PaintedEventArgs bearing;
+    bearing.Color = Color(1, 0, 0, 0.5f);
+    const NetArray kind1 = sent("BearingPainted", bearing);
+    ASSERT_EQ(kind1.size(), 5u);
+    EXPECT_EQ(kind1[0], NetValue(uint8_t{1}));
+    EXPECT_EQ(kind1[4], NetValue(Vector3(1, 0, 0))) << "red, green, blue";
+    DecorationPaintedEventArgs decoration;
+    EXPECT_EQ(sent("DecorationPainted", decoration).at(0), NetValue(uint8_t{4}));
+    ButtonEmissionPaintedEventArgs emission;
+    EXPECT_EQ(sent("ButtonEmissionPainted", emission).at(0), NetValue(uint8_t{5}));
+    EXPECT_TRUE(sent("PaintablePainted", PaintablePaintedEventArgs{}).empty()) << "no block: nothing sent";
+
+    GameObject* player = GameObject::Create("Player");
+    player->transform()->SetPosition({1, 2, 3});
+    LocalPlayerCreatedEventArgs created;
+    created.PlayerTransform = player->transform();
+    created.CharacterId = "man-construction-worker";
+    created.Nickname = "tester";
+    const NetArray character = sent("OnlinePlayLocalPlayerCreated", created);
+    ASSERT_EQ(character.size(), 8u);
+    const NetworkView* view = player->GetComponent<NetworkView>();
+    ASSERT_NE(view, nullptr) << "the views come first";
+    EXPECT_EQ(character[0], NetValue(int32_t{1}));
+    EXPECT_EQ(character[2], NetValue(int32_t(view->ViewID())));
+    EXPECT_EQ(character[5], NetValue(Vector3(1, 2, 3)));
+    EXPECT_EQ(character[6], NetValue(false));
 }
 
 TEST_F(Session, GroupHashesFollowTheTextHashAndAMissingGroupIsNeverMade) {
