@@ -10,6 +10,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
 #include "online/session/GroupsManager.h"
@@ -220,6 +221,46 @@ TEST_F(InRoom, AGroupsMismatchIsAskedAboutOnlyWhenTheLastChangeIsOlderThanFiveSe
     groups->SetGroup(999, 7);  // no such Root: the group stays, empty
     groups->GetGroup(7)->ShowLoadingEffect();
     EXPECT_EQ(compare(groups->GetHash()), 1) << "a group still not in sync asks even when the hash agrees";
+}
+
+TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
+    GameObject* object = GameObject::Create("Machine");
+    Root* root = object->AddComponent<Root>();
+    OnlinePlayRoot* online = object->AddComponent<OnlinePlayRoot>();
+    online->Id = 42;
+    online->GroupId = -1;
+    online->Root = root;
+    root->OnlinePlayRoot = online;
+    OnlinePlayRootArgs reg;
+    reg.Root = online;
+    EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+    object->AddComponent<OnlinePlayMotionSync>()->Root = online;
+    groups->SetGroup(42, 5);
+    groups->SetOwner(5, 2);
+    Wait(2);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 0) << "not ours yet";
+
+    manager->TakeOwnership(5);
+    Pump();
+    EXPECT_EQ(groups->GetGroup(5)->GetOwnerActor(), 1);
+    ASSERT_EQ(Count(b, OnlinePlayManager::TakeOwnershipEvent), 1);
+    ASSERT_EQ(Count(b, OnlinePlayManager::RpcClearBufferEvent), 1);
+    for (const NetEvent& e : b.listener.events)
+        if (e.Code == OnlinePlayManager::RpcClearBufferEvent) EXPECT_EQ(e.CustomData, NetValue(int32_t{42}));
+    b.listener.events.clear();
+    Wait(0.25f);
+    ASSERT_GE(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 1) << "twelve times a second";
+    for (const NetEvent& e : b.listener.events) {
+        if (e.Code != OnlinePlayManager::MotionSyncBatchedStateEvent) continue;
+        const NetArray* items = e.CustomData.Get<NetArray>();
+        ASSERT_NE(items, nullptr);
+        ASSERT_EQ(items->size(), 1u);
+        const NetArray* item = (*items)[0].Get<NetArray>();
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->size(), 2u);
+        EXPECT_TRUE((*item)[0].Is<NetBytes>());
+        EXPECT_EQ((*item)[1], NetValue(int32_t{42}));
+    }
 }
 
 TEST(SaveUrl, OnlyTheUploadHostOverHttpIsFetched) {
