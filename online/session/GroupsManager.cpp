@@ -4,7 +4,9 @@
 
 #include "core/ConnectedBodiesCollector.h"
 #include "core/EventBus.h"
+#include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/TransformHack.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +19,7 @@
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
 #include "online/session/TextHash.h"
+#include "saves/SaveManager.h"
 
 namespace {
 
@@ -58,6 +61,18 @@ std::vector<OnlinePlayRoot*> OnlineRootGroup::GetRoots() const {
     for (int32_t id : RootIds)
         if (OnlinePlayRoot* r = FindRoot(id)) roots.push_back(r);
     return roots;
+}
+
+void OnlineRootGroup::ShowLoadingEffect() {
+    NotSynced = true;
+    for (OnlinePlayRoot* r : GetRoots())
+        if (Root* root = r->Root.get(); root && r->Id != 0 && root->MeshCombiner) root->MeshCombiner->ShowNotSyncedEffect();
+}
+
+void OnlineRootGroup::RefreshRoots() {
+    NotSynced = false;
+    for (OnlinePlayRoot* r : GetRoots())
+        if (Root* root = r->Root.get(); root && r->Id != 0 && root->MeshCombiner) root->MeshCombiner->DropNotSyncedEffect();
 }
 
 bool OnlineRootGroup::IsLocalOwner() const { return OwnerActor == LocalActor(); }
@@ -216,6 +231,43 @@ std::vector<OnlineRootGroup*> GroupsManager::GetGroupsWithLoadingEffect() {
 
 void GroupsManager::DropNotSyncedEffects() {
     for (auto& [id, g] : groups_) g.RefreshRoots();
+}
+
+void GroupsManager::RemoveNotSyncedGroups() {
+    std::vector<int32_t> ids;
+    for (const auto& [id, g] : groups_) ids.push_back(id);
+    for (int32_t id : ids) {
+        OnlineRootGroup* group = GetGroup(id);
+        if (!group || (id != 0 && !group->NotSynced)) continue;
+        for (OnlinePlayRoot* online : group->GetRoots()) {
+            Root* root = online->Root.get();
+            if (id == 0 && root && root->gameObject()->CompareTag("Terrain")) {
+                // The ground stays; only its chunks the old master never confirmed lose their items.
+                if (!root->MeshCombiner) continue;
+                std::vector<Point> chunks;
+                std::vector<MultiBlock*> items;
+                for (RootChunkMesh* chunk : root->MeshCombiner->GetChunks()) {
+                    if (!chunk->NotSyncedEffectShown) continue;
+                    chunks.push_back(chunk->Address);
+                    for (MultiBlock* item : chunk->GetMultiBlocks()) items.push_back(item);
+                }
+                for (MultiBlock* item : items) root->DeleteMultiblockSimple(*item);
+                for (const Point& at : chunks)
+                    if (RootChunkMesh* chunk = root->MeshCombiner->GetChunkByAddress(at.X, at.Y, at.Z)) chunk->MarkModified();
+                continue;
+            }
+            if (id == 0 && !(root && root->MeshCombiner && root->MeshCombiner->NotSyncedEffectShown)) continue;
+            if (root) {
+                root->EjectPlayersFromSeats();
+                root->DisconnectAllConnections();
+            }
+            if (id != 0) RemoveRootFromGroup(online->Id, id);
+            else if (Root* ground = SaveManager::Instance().GroundRoot.get()) ground->CleanJointsLists();
+            DestroyImmediate(online->gameObject());
+        }
+    }
+    for (auto& [id, g] : groups_) g.MarkChanged();
+    MarkChanged();
 }
 
 int32_t GroupsManager::GetHash() {

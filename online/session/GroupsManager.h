@@ -41,8 +41,9 @@ public:
     bool IsLocalOwner() const;
     // The hash of "owner: <owner><ids of the Roots present here>", recomputed only after a change.
     int32_t ComputeHash();
-    void ShowLoadingEffect() { NotSynced = true; }
-    void RefreshRoots() { NotSynced = false; }
+    // The not-synced look on every Root of the group but the ground Root, and off again.
+    void ShowLoadingEffect();
+    void RefreshRoots();
 
 private:
     bool changed_ = true;
@@ -79,6 +80,8 @@ public:
     void RemoveRootFromGroup(int32_t rootId, int32_t group);
     std::vector<OnlineRootGroup*> GetGroupsWithLoadingEffect();
     void DropNotSyncedEffects();
+    // When the master changes: deletes what was never confirmed in sync with the old one.
+    void RemoveNotSyncedGroups();
     void ClearHash() { MarkChanged(); }
     int32_t GetHash();
     // One pass of the motion stream (every 1/12 s).

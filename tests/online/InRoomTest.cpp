@@ -263,6 +263,28 @@ TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
     }
 }
 
+TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    auto made = [&](const char* name, int32_t id, int32_t group) {
+        NewRootCreatedEventArgs args;
+        args.RootObject = GameObject::Create(name);
+        args.RootObject->AddComponent<Root>();
+        args.FromNetwork = true;
+        args.OnlineId = id;
+        args.GroupId = group;
+        args.OwnerActor = 2;
+        EventBus::DispatchEvent("OnNewRootCreated", args);
+    };
+    made("Unconfirmed", 200001, 200001);
+    made("Confirmed", 200002, 200002);
+    groups->GetGroup(200001)->ShowLoadingEffect();
+    EventBus::DispatchEvent("MasterClientSwitched");
+    EXPECT_EQ(GameObject::Find("Unconfirmed"), nullptr);
+    EXPECT_EQ(groups->GetGroup(200001), nullptr);
+    EXPECT_NE(GameObject::Find("Confirmed"), nullptr);
+    EXPECT_NE(groups->GetGroup(200002), nullptr);
+}
+
 TEST(SaveUrl, OnlyTheUploadHostOverHttpIsFetched) {
     const std::string upload = OnlineSettings::UploadAddress;
     OnlineSettings::UploadAddress = "http://127.0.0.1:8080/onlineplay/upload.php";

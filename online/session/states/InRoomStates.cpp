@@ -175,8 +175,7 @@ void OnlinePlayInGameState::Enter(const EventArgs&) {
             m->RaiseTo(OnlinePlayManager::PhysicsSettingsChangeEvent, PhysicsSettings(), ready->Actor);
     });
     Listen("MasterClientSwitched", [](const EventArgs&) {
-        // Deleting what the old master never confirmed belongs with the Root removal routines.
-        Debug::Log("master switched: groups not confirmed in sync stay");
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->RemoveNotSyncedGroups();
     });
 
     if (!ground) {
