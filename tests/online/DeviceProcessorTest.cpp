@@ -3,6 +3,9 @@
 #include <limits>
 
 #include "blocks/engines/JetEngine.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/sign/Sign.h"
+#include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
 #include "core/MultiblocksManager.h"
 #include "core/OnlineHooks.h"
@@ -127,6 +130,28 @@ TEST_F(DeviceProcessors, ThrustIsClampedAndPaintIndicesAreChecked) {
     manager->Receive(24, 2, NetValue(NetArray{uint8_t{0}, kBlock, int32_t{0}, Vector3(0, 0.5f, 1)}));
     EXPECT_EQ(first->Color, Color(0, 0.5f, 1, 1)) << "applied opaque";
     manager->Receive(24, 2, NetValue(NetArray{uint8_t{9}, kGuid}));  // an unknown kind: nothing
+}
+
+TEST_F(DeviceProcessors, SignsSpeechAndShieldsTakeCappedTextsAndClampedNumbers) {
+    Sign* sign = DeviceOf<Sign>(*Registered(ItemType::Sign));
+    const Color before = sign->TextColor;
+    manager->Receive(17, 2, NetValue(NetArray{kGuid, std::string(5000, 'x'), "not a colour", "#00FF00"}));
+    EXPECT_EQ(sign->Text.size(), 1000u) << "capped";
+    EXPECT_EQ(sign->TextColor, before) << "a colour that does not parse keeps the old one; the text still applies";
+    EXPECT_EQ(sign->BackgroundColor, Color(0, 1, 0, 1));
+
+    constexpr const char* kSpeech = "6f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    SpeechBlock* speech = DeviceOf<SpeechBlock>(*Registered(ItemType::SpeechBlock, kSpeech, Point{0, 4, 0}));
+    manager->Receive(57, 2, NetValue(NetArray{kSpeech, int32_t{1 << 30}, int32_t{-7}, "hello"}));
+    EXPECT_EQ(speech->BaseFrequency, 400);
+    EXPECT_EQ(speech->Voice, 0);
+    EXPECT_EQ(speech->Text, "hello");
+
+    constexpr const char* kShield = "7f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    Shield* shield = DeviceOf<Shield>(*Registered(ItemType::Shield, kShield, Point{0, 8, 0}));
+    manager->Receive(54, 2, NetValue(NetArray{kShield, int32_t{99}}));
+    EXPECT_EQ(shield->Size(), 10);
+    manager->Receive(44, 2, NetValue(NetArray{kShield}));  // a cannon event for a block without a cannon
 }
 
 TEST_F(DeviceProcessors, LiftedRootsArePassedOnATenthOfASecondAfterArrivalInOrder) {

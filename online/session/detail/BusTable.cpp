@@ -10,6 +10,10 @@
 #include "core/events/BearingChangedEventArgs.h"
 #include "core/events/ControllerSetupArgs.h"
 #include "core/events/EngineSettingsArgs.h"
+#include "core/events/MortarEventArgs.h"
+#include "core/events/MortarSettingsUpdateArgs.h"
+#include "core/events/SignUpdateArgs.h"
+#include "core/events/SpeechSetupEventArgs.h"
 #include "core/events/SensorSettingsUpdateArgs.h"
 #include "core/events/BuildMultiblockArgs.h"
 #include "core/events/BuildRequestEventArgs.h"
@@ -110,7 +114,10 @@ const std::vector<OnlinePlayManager::BusRow>& OnlinePlayManager::BusTable() {
              return NetValue(NetArray{a.MultiblockGuid, Int(a.RayLength), a.SwitchMode});
          })},
         {"CarControllerUpdate", CarControllerUpdateEvent, others, reliable, NoRecordYet},
-        {"SignUpdate", SignUpdateEvent, others, reliable, NoRecordYet},
+        {"SignUpdate", SignUpdateEvent, others, reliable,
+         From<SignUpdateArgs>([](const SignUpdateArgs& a) -> Content {
+             return NetValue(NetArray{a.MultiblockGuid, a.Text, a.TextColor, a.BackgroundColor});
+         })},
         {"GasEngineSettingsUpdate", GasEngineSettingsUpdateEvent, others, reliable,
          From<EngineSettingsArgs>([](const EngineSettingsArgs& a) -> Content {
              return NetValue(NetArray{a.MultiblockGuid, Int(a.Speed)});
@@ -268,13 +275,21 @@ const std::vector<OnlinePlayManager::BusRow>& OnlinePlayManager::BusTable() {
              return NetValue(NetArray{Time::fixedDeltaTime(), mass ? mass->Active : true});
          },
          true},
-        {"SpeechBlockUpdate", SpeechBlockUpdateEvent, others, reliable, NoRecordYet},
+        {"SpeechBlockUpdate", SpeechBlockUpdateEvent, others, reliable,
+         From<SpeechSetupEventArgs>([](const SpeechSetupEventArgs& a) -> Content {
+             Debug::Log("speech block update event received. Raise SpeechBlockUpdateEvent");
+             return NetValue(NetArray{a.MultiblockGuid, Int(a.BaseFrequency), Int(a.Voice), a.Text});
+         })},
         {"HammerSendHit", HammerSendHitEvent, others, reliable,
          From<HammerSendHitArgs>([](const HammerSendHitArgs& a) -> Content {
              return NetValue(NetArray{Int(a.RootId), a.Force, a.Point});
          })},
-        {"MortarShootSend", MortarShootEvent, others, unreliable, NoRecordYet},
-        {"MortarSettingsUpdate", MortarSettingsUpdateEvent, others, reliable, NoRecordYet},
+        {"MortarShootSend", MortarShootEvent, others, unreliable,
+         From<MortarEventArgs>([](const MortarEventArgs& a) -> Content { return NetValue(NetArray{a.MultiblockGuid}); })},
+        {"MortarSettingsUpdate", MortarSettingsUpdateEvent, others, reliable,
+         From<MortarSettingsUpdateArgs>([](const MortarSettingsUpdateArgs& a) -> Content {
+             return NetValue(NetArray{a.MultiblockGuid, a.Delay, a.Force});
+         })},
     };
     return rows;
 }

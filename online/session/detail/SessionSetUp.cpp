@@ -60,6 +60,11 @@ std::unique_ptr<OnlineEventProcessor> MakeProcessor(uint8_t code) {
         case OnlinePlayManager::ConnectionsDisconnectedEvent: return std::make_unique<ConnectionsDisconnectedProcessor>();
         case OnlinePlayManager::LiftedObjectsEvent: return std::make_unique<RemoteLiftedObjectProcessor>();
         case OnlinePlayManager::DeleteLiftedObjectsEvent: return std::make_unique<DeleteLiftedObjectProcessor>();
+        case OnlinePlayManager::SignUpdateEvent: return std::make_unique<SignUpdateProcessor>();
+        case OnlinePlayManager::PotatoCreatedEvent: return std::make_unique<PotatoShotProcessor>();
+        case OnlinePlayManager::CannonShootEvent: return std::make_unique<CannonEffectsProcessor>();
+        case OnlinePlayManager::ShieldSettingsUpdateEvent: return std::make_unique<ShieldSizeProcessor>();
+        case OnlinePlayManager::SpeechBlockUpdateEvent: return std::make_unique<SpeechBlockUpdateProcessor>();
         case OnlinePlayManager::DecorationRemovedEvent: return std::make_unique<DecorationDeletedProcessor>();
         default: return nullptr;
     }

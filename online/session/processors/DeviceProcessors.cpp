@@ -3,7 +3,14 @@
 #include <algorithm>
 
 #include "blocks/bearings/BearingNetworkArgs.h"
+#include "app/services/HexColorUtils.h"
 #include "blocks/engines/JetEngine.h"
+#include "blocks/guns/Cannon.h"
+#include "blocks/guns/Potato.h"
+#include "blocks/guns/PotatoPool.h"
+#include "blocks/shield/Shield.h"
+#include "blocks/sign/Sign.h"
+#include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
 #include "core/Block.h"
 #include "core/Decoration.h"
@@ -15,6 +22,8 @@
 #include "core/events/TwoStringEventArgs.h"
 #include "core/paint/Paintable.h"
 #include "core/paint/StandardPainter.h"
+#include "core/world/SoundsManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -27,7 +36,20 @@ using session_detail::Content;
 // What the setup popups offer; a peer's number outside it is clamped in.
 constexpr int32_t kSensorRayMin = 1, kSensorRayMax = 20;
 constexpr int32_t kJetForceMin = 0, kJetForceMax = 20;
+constexpr int32_t kShieldMin = 1, kShieldMax = 10;
+constexpr int32_t kSpeechFrequencyMin = 60, kSpeechFrequencyMax = 400;
+constexpr int32_t kSpeechVoiceMax = 1;  // natural, whisper
+// Longest texts a peer may put on a sign or a speech block (bytes, cut at a character).
+constexpr size_t kSignTextMax = 1000, kSpeechTextMax = 500;
 constexpr int32_t kBlockSideMax = 5;
+
+std::string Capped(std::string text, size_t max) {
+    if (text.size() <= max) return text;
+    size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text;
+}
 
 MultiBlock* Item(const std::string& guid) {
     MultiblocksManager* items = MultiblocksManager::Instance();
@@ -233,4 +255,81 @@ void DecorationDeletedProcessor::OnEvent(uint8_t code, int, const NetValue& cont
         d->BeforeDestroy();
         Destroy(d->gameObject());
     }
+}
+
+void SignUpdateProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    const auto text = c.Text(1);
+    const auto textColor = c.Text(2);
+    const auto background = c.Text(3);
+    if (!c.Ok(4)) return;
+    Sign* sign = DeviceOf<Sign>(Item(*guid));
+    if (!sign) return;
+    sign->Text = Capped(*text, kSignTextMax);
+    // A colour text that does not parse keeps the sign's colour; the text still applies.
+    if (const auto parsed = HexColorUtils::ParseHexColor(*textColor)) sign->TextColor = static_cast<Color>(*parsed);
+    if (const auto parsed = HexColorUtils::ParseHexColor(*background)) sign->BackgroundColor = static_cast<Color>(*parsed);
+    sign->Apply();
+}
+
+void PotatoShotProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto position = c.Vec3(0);
+    const auto rotation = c.Quat(1);
+    const auto velocity = c.Vec3(2);
+    if (!c.Ok(3)) return;
+    PotatoPool* pool = PotatoPool::Instance.get();
+    Rigidbody* potato = pool ? pool->Create(*position, *rotation) : nullptr;
+    if (!potato) return;
+    potato->SetVelocity(*velocity);
+    if (Potato* p = potato->GetComponent<Potato>()) p->Local = false;
+    if (SoundsManager* sounds = SoundsManager::Instance.get()) SoundsManager::Play(sounds->PotatoShotClip, *position, 1);
+}
+
+void CannonEffectsProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    if (!c.Ok(1)) return;
+    MultiBlock* item = Item(*guid);
+    if (!item) {
+        Debug::Log("cannon mb not found");
+        return;
+    }
+    Cannon* cannon = DeviceOf<Cannon>(item);
+    if (!cannon) {
+        Debug::Log("cannon not found script");
+        return;
+    }
+    Debug::Log("call cannon effects");
+    cannon->VisualAudioEffects();
+}
+
+void ShieldSizeProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    const auto size = c.Int(1);
+    if (!c.Ok(2)) return;
+    MultiBlock* item = Item(*guid);
+    Shield* shield = DeviceOf<Shield>(item);
+    if (!shield) return;
+    shield->SetSize(std::clamp(*size, kShieldMin, kShieldMax));
+    item->ClearCachedHash();
+}
+
+void SpeechBlockUpdateProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
+    Debug::Log("SpeechBlockUpdateProcessor");
+    Content c(code, content);
+    const auto guid = c.Guid(0);
+    const auto frequency = c.Int(1);
+    const auto voice = c.Int(2);
+    const auto text = c.Text(3);
+    if (!c.Ok(4)) return;
+    SpeechBlock* speech = DeviceOf<SpeechBlock>(Item(*guid));
+    if (!speech) return;
+    speech->Text = Capped(*text, kSpeechTextMax);
+    speech->BaseFrequency = std::clamp(*frequency, kSpeechFrequencyMin, kSpeechFrequencyMax);
+    speech->Voice = std::clamp(*voice, 0, kSpeechVoiceMax);
+    speech->Apply();
+    Debug::Log("Processor: speech apply");
 }

@@ -71,3 +71,33 @@ class DecorationDeletedProcessor final : public OnlineEventProcessor {
 public:
     void OnEvent(uint8_t code, int sender, const NetValue& content) override;
 };
+
+// Code 17: a sign's text and colours.
+class SignUpdateProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override;
+};
+
+// Code 43: a remote potato shot.
+class PotatoShotProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override;
+};
+
+// Code 44: a remote cannon's shot effects.
+class CannonEffectsProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override;
+};
+
+// Code 54: a shield's size.
+class ShieldSizeProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override;
+};
+
+// Code 57: a speech block's text and voice.
+class SpeechBlockUpdateProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override;
+};
