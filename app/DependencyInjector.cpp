@@ -68,6 +68,7 @@
 #include "engine/ui/TouchControls.h"
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
+#include "online/replication/OnlineReplication.h"
 #include "online/session/GroupsManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/OnlinePlayManager.h"
@@ -452,6 +453,7 @@ void DependencyInjector::InstallHooks() {
     OnlineHooks::SetGroup = [](int32_t onlineRootId, int32_t group) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(onlineRootId, group);
     };
+    OnlineReplication::Register();
     OnlineHooks::SetOwner = [](int32_t group, int32_t actor) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->SetOwner(group, actor);
     };

@@ -7,3 +7,7 @@ bool OnlinePlayRoot::IsMine() const {
     const std::optional<OnlineHooks::Group> group = OnlineHooks::GetGroup(GroupId);
     return group && group->OwnerActor == *OnlineHooks::LocalActorNumber();
 }
+
+void OnlinePlayRoot::SetMine() {
+    if (OnlineHooks::SetOwner && OnlineHooks::Online()) OnlineHooks::SetOwner(GroupId, *OnlineHooks::LocalActorNumber());
+}

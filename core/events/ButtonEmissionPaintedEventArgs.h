@@ -8,5 +8,5 @@
 // Payload of "ButtonEmissionPainted".
 struct ButtonEmissionPaintedEventArgs : EventArgs {
     std::string MultiblockGuid;
-    Color Color;
+    ::Color Color;
 };

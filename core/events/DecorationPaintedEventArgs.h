@@ -9,5 +9,5 @@
 struct DecorationPaintedEventArgs : EventArgs {
     std::string MultiblockGuid;
     std::string DecorationGuid;
-    Color Color;
+    ::Color Color;
 };

@@ -12,5 +12,5 @@ struct PaintedEventArgs : EventArgs {
     int32_t BlockIndex = 0;  // index of the bearing's block in its item
     BlockSide Side = BlockSide::Up;
     std::string MultiblockGuid;  // GUID text of the item
-    Color Color;
+    ::Color Color;
 };

@@ -1,4 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "player/online/ILocalPlayers.h"
@@ -17,10 +22,23 @@ public:
     GameObject* GetLocalPlayer() const override { return localPlayer_.get(); }
     Transform* GetLocalParentObject() const override { return localParent_.get(); }
 
+    // The remote players' character objects by actor.
+    GameObject* GetRemotePlayer(int32_t actor) const;
+    void SetRemotePlayer(int32_t actor, GameObject* player);
+    // Which seat (item GUID text) an actor sits in; an empty GUID stands it up.
+    void SetPlayerSeat(int32_t actor, const std::string& seatGuid);
+    std::optional<std::string> IsPlayerInSeat(int32_t actor) const;
+    // The hash of who sits where ("<actor>:<seat>;" by actor), cached until a change.
+    int32_t GetHash();
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
     Ref<GameObject> localPlayer_;
     Ref<Transform> localParent_;
+    std::map<int32_t, Ref<GameObject>> remote_;
+    std::map<int32_t, std::string> seats_;
+    int32_t hash_ = 0;
+    bool hashDirty_ = true;
 };

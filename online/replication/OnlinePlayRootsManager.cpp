@@ -1,6 +1,9 @@
 #include "online/replication/OnlinePlayRootsManager.h"
 
+#include "core/EventBus.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "engine/scene/Ref.h"
+#include "online/session/OnlineSessionArgs.h"
 
 namespace {
 Ref<OnlinePlayRootsManager>& InstanceRef() {
@@ -10,7 +13,24 @@ Ref<OnlinePlayRootsManager>& InstanceRef() {
 }  // namespace
 
 OnlinePlayRootsManager* OnlinePlayRootsManager::Instance() { return InstanceRef().get(); }
-void OnlinePlayRootsManager::Awake() { InstanceRef() = this; }
+
+void OnlinePlayRootsManager::Awake() {
+    InstanceRef() = this;
+    registerSub_ = EventBus::AddListener(
+        "RegisterOnlinePlayRoot",
+        [this](const EventArgs& e) {
+            const auto* args = e.As<OnlinePlayRootArgs>();
+            if (args && args->Root) roots_[args->Root->Id] = args->Root;
+        },
+        this);
+}
+
 void OnlinePlayRootsManager::OnDestroy() {
+    registerSub_.Reset();
     if (InstanceRef().get() == this) InstanceRef() = nullptr;
+}
+
+OnlinePlayRoot* OnlinePlayRootsManager::GetRoot(int32_t id) const {
+    const auto it = roots_.find(id);
+    return it == roots_.end() ? nullptr : it->second.get();
 }

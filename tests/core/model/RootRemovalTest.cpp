@@ -453,6 +453,6 @@ TEST_F(RootRemoval, OnlineSplitsAndLostBearingsMakeNewGroupsWithTheOldOwner) {
                              [](const Ref<ConfigurableJoint>& j) { return static_cast<bool>(j); }));
     EXPECT_TRUE(carrier->Root->BearingJointLost);
     ASSERT_NE(groups->GetGroup(divided), nullptr);
-    EXPECT_EQ(groups->GetGroup(divided)->RootIds, std::vector<int32_t>{7});
+    EXPECT_EQ(groups->GetGroup(divided)->GetRootIds(), std::vector<int32_t>{7});
     EXPECT_EQ(groups->GetGroup(divided)->OwnerActor, 3);
 }

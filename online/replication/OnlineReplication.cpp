@@ -1,0 +1,93 @@
+#include "online/replication/OnlineReplication.h"
+
+#include "core/EventBus.h"
+#include "engine/platform/Debug.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "engine/scene/GameObject.h"
+#include "online/replication/OnlinePlayMotionSync.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
+#include "online/replication/OnlinePlayRootsManager.h"
+#include "online/replication/ReplicationStates.h"
+#include "online/session/OnlineCustomTypes.h"
+#include "online/session/OnlinePlayManager.h"
+#include "online/session/OnlineSessionArgs.h"
+#include "online/session/SessionHooks.h"
+
+namespace {
+
+// Code 1: a player's save is loaded.
+class SaveLoadedProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t, int sender, const NetValue&) override {
+        SaveLoadedEventArgs args;
+        args.Actor = sender;
+        EventBus::DispatchEvent("OnlinePlaySaveLoadedReceived", args);
+    }
+};
+
+// Code 9: the sender takes over a group.
+class TakeOwnershipProcessor final : public OnlineEventProcessor {
+public:
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override {
+        const int32_t* group = content.Get<int32_t>();
+        if (!group) {
+            Debug::LogWarning("event " + std::to_string(code) + " dropped: bad group id");
+            return;
+        }
+        TwoIntEventArgs args;
+        args.GroupId = *group;
+        args.Actor = sender;
+        EventBus::DispatchEvent("OnlinePlayChangeOwner", args);
+    }
+};
+
+OnlinePlayMotionSync* SyncOf(OnlinePlayRoot& root) { return root.gameObject()->GetComponent<OnlinePlayMotionSync>(); }
+
+}  // namespace
+
+void OnlineReplication::Register() {
+    OnlineCustomTypes::RegisterOnce();
+    OnlinePlayManager::RegisterState(OnlinePlayState::NotConnected, [] { return std::make_unique<IdleOnlineState>(); });
+    OnlinePlayManager::RegisterState(OnlinePlayState::ConnectingToLobby,
+                                     [] { return std::make_unique<ConnectingState>(); });
+    OnlinePlayManager::RegisterState(OnlinePlayState::JoinedRoom, [] { return std::make_unique<JoinedRoomState>(); });
+    OnlinePlayManager::RegisterProcessor(OnlinePlayManager::SaveLoadedEvent,
+                                         [] { return std::make_unique<SaveLoadedProcessor>(); });
+    OnlinePlayManager::RegisterProcessor(OnlinePlayManager::TakeOwnershipEvent,
+                                         [] { return std::make_unique<TakeOwnershipProcessor>(); });
+    SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
+        const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
+        return roots ? roots->GetRoot(id) : nullptr;
+    };
+    SessionHooks::TakeRootId = [] { return OnlinePlayRootsManager::RootID++; };
+    SessionHooks::SetNextRootId = [](int32_t next) { OnlinePlayRootsManager::RootID = next; };
+    SessionHooks::PlayersHash = []() -> int32_t {
+        OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
+        return players ? players->GetHash() : 0;
+    };
+    SessionHooks::PlayersModificationTime = []() -> float {
+        const OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
+        return players ? players->ModificationTime : 0.0f;
+    };
+    SessionHooks::RemotePlayer = [](int32_t actor) -> GameObject* {
+        const OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
+        return players ? players->GetRemotePlayer(actor) : nullptr;
+    };
+    SessionHooks::PlayerSeat = [](int32_t actor) -> std::optional<std::string> {
+        const OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
+        return players ? players->IsPlayerInSeat(actor) : std::nullopt;
+    };
+    SessionHooks::ReleaseRemotePlayer = [](int32_t actor) {
+        OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
+        if (players) players->SetPlayerSeat(actor, "");
+    };
+    SessionHooks::ClearMotionBuffer = [](OnlinePlayRoot& root) {
+        if (const OnlinePlayMotionSync* sync = SyncOf(root)) sync->ClearBuffer();
+    };
+    SessionHooks::AppendMotionState = [](OnlinePlayRoot& root, NetArray& list) {
+        const OnlinePlayMotionSync* sync = SyncOf(root);
+        if (!sync) return false;
+        sync->SendState(list);
+        return true;
+    };
+}

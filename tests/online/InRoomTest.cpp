@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include "core/EventBus.h"
+#include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "core/events/NewRootCreatedEventArgs.h"
+#include "engine/net/NetHub.h"
+#include "engine/net/RealtimeClient.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "online/replication/OnlinePlayMotionSync.h"
+#include "online/replication/OnlinePlayRootsManager.h"
+#include "online/replication/OnlineReplication.h"
+#include "online/session/GroupsManager.h"
+#include "online/session/OnlinePlayManager.h"
+#include "online/session/OnlineSessionArgs.h"
+#include "online/session/OnlineSettings.h"
+#include "online/session/states/InRoomStates.h"
+#include "saves/SaveManager.h"
+#include "tests/engine/net/RecordingListener.h"
+
+namespace {
+
+struct RawPeer {
+    RealtimeClient client;
+    RecordingListener listener;
+    RawPeer(NetHub& hub, const std::string& nick) : client(hub.CreateTransport()), listener(&client) {
+        client.NickName = nick;
+        client.SetListener(&listener);
+    }
+};
+
+// The manager as master of room "r" (actor 1) with two raw guests (actors 2 and 3).
+class InRoom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetStderrEnabled(false);
+        Engine::Reset();
+        OnlinePlayManager::ClearRegistrations();
+        OnlineReplication::Register();
+        OnlinePlayManager::TransportFactory = [this] { return hub.CreateTransport(); };
+        OnlineSettings::ServiceAddress = "hub";
+        GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
+        manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
+        groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+        manager->Connect("host");
+        Pump();
+        manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
+        Pump();
+        for (RawPeer* g : {&b, &c}) {
+            g->client.Connect("hub", "1.0");
+            Pump();
+            g->client.JoinRoom("r");
+            Pump();
+            ASSERT_TRUE(g->client.InRoom());
+        }
+        ASSERT_TRUE(manager->IsMasterClient());
+    }
+    void TearDown() override {
+        SaveManager::Instance().GroundRoot = nullptr;
+        Engine::Reset();
+        MainThreadQueue::Clear();
+        OnlinePlayManager::TransportFactory = nullptr;
+        OnlineSettings::ServiceAddress = "127.0.0.1:5055";
+        Debug::SetStderrEnabled(true);
+    }
+    void Pump(int rounds = 6, float dt = 0.02f) {
+        for (int i = 0; i < rounds; ++i) {
+            hub.Step();
+            Engine::Step(dt);
+            b.client.Service();
+            c.client.Service();
+        }
+    }
+    // Game time passes in steps of at most a second (the engine caps a frame's delta).
+    void Wait(float seconds) {
+        while (seconds > 0) {
+            const float dt = std::min(seconds, 0.25f);
+            Pump(1, dt);
+            seconds -= dt;
+        }
+    }
+    int Count(RawPeer& p, uint8_t code) {
+        int n = 0;
+        for (const NetEvent& e : p.listener.events) n += e.Code == code;
+        return n;
+    }
+
+    NetHub hub;
+    RawPeer b{hub, "b"}, c{hub, "c"};
+    OnlinePlayManager* manager = nullptr;
+    GroupsManager* groups = nullptr;
+};
+
+TEST_F(InRoom, TheGameStartsRightAfterTheLastReport) {
+    manager->ChangeState(OnlinePlayState::SaveLoaded, EventArgs::None());
+    Pump();
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::SaveLoaded) << "two guests still load";
+    b.client.RaiseEvent(OnlinePlayManager::SaveLoadedEvent, NetValue(), {ReceiverGroup::MasterClient, {}},
+                        SendMode::Reliable);
+    Pump();
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::SaveLoaded);
+    c.client.RaiseEvent(OnlinePlayManager::SaveLoadedEvent, NetValue(), {ReceiverGroup::MasterClient, {}},
+                        SendMode::Reliable);
+    Pump();
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::GameStarted);
+    EXPECT_EQ(Count(b, OnlinePlayManager::StartGameEvent), 1);
+    Wait(31);
+    EXPECT_TRUE(c.client.InRoom()) << "the timeout later fires into nothing";
+}
+
+TEST_F(InRoom, AGuestThatNeverReportsIsDisconnectedAtTheTimeoutAndTheOthersStart) {
+    manager->ChangeState(OnlinePlayState::SaveLoaded, EventArgs::None());
+    b.client.RaiseEvent(OnlinePlayManager::SaveLoadedEvent, NetValue(), {ReceiverGroup::MasterClient, {}},
+                        SendMode::Reliable);
+    Wait(29);
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::SaveLoaded);
+    EXPECT_TRUE(c.client.InRoom());
+    Wait(2);
+    EXPECT_FALSE(c.client.InRoom()) << "closed at 30 s";
+    EXPECT_TRUE(b.client.InRoom());
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::GameStarted);
+}
+
+TEST_F(InRoom, AVisitHeedsOnlyItsOwnTimeout) {
+    manager->ChangeState(OnlinePlayState::SaveLoaded, EventArgs::None());
+    Wait(10);
+    manager->ChangeState(OnlinePlayState::DownloadingMap, EventArgs::None());
+    manager->Client()->SetMessageQueueRunning(true);
+    Wait(10);
+    manager->ChangeState(OnlinePlayState::SaveLoaded, EventArgs::None());
+    Wait(15);  // the first visit's timeout has passed
+    EXPECT_TRUE(c.client.InRoom());
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::SaveLoaded);
+    Wait(16);
+    EXPECT_FALSE(c.client.InRoom()) << "30 s after the second entry";
+}
+
+TEST_F(InRoom, TheGameHandsOutIdsFromTheActorsRangeAndPublishesTheStart) {
+    GameObject* groundObject = GameObject::Create("Ground");
+    Root* ground = groundObject->AddComponent<Root>();
+    SaveManager::Instance().GroundRoot = ground;
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    Pump();
+    const NetMap& props = b.client.RoomProperties();
+    EXPECT_EQ(props.at("started"), NetValue(true));
+    EXPECT_EQ(props.at("ground"), NetValue(ground->GUID.ToString()));
+    EXPECT_TRUE(b.client.IsOpen());
+    EXPECT_EQ(GroupsManager::GroupID, 100000);
+    ASSERT_NE(ground->OnlinePlayRoot.get(), nullptr);
+    EXPECT_EQ(ground->OnlinePlayRoot->Id, 0);
+    ASSERT_NE(groups->GetGroup(0), nullptr);
+    EXPECT_EQ(groups->GetGroup(0)->GetOwnerActor(), 1) << "the master owns the ground group";
+
+    NewRootCreatedEventArgs made;
+    made.RootObject = GameObject::Create("Built");
+    made.RootObject->AddComponent<Root>();
+    made.GroupId = GroupsManager::GroupID++;
+    made.OwnerActor = 1;
+    EventBus::DispatchEvent("OnNewRootCreated", made);
+    EXPECT_EQ(made.RootObject->GetComponent<OnlinePlayRoot>()->Id, 100000);
+    NewRootCreatedEventArgs remote;
+    remote.RootObject = GameObject::Create("FromActor2");
+    remote.RootObject->AddComponent<Root>();
+    remote.FromNetwork = true;
+    remote.OnlineId = 200000;
+    remote.GroupId = 200000;
+    remote.OwnerActor = 2;
+    EventBus::DispatchEvent("OnNewRootCreated", remote);
+    EXPECT_EQ(remote.RootObject->GetComponent<OnlinePlayRoot>()->Id, 200000) << "keeps its creator's id";
+    EXPECT_EQ(groups->GetGroup(200000)->GetOwnerActor(), 2);
+}
+
+TEST_F(InRoom, ALeaversGroupsPassToTheMaster) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    NewRootCreatedEventArgs made;
+    made.RootObject = GameObject::Create("Theirs");
+    made.RootObject->AddComponent<Root>();
+    made.FromNetwork = true;
+    made.OnlineId = 300000;
+    made.GroupId = 300000;
+    made.OwnerActor = 3;
+    EventBus::DispatchEvent("OnNewRootCreated", made);
+    ASSERT_EQ(groups->GetGroup(300000)->GetOwnerActor(), 3);
+    c.client.Disconnect();
+    Pump();
+    EXPECT_EQ(groups->GetGroup(300000)->GetOwnerActor(), 1);
+    EXPECT_EQ(Count(b, OnlinePlayManager::TakeOwnershipEvent), 1) << "announced to everyone";
+}
+
+// Counts the events of one code that reach the manager.
+class CountingProcessor final : public OnlineEventProcessor {
+public:
+    explicit CountingProcessor(int& count) : count_(count) {}
+    void OnEvent(uint8_t, int, const NetValue&) override { ++count_; }
+
+private:
+    int& count_;
+};
+
+TEST_F(InRoom, AGroupsMismatchIsAskedAboutOnlyWhenTheLastChangeIsOlderThanFiveSeconds) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    int asked = 0;
+    manager->Processors[OnlinePlayManager::ClientAsksForGroupsInfoEvent] = std::make_unique<CountingProcessor>(asked);
+    auto compare = [&](int32_t groupsHash) {
+        CheckSyncArgs check;
+        check.GroupsHash = groupsHash;
+        OnlinePlayInGameState::Compare(check);
+        Pump(3, 0.0f);
+        return std::exchange(asked, 0);
+    };
+    EXPECT_EQ(compare(groups->GetHash()), 0) << "a check that finds nothing gets no answer";
+    groups->ClearHash();  // a change now
+    Wait(4.75f);
+    EXPECT_EQ(compare(12345), 0) << "within 5 s of the change";
+    Wait(0.5f);
+    EXPECT_EQ(compare(12345), 1);
+    EXPECT_EQ(compare(groups->GetHash()), 0);
+    groups->SetGroup(999, 7);  // no such Root: the group stays, empty
+    groups->GetGroup(7)->ShowLoadingEffect();
+    EXPECT_EQ(compare(groups->GetHash()), 1) << "a group still not in sync asks even when the hash agrees";
+}
+
+TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
+    GameObject* object = GameObject::Create("Machine");
+    Root* root = object->AddComponent<Root>();
+    OnlinePlayRoot* online = object->AddComponent<OnlinePlayRoot>();
+    online->Id = 42;
+    online->GroupId = -1;
+    online->Root = root;
+    root->OnlinePlayRoot = online;
+    OnlinePlayRootArgs reg;
+    reg.Root = online;
+    EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+    object->AddComponent<OnlinePlayMotionSync>()->Root = online;
+    groups->SetGroup(42, 5);
+    groups->SetOwner(5, 2);
+    Wait(2);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 0) << "not ours yet";
+
+    manager->TakeOwnership(5);
+    Pump();
+    EXPECT_EQ(groups->GetGroup(5)->GetOwnerActor(), 1);
+    ASSERT_EQ(Count(b, OnlinePlayManager::TakeOwnershipEvent), 1);
+    ASSERT_EQ(Count(b, OnlinePlayManager::RpcClearBufferEvent), 1);
+    for (const NetEvent& e : b.listener.events)
+        if (e.Code == OnlinePlayManager::RpcClearBufferEvent) EXPECT_EQ(e.CustomData, NetValue(int32_t{42}));
+    b.listener.events.clear();
+    Wait(0.25f);
+    ASSERT_GE(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 1) << "twelve times a second";
+    for (const NetEvent& e : b.listener.events) {
+        if (e.Code != OnlinePlayManager::MotionSyncBatchedStateEvent) continue;
+        const NetArray* items = e.CustomData.Get<NetArray>();
+        ASSERT_NE(items, nullptr);
+        ASSERT_EQ(items->size(), 1u);
+        const NetArray* item = (*items)[0].Get<NetArray>();
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->size(), 2u);
+        EXPECT_TRUE((*item)[0].Is<NetBytes>());
+        EXPECT_EQ((*item)[1], NetValue(int32_t{42}));
+    }
+}
+
+TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    auto made = [&](const char* name, int32_t id, int32_t group) {
+        NewRootCreatedEventArgs args;
+        args.RootObject = GameObject::Create(name);
+        args.RootObject->AddComponent<Root>();
+        args.FromNetwork = true;
+        args.OnlineId = id;
+        args.GroupId = group;
+        args.OwnerActor = 2;
+        EventBus::DispatchEvent("OnNewRootCreated", args);
+    };
+    made("Unconfirmed", 200001, 200001);
+    made("Confirmed", 200002, 200002);
+    groups->GetGroup(200001)->ShowLoadingEffect();
+    EventBus::DispatchEvent("MasterClientSwitched");
+    EXPECT_EQ(GameObject::Find("Unconfirmed"), nullptr);
+    EXPECT_EQ(groups->GetGroup(200001), nullptr);
+    EXPECT_NE(GameObject::Find("Confirmed"), nullptr);
+    EXPECT_NE(groups->GetGroup(200002), nullptr);
+}
+
+TEST(SaveUrl, OnlyTheUploadHostOverHttpIsFetched) {
+    const std::string upload = OnlineSettings::UploadAddress;
+    OnlineSettings::UploadAddress = "http://127.0.0.1:8080/onlineplay/upload.php";
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/saves/abc", true},
+        {"HTTP://127.0.0.1:8080/saves/abc", true},
+        {"http://127.0.0.1:8081/saves/abc", false},
+        {"http://evil.example/saves/abc", false},
+        {"http://127.0.0.1:8080@evil.example/x", false},
+        {"file:///etc/passwd", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OnlinePlayDownloadSaveState::AllowedSaveUrl(c.url), c.allowed) << c.url;
+    OnlineSettings::UploadAddress = upload;
+}
+
+}  // namespace

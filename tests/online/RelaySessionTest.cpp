@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <zlib.h>
+
+#include "tests/engine/net/ChildProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// brickmor-relay on free loopback ports and game clients in their own processes, one role each.
+class RelaySession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage = fs::temp_directory_path() / ("session-relay-" + std::to_string(getpid()) + "-" +
+                                               std::to_string(std::random_device{}()));
+        relay = std::make_unique<ChildProcess>(std::vector<std::string>{
+            BRICKMOR_RELAY_EXE, "--port", "0", "--http-port", "0", "--storage", storage.string(), "--hash-ops", "1",
+            "--hash-mem-kib", "8", "--region", "test"});
+        const std::string listening = relay->WaitFor("relay listening on ");
+        ASSERT_FALSE(listening.empty()) << "the relay did not start";
+        address = listening.substr(std::string("relay listening on ").size());
+        address = address.substr(0, address.find(' '));
+        const std::string endpoint = relay->WaitFor("save endpoint on ");
+        ASSERT_FALSE(endpoint.empty());
+        uploadUrl = endpoint.substr(std::string("save endpoint on ").size());
+    }
+    void TearDown() override {
+        for (auto& c : clients) c->Send("quit");
+        clients.clear();
+        relay.reset();
+        std::error_code ec;
+        fs::remove_all(storage, ec);
+        fs::remove(save, ec);
+    }
+    ChildProcess& Client(const std::string& nick) {
+        clients.push_back(std::make_unique<ChildProcess>(
+            std::vector<std::string>{BRICKMOR_SESSION_CLIENT_EXE, address, uploadUrl}));
+        ChildProcess& c = *clients.back();
+        c.Send("connect " + nick);
+        EXPECT_EQ(c.WaitFor("state ConnectedToLobby"), "state ConnectedToLobby");
+        return c;
+    }
+
+    fs::path storage, save;
+    std::string address, uploadUrl;
+    std::unique_ptr<ChildProcess> relay;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+};
+
+TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLeadsEveryoneToTheDownload) {
+    save = fs::temp_directory_path() / (storage.filename().string() + "-level.sav");
+    gzFile gz = gzopen(save.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    const std::string level = R"({"Version":5,"MapName":"SpaceWorld"})";
+    gzwrite(gz, level.data(), static_cast<unsigned>(level.size()));
+    gzclose(gz);
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    ChildProcess& other = Client("other");
+
+    host.Send("create game s3cret " + save.string());
+    ASSERT_EQ(host.WaitFor("state "), "state UploadingSave");
+    ASSERT_EQ(host.WaitFor("state "), "state CreatingRoom");
+    ASSERT_EQ(host.WaitFor("state "), "state CreatedRoom");
+
+    guest.Send("join game wrong");
+    EXPECT_EQ(guest.WaitFor("state "), "state JoiningRoom");
+    EXPECT_EQ(guest.WaitFor("error "), "error join room failed wrong password");
+    EXPECT_EQ(guest.WaitFor("state ConnectedToLobby"), "state ConnectedToLobby") << "back through the lobby";
+    other.Send("join game s3cret");
+    ASSERT_EQ(other.WaitFor("state JoinedRoom"), "state JoinedRoom");
+
+    other.Send("props");
+    const std::string props = other.WaitFor("props ");
+    EXPECT_NE(props.find(" hash no "), std::string::npos) << props;
+    const std::string prefix = "props saveurl ";
+    const std::string url = props.substr(prefix.size(), props.find(" hash") - prefix.size());
+    EXPECT_EQ(url.rfind(uploadUrl.substr(0, uploadUrl.find("/onlineplay")), 0), 0u) << url;
+    other.Send("fetch " + save.string());
+    EXPECT_EQ(other.WaitFor("fetched "), "fetched 200 same") << "the bytes as stored";
+
+    host.Send("start");
+    EXPECT_EQ(host.WaitFor("state DownloadingMap"), "state DownloadingMap");
+    EXPECT_EQ(other.WaitFor("state DownloadingMap"), "state DownloadingMap");
+    host.Send("props");
+    EXPECT_NE(host.WaitFor("props ").find(" open no"), std::string::npos) << "start closes the room";
+}
+
+}  // namespace
