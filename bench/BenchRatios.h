@@ -55,4 +55,13 @@ private:
 
 inline void PrintBuildType() { std::printf("Our build type: %s\n", BRICKMOR_BUILD_TYPE); }
 
+/// Runs the benchmarks the command line selects through `reporter`, then prints our build type (Debian's
+/// library calls itself a debug build whatever ours is). The caller prints its ratios after.
+inline void RunAll(int& argc, char** argv, Reporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintBuildType();
+}
+
 }  // namespace benchratios

@@ -112,11 +112,8 @@ BENCHMARK(BM_Read_Libpng)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchratios::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    benchratios::PrintBuildType();
+    benchratios::RunAll(argc, argv, reporter);
     std::printf("Blueprint picture, 1 MB payload at %d x %d; our time over libpng's alone (1 = as fast):\n", kWidth,
                 kHeight);
     reporter.PrintRatio("write: embed + encode vs libpng encode", "BM_Write_Ours", "BM_Write_Libpng", false);

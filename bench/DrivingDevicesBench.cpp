@@ -125,11 +125,8 @@ BENCHMARK(BM_RawBulletRayTests)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchratios::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    benchratios::PrintBuildType();
+    benchratios::RunAll(argc, argv, reporter);
     std::printf("Our device step over the same rays in raw Bullet (1 = as fast):\n");
     reporter.PrintRatio("100 hover engines + 100 sensors vs 200 rayTest", "BM_HoverAndSensorStep",
                         "BM_RawBulletRayTests", false);

@@ -170,13 +170,9 @@ BENCHMARK(BM_VoxeliseSchematic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoxelisePlainTriangleBoxLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchratios::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    benchratios::RunAll(argc, argv, reporter);
     std::filesystem::remove_all(Dir());
-
-    benchratios::PrintBuildType();
     std::printf("Share of the plain buffered write's bandwidth (plain time / ours):\n");
     reporter.PrintRatio("STL vs plain write", "BM_PlainWriteStl", "BM_ExportStl", true);
     reporter.PrintRatio("STL vs plain write with fsync", "BM_PlainWriteStlSynced", "BM_ExportStl", false);

@@ -85,7 +85,7 @@ struct CountAll final : btCollisionWorld::ContactResultCallback {
 };
 
 void BM_RawBulletSphereOverlap(benchmark::State& state) {
-    World w = Build();
+    [[maybe_unused]] World w = Build();  // keeps the boxes alive
     btDiscreteDynamicsWorld& world = detail::PhysicsWorld::Get().bullet();
     btSphereShape sphere(kRadius);
     btCollisionObject probe;
@@ -108,11 +108,8 @@ BENCHMARK(BM_RawBulletSphereOverlap)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchratios::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    benchratios::PrintBuildType();
+    benchratios::RunAll(argc, argv, reporter);
     std::printf("A whole mortar blast over one raw Bullet sphere overlap on the same 2,000-box world:\n");
     reporter.PrintRatio("MortarProjectile blast vs btCollisionWorld::contactTest", "BM_MortarBlast",
                         "BM_RawBulletSphereOverlap", true);

@@ -152,11 +152,8 @@ BENCHMARK(BM_MsgpackUnpackAndPaint)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchratios::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    benchratios::PrintBuildType();
+    benchratios::RunAll(argc, argv, reporter);
     std::printf("1,000 paint events through the session over msgpack-cxx unpacking plus a direct Paint:\n");
     reporter.PrintRatio("hub frames -> processor -> Paint vs unpack -> Paint", "BM_PaintEventsThroughTheSession",
                         "BM_MsgpackUnpackAndPaint", false);

@@ -11,6 +11,8 @@
 // The figure is microseconds per character step; the last line prints ours / raw.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRatios.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -175,9 +177,8 @@ BENCHMARK(BM_RawSweeps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
     std::printf("Brickmor build type: %s\n", BRICKMOR_BUILD_TYPE);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchratios::Reporter reporter;
+    benchratios::RunAll(argc, argv, reporter);
     if (gRaw > 0)
         std::printf("FirstPersonController step %.2f us, raw sweeps %.2f us per character: ratio %.2f\n", gOurs, gRaw,
                     gOurs / gRaw);

@@ -179,11 +179,8 @@ BENCHMARK(BM_SaveFile_WriteAndRead)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchratios::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    benchratios::PrintBuildType();
+    benchratios::RunAll(argc, argv, reporter);
     std::printf("Our time over zlib's on the same %.1f MB save (1 = as fast):\n", double(Text().size()) / 1e6);
     reporter.PrintRatio("StringCompressor compress vs compress2", "BM_Compress_OurMember", "BM_Compress_ZlibCompress2",
                         true);
