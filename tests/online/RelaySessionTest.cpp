@@ -6,35 +6,21 @@
 
 #include <zlib.h>
 
-#include "tests/engine/net/ChildProcess.h"
+#include "tests/engine/net/RelayServerFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // brickmor-relay on free loopback ports and game clients in their own processes, one role each.
-class RelaySession : public ::testing::Test {
+class RelaySession : public RelayServerFixture {
 protected:
-    void SetUp() override {
-        storage = fs::temp_directory_path() / ("session-relay-" + std::to_string(getpid()) + "-" +
-                                               std::to_string(std::random_device{}()));
-        relay = std::make_unique<ChildProcess>(std::vector<std::string>{
-            BRICKMOR_RELAY_EXE, "--port", "0", "--http-port", "0", "--storage", storage.string(), "--hash-ops", "1",
-            "--hash-mem-kib", "8", "--region", "test"});
-        const std::string listening = relay->WaitFor("relay listening on ");
-        ASSERT_FALSE(listening.empty()) << "the relay did not start";
-        address = listening.substr(std::string("relay listening on ").size());
-        address = address.substr(0, address.find(' '));
-        const std::string endpoint = relay->WaitFor("save endpoint on ");
-        ASSERT_FALSE(endpoint.empty());
-        uploadUrl = endpoint.substr(std::string("save endpoint on ").size());
-    }
+    RelaySession() : RelayServerFixture("session-relay-") {}
+
     void TearDown() override {
         for (auto& c : clients) c->Send("quit");
-        clients.clear();
-        relay.reset();
+        RelayServerFixture::TearDown();
         std::error_code ec;
-        fs::remove_all(storage, ec);
         fs::remove(save, ec);
     }
     ChildProcess& Client(const std::string& nick) {
@@ -46,10 +32,7 @@ protected:
         return c;
     }
 
-    fs::path storage, save;
-    std::string address, uploadUrl;
-    std::unique_ptr<ChildProcess> relay;
-    std::vector<std::unique_ptr<ChildProcess>> clients;
+    fs::path save;
 };
 
 TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLeadsEveryoneToTheDownload) {

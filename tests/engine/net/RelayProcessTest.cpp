@@ -9,35 +9,16 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
-#include "tests/engine/net/ChildProcess.h"
+#include "tests/engine/net/RelayServerFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // brickmor-relay on free loopback ports, with cheap password hashing.
-class RelayProcess : public ::testing::Test {
+class RelayProcess : public RelayServerFixture {
 protected:
-    void SetUp() override {
-        storage = fs::temp_directory_path() / ("relay-test-" + std::to_string(getpid()) + "-" +
-                                               std::to_string(std::random_device{}()));
-        relay = std::make_unique<ChildProcess>(std::vector<std::string>{
-            BRICKMOR_RELAY_EXE, "--port", "0", "--http-port", "0", "--storage", storage.string(), "--hash-ops", "1",
-            "--hash-mem-kib", "8", "--region", "test"});
-        const std::string listening = relay->WaitFor("relay listening on ");
-        ASSERT_FALSE(listening.empty()) << "the relay did not start";
-        address = listening.substr(std::string("relay listening on ").size());
-        address = address.substr(0, address.find(' '));
-        const std::string endpoint = relay->WaitFor("save endpoint on ");
-        ASSERT_FALSE(endpoint.empty());
-        uploadUrl = endpoint.substr(std::string("save endpoint on ").size());
-    }
-    void TearDown() override {
-        clients.clear();
-        relay.reset();
-        std::error_code ec;
-        fs::remove_all(storage, ec);
-    }
+    RelayProcess() : RelayServerFixture("relay-test-") {}
 
     ChildProcess& Client(const std::string& nick) {
         clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{BRICKMOR_RELAY_CLIENT_EXE}));
@@ -63,10 +44,6 @@ protected:
         return path;
     }
 
-    fs::path storage;
-    std::string address, uploadUrl;
-    std::unique_ptr<ChildProcess> relay;
-    std::vector<std::unique_ptr<ChildProcess>> clients;
 };
 
 TEST_F(RelayProcess, PlayersCreateJoinAndExchangeEventsInOrder) {
