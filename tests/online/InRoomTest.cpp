@@ -20,28 +20,15 @@
 #include "online/session/states/InRoomStates.h"
 #include "saves/SaveManager.h"
 #include "tests/engine/net/RecordingListener.h"
+#include "tests/online/HubSession.h"
 
 namespace {
-
-struct RawPeer {
-    RealtimeClient client;
-    RecordingListener listener;
-    RawPeer(NetHub& hub, const std::string& nick) : client(hub.CreateTransport()), listener(&client) {
-        client.NickName = nick;
-        client.SetListener(&listener);
-    }
-};
 
 // The manager as master of room "r" (actor 1) with two raw guests (actors 2 and 3).
 class InRoom : public ::testing::Test {
 protected:
     void SetUp() override {
-        Debug::SetStderrEnabled(false);
-        Engine::Reset();
-        OnlinePlayManager::ClearRegistrations();
-        OnlineReplication::Register();
-        OnlinePlayManager::TransportFactory = [this] { return hub.CreateTransport(); };
-        OnlineSettings::ServiceAddress = "hub";
+        StartHubSession(hub);
         GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();

@@ -43,30 +43,17 @@
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "player/characters/CharacterTools.h"
 #include "tests/engine/net/RecordingListener.h"
+#include "tests/online/HubSession.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RawPeer {
-    RealtimeClient client;
-    RecordingListener listener;
-    RawPeer(NetHub& hub, const std::string& nick) : client(hub.CreateTransport()), listener(&client) {
-        client.NickName = nick;
-        client.SetListener(&listener);
-    }
-};
-
 // One game client (the manager, stepped by the engine) and raw hub clients.
 class Session : public ::testing::Test {
 protected:
     void SetUp() override {
-        Debug::SetStderrEnabled(false);
-        Engine::Reset();
-        OnlinePlayManager::ClearRegistrations();
-        OnlineReplication::Register();
-        OnlinePlayManager::TransportFactory = [this] { return hub.CreateTransport(); };
-        OnlineSettings::ServiceAddress = "hub";
+        StartHubSession(hub);
         WebUploadHelper::Http = &http;
         subs.push_back(EventBus::AddListener("OnlineModsCanvasActivatePanel", [this](const EventArgs& e) {
             panels.push_back(e.As<OnlineModsTabEventArgs>()->Name);
