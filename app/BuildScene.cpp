@@ -40,8 +40,10 @@
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
 #include "player/PlayerRig.h"
+#include "player/cameras/SmoothFollow.h"
 #include "player/character/FirstPersonController.h"
 #include "player/clouds/CloudsManager.h"
+#include "player/driving/CarController.h"
 #include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 #include "saves/worlds/WorldBuilder.h"
@@ -249,6 +251,18 @@ void BuildScene::Build() {
     injectorHolder->CenterOfMassOfStoppedObjects = GameObject::Create("CenterOfMassOfStoppedObjects")->transform();
     GameObject::Create("BlueprintScreenshotRecorder")->AddComponent<BlueprintScreenshotRecorder>();
     ToolFactories::Install();
+    // Driving: the following camera drawn over the first-person one while seated, and the controller.
+    GameObject* carCamera = GameObject::Create("CarCamera");
+    auto* carView = carCamera->AddComponent<Camera>();
+    carView->depth = 10.0f;
+    carView->nearClipPlane = 0.05f;
+    carView->farClipPlane = 1000.0f;
+    carCamera->AddComponent<SmoothFollow>();
+    carCamera->SetActive(false);
+    injectorHolder->CarCamera = carCamera;
+    GameObject* carControllerObject = GameObject::Create("CarController");
+    injectorHolder->CarController = carControllerObject->AddComponent<CarController>();
+    carControllerObject->SetActive(false);
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.

@@ -25,6 +25,9 @@
 #include "blocks/tv/SecurityCamera.h"
 #include "blocks/tv/TV.h"
 #include "core/MultiBlock.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
+#include "core/connections/Connection.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
 #include "core/templates/ItemLayers.h"
@@ -138,6 +141,22 @@ void AttachTimer(GameObject& root) {
 void AttachEngine(GameObject& root) {
     auto* engine = root.AddComponent<GasEngine>();
     engine->SignalReceiver = PartComponent<MultiSignalReceiver>(root, kPoint);
+}
+
+void AttachDriverSeat(GameObject& root) {
+    auto* seat = root.AddComponent<DriverSeat>();
+    seat->Connection = PartComponent<Connection>(root, kPoint);
+    seat->FirstPersonCamera = PartTransform(root, "FirstPersonCamera");
+    seat->LeftHandTarget = PartTransform(root, "LeftHandTarget");
+    seat->RightHandTarget = PartTransform(root, "RightHandTarget");
+    seat->LeftFootTarget = PartTransform(root, "LeftFootTarget");
+    seat->RightFootTarget = PartTransform(root, "RightFootTarget");
+}
+
+void AttachPassengerSeat(GameObject& root) {
+    auto* seat = root.AddComponent<PassengerSeat>();
+    seat->Connection = PartComponent<Connection>(root, kPoint);
+    seat->FirstPersonCamera = PartTransform(root, "FirstPersonCamera");
 }
 
 void AttachJet(GameObject& root) {
@@ -272,6 +291,7 @@ constexpr BlockDevices::Row DeviceRow(ItemType type, void (&attach)(GameObject&)
 constexpr std::array kRows{
     DeviceRow(T::Engine, AttachEngine),
     DeviceRow(T::Thruster, AttachJet),
+    DeviceRow(T::DriverSeat, AttachDriverSeat),
     DeviceRow(T::Switch, AttachSwitch),
     DeviceRow(T::PushButton, AttachPushButton),
     DeviceRow(T::Sensor, AttachSensor),
@@ -299,6 +319,7 @@ constexpr std::array kRows{
     DeviceRow(T::HoverEngine, AttachHoverEngine),
     DeviceRow(T::Beacon, detail::AttachBeacon),
     DeviceRow(T::HeadLamp, detail::AttachHeadLamp),
+    DeviceRow(T::PassengerSeat, AttachPassengerSeat),
     DeviceRow(T::PotatoGun, detail::AttachPotatoGun),
     DeviceRow(T::Shield, detail::AttachShield),
     DeviceRow(T::Mortar, AttachMortar),

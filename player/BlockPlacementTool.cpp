@@ -21,6 +21,7 @@
 #include "core/events/NewRootCreatedEventArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "core/preview/Preview.h"
+#include "core/world/SoundsManager.h"
 #include "engine/physics/Rigidbody.h"  // complete before ConfigurableJoint.h
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
@@ -107,6 +108,7 @@ void BlockPlacementTool::Use() {
     MultiBlockRefEventArgs registered;
     registered.MultiBlock = item;
     EventBus::DispatchEvent("RegisterMultiblock", registered);
+    SoundsManager::Play(item->PlaceSound, item->transform()->position(), 1.0f);
 
     Root* endedOn = parent;
     auto announce = [&](bool grounded) {

@@ -31,7 +31,7 @@
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "player/BlockPlacementTool.h"
-#include "player/CameraItemTool.h"
+#include "player/ConnectionHandTool.h"
 #include "tutorial/TutorialManager.h"
 #include <algorithm>
 #include "core/events/BuildControllerEventArgs.h"
@@ -596,19 +596,21 @@ TEST_F(Composition, TheConnectToolHoldsTheRulesAndShowsItsHandOnlyWhileTaken) {
     args.ConnectTool = hand;
     EventBus::DispatchEvent("OnLocalPlayerCreated", args);
 
-    auto* tool = dynamic_cast<CameraItemTool*>(second->GetTool(ItemType::ConnectionTool));
+    auto* tool = dynamic_cast<ConnectionHandTool*>(second->GetTool(ItemType::ConnectionTool));
     ASSERT_NE(tool, nullptr);
-    ASSERT_NE(tool->ConnectTool, nullptr);
-    EXPECT_EQ(tool->ConnectTool->Rules, injector->ConnectionRules.get()) << "the rules made by this setup";
+    ASSERT_NE(tool->Connector, nullptr);
+    EXPECT_EQ(tool->Connector->Rules, injector->ConnectionRules.get()) << "the rules made by this setup";
     EXPECT_EQ(ConnectionRules::Instance(), injector->ConnectionRules.get());
     EXPECT_EQ(second->ItemsConnector, injector->ConnectionRules);
-    EXPECT_EQ(tool->ConnectTool->ViewTransform.get(), newCamera->transform());
-    EXPECT_EQ(tool->ConnectionTool.get(), hand);
+    EXPECT_EQ(tool->Connector->ViewTransform.get(), newCamera->transform());
+    EXPECT_EQ(tool->ToolModel.get(), hand);
 
     Connection::Active = false;
     tool->Enter("");
-    EXPECT_FALSE(hand->activeSelf()) << "shown on the next frame";
+    EXPECT_FALSE(hand->activeSelf()) << "shown in the next physics step";
     tool->Tick();
+    EXPECT_FALSE(hand->activeSelf()) << "a frame does not show it";
+    tool->FixedTick();
     EXPECT_TRUE(hand->activeSelf());
     EXPECT_TRUE(Connection::Active) << "lines follow their ends while the tool is in hand";
     tool->Exit();
