@@ -28,7 +28,8 @@ void DriverSeat::Start() {
 void DriverSeat::OnDestroy() {
     Debug::Log("OnDestroy driverSeat");
     MultiBlock* item = GetComponentInParent<MultiBlock>(true);
-    if (Root* root = item ? item->Root.get() : nullptr)
+    // The Root above, not the item's field: the item may go first when both are destroyed.
+    if (Root* root = GetComponentInParent<Root>(true))
         std::erase_if(root->DriverSeats, [this](const Ref<DriverSeat>& s) { return s.get() == this || !s; });
     // The local player's driving ends with the seat (the hook knows whether it drives this one).
     if (SeatHooks::DrivenSeatDestroyed && SeatHooks::DrivenSeatDestroyed(*this)) return;

@@ -16,7 +16,8 @@ void PassengerSeat::OnDisable() { leaveSubscription_.Reset(); }
 
 void PassengerSeat::OnDestroy() {
     MultiBlock* item = GetComponentInParent<MultiBlock>(true);
-    if (Root* root = item ? item->Root.get() : nullptr)
+    // The Root above, not the item's field: the item may go first when both are destroyed.
+    if (Root* root = GetComponentInParent<Root>(true))
         std::erase_if(root->PassengerSeats, [this](const Ref<PassengerSeat>& s) { return s.get() == this || !s; });
     if (SeatHooks::SatSeatDestroyed) SeatHooks::SatSeatDestroyed(*this);
 }
