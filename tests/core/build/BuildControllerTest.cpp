@@ -19,9 +19,12 @@
 #include "core/events/ItemTypeArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/StringEventArgs.h"
+#include "core/world/SoundsManager.h"
 #include "core/events/ToolChangedArgs.h"
 #include "core/events/ValueSetEventArgs.h"
 #include "core/inventory/InventoryItemList.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Instantiate.h"
@@ -184,6 +187,17 @@ TEST_F(BuildControllerTools, RefusesWhileTheItemsGroupLoads) {
 using BuildControllerPlacing = BuildSceneFixture;
 
 TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
+    auto* sounds = GameObject::Create("Sounds")->AddComponent<SoundsManager>();
+    const std::shared_ptr<AudioClip> placeSound = AudioClip::CreateSilent("place", 4410, 1, 44100);
+    Resources::Register(ItemRegistrationTable::TemplatePath(ItemType::Wheel), [placeSound] {
+        GameObject* go = GameObject::Create("Wheel");
+        auto* item = go->AddComponent<MultiBlock>();
+        item->ItemType = ItemType::Wheel;
+        item->PlaceSound = placeSound;
+        go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        item->Blocks.emplace_back(GameObject::Create("Cell", go->transform())->AddComponent<Block>());
+        return go;
+    });
     MakeComposition();
     std::vector<BuildRequestEventArgs> created;
     Subscription s = EventBus::AddListener("MultiblockCreated", [&](const EventArgs& e) {
@@ -215,6 +229,11 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     MultiBlock* first = cell->MultiBlock.get();
     EXPECT_TRUE(first->IsGrounded);
     EXPECT_EQ(MultiblocksManager::Instance()->GetMultiBlock(created[0].MultiblockGuid), first);
+    ASSERT_EQ(sounds->SourcesPool.size(), 1u) << "the place sound through the pool";
+    const AudioSource* played = sounds->SourcesPool[0].get();
+    EXPECT_EQ(played->clip(), placeSound);
+    EXPECT_EQ(played->transform()->position(), first->transform()->position());
+    EXPECT_EQ(played->pitch(), 1.0f);
 
     // Aimed at the top of that item: the next one stands on it, on the same Root, not grounded.
     Aim({1.25f, 0.5f, 0.75f});
