@@ -405,14 +405,14 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::SetupShieldButton, "SetupShieldButton", "Shield setup"},
         {&DependencyInjector::SetupSignButton, "SetupSignButton", "Sign setup"},
         {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", "Speech setup"},
-        {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", "Sit (E)"},
+        {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", "Sit (F)"},
     };
     for (const Control& c : controls) {
         Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 20}, {200, 40});
         button->gameObject()->SetActive(false);
         injector.*c.field = button->gameObject();
     }
-    injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::E;
+    injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
     injector.CharacterUI = canvasObject;
     injector.CarPanel = CarPanel();
 
