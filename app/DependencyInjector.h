@@ -64,7 +64,8 @@ public:
     using ModEntriesProvider = std::function<void(InventoryItemList& inventory)>;
     static void SetModEntriesProvider(ModEntriesProvider provider);
     // Installs the hooks the lower layers declare (core/TutorialHooks.h, core/RootHooks.h,
-    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h, JointData::SuspensionCase): each forwards to
+    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h, core/components/SeatHooks.h,
+    // JointData::SuspensionCase): each forwards to
     // this game's service.
     static void InstallHooks();
 
