@@ -65,8 +65,7 @@ public:
     static void SetModEntriesProvider(ModEntriesProvider provider);
     // Installs the hooks the lower layers declare (core/TutorialHooks.h, core/RootHooks.h,
     // core/OnlineHooks.h, core/build/BuildDeviceHooks.h, core/components/SeatHooks.h,
-    // JointData::SuspensionCase): each forwards to
-    // this game's service.
+    // JointData::SuspensionCase): each forwards to this game's service.
     static void InstallHooks();
 
     // Scene preview objects by their field name ("WheelPreview", "NoDragPreview", "BearingPreview"...).

@@ -39,6 +39,7 @@
 #include "player/driving/CarUI.h"
 #include "player/driving/SwitcherCarUIButton.h"
 #include "saves/SaveManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace {
 
@@ -450,6 +451,15 @@ TEST_F(Driving, ARestoredDriverSeatIsTakenAsBeforeWithoutEnterSeat) {
     EXPECT_EQ(panel->CurrentCameraMode, CarUI::CarCameraMode::FirstPerson);
     Sit(seatItem);
     EXPECT_EQ(entered, 0) << "busy";
+}
+
+TEST_F(Driving, ADriverSeatMadeDuringTheTutorialRegistersWithIt) {
+    auto* tutorial = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
+    tutorial->IsTutorial = true;
+    GameObject* second = Place(*machine, ItemType::DriverSeat, {20, 0, 0});
+    Steps(1);
+    ASSERT_EQ(tutorial->DriverSeats.size(), 1u) << "only the one made while the tutorial runs";
+    EXPECT_EQ(tutorial->DriverSeats[0].get(), DeviceOf<DriverSeat>(*second));
 }
 
 }  // namespace
