@@ -6,6 +6,7 @@
 #include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
+#include "app/HandToolFactories.h"
 #include "app/ToolFactories.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionsManager.h"
@@ -183,6 +184,7 @@ void BuildScene::Build() {
     const auto ghostMesh = Primitives::Cube({0.5f, 0.5f, 0.5f});
     auto ghostMaterial = std::make_shared<Material>();
     ghostMaterial->SetRenderQueue(Material::kTransparentQueue);
+    HandToolFactories::Install();
     DependencyInjector* injectorHolder = nullptr;
     GameObject* composition = GameObject::Create("DependencyInjector");
     composition->SetActive(false);  // fields are set before it wakes, as the scene would have them

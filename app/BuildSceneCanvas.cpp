@@ -44,6 +44,7 @@
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "player/RotateButtons.h"
 #include "player/driving/ButtonCarUIButton.h"
 #include "player/driving/ButtonKeyboard.h"
 #include "player/driving/CarUI.h"
@@ -414,6 +415,21 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     }
     injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
     injector.CharacterUI = canvasObject;
+
+    // The rotate buttons and the angle label, shown while a tool that turns what it places is in hand.
+    auto* rotate = canvasObject->AddComponent<RotateButtons>();
+    Ref<RotateButtons> rotateRef(rotate);
+    Button* cw = MakeButton(canvas, "RotateCW", "CW", {0, 0}, {20, 140}, {70, 36});
+    cw->onClick.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCW();
+    });
+    Button* ccw = MakeButton(canvas, "RotateCCW", "CCW", {0, 0}, {100, 140}, {70, 36});
+    ccw->onClick.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCCW();
+    });
+    rotate->CWRotateButton = cw->gameObject();
+    rotate->CCWRotateButton = ccw->gameObject();
+    rotate->Angle = Label(canvas, "", {0, 0}, {20, 180}, {150, 24});
     injector.CarPanel = CarPanel();
 
     auto* engine = SliderPopup<EngineSetupPopup>(canvas, "EngineSetupPopup", "Engine speed", 0, 10, true,

@@ -1,0 +1,49 @@
+#include "app/HandToolFactories.h"
+
+#include <memory>
+
+#include "app/DependencyInjector.h"
+#include "core/build/BuildController.h"
+#include "engine/scene/GameObject.h"
+#include "player/BearingHandTool.h"
+#include "player/DecorationPlacementTool.h"
+
+namespace {
+
+using Slot = DependencyInjector::ToolSlot;
+
+std::shared_ptr<IBuildTool> MakeBearingTool(DependencyInjector& scene, ItemType, const ItemRegistrationRow*) {
+    auto tool = std::make_shared<BearingHandTool>();
+    GameObject* preview = scene.Preview("BearingPreview");
+    tool->PreviewObject = preview;
+    tool->TemplatePath = scene.BearingTemplatePath;
+    auto aim = std::make_unique<BearingPlacementPreview>();
+    aim->CameraTransform = scene.Camera;
+    aim->PreviewObject = preview;
+    aim->LayerMask = scene.PreviewLayerMask;
+    tool->PreviewControl = std::move(aim);
+    if (const BuildController* controller = scene.BuildController.get()) tool->Audio = controller->AudioSource;
+    return tool;
+}
+
+std::shared_ptr<IBuildTool> MakeDecorationTool(DependencyInjector& scene, ItemType, const ItemRegistrationRow* row) {
+    if (!row) return nullptr;
+    auto tool = std::make_shared<DecorationPlacementTool>();
+    GameObject* preview = scene.Preview(row->PreviewField);
+    tool->PreviewObject = preview;
+    tool->TemplatePath = std::string(row->TemplateName);
+    auto gizmo = std::make_unique<BlockRotationGizmo>();
+    gizmo->CameraTransform = scene.Camera;
+    gizmo->PreviewObject = preview;
+    gizmo->LayerMask = scene.PreviewLayerMask;
+    tool->PreviewControl = std::move(gizmo);
+    if (const BuildController* controller = scene.BuildController.get()) tool->Audio = controller->AudioSource;
+    return tool;
+}
+
+}  // namespace
+
+void HandToolFactories::Install() {
+    DependencyInjector::SetToolFactory(Slot::Bearing, MakeBearingTool);
+    DependencyInjector::SetToolFactory(Slot::Decoration, MakeDecorationTool);
+}
