@@ -99,6 +99,9 @@ public:
     Ref<Transform> CenterOfMassOfStoppedObjects;
     int GravityToolLayerMask = Physics::DefaultRaycastLayers;
     std::shared_ptr<AudioClip> HammerHitSound, GravityOnSound, GravityOffSound;
+    // The paint model held in hand and the sound of a paint.
+    Ref<GameObject> PaintModel;
+    std::shared_ptr<AudioClip> PaintSound;
     // Seats and driving: the on-foot interface, the following car camera (SmoothFollow), the panel
     // and the car controller. The seat controller is made by WireSeats when none is given.
     Ref<GameObject> CharacterUI;

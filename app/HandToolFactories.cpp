@@ -1,12 +1,15 @@
 #include "app/HandToolFactories.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/DependencyInjector.h"
+#include "app/services/GameConstants.h"
 #include "core/build/BuildController.h"
 #include "engine/scene/GameObject.h"
 #include "player/BearingHandTool.h"
 #include "player/DecorationPlacementTool.h"
+#include "player/PaintTool.h"
 
 namespace {
 
@@ -41,9 +44,23 @@ std::shared_ptr<IBuildTool> MakeDecorationTool(DependencyInjector& scene, ItemTy
     return tool;
 }
 
+std::shared_ptr<IBuildTool> MakePaintTool(DependencyInjector& scene, ItemType type, const ItemRegistrationRow*) {
+    const std::optional<Color> colour = GameConstants::PaintColor(type);
+    if (!colour) return nullptr;
+    auto tool = std::make_shared<PaintTool>();
+    tool->Colour = *colour;
+    tool->PaintModel = scene.PaintModel;
+    tool->CameraTransform = scene.Camera;
+    tool->LayerMask = scene.PreviewLayerMask;
+    tool->PaintSound = scene.PaintSound;
+    if (const BuildController* controller = scene.BuildController.get()) tool->Audio = controller->AudioSource;
+    return tool;
+}
+
 }  // namespace
 
 void HandToolFactories::Install() {
     DependencyInjector::SetToolFactory(Slot::Bearing, MakeBearingTool);
     DependencyInjector::SetToolFactory(Slot::Decoration, MakeDecorationTool);
+    DependencyInjector::SetToolFactory(Slot::Paint, MakePaintTool);
 }

@@ -19,6 +19,7 @@
 #include "blocks/sensor/Sensor.h"
 #include "blocks/suspension/Suspension.h"
 #include "blocks/suspension/SuspensionSecondBase.h"
+#include "blocks/switches/ButtonEmissionPainter.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "blocks/tv/Pixel.h"
@@ -118,6 +119,7 @@ void AttachPushButton(GameObject& root) {
     }
     button->IndexText = PartComponent<TextMesh>(root, "IndexText");
     button->SignalSender = PartComponent<SignalSender>(root, kPoint);
+    root.AddComponent<ButtonEmissionPainter>()->PushButton = button;
 }
 
 template <LogicType kType>

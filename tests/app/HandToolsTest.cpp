@@ -17,10 +17,15 @@
 #include "core/templates/ItemLayers.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
+#include "app/services/GameConstants.h"
+#include "blocks/switches/ButtonEmissionPainter.h"
+#include "blocks/switches/PushButton.h"
+#include "core/build/ItemRegistrationTable.h"
 #include "player/BearingHandTool.h"
 #include "player/BlockPlacementTool.h"
 #include "player/DecorationPlacementTool.h"
 #include "player/EmptyHandTool.h"
+#include "player/PaintTool.h"
 #include "player/RotateButtons.h"
 
 namespace {
@@ -261,6 +266,83 @@ TEST_F(HandTools, TheBearingToolPutsABearingOnAFreeFace) {
     camera->SetPositionAndRotation(sCentre + Vector3::up * 2, Quaternion::LookRotation(Vector3::down));
     tool.FixedTick();
     EXPECT_TRUE(preview->activeSelf()) << "aimed at a suspension: the last preview stays";
+}
+
+// The paint ray's target decides the paint and its announcement; each clears the painted item's hash.
+TEST_F(HandTools, PaintFindsItsTargetAndAnnouncesTheRightPaint) {
+    const Color red = *GameConstants::PaintColor(ItemType::PaintBrightRed);
+    PaintTool tool;
+    tool.Colour = red;
+    tool.CameraTransform = camera;
+    std::vector<std::string> events;
+    std::vector<Subscription> subs;
+    for (const char* name : {"PaintablePainted", "BearingPainted", "DecorationPainted", "StandardPainted",
+                             "ButtonEmissionPainted", "FlashLightsPainted"})
+        subs.push_back(EventBus::AddListener(name, [&events, name](const EventArgs&) { events.emplace_back(name); }));
+
+    // A glass block and a paintable cube beside the wood, a bearing on the wood's right face, a tile
+    // on its top.
+    GameObject* glass = Place(*root, ItemType::GlassBlock, {0, 0, 4});
+    GameObject* cube = Place(*root, ItemType::Cube, {0, 0, -4});
+    auto* wood = blockItem->GetComponent<MultiBlock>();
+    Block* cell = wood->Blocks[0].get();
+    GameObject* bearing = Instantiate(std::string(ItemRegistrationTable::kBearingTemplatePath), cell->transform(),
+                                      cell->transform()->position() + Vector3::right * 0.25f,
+                                      Quaternion::LookRotation(Vector3::right, Vector3::up));
+    cell->SetBearing(bearing);
+    auto tiles = Decorations();
+    LookAt(cell->transform()->position() + Vector3::up * 0.25f, Vector3::up);
+    tiles->Enter("");
+    Steps(6);
+    tiles->FixedTick();
+    tiles->Use();
+    ASSERT_EQ(wood->Decorations.size(), 1u);
+    Steps(1);
+
+    struct Case {
+        Vector3 at, normal;
+        MultiBlock* item;
+        const char* event;
+        const char* why;
+    };
+    const Vector3 c = cell->transform()->position();
+    const Vector3 g = glass->GetComponent<MultiBlock>()->Blocks[0]->transform()->position();
+    const Vector3 q = cube->GetComponent<MultiBlock>()->Blocks[0]->transform()->position();
+    const Case cases[] = {
+        {q + Vector3::up * 0.25f, Vector3::up, cube->GetComponent<MultiBlock>(), "PaintablePainted", "a paintable block"},
+        {c + Vector3::right * 0.3f, Vector3::right, wood, "BearingPainted", "the bearing face: not PaintablePainted"},
+        {c + Vector3::up * 0.27f, Vector3::up, wood, "DecorationPainted", "the tile on top"},
+        {g + Vector3::up * 0.25f, Vector3::up, glass->GetComponent<MultiBlock>(), "StandardPainted", "glass"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        events.clear();
+        k.item->ModificationTime = -1;
+        LookAt(k.at, k.normal);
+        Physics::SyncTransforms();
+        tool.Use();
+        EXPECT_EQ(events, std::vector<std::string>{k.event});
+        EXPECT_GE(k.item->ModificationTime, 0.0f) << "its hash was cleared";
+    }
+    // Nothing paintable under the view (bare wood, or nothing at all): no paint, no event.
+    events.clear();
+    LookAt(c + Vector3::forward * 0.25f, Vector3::forward);
+    tool.Use();
+    camera->SetPositionAndRotation({30, 30, 30}, Quaternion::LookRotation(Vector3::up));
+    tool.Use();
+    EXPECT_TRUE(events.empty());
+
+    // A push button's glow: the colour it shows when pressed; its state stays.
+    GameObject* buttonItem = Place(*root, ItemType::PushButton, {4, 0, 0});
+    auto* button = DeviceOf<PushButton>(*buttonItem);
+    auto* glow = DeviceOf<ButtonEmissionPainter>(*buttonItem);
+    ASSERT_NE(glow, nullptr);
+    button->SetIsOn(true);
+    events.clear();
+    PaintTool::PaintButtonEmission(*glow, red);
+    EXPECT_EQ(events, std::vector<std::string>{"ButtonEmissionPainted"});
+    EXPECT_EQ(button->EmissionOnColor, red);
+    EXPECT_TRUE(button->IsOn());
 }
 
 }  // namespace
