@@ -77,6 +77,7 @@
 #include "player/BlockPlacementTool.h"
 #include "player/ConnectionHandTool.h"
 #include "player/EmptyHandTool.h"
+#include "player/GravityToolGUI.h"
 #include "player/SeatController.h"
 #include "player/character/FirstPersonController.h"
 #include "player/driving/CarController.h"
@@ -200,6 +201,7 @@ void DependencyInjector::SetupTools() {
         RegisterTool(paint, MakeTool(ToolSlot::Paint, paint, nullptr));
     RegisterTool(ItemType::GravityTool, MakeTool(ToolSlot::Gravity, ItemType::GravityTool, nullptr));
     RegisterTool(ItemType::Nothing, std::make_shared<EmptyHandTool>());
+    WireGravityPanel();
 
     if (::BuildController* controller = BuildController.get()) {
         controller->ItemsConnector = ConnectionRules;
@@ -623,6 +625,16 @@ void DependencyInjector::Awake() {
     SetupTools();
     WirePlayer();
     WireSeats();
+}
+
+void DependencyInjector::WireGravityPanel() {
+    GameObject* panel = GravityToolGUI.get();
+    const ::BuildController* controller = BuildController.get();
+    if (!panel || !controller) return;
+    auto* gui = panel->GetComponent<::GravityToolGUI>();
+    if (!gui) gui = panel->AddComponent<::GravityToolGUI>();
+    gui->GravityToolControl = dynamic_cast<::GravityTool*>(controller->GetTool(ItemType::GravityTool));
+    gui->Camera = Camera;
 }
 
 void DependencyInjector::WireSeats() {

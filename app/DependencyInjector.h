@@ -99,9 +99,12 @@ public:
     Ref<Transform> CenterOfMassOfStoppedObjects;
     int GravityToolLayerMask = Physics::DefaultRaycastLayers;
     std::shared_ptr<AudioClip> HammerHitSound, GravityOnSound, GravityOffSound;
-    // The paint model held in hand and the sound of a paint.
+    // The paint model held in hand and the sound of a paint; the potato gun held in hand (its
+    // "Muzzle" and "MuzzleEffect" children, its animator) and its shot.
     Ref<GameObject> PaintModel;
     std::shared_ptr<AudioClip> PaintSound;
+    Ref<GameObject> PotatoGunHand;
+    std::shared_ptr<AudioClip> PotatoShootSound;
     // Seats and driving: the on-foot interface, the following car camera (SmoothFollow), the panel
     // and the car controller. The seat controller is made by WireSeats when none is given.
     Ref<GameObject> CharacterUI;
@@ -149,6 +152,9 @@ public:
     // The seat controller over the character, its interface, the car camera, panel and controller,
     // handed to the panel, the build controller, the car controller and the save service.
     void WireSeats();
+    // The gravity tool's panel of hold-to-act buttons, on the GravityToolGUI object, drives the
+    // registered gravity tool as seen from the camera.
+    void WireGravityPanel();
     // A restored level's driver seat, taken as the player left it: driving, the vehicle view, the
     // model in the seat and the seat busy; camera mode 1 is the first-person view. No "EnterSeat".
     static void RestoreSeat(DriverSeat& seat, int32_t cameraMode);

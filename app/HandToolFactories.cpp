@@ -6,10 +6,13 @@
 #include "app/DependencyInjector.h"
 #include "app/services/GameConstants.h"
 #include "core/build/BuildController.h"
+#include "engine/render/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "player/BearingHandTool.h"
 #include "player/DecorationPlacementTool.h"
 #include "player/PaintTool.h"
+#include "player/PotatoGunHandTool.h"
 
 namespace {
 
@@ -57,10 +60,25 @@ std::shared_ptr<IBuildTool> MakePaintTool(DependencyInjector& scene, ItemType ty
     return tool;
 }
 
+std::shared_ptr<IBuildTool> MakePotatoGunTool(DependencyInjector& scene, ItemType, const ItemRegistrationRow*) {
+    auto tool = std::make_shared<PotatoGunHandTool>();
+    GameObject* gun = scene.PotatoGunHand.get();
+    tool->GunModel = gun;
+    if (gun) {
+        if (Transform* muzzle = gun->transform()->Find("Muzzle")) tool->Muzzle = muzzle;
+        if (Transform* effect = gun->transform()->Find("MuzzleEffect")) tool->MuzzleEffect = effect->gameObject();
+        tool->Animator = gun->GetComponent<Animator>();
+    }
+    tool->ShootSound = scene.PotatoShootSound;
+    if (const BuildController* controller = scene.BuildController.get()) tool->Audio = controller->AudioSource;
+    return tool;
+}
+
 }  // namespace
 
 void HandToolFactories::Install() {
     DependencyInjector::SetToolFactory(Slot::Bearing, MakeBearingTool);
     DependencyInjector::SetToolFactory(Slot::Decoration, MakeDecorationTool);
     DependencyInjector::SetToolFactory(Slot::Paint, MakePaintTool);
+    DependencyInjector::SetToolFactory(Slot::PotatoGun, MakePotatoGunTool);
 }

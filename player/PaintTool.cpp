@@ -1,5 +1,6 @@
 #include "player/PaintTool.h"
 
+#include "blocks/lights/FlashLights.h"
 #include "blocks/switches/ButtonEmissionPainter.h"
 #include "blocks/switches/PushButton.h"
 #include "core/Block.h"
@@ -7,9 +8,11 @@
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "core/bearings/Bearing.h"
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
 #include "core/events/DecorationPaintedEventArgs.h"
+#include "core/events/PaintEventArgs.h"
 #include "core/events/PaintablePaintedEventArgs.h"
 #include "core/events/PaintedEventArgs.h"
 #include "core/events/PainterEventArgs.h"
@@ -22,6 +25,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+
+namespace {
+
+// The item behind a collider: through its proxy, or the item's own collider.
+MultiBlock* ItemOf(GameObject& go) {
+    if (const auto* proxy = go.GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
+    return go.GetComponent<MultiBlock>();
+}
+
+}  // namespace
 
 void PaintTool::Enter(const std::string&) {
     GameObject* model = PaintModel.get();
@@ -95,6 +108,16 @@ void PaintTool::PaintButtonEmission(ButtonEmissionPainter& painter, const ::Colo
     EventBus::DispatchEvent("ButtonEmissionPainted", args);
 }
 
+void PaintTool::PaintFlashLights(FlashLights& lights, const ::Color& color) {
+    lights.SetColor(color);
+    MultiBlock* item = lights.GetComponentInParent<MultiBlock>(true);
+    if (item) item->ClearCachedHash();
+    PaintEventArgs args;
+    if (item) args.MultiblockGuid = item->GUID.ToString();
+    args.Color = color;
+    EventBus::DispatchEvent("FlashLightsPainted", args);
+}
+
 void PaintTool::Use() {
     const Transform* camera = CameraTransform.get();
     RaycastHit hit;
@@ -108,8 +131,14 @@ void PaintTool::Use() {
         PaintStandard(*standard, Colour);
     } else if (auto* glow = go->GetComponent<ButtonEmissionPainter>()) {
         PaintButtonEmission(*glow, Colour);
-    } else if (const auto* proxy = go->GetComponent<MultiBlockProxy>(); proxy && proxy->MultiBlock) {
-        GameObject* itemObject = proxy->MultiBlock->gameObject();
+    } else if (MultiBlock* item = ItemOf(*go)) {
+        GameObject* itemObject = item->gameObject();
+        if (auto* lights = itemObject->GetComponentInChildren<FlashLights>(true)) {
+            PaintFlashLights(*lights, Colour);
+            PlaySound();
+            if (Root* root = item->Root.get(); root && root->MeshCombiner) root->MeshCombiner->MarkPainted(*item, true);
+            return;
+        }
         if (auto* s = itemObject->GetComponent<StandardPainter>()) PaintStandard(*s, Colour);
         else if (auto* p = itemObject->GetComponent<Paintable>()) PaintPaintable(*p, Colour);
         else return;

@@ -11,13 +11,15 @@
 class AudioClip;
 class AudioSource;
 class ButtonEmissionPainter;
+class FlashLights;
 class GameObject;
 class Paintable;
 class StandardPainter;
 class Transform;
 
 // One paint colour in hand: a tap colours what the view ray hits (a paintable block face, a bearing
-// face, a decoration, a standard-painted part, a push button's glow) and announces it.
+// face, a decoration, a standard-painted part, a push button's glow, the light of flash lights) and
+// announces it.
 class PaintTool final : public IBuildTool {
 public:
     static constexpr float kRayLength = 8.0f;
@@ -33,6 +35,7 @@ public:
     static void PaintPaintable(Paintable& paintable, const ::Color& color);
     static void PaintStandard(StandardPainter& painter, const ::Color& color);
     static void PaintButtonEmission(ButtonEmissionPainter& painter, const ::Color& color);
+    static void PaintFlashLights(FlashLights& lights, const ::Color& color);
 
     void Enter(const std::string& itemData) override;
     void FixedTick() override {}

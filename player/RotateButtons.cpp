@@ -5,13 +5,16 @@
 #include "core/EventBus.h"
 #include "core/events/RotateAngleEventArgs.h"
 #include "core/events/ToolChangedArgs.h"
+#include "core/tools/DragPlaceTool.h"
+#include "core/tools/GravityTool.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "player/BlockPlacementTool.h"
 #include "player/DecorationPlacementTool.h"
 
 bool RotateButtons::Turns(const IBuildTool* tool) {
-    return dynamic_cast<const BlockPlacementTool*>(tool) || dynamic_cast<const DecorationPlacementTool*>(tool);
+    return dynamic_cast<const BlockPlacementTool*>(tool) || dynamic_cast<const DecorationPlacementTool*>(tool) ||
+           dynamic_cast<const DragPlaceTool*>(tool) || dynamic_cast<const GravityTool*>(tool);
 }
 
 std::string RotateButtons::FormatAngle(float degrees) {
