@@ -265,6 +265,26 @@ void BuildScene::Build() {
     GameObject* carControllerObject = GameObject::Create("CarController");
     injectorHolder->CarController = carControllerObject->AddComponent<CarController>();
     carControllerObject->SetActive(false);
+    // The paint can and the potato gun held in hand, below the eye.
+    GameObject* paint = GameObject::Create("PaintModel", eye->transform());
+    paint->transform()->SetLocalPosition({0.3f, -0.3f, 0.6f});
+    paint->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cylinder(0.08f, 0.16f));
+    paint->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
+    paint->SetActive(false);
+    injectorHolder->PaintModel = paint;
+    GameObject* gun = GameObject::Create("PotatoGunHand", eye->transform());
+    gun->transform()->SetLocalPosition({0.3f, -0.3f, 0.6f});
+    gun->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube({0.1f, 0.12f, 0.4f}));
+    gun->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
+    auto* gunAnimator = gun->AddComponent<Animator>();
+    gunAnimator->AddState({"Idle", 0.0f, false, "", {}});
+    gunAnimator->AddState({"Shoot", 0.25f, false, "Idle", {}});
+    GameObject::Create("Muzzle", gun->transform())->transform()->SetLocalPosition({0, 0, 0.25f});
+    GameObject* flash = GameObject::Create("MuzzleEffect", gun->transform());
+    flash->transform()->SetLocalPosition({0, 0, 0.25f});
+    flash->SetActive(false);
+    gun->SetActive(false);
+    injectorHolder->PotatoGunHand = gun;
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.

@@ -44,6 +44,7 @@
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "player/PotatoGunModeButton.h"
 #include "player/RotateButtons.h"
 #include "player/driving/ButtonCarUIButton.h"
 #include "player/driving/ButtonKeyboard.h"
@@ -430,6 +431,31 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     rotate->CWRotateButton = cw->gameObject();
     rotate->CCWRotateButton = ccw->gameObject();
     rotate->Angle = Label(canvas, "", {0, 0}, {20, 180}, {150, 24});
+    // Held, they also turn what the gravity tool holds.
+    cw->onPointerDown.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCWDown();
+    });
+    cw->onPointerUp.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCWUp();
+    });
+    ccw->onPointerDown.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCCWDown();
+    });
+    ccw->onPointerUp.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCCWUp();
+    });
+
+    // The potato gun's mode: in hand or the placeable block; shown while either is selected.
+    Button* gunMode = MakeButton(canvas, "PotatoGunModeButton", "Hand / place", {0, 0}, {20, 220}, {150, 36});
+    gunMode->gameObject()->SetActive(false);
+    auto* gunModeUi = canvasObject->AddComponent<PotatoGunModeButton>();
+    gunModeUi->Button = gunMode->gameObject();
+    gunModeUi->ButtonImage = gunMode->GetComponent<Image>();
+    gunModeUi->BuildController = injector.BuildController;
+    Ref<PotatoGunModeButton> modeRef(gunModeUi);
+    gunMode->onClick.AddListener([modeRef] {
+        if (PotatoGunModeButton* m = modeRef.get()) m->OnButtonClicked();
+    });
     injector.CarPanel = CarPanel();
 
     auto* engine = SliderPopup<EngineSetupPopup>(canvas, "EngineSetupPopup", "Engine speed", 0, 10, true,
