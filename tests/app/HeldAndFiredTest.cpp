@@ -27,7 +27,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "core/tools/DragPlaceTool.h"
 #include "player/BlockPlacementTool.h"
+#include "player/RotationGizmo.h"
 #include "player/EmptyHandTool.h"
 #include "player/GravityToolGUI.h"
 #include "player/PaintTool.h"
@@ -269,6 +271,48 @@ TEST(RotateButtonsTools, TheHammerHidesAndTheGravityToolShows) {
     EXPECT_TRUE(RotateButtons::Turns(&gravity));
     EXPECT_FALSE(RotateButtons::Turns(&hammer));
     EXPECT_FALSE(RotateButtons::Turns(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The drag tool's row gizmo: the marker's plane faces the camera; a plane seen edge-on or met only
+// behind the camera hides the box and the arrow; a row spans at most 16 cells along any axis.
+TEST(RowGizmo, TheDragBoxFollowsTheViewOnTheMarkersPlaneAndStopsAt16Cells) {
+    Engine::Reset();
+    DragPlaceTool tool;
+    tool.StartMarker = GameObject::Create("StartMarker")->transform();
+    tool.DragPreview = GameObject::Create("DragPreview");
+    tool.DragArrow = GameObject::Create("DragArrow");
+    RotationGizmo gizmo;
+    gizmo.Owner = &tool;
+    Transform* camera = GameObject::Create("Camera")->transform();
+    gizmo.CameraTransform = camera;
+    const auto shown = [&] { return tool.DragPreview->activeSelf() && tool.DragArrow->activeSelf(); };
+    struct Case {
+        Vector3 from, look;
+        bool shown;
+        float extentX;  // the box's local scale along x when shown
+        const char* why;
+    };
+    const Case cases[] = {
+        {{1.1f, 3, 0.1f}, {0, -1, 0}, true, 1.0f, "looking down 1.1 along x: offset 1, two cells"},
+        {{-1.1f, -3, 0.1f}, {0, 1, 0}, true, 1.0f, "from below the plane faces the camera too"},
+        {{40, 3, 0}, {0, -1, 0}, true, 8.0f, "40 along x: 16 cells"},
+        {{-40, 3, 0}, {0, -1, 0}, true, 8.0f, "and 16 the other way"},
+        {{0, 0, -3}, {0, 0, 1}, false, 0, "the plane edge-on"},
+        {{0, 3, 0}, {0, 1, 0}, false, 0, "the plane only behind the camera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        camera->SetPositionAndRotation(c.from, Quaternion::LookRotation(c.look, std::fabs(c.look.y) > 0.5f ? Vector3::forward : Vector3::up));
+        tool.DragPreview->SetActive(!c.shown);
+        gizmo.UpdateDrag();
+        EXPECT_EQ(shown(), c.shown);
+        if (c.shown) EXPECT_NEAR(std::fabs(tool.DragPreview->transform()->localScale().x), c.extentX, 1e-4f);
+    }
+    Engine::Reset();
 }
 
 }  // namespace
