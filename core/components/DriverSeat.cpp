@@ -36,6 +36,6 @@ void DriverSeat::OnDestroy() {
     if (!IsBusy || !OnlineHooks::Online() || !item || !SeatHooks::IsAnybodyInSeat) return;
     const std::optional<int32_t> actor = SeatHooks::IsAnybodyInSeat(item->GUID.ToString());
     const std::optional<int32_t> local = OnlineHooks::LocalActorNumber ? OnlineHooks::LocalActorNumber() : std::nullopt;
-    if (actor && actor != local && SeatHooks::DetachRemoteFromDriverSeat)
-        SeatHooks::DetachRemoteFromDriverSeat(*this, *actor);
+    if (actor && actor != local && OnlineHooks::DetachCharacterModelFromDriverSeat)
+        OnlineHooks::DetachCharacterModelFromDriverSeat(*this);
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 
 class DriverSeat;
-class Transform;
 class PassengerSeat;
+class Transform;
 
 // What a seat asks of the local player's driving and view, which live layers above the model. The
 // composition root installs them; empty means no local player (a seat is then only marked busy).
@@ -25,6 +25,4 @@ struct SeatHooks {
     static inline std::function<bool(PassengerSeat&)> SatSeatDestroyed;
     // The remote actor in the seat of that item GUID, if any.
     static inline std::function<std::optional<int32_t>(std::string_view seatGuid)> IsAnybodyInSeat;
-    // A remote actor's model leaves a seat that is going.
-    static inline std::function<void(DriverSeat&, int32_t actor)> DetachRemoteFromDriverSeat;
 };
