@@ -211,11 +211,8 @@ BENCHMARK(BM_PlainLoopAndPhysics)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchratios::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    benchratios::PrintBuildType();
+    benchratios::RunAll(argc, argv, reporter);
     std::printf("Driving from the seat over the same joint writes by a plain loop (1 = as fast):\n");
     reporter.PrintRatio("car controller + seat steering + physics vs plain loop + physics",
                         "BM_CarControllerSeatAndPhysics", "BM_PlainLoopAndPhysics", false);
