@@ -6,6 +6,7 @@
 #include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
+#include "app/HandToolFactories.h"
 #include "app/ToolFactories.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionsManager.h"
@@ -40,8 +41,10 @@
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
 #include "player/PlayerRig.h"
+#include "player/cameras/SmoothFollow.h"
 #include "player/character/FirstPersonController.h"
 #include "player/clouds/CloudsManager.h"
+#include "player/driving/CarController.h"
 #include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 #include "saves/worlds/WorldBuilder.h"
@@ -181,6 +184,7 @@ void BuildScene::Build() {
     const auto ghostMesh = Primitives::Cube({0.5f, 0.5f, 0.5f});
     auto ghostMaterial = std::make_shared<Material>();
     ghostMaterial->SetRenderQueue(Material::kTransparentQueue);
+    HandToolFactories::Install();
     DependencyInjector* injectorHolder = nullptr;
     GameObject* composition = GameObject::Create("DependencyInjector");
     composition->SetActive(false);  // fields are set before it wakes, as the scene would have them
@@ -249,6 +253,38 @@ void BuildScene::Build() {
     injectorHolder->CenterOfMassOfStoppedObjects = GameObject::Create("CenterOfMassOfStoppedObjects")->transform();
     GameObject::Create("BlueprintScreenshotRecorder")->AddComponent<BlueprintScreenshotRecorder>();
     ToolFactories::Install();
+    // Driving: the following camera drawn over the first-person one while seated, and the controller.
+    GameObject* carCamera = GameObject::Create("CarCamera");
+    auto* carView = carCamera->AddComponent<Camera>();
+    carView->depth = 10.0f;
+    carView->nearClipPlane = 0.05f;
+    carView->farClipPlane = 1000.0f;
+    carCamera->AddComponent<SmoothFollow>();
+    carCamera->SetActive(false);
+    injectorHolder->CarCamera = carCamera;
+    GameObject* carControllerObject = GameObject::Create("CarController");
+    injectorHolder->CarController = carControllerObject->AddComponent<CarController>();
+    carControllerObject->SetActive(false);
+    // The paint can and the potato gun held in hand, below the eye.
+    GameObject* paint = GameObject::Create("PaintModel", eye->transform());
+    paint->transform()->SetLocalPosition({0.3f, -0.3f, 0.6f});
+    paint->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cylinder(0.08f, 0.16f));
+    paint->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
+    paint->SetActive(false);
+    injectorHolder->PaintModel = paint;
+    GameObject* gun = GameObject::Create("PotatoGunHand", eye->transform());
+    gun->transform()->SetLocalPosition({0.3f, -0.3f, 0.6f});
+    gun->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube({0.1f, 0.12f, 0.4f}));
+    gun->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
+    auto* gunAnimator = gun->AddComponent<Animator>();
+    gunAnimator->AddState({"Idle", 0.0f, false, "", {}});
+    gunAnimator->AddState({"Shoot", 0.25f, false, "Idle", {}});
+    GameObject::Create("Muzzle", gun->transform())->transform()->SetLocalPosition({0, 0, 0.25f});
+    GameObject* flash = GameObject::Create("MuzzleEffect", gun->transform());
+    flash->transform()->SetLocalPosition({0, 0, 0.25f});
+    flash->SetActive(false);
+    gun->SetActive(false);
+    injectorHolder->PotatoGunHand = gun;
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.

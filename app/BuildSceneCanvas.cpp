@@ -30,17 +30,26 @@
 #include "blocks/sensor/SensorSetupPopup.h"
 #include "blocks/suspension/Suspension.h"
 #include "blocks/suspension/SuspensionSetupPopup.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchControl.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "player/PotatoGunModeButton.h"
+#include "player/RotateButtons.h"
+#include "player/driving/ButtonCarUIButton.h"
+#include "player/driving/ButtonKeyboard.h"
+#include "player/driving/CarUI.h"
+#include "player/driving/SwitcherCarUIButton.h"
 
 namespace {
 
@@ -298,6 +307,80 @@ ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     return popup;
 }
 
+// The seat's panel on its own canvas (the on-foot canvas hides while seated): the wired buttons in a
+// row at the bottom, the camera toggle, zoom, the exit, and the driver's four pedals for touch.
+CarUI* CarPanel() {
+    GameObject* panelObject = GameObject::Create("CarPanel");
+    panelObject->AddComponent<RectTransform>();
+    panelObject->AddComponent<Canvas>();
+    Transform* panel = panelObject->transform();
+    auto* ui = panelObject->AddComponent<CarUI>();
+
+    GameObject* buttons = GameObject::Create("Buttons", panel);
+    Place(buttons, {0.5f, 0}, {0, 20}, {700, 60});
+    buttons->AddComponent<HorizontalLayoutGroup>()->spacing = 8;
+    ui->ButtonsRoot = buttons->transform();
+
+    GameObject* push = Box(panel, "PushButtonTemplate", {0, 0}, {0, 0}, {60, 60}, Color(0.85f, 0.85f, 0.85f, 1));
+    auto* pushUi = push->AddComponent<ButtonCarUIButton>();
+    pushUi->Mask = Box(push->transform(), "Mask", {0.5f, 0.5f}, {0, 0}, {44, 44}, Color::white)->GetComponent<Image>();
+    Slider* cooldown = MakeSlider(push->transform(), {0, 8}, 0, 1, false);
+    cooldown->gameObject()->SetActive(false);
+    pushUi->CooldownSlider = cooldown;
+    push->SetActive(false);
+    ui->PushButtonTemplate = push;
+
+    GameObject* sw = Box(panel, "SwitchButtonTemplate", {0, 0}, {0, 0}, {60, 60}, Color(0.85f, 0.85f, 0.85f, 1));
+    sw->AddComponent<Button>();
+    auto* swUi = sw->AddComponent<SwitcherCarUIButton>();
+    swUi->Mask = Box(sw->transform(), "Mask", {0.5f, 0.5f}, {0, 0}, {44, 44}, Color::white)->GetComponent<Image>();
+    swUi->Status = Box(sw->transform(), "Status", {0.5f, 1}, {0, -4}, {40, 8}, Color::red)->GetComponent<Image>();
+    swUi->SwitcherIcon = Box(sw->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {24, 24}, Color::black)->GetComponent<Image>();
+    sw->SetActive(false);
+    ui->SwitchButtonTemplate = sw;
+
+    Ref<CarUI> ref(ui);
+    Button* camera = MakeButton(panel, "CameraButton", "View (C)", {1, 1}, {-20, -20}, {140, 36});
+    camera->gameObject()->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::C;
+    camera->onClick.AddListener([ref] {
+        if (CarUI* p = ref.get()) p->OnCameraClicked();
+    });
+    GameObject* zoom = GameObject::Create("ZoomButtons", panel);
+    Place(zoom, {1, 1}, {-20, -64}, {140, 36});
+    Button* zoomIn = MakeButton(zoom->transform(), "ZoomIn", "+", {0, 0.5f}, {0, 0}, {64, 36});
+    zoomIn->onClick.AddListener([ref] {
+        if (CarUI* p = ref.get()) p->OnZoomInClicked();
+    });
+    Button* zoomOut = MakeButton(zoom->transform(), "ZoomOut", "-", {1, 0.5f}, {0, 0}, {64, 36});
+    zoomOut->onClick.AddListener([ref] {
+        if (CarUI* p = ref.get()) p->OnZoomOutClicked();
+    });
+    ui->ZoomButtons = zoom;
+    Label(panel, "W A S D drive, Q leave", {0, 1}, {20, -20}, {300, 24});
+
+    // Touch controls: named for the car controller and the panel; the desktop's touch mode draws them.
+    struct Pedal {
+        const char* name;
+        Vector2 anchor, position;
+        bool driverOnly;
+    };
+    const Pedal pedals[] = {
+        {"CarUp", {1, 0}, {-90, 150}, true},   {"CarDown", {1, 0}, {-90, 90}, true},
+        {"CarLeft", {0, 0}, {30, 90}, true},   {"CarRight", {0, 0}, {110, 90}, true},
+        {"CarExit", {0, 1}, {20, -60}, false},
+    };
+    for (const Pedal& p : pedals) {
+        GameObject* go = Box(panel, p.name, p.anchor, p.position, {70, 50}, Color(0.3f, 0.3f, 0.3f, 0.6f));
+        go->AddComponent<TouchControl>()->kind = TouchControl::Kind::Button;
+        if (p.driverOnly) ui->DriverButtons.emplace_back(go);
+    }
+    GameObject* pad = Box(panel, "Car Touchpad", {0.5f, 0.5f}, {0, 0}, {400, 300}, Color(0, 0, 0, 0));
+    pad->AddComponent<TouchControl>()->kind = TouchControl::Kind::Touchpad;
+
+    panelObject->SetActive(false);
+    return ui;
+}
+
 }  // namespace
 
 GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
@@ -324,12 +407,56 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::SetupShieldButton, "SetupShieldButton", "Shield setup"},
         {&DependencyInjector::SetupSignButton, "SetupSignButton", "Sign setup"},
         {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", "Speech setup"},
+        {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", "Sit (F)"},
     };
     for (const Control& c : controls) {
         Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 20}, {200, 40});
         button->gameObject()->SetActive(false);
         injector.*c.field = button->gameObject();
     }
+    injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
+    injector.CharacterUI = canvasObject;
+
+    // The rotate buttons and the angle label, shown while a tool that turns what it places is in hand.
+    auto* rotate = canvasObject->AddComponent<RotateButtons>();
+    Ref<RotateButtons> rotateRef(rotate);
+    Button* cw = MakeButton(canvas, "RotateCW", "CW", {0, 0}, {20, 140}, {70, 36});
+    cw->onClick.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCW();
+    });
+    Button* ccw = MakeButton(canvas, "RotateCCW", "CCW", {0, 0}, {100, 140}, {70, 36});
+    ccw->onClick.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCCW();
+    });
+    rotate->CWRotateButton = cw->gameObject();
+    rotate->CCWRotateButton = ccw->gameObject();
+    rotate->Angle = Label(canvas, "", {0, 0}, {20, 180}, {150, 24});
+    // Held, they also turn what the gravity tool holds.
+    cw->onPointerDown.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCWDown();
+    });
+    cw->onPointerUp.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCWUp();
+    });
+    ccw->onPointerDown.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCCWDown();
+    });
+    ccw->onPointerUp.AddListener([rotateRef] {
+        if (RotateButtons* r = rotateRef.get()) r->RotateCCWUp();
+    });
+
+    // The potato gun's mode: in hand or the placeable block; shown while either is selected.
+    Button* gunMode = MakeButton(canvas, "PotatoGunModeButton", "Hand / place", {0, 0}, {20, 220}, {150, 36});
+    gunMode->gameObject()->SetActive(false);
+    auto* gunModeUi = canvasObject->AddComponent<PotatoGunModeButton>();
+    gunModeUi->Button = gunMode->gameObject();
+    gunModeUi->ButtonImage = gunMode->GetComponent<Image>();
+    gunModeUi->BuildController = injector.BuildController;
+    Ref<PotatoGunModeButton> modeRef(gunModeUi);
+    gunMode->onClick.AddListener([modeRef] {
+        if (PotatoGunModeButton* m = modeRef.get()) m->OnButtonClicked();
+    });
+    injector.CarPanel = CarPanel();
 
     auto* engine = SliderPopup<EngineSetupPopup>(canvas, "EngineSetupPopup", "Engine speed", 0, 10, true,
                                                  &EngineSetupPopup::SpeedValueText);

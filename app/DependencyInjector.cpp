@@ -42,6 +42,7 @@
 #include "core/build/IBuildTool.h"
 #include "core/components/DriverSeat.h"
 #include "core/components/PassengerSeat.h"
+#include "core/components/SeatHooks.h"
 #include "core/connections/Connection.h"
 #include "core/events/BuildControllerEventArgs.h"
 #include "core/events/LoadBlueprintArgs.h"
@@ -68,15 +69,19 @@
 #include "engine/ui/TouchControls.h"
 #include "mods/RecalculateMassService.h"
 #include "mods/RootsManager.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlineReplication.h"
 #include "online/session/GroupsManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "player/BlockPlacementTool.h"
-#include "player/CameraItemTool.h"
+#include "player/ConnectionHandTool.h"
 #include "player/EmptyHandTool.h"
+#include "player/GravityToolGUI.h"
 #include "player/SeatController.h"
 #include "player/character/FirstPersonController.h"
+#include "player/driving/CarController.h"
+#include "player/driving/CarUI.h"
 #include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 #include "saves/restore/LevelRestoreHooks.h"
@@ -160,10 +165,10 @@ void DependencyInjector::RegisterConnectTool() {
     connect->LineTemplate = LineTemplate;
     connect->Rules = ConnectionRules.get();
     connect->RotationToggleButton = ToggleRotationButton;
-    auto hand = std::make_shared<CameraItemTool>();
-    hand->ConnectionModeCamera = ConnectionToolModeCamera;
-    hand->ConnectionTool = ConnectionTool;
-    hand->ConnectTool = connect;
+    auto hand = std::make_shared<ConnectionHandTool>();
+    hand->ModeCamera = ConnectionToolModeCamera;
+    hand->ToolModel = ConnectionTool;
+    hand->Connector = connect;
     RegisterTool(ItemType::ConnectionTool, std::move(hand));
     // The reverse control flips the bearing this connect tool hovers.
     GameObject* toggle = ToggleRotationButton.get();
@@ -196,6 +201,7 @@ void DependencyInjector::SetupTools() {
         RegisterTool(paint, MakeTool(ToolSlot::Paint, paint, nullptr));
     RegisterTool(ItemType::GravityTool, MakeTool(ToolSlot::Gravity, ItemType::GravityTool, nullptr));
     RegisterTool(ItemType::Nothing, std::make_shared<EmptyHandTool>());
+    WireGravityPanel();
 
     if (::BuildController* controller = BuildController.get()) {
         controller->ItemsConnector = ConnectionRules;
@@ -357,6 +363,7 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
     };
     hooks.Camera = [self]() -> Transform* { return self ? self->Camera.get() : nullptr; };
     hooks.Rules = ConnectionRules.get();
+    hooks.SeatPlayer = &DependencyInjector::RestoreSeat;
     return hooks;
 }
 
@@ -411,6 +418,38 @@ void DependencyInjector::InstallHooks() {
     };
     TutorialHooks::AddEngine = [](GameObject* engine) {
         if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->AddEngine(engine);
+    };
+    SeatHooks::BindDriver = [](DriverSeat& seat) {
+        if (::CarController* car = ::CarController::Instance()) car->Init(seat);
+        if (::SeatController* seats = ::SeatController::Instance()) seats->InitVehicleUi(*seat.transform());
+    };
+    SeatHooks::BindPassenger = [](PassengerSeat& seat) {
+        ::SeatController* seats = ::SeatController::Instance();
+        seat.CamerasManager = seats;
+        if (seats) seats->InitVehicleUi(*seat.transform());
+    };
+    SeatHooks::SeatLocalModel = &::SeatController::SeatLocalModel;
+    SeatHooks::DrivenSeatDestroyed = [](DriverSeat& seat) {
+        ::CarController* car = seat.CarController.get();
+        if (!car) return false;
+        Debug::Log("car controller");
+        if (::SeatController* seats = seat.CamerasManager ? seat.CamerasManager.get() : ::SeatController::Instance())
+            seats->LeaveVehicleView(false);
+        car->ExitCar();
+        return true;
+    };
+    SeatHooks::SatSeatDestroyed = [](PassengerSeat& seat) {
+        ::SeatController* seats = seat.CamerasManager.get();
+        if (!seats) return false;
+        seats->LeaveVehicleView(false);
+        return true;
+    };
+    SeatHooks::IsAnybodyInSeat = [](std::string_view guid) -> std::optional<int32_t> {
+        const OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
+        return players ? players->IsAnybodyInSeat(guid) : std::nullopt;
+    };
+    TutorialHooks::AddDriverSeat = [](DriverSeat& seat) {
+        if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->AddDriverSeat(seat);
     };
 
     RootHooks::AddToMassService = [](Root& root) {
@@ -541,7 +580,7 @@ void DependencyInjector::InstallHooks() {
         if (::ConnectionRules* rules = ::ConnectionRules::Instance()) rules->DisconnectByGuid(a, b);
     };
     RootHooks::LeaveSeat = [] {
-        if (SeatController* seats = SeatController::Instance()) seats->ToggleSeat(false);
+        if (::SeatController* seats = ::SeatController::Instance()) seats->EjectLocalPlayer();
     };
 
     GravityToolHooks::SaveBlueprint = [](const BlueprintSavedEventArgs& form, const GravityToolHooks::Lifted& bodies,
@@ -585,6 +624,66 @@ void DependencyInjector::Awake() {
     InstallHooks();
     SetupTools();
     WirePlayer();
+    WireSeats();
+}
+
+void DependencyInjector::WireGravityPanel() {
+    GameObject* panel = GravityToolGUI.get();
+    const ::BuildController* controller = BuildController.get();
+    if (!panel || !controller) return;
+    auto* gui = panel->GetComponent<::GravityToolGUI>();
+    if (!gui) gui = panel->AddComponent<::GravityToolGUI>();
+    gui->GravityToolControl = dynamic_cast<::GravityTool*>(controller->GetTool(ItemType::GravityTool));
+    gui->Camera = Camera;
+}
+
+void DependencyInjector::WireSeats() {
+    if (!SeatController) {
+        GameObject* holder = GameObject::Create("SeatController", transform());
+        SeatController = holder->AddComponent<::SeatController>();
+    }
+    ::SeatController* seats = SeatController.get();
+    if (FirstPersonController* fpc = PlayerController.get()) seats->Character = fpc->gameObject();
+    else if (Transform* player = PlayerTransform.get()) seats->Character = player->gameObject();
+    seats->CharacterUI = CharacterUI;
+    seats->CarCamera = CarCamera;
+    if (::CarUI* panel = CarPanel.get()) {
+        seats->CarPanel = panel->gameObject();
+        panel->CamerasManager = seats;
+    }
+    if (::CarController* car = CarController.get()) {
+        seats->CarControllerObject = car->gameObject();
+        car->CamerasManager = seats;
+        ::CarController::SetInstance(car);
+    }
+    if (::BuildController* controller = BuildController.get()) {
+        controller->CamerasManager = seats;
+        controller->CarController = CarController;
+    }
+    Ref<::SeatController> held(seats);
+    SaveManager::Instance().SeatController = [held] {
+        DriverSeatState state;
+        const ::SeatController* s = held.get();
+        if (!s || s->Mode != ::SeatController::ViewMode::Car) return state;
+        state.InDriverSeat = true;
+        const Transform* seat = s->Seat.get();
+        if (const MultiBlock* item = seat ? seat->GetComponentInParent<MultiBlock>(true) : nullptr)
+            state.DriverSeatGUID = item->GUID.ToString();
+        if (const ::CarUI* panel = ::CarUI::Instance()) state.CameraMode = static_cast<int32_t>(panel->CurrentCameraMode);
+        return state;
+    };
+}
+
+void DependencyInjector::RestoreSeat(DriverSeat& seat, int32_t cameraMode) {
+    if (seat.IsBusy) return;
+    if (::CarController* car = ::CarController::Instance()) car->Init(seat);
+    if (::SeatController* seats = ::SeatController::Instance()) seats->InitVehicleUi(*seat.transform());
+    ::SeatController::SeatLocalModel(*seat.transform(), &seat);
+    seat.IsBusy = true;
+    if (OnlineHooks::Online()) seat.ActorNumber = *OnlineHooks::LocalActorNumber();
+    if (cameraMode == static_cast<int32_t>(::CarUI::CarCameraMode::FirstPerson))
+        if (::CarUI* panel = ::CarUI::Instance(); panel && panel->CurrentCameraMode != ::CarUI::CarCameraMode::FirstPerson)
+            panel->OnCameraClicked();
 }
 
 void DependencyInjector::Start() {

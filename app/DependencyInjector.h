@@ -18,11 +18,15 @@
 
 class AudioClip;
 class BuildController;
+class CarController;
+class CarUI;
+class SeatController;
 class FirstPersonController;
 class Image;
 class SmartInputManager;
 class Sprite;
 class ConnectionRules;
+class DriverSeat;
 class IBuildTool;
 class InventoryItemList;
 class LevelRestorer;
@@ -60,8 +64,8 @@ public:
     using ModEntriesProvider = std::function<void(InventoryItemList& inventory)>;
     static void SetModEntriesProvider(ModEntriesProvider provider);
     // Installs the hooks the lower layers declare (core/TutorialHooks.h, core/RootHooks.h,
-    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h, JointData::SuspensionCase): each forwards to
-    // this game's service.
+    // core/OnlineHooks.h, core/build/BuildDeviceHooks.h, core/components/SeatHooks.h,
+    // JointData::SuspensionCase): each forwards to this game's service.
     static void InstallHooks();
 
     // Scene preview objects by their field name ("WheelPreview", "NoDragPreview", "BearingPreview"...).
@@ -95,6 +99,19 @@ public:
     Ref<Transform> CenterOfMassOfStoppedObjects;
     int GravityToolLayerMask = Physics::DefaultRaycastLayers;
     std::shared_ptr<AudioClip> HammerHitSound, GravityOnSound, GravityOffSound;
+    // The paint model held in hand and the sound of a paint; the potato gun held in hand (its
+    // "Muzzle" and "MuzzleEffect" children, its animator) and its shot.
+    Ref<GameObject> PaintModel;
+    std::shared_ptr<AudioClip> PaintSound;
+    Ref<GameObject> PotatoGunHand;
+    std::shared_ptr<AudioClip> PotatoShootSound;
+    // Seats and driving: the on-foot interface, the following car camera (SmoothFollow), the panel
+    // and the car controller. The seat controller is made by WireSeats when none is given.
+    Ref<GameObject> CharacterUI;
+    Ref<GameObject> CarCamera;
+    Ref<::CarUI> CarPanel;
+    Ref<::CarController> CarController;
+    Ref<::SeatController> SeatController;
 
     // Build-screen controls handed to the build controller (a control with a Button gets its click
     // wired to the controller's handler; the push-button control gets none).
@@ -132,6 +149,15 @@ public:
     void WirePlayer();
     // Turns the first-person controller on (after the body has been placed).
     void EnablePlayer();
+    // The seat controller over the character, its interface, the car camera, panel and controller,
+    // handed to the panel, the build controller, the car controller and the save service.
+    void WireSeats();
+    // The gravity tool's panel of hold-to-act buttons, on the GravityToolGUI object, drives the
+    // registered gravity tool as seen from the camera.
+    void WireGravityPanel();
+    // A restored level's driver seat, taken as the player left it: driving, the vehicle view, the
+    // model in the seat and the seat busy; camera mode 1 is the first-person view. No "EnterSeat".
+    static void RestoreSeat(DriverSeat& seat, int32_t cameraMode);
 
     void Awake() override;
     void Start() override;

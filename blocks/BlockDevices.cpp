@@ -19,12 +19,16 @@
 #include "blocks/sensor/Sensor.h"
 #include "blocks/suspension/Suspension.h"
 #include "blocks/suspension/SuspensionSecondBase.h"
+#include "blocks/switches/ButtonEmissionPainter.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/switches/Switcher.h"
 #include "blocks/tv/Pixel.h"
 #include "blocks/tv/SecurityCamera.h"
 #include "blocks/tv/TV.h"
 #include "core/MultiBlock.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
+#include "core/connections/Connection.h"
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
 #include "core/templates/ItemLayers.h"
@@ -115,6 +119,7 @@ void AttachPushButton(GameObject& root) {
     }
     button->IndexText = PartComponent<TextMesh>(root, "IndexText");
     button->SignalSender = PartComponent<SignalSender>(root, kPoint);
+    root.AddComponent<ButtonEmissionPainter>()->PushButton = button;
 }
 
 template <LogicType kType>
@@ -138,6 +143,22 @@ void AttachTimer(GameObject& root) {
 void AttachEngine(GameObject& root) {
     auto* engine = root.AddComponent<GasEngine>();
     engine->SignalReceiver = PartComponent<MultiSignalReceiver>(root, kPoint);
+}
+
+void AttachDriverSeat(GameObject& root) {
+    auto* seat = root.AddComponent<DriverSeat>();
+    seat->Connection = PartComponent<Connection>(root, kPoint);
+    seat->FirstPersonCamera = PartTransform(root, "FirstPersonCamera");
+    seat->LeftHandTarget = PartTransform(root, "LeftHandTarget");
+    seat->RightHandTarget = PartTransform(root, "RightHandTarget");
+    seat->LeftFootTarget = PartTransform(root, "LeftFootTarget");
+    seat->RightFootTarget = PartTransform(root, "RightFootTarget");
+}
+
+void AttachPassengerSeat(GameObject& root) {
+    auto* seat = root.AddComponent<PassengerSeat>();
+    seat->Connection = PartComponent<Connection>(root, kPoint);
+    seat->FirstPersonCamera = PartTransform(root, "FirstPersonCamera");
 }
 
 void AttachJet(GameObject& root) {
@@ -272,6 +293,7 @@ constexpr BlockDevices::Row DeviceRow(ItemType type, void (&attach)(GameObject&)
 constexpr std::array kRows{
     DeviceRow(T::Engine, AttachEngine),
     DeviceRow(T::Thruster, AttachJet),
+    DeviceRow(T::DriverSeat, AttachDriverSeat),
     DeviceRow(T::Switch, AttachSwitch),
     DeviceRow(T::PushButton, AttachPushButton),
     DeviceRow(T::Sensor, AttachSensor),
@@ -299,6 +321,7 @@ constexpr std::array kRows{
     DeviceRow(T::HoverEngine, AttachHoverEngine),
     DeviceRow(T::Beacon, detail::AttachBeacon),
     DeviceRow(T::HeadLamp, detail::AttachHeadLamp),
+    DeviceRow(T::PassengerSeat, AttachPassengerSeat),
     DeviceRow(T::PotatoGun, detail::AttachPotatoGun),
     DeviceRow(T::Shield, detail::AttachShield),
     DeviceRow(T::Mortar, AttachMortar),

@@ -302,6 +302,10 @@ void Root::Start() {
             if (const auto* args = e.As<MenuToggleEventArgs>()) MeshCombiner->SetMeshCombine(args->Value);
         },
         this);
+    EnsureTransformHack();
+}
+
+void Root::EnsureTransformHack() {
     if (::Rigidbody* body = Rigidbody.get(); body && !TransformHack) {
         GameObject* companion = GameObject::Create("TransformHack-" + GUID.ToString());
         auto* hack = companion->AddComponent<::TransformHack>();

@@ -181,6 +181,9 @@ public:
     static constexpr int kSearchLimit = 20;
 
     void Awake() override;
+    // The companion that carries the body while something holds it; made at Start, or earlier by
+    // whoever must hold the body before it starts.
+    void EnsureTransformHack();
     void Start() override;
     void OnDestroy() override;
 

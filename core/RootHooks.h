@@ -33,6 +33,6 @@ struct RootHooks {
     // Whether the item carries one of the devices whose signal links go when it is deleted
     // (engines, switches, push buttons, sensors).
     static inline std::function<bool(const MultiBlock& item)> HasLinkedDevice;
-    // The local player's seat controller leaves its seat (ToggleSeat(false)).
+    // The local player leaves the seat it sits in (the seat controller's EjectLocalPlayer).
     static inline std::function<void()> LeaveSeat;
 };

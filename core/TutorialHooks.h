@@ -3,6 +3,7 @@
 #include <functional>
 
 class Connection;
+class DriverSeat;
 class GameObject;
 class Root;
 struct Point;
@@ -14,6 +15,7 @@ struct TutorialHooks {
     static inline std::function<void(Root&, const Point&)> PutBlockToRoot;  // right after the cell is in the grid
     static inline std::function<void(Connection*)> AddConnection;
     static inline std::function<void(GameObject*)> AddEngine;
+    static inline std::function<void(DriverSeat&)> AddDriverSeat;  // a driver seat as it starts
 
     static bool Runs() { return IsTutorial && IsTutorial(); }
 };

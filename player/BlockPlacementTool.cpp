@@ -21,6 +21,8 @@
 #include "core/events/NewRootCreatedEventArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "core/preview/Preview.h"
+#include "core/tools/GravityTool.h"
+#include "core/world/SoundsManager.h"
 #include "engine/physics/Rigidbody.h"  // complete before ConfigurableJoint.h
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Debug.h"
@@ -107,6 +109,7 @@ void BlockPlacementTool::Use() {
     MultiBlockRefEventArgs registered;
     registered.MultiBlock = item;
     EventBus::DispatchEvent("RegisterMultiblock", registered);
+    SoundsManager::Play(item->PlaceSound, item->transform()->position(), 1.0f);
 
     Root* endedOn = parent;
     auto announce = [&](bool grounded) {
@@ -208,6 +211,12 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
     root->SavedAnchor = baseRoot->transform()->InverseTransformPoint(anchor);
     if (baseBody) {
         joint->SetConnectedBody(baseBody);
+        // On a held machine the new part is held with it.
+        if (GravityTool* gravity = GravityTool::Instance(); baseBody->isKinematic() && gravity && gravity->IsLifting())
+            if (Rigidbody* body = root->Rigidbody.get()) {
+                root->EnsureTransformHack();  // it carries the body from the first step
+                gravity->TrackRigidbody(*body);
+            }
         joint->SetConnectedAnchor(root->SavedAnchor);
         root->RelativePosition = rootObject->transform()->InverseTransformPoint(baseBody->transform()->position());
         root->RelativeRotation = Quaternion::Inverse(baseBody->transform()->rotation()) * rootObject->transform()->rotation();

@@ -1,6 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
 #include "core/Root.h"
+#include "core/components/DriverSeat.h"
 #include "core/connections/Connection.h"
 #include "engine/scene/GameObject.h"
 
@@ -29,3 +30,4 @@ void TutorialManager::OnPutBlockToRoot(Root& root, const Point& cell) {
 
 void TutorialManager::AddConnection(Connection* c) { Connections.emplace_back(c); }
 void TutorialManager::AddEngine(GameObject* engine) { Engines.emplace_back(engine); }
+void TutorialManager::AddDriverSeat(DriverSeat& seat) { DriverSeats.emplace_back(&seat); }

@@ -13,6 +13,7 @@
 #include "core/components/DriverSeat.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/PassengerSeat.h"
+#include "core/components/SeatHooks.h"
 #include "core/events/CannonShotEventArgs.h"
 #include "core/events/DriverSeatEventArgs.h"
 #include "core/events/EngineEventArgs.h"
@@ -282,28 +283,36 @@ void BuildController::PutLocalPlayerToSeat(std::string_view guidText) {
         Debug::Log("PutLocalPlayerToSeat: seat not found");
         return;
     }
-    bool* busy = nullptr;
-    int32_t* actor = nullptr;
+    DriverSeat* driver = nullptr;
+    PassengerSeat* passenger = nullptr;
+    Component* seat = nullptr;
     if (item->ItemType == ItemType::DriverSeat) {
-        DriverSeat* seat = item->GetComponentInChildren<DriverSeat>(true);
-        if (!seat || seat->IsBusy) return;
-        busy = &seat->IsBusy;
-        actor = &seat->ActorNumber;
+        driver = item->GetComponentInChildren<DriverSeat>(true);
+        if (!driver || driver->IsBusy) return;
+        seat = driver;
+        if (SeatHooks::BindDriver) SeatHooks::BindDriver(*driver);
     } else if (item->ItemType == ItemType::PassengerSeat) {
-        PassengerSeat* seat = item->GetComponentInChildren<PassengerSeat>(true);
-        if (!seat || seat->IsBusy) return;
-        busy = &seat->IsBusy;
-        actor = &seat->ActorNumber;
+        passenger = item->GetComponentInChildren<PassengerSeat>(true);
+        if (!passenger || passenger->IsBusy) return;
+        seat = passenger;
+        if (SeatHooks::BindPassenger) SeatHooks::BindPassenger(*passenger);
     } else {
         return;
     }
-    // The character, the vehicle interface and the driving of the seat belong to the player's side,
-    // which listens to "EnterSeat".
+    const Ref<Component> held(seat);
     SeatEventArgs args;
     args.SeatGuid = item->GUID;
     EventBus::DispatchEvent("EnterSeat", args);
-    *busy = true;
-    if (OnlineHooks::Online()) *actor = *OnlineHooks::LocalActorNumber();
+    if (!held) return;  // a listener took the seat away
+    if (SeatHooks::SeatLocalModel) SeatHooks::SeatLocalModel(*seat->transform(), driver);
+    const std::optional<int32_t> actor = OnlineHooks::Online() ? OnlineHooks::LocalActorNumber() : std::nullopt;
+    if (driver) {
+        driver->IsBusy = true;
+        if (actor) driver->ActorNumber = *actor;
+    } else {
+        passenger->IsBusy = true;
+        if (actor) passenger->ActorNumber = *actor;
+    }
 }
 
 void BuildController::SetButton(const Ref<GameObject>& button, bool on) {

@@ -293,7 +293,10 @@ private:
                 paintable->Renderers = g.renderers;
                 paintable->Secondary = true;
                 if (item_) item_->Paintables.emplace_back(paintable);
-                if (decoration_) decoration_->Paintable = paintable;
+                if (decoration_) {
+                    decoration_->Paintable = paintable;
+                    paintable->Decoration = decoration_;  // its paint is the decoration's
+                }
             } else {
                 auto* painter = host.AddComponent<StandardPainter>();
                 painter->Renderers = g.renderers;

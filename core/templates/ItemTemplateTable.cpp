@@ -137,7 +137,7 @@ std::vector<PartSpec> SeatParts(bool paintBack) {
 }
 
 std::vector<MarkerSpec> SeatMarkers() {
-    return {Marker("SitPoint", {0, -0.05f, 0})};
+    return {Marker("SitPoint", {0, -0.05f, 0}), Marker("FirstPersonCamera", {0, 0.55f, 0.05f})};
 }
 
 // A quarter arc rising from the origin cell and bending forward: radius 1 about (0, 0, 1).

@@ -53,3 +53,9 @@ int32_t OnlinePlayPlayersManager::GetHash() {
     hashDirty_ = false;
     return hash_;
 }
+
+std::optional<int32_t> OnlinePlayPlayersManager::IsAnybodyInSeat(std::string_view seatGuid) const {
+    for (const auto& [actor, seat] : seats_)
+        if (seat == seatGuid) return actor;
+    return std::nullopt;
+}

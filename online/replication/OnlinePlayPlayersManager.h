@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -30,6 +31,8 @@ public:
     std::optional<std::string> IsPlayerInSeat(int32_t actor) const;
     // The hash of who sits where ("<actor>:<seat>;" by actor), cached until a change.
     int32_t GetHash();
+    // The actor sitting in the seat of that item GUID, if any.
+    std::optional<int32_t> IsAnybodyInSeat(std::string_view seatGuid) const;
 
     void Awake() override;
     void OnDestroy() override;

@@ -34,6 +34,7 @@
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
 #include "core/build/BuildController.h"
+#include "core/components/DriverSeat.h"
 #include "core/components/TerrainRootProxy.h"
 #include "core/connections/Connection.h"
 #include "core/build/ItemRegistrationTable.h"
@@ -56,6 +57,9 @@
 #include "mods/RootsManager.h"
 #include "core/EventBus.h"
 #include "core/events/RootEventArgs.h"
+#include "player/SeatController.h"
+#include "player/character/FirstPersonController.h"
+#include "player/driving/CarUI.h"
 #include "saves/SaveManager.h"
 #include "core/events/LoadBlueprintArgs.h"
 #include "core/tools/GravityTool.h"
@@ -645,6 +649,56 @@ TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     controller->Place();
     StepAimed(*demo, hitFrom, Quaternion::identity, 40);  // the swing reaches its hit, then the push
     EXPECT_GT(body->transform()->position().z - z, 0.05f) << "knocked away from the camera";
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's driver seat as a player meets it: looking at it offers sitting, F sits, the panel and
+// the car camera replace the walking view, C turns to the seat's own view, Q gets up beside it.
+TEST_F(BuildSceneDemoTest, TheDemoSeatIsTakenWithFAndLeftWithQ) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    BuildController* controller = injector->BuildController.get();
+    MultiBlock* seatItem = FindPlaced(*ground, ItemType::DriverSeat);
+    ASSERT_NE(seatItem, nullptr);
+    auto* seat = seatItem->GetComponentInChildren<DriverSeat>();
+    ASSERT_NE(seat, nullptr);
+    const Vector3 d = Vector3(0, -1, 0.3f).normalized();
+    demo->Eye->SetPositionAndRotation(seat->transform()->position() - d * 1.5f, Quaternion::LookRotation(d));
+    controller->FixedUpdate();
+    ASSERT_TRUE(controller->EnterVehicleButton && controller->EnterVehicleButton->activeSelf());
+    auto press = [](KeyCode key) {
+        InputInjector::KeyDown(key);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(key);
+        Engine::Step(0.02f);
+    };
+    press(KeyCode::F);
+    ASSERT_TRUE(seat->IsBusy);
+    SeatController* seats = injector->SeatController.get();
+    ASSERT_NE(seats, nullptr);
+    EXPECT_EQ(seats->Mode, SeatController::ViewMode::Car);
+    EXPECT_FALSE(injector->PlayerController->gameObject()->activeSelf()) << "the walking character hides";
+    EXPECT_TRUE(injector->CarCamera->activeSelf());
+    EXPECT_TRUE(injector->CarPanel->gameObject()->activeSelf());
+
+    press(KeyCode::C);
+    EXPECT_EQ(injector->CarPanel->CurrentCameraMode, CarUI::CarCameraMode::FirstPerson);
+    const ItemType held = controller->SelectedTool();
+    press(KeyCode::Q);
+    EXPECT_FALSE(seat->IsBusy);
+    EXPECT_EQ(seats->Mode, SeatController::ViewMode::Character);
+    EXPECT_TRUE(injector->PlayerController->gameObject()->activeSelf());
+    EXPECT_FALSE(injector->CarCamera->activeSelf());
+    EXPECT_EQ(injector->CarPanel->CurrentCameraMode, CarUI::CarCameraMode::SmoothFollow);
+    EXPECT_EQ(controller->SelectedTool(), held) << "Q while seated leaves the seat, not the tool";
+    // Put 2 up beside the seat, then the character's own step takes over.
+    const Vector3 at = injector->PlayerTransform->position(), seatAt = seat->transform()->position();
+    EXPECT_NEAR(at.x, seatAt.x, 1e-3f);
+    EXPECT_NEAR(at.z, seatAt.z, 1e-3f);
+    EXPECT_GT(at.y, seatAt.y + 1.5f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -20,7 +21,11 @@
 #include "core/MultiBlock.h"
 #include "core/Block.h"
 #include "core/Root.h"
+#include "core/MultiblocksManager.h"
 #include "core/bearings/Bearing.h"
+#include "core/bearings/JointData.h"
+#include "core/build/BuildController.h"
+#include "core/components/DriverSeat.h"
 #include "core/connections/Connection.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -30,6 +35,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "player/SeatController.h"
+#include "player/driving/CarController.h"
+#include "player/driving/CarUI.h"
 #include "saves/ExampleSave.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveManager.h"
@@ -214,6 +222,85 @@ TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
     ASSERT_TRUE(back) << back.error;
     EXPECT_EQ(FiguresOf(*back.value), kExample);
     EXPECT_EQ(back.value->MapName, "BigWorld");
+}
+
+// Every dynamic Root's joint as peers would see it: connected Root, motions and drives.
+std::map<std::string, std::string> JointsOfScene() {
+    std::map<std::string, std::string> out;
+    for (Root* root : GameObject::FindObjectsOfType<Root>()) {
+        const std::optional<JointData> j = root->GetJointData();
+        if (!j) continue;
+        out[root->GUID.ToString()] = j->ConnectedRigidbodyRootGuid + " " + std::to_string(int(j->AngularXMotion)) +
+                                     std::to_string(int(j->AngularYMotion)) + std::to_string(int(j->AngularZMotion)) +
+                                     " " + std::to_string(j->positionSpringAngularXDrive) + " " +
+                                     std::to_string(j->positionDamperAngularXDrive);
+    }
+    return out;
+}
+
+// Driving the example's car in the first-person view, saved, and loaded again: the same view, the
+// seat taken, the joints as they were; the seat's own record is in the save.
+TEST_F(ExampleLevel, ASaveMadeWhileDrivingInFirstPersonComesBackDriving) {
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    Host* menu = GameObject::Create("MainMenu")->AddComponent<Host>();
+    ASSERT_TRUE(SaveManager::Instance().LoadExampleSave(menu));
+    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    MultiBlock* seatItem = nullptr;
+    for (Root* root : GameObject::FindObjectsOfType<Root>())
+        for (MultiBlock* item : root->GetMultiBlocks())
+            if (item->ItemType == ItemType::DriverSeat) seatItem = item;
+    ASSERT_NE(seatItem, nullptr);
+    const std::string seatGuid = seatItem->GUID.ToString();
+    int entered = 0;
+    Subscription enterSub = EventBus::AddListener("EnterSeat", [&](const EventArgs&) { ++entered; });
+    BuildController::PutLocalPlayerToSeat(seatGuid);
+    ASSERT_EQ(entered, 1);
+    ASSERT_NE(CarUI::Instance(), nullptr);
+    CarUI::Instance()->OnCameraClicked();
+    for (int i = 0; i < 5; ++i) Engine::Step(0.02f);
+    const auto joints = JointsOfScene();
+    ASSERT_FALSE(joints.empty());
+
+    SaveManager& saves = SaveManager::Instance();
+    bool written = false;
+    saves.AfterSaveAction = [&](bool ok) { written = ok; };
+    EventBus::Instance()->StartCoroutine(saves.SaveLevel());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!written && std::chrono::steady_clock::now() < until) {
+        Engine::Step(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(written);
+    const std::string path = *SaveManager::GetSavePath("bigworld-example", 5);
+    const auto back = SaveManager::ReadLevelSave(path);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_TRUE(back.value->InDriverSeat);
+    EXPECT_EQ(back.value->DriverSeatGUID, seatGuid);
+    EXPECT_EQ(back.value->DriverSeatCameraMode, 1);
+    bool seatRecord = false;
+    for (const RootSave& r : back.value->DynamicRoots)
+        for (const MultiblockSave& m : r.Multiblocks)
+            if (m.ItemType == ItemType::DriverSeat) seatRecord = m.DriverSeat.has_value();
+    EXPECT_TRUE(seatRecord) << "the seat's DriverSeatSave";
+
+    loaded = false;
+    entered = 0;
+    ASSERT_TRUE(saves.LoadCompressedSaveFile(path, EventBus::Instance()));
+    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    for (int i = 0; i < 5; ++i) Engine::Step(0.02f);
+    EXPECT_EQ(entered, 0) << "a restored seat raises no \"EnterSeat\"";
+    ASSERT_NE(SeatController::Instance(), nullptr);
+    EXPECT_EQ(SeatController::Instance()->Mode, SeatController::ViewMode::Car);
+    ASSERT_NE(CarUI::Instance(), nullptr);
+    EXPECT_EQ(CarUI::Instance()->CurrentCameraMode, CarUI::CarCameraMode::FirstPerson);
+    MultiBlock* again = MultiblocksManager::Instance()->GetMultiBlock(seatGuid);
+    ASSERT_NE(again, nullptr);
+    DriverSeat* seat = again->GetComponentInChildren<DriverSeat>(true);
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(seat->IsBusy);
+    EXPECT_EQ(seat->CarController.get(), CarController::Instance());
+    EXPECT_EQ(JointsOfScene(), joints);
 }
 
 }  // namespace

@@ -160,10 +160,10 @@ TEST_F(BearingOnJoint, SeatAndControllerPresetsHoldAnAngle) {
             controller->ApplySettings();  // no steps: held at the start angle every physics step
         } else {
             GameObject* seatItem = GameObject::Create("Seat");
-            seatItem->AddComponent<DriverSeat>();
+            auto* seat = seatItem->AddComponent<DriverSeat>();
             rules().Connect(*MakePoint(ItemType::DriverSeat, false, false, seatItem), *bearingPoint);
             EXPECT_EQ(joint->angularXDrive(), GameConstants::SeatBearingDrive);
-            block->SetBearingRotation(BlockSide::Up, 30);
+            seat->WheelRotation = 30;  // the seat turns its bearings to it every physics step
         }
         Seconds(2.5f);
         EXPECT_EQ(joint->targetRotation(), Quaternion::AngleAxis(30, Vector3::up));

@@ -35,6 +35,8 @@
 #include "blocks/tv/TV.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
+#include "core/components/DriverSeat.h"
+#include "core/components/PassengerSeat.h"
 #include "core/templates/ItemTemplateTable.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/physics/Rigidbody.h"  // before ConfigurableJoint.h, which needs it complete
@@ -187,6 +189,25 @@ const std::vector<KindRow>& KindRows() {
              return AssertionSuccess();
          },
          "the timer keeps its last input"},
+        {ItemType::DriverSeat,
+         [](GameObject& go) -> AssertionResult {
+             DriverSeat* s = Device<DriverSeat>(go);
+             if (!s || !Inside(s->Connection.get(), go) || !Inside(s->FirstPersonCamera.get(), go))
+                 return AssertionFailure() << "driver seat not wired";
+             for (const Transform* target : {s->LeftHandTarget.get(), s->RightHandTarget.get(),
+                                             s->LeftFootTarget.get(), s->RightFootTarget.get()})
+                 if (!Inside(target, go)) return AssertionFailure() << "a hand or foot target is missing";
+             return AssertionSuccess();
+         },
+         "driver seat with its point, view and grips"},
+        {ItemType::PassengerSeat,
+         [](GameObject& go) -> AssertionResult {
+             PassengerSeat* s = Device<PassengerSeat>(go);
+             if (!s || !Inside(s->Connection.get(), go) || !Inside(s->FirstPersonCamera.get(), go))
+                 return AssertionFailure() << "passenger seat not wired";
+             return AssertionSuccess();
+         },
+         "passenger seat with its point and view"},
         {ItemType::Engine,
          [](GameObject& go) -> AssertionResult {
              GasEngine* e = Device<GasEngine>(go);
@@ -407,7 +428,8 @@ size_t DeviceCount(GameObject& go) {
            Count<SecurityCamera>(go) + Count<Mortar>(go) + Count<SimpleModBlock>(go) + Count<Sensor>(go) +
            Count<HoverEngine>(go) + Count<Suspension>(go) + Count<SuspensionSecondBase>(go) + Count<Cannon>(go) +
            Count<PotatoGun>(go) + Count<FlashLights>(go) + Count<HeadLamp>(go) + Count<Beacon>(go) +
-           Count<Shield>(go) + Count<Sign>(go) + Count<SpeechBlock>(go) + (Count<StrobeLight>(go) > 0 ? 1 : 0);
+           Count<Shield>(go) + Count<Sign>(go) + Count<SpeechBlock>(go) + (Count<StrobeLight>(go) > 0 ? 1 : 0) +
+           Count<DriverSeat>(go) + Count<PassengerSeat>(go);
 }
 
 TEST_F(BlockDevicesTest, EveryDeviceKindGetsItsDeviceWiredToTheInstance) {

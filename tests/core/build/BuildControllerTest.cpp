@@ -19,9 +19,12 @@
 #include "core/events/ItemTypeArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/StringEventArgs.h"
+#include "core/world/SoundsManager.h"
 #include "core/events/ToolChangedArgs.h"
 #include "core/events/ValueSetEventArgs.h"
 #include "core/inventory/InventoryItemList.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Instantiate.h"
@@ -31,7 +34,7 @@
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "player/BlockPlacementTool.h"
-#include "player/CameraItemTool.h"
+#include "player/ConnectionHandTool.h"
 #include "tutorial/TutorialManager.h"
 #include <algorithm>
 #include "core/events/BuildControllerEventArgs.h"
@@ -184,6 +187,17 @@ TEST_F(BuildControllerTools, RefusesWhileTheItemsGroupLoads) {
 using BuildControllerPlacing = BuildSceneFixture;
 
 TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
+    auto* sounds = GameObject::Create("Sounds")->AddComponent<SoundsManager>();
+    const std::shared_ptr<AudioClip> placeSound = AudioClip::CreateSilent("place", 4410, 1, 44100);
+    Resources::Register(ItemRegistrationTable::TemplatePath(ItemType::Wheel), [placeSound] {
+        GameObject* go = GameObject::Create("Wheel");
+        auto* item = go->AddComponent<MultiBlock>();
+        item->ItemType = ItemType::Wheel;
+        item->PlaceSound = placeSound;
+        go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        item->Blocks.emplace_back(GameObject::Create("Cell", go->transform())->AddComponent<Block>());
+        return go;
+    });
     MakeComposition();
     std::vector<BuildRequestEventArgs> created;
     Subscription s = EventBus::AddListener("MultiblockCreated", [&](const EventArgs& e) {
@@ -215,6 +229,11 @@ TEST_F(BuildControllerPlacing, PlacesOnTheGroundThenOnTheItem) {
     MultiBlock* first = cell->MultiBlock.get();
     EXPECT_TRUE(first->IsGrounded);
     EXPECT_EQ(MultiblocksManager::Instance()->GetMultiBlock(created[0].MultiblockGuid), first);
+    ASSERT_EQ(sounds->SourcesPool.size(), 1u) << "the place sound through the pool";
+    const AudioSource* played = sounds->SourcesPool[0].get();
+    EXPECT_EQ(played->clip(), placeSound);
+    EXPECT_EQ(played->transform()->position(), first->transform()->position());
+    EXPECT_EQ(played->pitch(), 1.0f);
 
     // Aimed at the top of that item: the next one stands on it, on the same Root, not grounded.
     Aim({1.25f, 0.5f, 0.75f});
@@ -596,19 +615,21 @@ TEST_F(Composition, TheConnectToolHoldsTheRulesAndShowsItsHandOnlyWhileTaken) {
     args.ConnectTool = hand;
     EventBus::DispatchEvent("OnLocalPlayerCreated", args);
 
-    auto* tool = dynamic_cast<CameraItemTool*>(second->GetTool(ItemType::ConnectionTool));
+    auto* tool = dynamic_cast<ConnectionHandTool*>(second->GetTool(ItemType::ConnectionTool));
     ASSERT_NE(tool, nullptr);
-    ASSERT_NE(tool->ConnectTool, nullptr);
-    EXPECT_EQ(tool->ConnectTool->Rules, injector->ConnectionRules.get()) << "the rules made by this setup";
+    ASSERT_NE(tool->Connector, nullptr);
+    EXPECT_EQ(tool->Connector->Rules, injector->ConnectionRules.get()) << "the rules made by this setup";
     EXPECT_EQ(ConnectionRules::Instance(), injector->ConnectionRules.get());
     EXPECT_EQ(second->ItemsConnector, injector->ConnectionRules);
-    EXPECT_EQ(tool->ConnectTool->ViewTransform.get(), newCamera->transform());
-    EXPECT_EQ(tool->ConnectionTool.get(), hand);
+    EXPECT_EQ(tool->Connector->ViewTransform.get(), newCamera->transform());
+    EXPECT_EQ(tool->ToolModel.get(), hand);
 
     Connection::Active = false;
     tool->Enter("");
-    EXPECT_FALSE(hand->activeSelf()) << "shown on the next frame";
+    EXPECT_FALSE(hand->activeSelf()) << "shown in the next physics step";
     tool->Tick();
+    EXPECT_FALSE(hand->activeSelf()) << "a frame does not show it";
+    tool->FixedTick();
     EXPECT_TRUE(hand->activeSelf());
     EXPECT_TRUE(Connection::Active) << "lines follow their ends while the tool is in hand";
     tool->Exit();

@@ -392,15 +392,14 @@ TEST_F(RootRemoval, EjectingSeatsLeavesTheLocalSeatAndDetachesRemotePlayers) {
     auto* remoteDriver = static_cast<DriverSeat*>(seat(ItemType::DriverSeat, 2));
     auto* remotePassenger = static_cast<PassengerSeat*>(seat(ItemType::PassengerSeat, 3));
     auto* mine = static_cast<PassengerSeat*>(seat(ItemType::PassengerSeat, 1));
-    seats->Seat = mine;
-    seats->ToggleSeat(true);
+    seats->InitVehicleUi(*mine->transform());
     int left = 0;
     Subscription s = EventBus::AddListener("LeavePassSeat", [&](const EventArgs&) { ++left; });
     root->EjectPlayersFromSeats();
     EXPECT_FALSE(remoteDriver->IsBusy);
     EXPECT_FALSE(remotePassenger->IsBusy);
     EXPECT_FALSE(mine->IsBusy) << "the local player left through the seat controller";
-    EXPECT_FALSE(seats->InSeat());
+    EXPECT_EQ(seats->Mode, SeatController::ViewMode::Character);
     EXPECT_EQ(left, 1);
 }
 
