@@ -213,10 +213,7 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
         joint->SetConnectedBody(baseBody);
         // On a held machine the new part is held with it.
         if (GravityTool* gravity = GravityTool::Instance(); baseBody->isKinematic() && gravity && gravity->IsLifting())
-            if (Rigidbody* body = root->Rigidbody.get()) {
-                root->EnsureTransformHack();  // it carries the body from the first step
-                gravity->TrackRigidbody(*body);
-            }
+            if (Rigidbody* body = root->Rigidbody.get()) gravity->TrackRigidbody(*body);
         joint->SetConnectedAnchor(root->SavedAnchor);
         root->RelativePosition = rootObject->transform()->InverseTransformPoint(baseBody->transform()->position());
         root->RelativeRotation = Quaternion::Inverse(baseBody->transform()->rotation()) * rootObject->transform()->rotation();

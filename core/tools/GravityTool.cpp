@@ -154,6 +154,8 @@ void GravityTool::TrackRigidbody(Rigidbody& body) {
     body.SetIsKinematic(true);
     Debug::Log(std::string("rigidbody.isKinematic ") + (body.isKinematic() ? "True" : "False"));
     Root* root = RootOf(&body);
+    // A Root made this frame has not started yet: give it its companion now, or it stays behind.
+    if (root) root->EnsureTransformHack();
     if (TransformHack* hack = root ? root->TransformHack.get() : nullptr) {
         hack->SetIsKinematic(true);
     } else {

@@ -4,6 +4,7 @@
 
 #include "blocks/suspension/SuspensionJointCase.h"
 #include "core/bearings/JointData.h"
+#include "core/components/TransformHack.h"
 #include "blocks/suspension/Suspension.h"
 #include "blocks/suspension/SuspensionSecondBase.h"
 #include "blocks/suspension/SuspensionSetupPopup.h"
@@ -246,7 +247,8 @@ TEST_F(Suspensions, PopupOpensSilentlyAndXRaisesByOne) {
 
 namespace {
 
-// Placed on a machine the gravity tool holds, the suspension's second part is held with it.
+// Placed on a machine the gravity tool holds, the suspension's second part is held with it, and moved
+// with it from the first step: its Root gets its transform companion although it has not started yet.
 TEST_F(Suspensions, ASuspensionOnAHeldMachineIsHeldWithIt) {
     Root* carrying = nullptr;
     Suspension* s = Make(Quaternion::identity, &carrying);
@@ -259,6 +261,8 @@ TEST_F(Suspensions, ASuspensionOnAHeldMachineIsHeldWithIt) {
     EXPECT_TRUE(gravity.IsLifted(roots[0]->Rigidbody.get()));
     EXPECT_EQ(gravity.LiftedBodies.size(), 2u);
     EXPECT_TRUE(roots[0]->Rigidbody->isKinematic());
+    ASSERT_NE(roots[0]->TransformHack.get(), nullptr);
+    EXPECT_EQ(roots[0]->TransformHack->Target.get(), roots[0]->Rigidbody.get());
 }
 
 }  // namespace
