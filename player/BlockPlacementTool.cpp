@@ -4,6 +4,7 @@
 #include "app/services/GameConstants.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "core/Block.h"
+#include "core/bearings/BearingHinge.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/OnlineHooks.h"
@@ -224,33 +225,7 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
         root->RelativeRotation = rootObject->transform()->rotation();
     }
 
-    using M = ConfigurableJointMotion;
-    joint->SetAngularXMotion(M::Locked);
-    joint->SetAngularYMotion(M::Locked);
-    joint->SetAngularZMotion(M::Locked);
-    switch (side) {
-        case BlockSide::Up:
-        case BlockSide::Bottom: joint->SetAngularYMotion(M::Free); break;
-        case BlockSide::Left:
-        case BlockSide::Right: joint->SetAngularXMotion(M::Free); break;
-        case BlockSide::Back:
-        case BlockSide::Forward: joint->SetAngularZMotion(M::Free); break;
-    }
-    baseBlock.SetJointBySide(side, joint);
-    baseRoot->BearingJoints.emplace_back(joint);
-    joint->SetXMotion(M::Locked);
-    joint->SetYMotion(M::Locked);
-    joint->SetZMotion(M::Locked);
-    JointDrive drive = GameConstants::FreeBearingDrive;
-    if (const Bearing* bearing = bearingObject->GetComponentInChildren<Bearing>(true)) {
-        if (bearing->IsControlledByEngine) drive = GameConstants::EngineBearingDrive;
-        else if (bearing->IsControlledBySeat) drive = GameConstants::SeatBearingDrive;
-        else if (bearing->IsControlledByController) drive = GameConstants::ControllerBearingDrive;
-    }
-    joint->SetAngularXDrive(drive);
-    joint->SetAngularYZDrive(drive);
-    joint->SetEnableCollision(true);
-    joint->SetAnchor(rootObject->transform()->InverseTransformPoint(baseBlock.transform()->position()));
+    ConfigureBearingHinge(*joint, side, baseBlock, *baseRoot, *bearingObject, *rootObject->transform());
 
     if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
         if (OnlineHooks::SetGroup) OnlineHooks::SetGroup(online->Id, groupId);
