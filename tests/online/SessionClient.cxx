@@ -48,13 +48,17 @@ int main(int argc, char** argv) {
     });
 
     OnlinePlayState shown = manager->CurrentState;
+    // Looked at after each step and each command: a command can change the state at once, and the next
+    // step can change it again (an upload that finishes within one frame).
+    const auto showState = [&] {
+        if (manager->CurrentState == shown) return;
+        shown = manager->CurrentState;
+        Say("state " + std::string(OnlinePlayStateName(shown)));
+    };
     std::string pending;
     for (bool running = true; running;) {
         Engine::Step(0.02f);
-        if (manager->CurrentState != shown) {
-            shown = manager->CurrentState;
-            Say("state " + std::string(OnlinePlayStateName(shown)));
-        }
+        showState();
         pollfd fd{STDIN_FILENO, POLLIN, 0};
         if (poll(&fd, 1, 5) <= 0) continue;
         char buffer[1024];
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
             } else if (cmd == "quit") {
                 running = false;
             }
+            showState();
         }
     }
     Engine::Reset();
