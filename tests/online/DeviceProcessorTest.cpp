@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "blocks/engines/JetEngine.h"
+#include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
 #include "blocks/sign/Sign.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
+#include "blocks/switches/ButtonEmissionPainter.h"
+#include "blocks/switches/PushButton.h"
 #include "core/MultiblocksManager.h"
 #include "core/OnlineHooks.h"
 #include "core/components/OnlinePlayRoot.h"
@@ -130,6 +134,39 @@ TEST_F(DeviceProcessors, ThrustIsClampedAndPaintIndicesAreChecked) {
     manager->Receive(24, 2, NetValue(NetArray{uint8_t{0}, kBlock, int32_t{0}, Vector3(0, 0.5f, 1)}));
     EXPECT_EQ(first->Color, Color(0, 0.5f, 1, 1)) << "applied opaque";
     manager->Receive(24, 2, NetValue(NetArray{uint8_t{9}, kGuid}));  // an unknown kind: nothing
+}
+
+TEST_F(DeviceProcessors, FlashLightsAndButtonGlowTakeTheirPaintAndOtherItemsIgnoreIt) {
+    constexpr const char* kLights = "8f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    constexpr const char* kButton = "9f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    FlashLights* lights = DeviceOf<FlashLights>(*Registered(ItemType::FlashLights, kLights, Point{0, 3, 0}));
+    PushButton* button = DeviceOf<PushButton>(*Registered(ItemType::PushButton, kButton, Point{0, 6, 0}));
+    ASSERT_TRUE(lights && button);
+    ASSERT_NE(button->gameObject()->GetComponentInChildren<ButtonEmissionPainter>(true), nullptr);
+    auto* lightsItem = lights->GetComponentInParent<MultiBlock>(true);
+    const int32_t lightsHash = lightsItem->GetHash();
+    struct Case {
+        NetValue content;
+        Color lights, glow;
+    };
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1), white = Color::white;
+    const Case cases[] = {
+        {NetValue(NetArray{uint8_t{3}, kLights, Vector3(1, 0, 0)}), red, white},
+        {NetValue(NetArray{uint8_t{3}, kButton, Vector3(0, 1, 0)}), red, white},  // no lights on a button
+        {NetValue(NetArray{uint8_t{3}, kLights}), red, white},                     // no colour
+        {NetValue(NetArray{uint8_t{3}, kLights, Vector3(std::nanf(""), 0, 0)}), red, white},
+        {NetValue(NetArray{uint8_t{5}, kButton, Vector3(0, 0, 1)}), red, blue},
+        {NetValue(NetArray{uint8_t{5}, kLights, Vector3(0, 1, 0)}), red, blue},  // no glow on the lights
+        {NetValue(NetArray{uint8_t{5}, kButton, "blue"}), red, blue},
+        {NetValue(NetArray{uint8_t{1}, kButton, int32_t{0}, int32_t{2}, Vector3(0, 1, 0)}), red, blue},  // no bearing
+        {NetValue(NetArray{uint8_t{1}, kButton, int32_t{0}, int32_t{6}, Vector3(0, 1, 0)}), red, blue},  // no side 6
+    };
+    for (const Case& c : cases) {
+        manager->Receive(24, 2, c.content);
+        EXPECT_EQ(lights->Color(), c.lights);
+        EXPECT_EQ(button->EmissionOnColor, c.glow);
+    }
+    EXPECT_NE(lightsItem->GetHash(), lightsHash) << "the painted colour counts in the item's hash again";
 }
 
 TEST_F(DeviceProcessors, SignsSpeechAndShieldsTakeCappedTextsAndClampedNumbers) {

@@ -7,10 +7,12 @@
 
 #include "core/EventBus.h"
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
+#include "core/events/CarInputEventArgs.h"
 #include "core/events/ControllerSetupArgs.h"
 #include "core/events/DecorationPaintedEventArgs.h"
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
+#include "core/events/PaintEventArgs.h"
 #include "core/events/PaintablePaintedEventArgs.h"
 #include "core/events/PaintedEventArgs.h"
 #include "engine/net/NetworkView.h"
@@ -334,7 +336,20 @@ TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
     DecorationPaintedEventArgs decoration;
     EXPECT_EQ(sent("DecorationPainted", decoration).at(0), NetValue(uint8_t{4}));
     ButtonEmissionPaintedEventArgs emission;
-    EXPECT_EQ(sent("ButtonEmissionPainted", emission).at(0), NetValue(uint8_t{5}));
+    emission.MultiblockGuid = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    emission.Color = Color(0, 0, 1, 1);
+    EXPECT_EQ(sent("ButtonEmissionPainted", emission),
+              (NetArray{uint8_t{5}, emission.MultiblockGuid, Vector3(0, 0, 1)}));
+    PaintEventArgs lights;
+    lights.MultiblockGuid = emission.MultiblockGuid;
+    lights.Color = Color(0, 1, 0, 1);
+    EXPECT_EQ(sent("FlashLightsPainted", lights), (NetArray{uint8_t{3}, lights.MultiblockGuid, Vector3(0, 1, 0)}))
+        << "the lamp's own record";
+
+    CarInputEventArgs driving;
+    driving.Up = true;
+    driving.Left = true;
+    EXPECT_EQ(sent("CarControllerUpdate", driving), (NetArray{true, false, false, true})) << "left, right, down, up";
     EXPECT_TRUE(sent("PaintablePainted", PaintablePaintedEventArgs{}).empty()) << "no block: nothing sent";
 
     GameObject* player = GameObject::Create("Player");
