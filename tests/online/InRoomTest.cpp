@@ -187,6 +187,24 @@ private:
     int& count_;
 };
 
+TEST_F(InRoom, TheMastersCheckGoesOutEveryTwentySecondsWithItsThreeHashes) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    Wait(19.5f);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 0);
+    Wait(1);
+    ASSERT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 1) << "also before the Roots registry answers";
+    const NetEvent* check = nullptr;
+    for (const NetEvent& e : b.listener.events)
+        if (e.Code == OnlinePlayManager::MasterCheckSyncEvent) check = &e;
+    EXPECT_EQ(check->CustomData,
+              NetValue(NetArray{NetArray{}, NetValue(int32_t{0}), NetValue(int32_t{0}), NetValue(groups->GetHash())}));
+    Wait(20);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 2);
+    manager->ChangeState(OnlinePlayState::ConnectedToLobby, EventArgs::None());
+    Wait(25);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 2) << "the routine ends with the state";
+}
+
 TEST_F(InRoom, AGroupsMismatchIsAskedAboutOnlyWhenTheLastChangeIsOlderThanFiveSeconds) {
     manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
     int asked = 0;

@@ -213,7 +213,7 @@ TEST_F(Session, StartClosesTheRoomAndMovesTheCreatorToTheDownload) {
 TEST_F(Session, ReceivedEventsAreCheckedForSenderAndShape) {
     HostRoom();  // actor 1, master
     for (const char* e : {"OnlinePlayDownloadStartedReceived", "OnlinePlayGameStartedReceived",
-                          "OnlinePlaySaveLoadedReceived", "OnlinePlayChangeOwner"})
+                          "OnlinePlaySaveLoadedReceived", "OnlinePlayChangeOwner", "OnlinePlayCheckReceived"})
         Track(e);
     struct Case {
         uint8_t code;
@@ -237,6 +237,13 @@ TEST_F(Session, ReceivedEventsAreCheckedForSenderAndShape) {
         {13, 2, NetValue(NetArray{"3f2504e0-4f89-11d3-9a0c-0305e82c3301"}), nullptr},
         {65, 2, NetValue(NetArray{int32_t{5}, Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0), Vector3()}),
          nullptr},
+        {45, 2, NetValue(NetArray{NetArray{}, int32_t{1}, int32_t{2}, int32_t{3}}), nullptr},  // a forged check
+        {45, 1, NetValue(NetArray{NetArray{}, int32_t{1}, int32_t{2}, int32_t{3}}), "OnlinePlayCheckReceived"},
+        {45, 1, NetValue(NetArray{NetArray{NetCustom{82, {1, 2}}}, int32_t{1}, int32_t{2}, int32_t{3}}),
+         "OnlinePlayCheckReceived"},
+        {45, 1, NetValue(NetArray{NetArray{NetValue(int32_t{4})}, int32_t{1}, int32_t{2}, int32_t{3}}), nullptr},
+        {45, 1, NetValue(NetArray{NetArray{NetCustom{77, {}}}, int32_t{1}, int32_t{2}, int32_t{3}}), nullptr},
+        {45, 1, NetValue(NetArray{NetArray{}, int32_t{1}, int32_t{2}}), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " from " + std::to_string(c.sender));
