@@ -37,6 +37,10 @@
 #include "mods/ModBlocksManager.h"
 #include "mods/RecalculateMassService.h"
 #include "player/HammerToolEventListener.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
+#include "online/replication/OnlinePlayRootsManager.h"
+#include "online/session/GroupsManager.h"
+#include "online/session/OnlinePlayManager.h"
 #include "saves/BlueprintScreenshotRecorder.h"
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
@@ -151,6 +155,14 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
+    // In an online game the registries of online Roots, groups and players come first, so the
+    // level's Roots are numbered and grouped as they are restored.
+    if (OnlinePlayManager::Instance()) {
+        GameObject* online = GameObject::Create("OnlinePlay");
+        online->AddComponent<OnlinePlayRootsManager>();
+        online->AddComponent<GroupsManager>();
+        online->AddComponent<OnlinePlayPlayersManager>();
+    }
     // The scene's pools of explosions and potatoes.
     GameObject::Create("EffectsPool")->AddComponent<EffectsPool>();
     GameObject::Create("PotatoPool")->AddComponent<PotatoPool>()->PotatoTemplate = Resources::Load(PotatoPool::kTemplatePath);
