@@ -12,9 +12,12 @@
 #include "blocks/switches/ButtonEmissionPainter.h"
 #include "blocks/switches/PushButton.h"
 #include "core/MultiblocksManager.h"
+#include "core/components/DriverSeat.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
 #include "core/OnlineHooks.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/events/LiftedObjectsArgs.h"
+#include "core/events/MultiBlockEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/paint/Paintable.h"
 #include "online/replication/OnlinePlayRootsManager.h"
@@ -167,6 +170,40 @@ TEST_F(DeviceProcessors, FlashLightsAndButtonGlowTakeTheirPaintAndOtherItemsIgno
         EXPECT_EQ(button->EmissionOnColor, c.glow);
     }
     EXPECT_NE(lightsItem->GetHash(), lightsHash) << "the painted colour counts in the item's hash again";
+}
+
+TEST_F(DeviceProcessors, PushButtonsFollowTheirPeerUntilDeleted) {
+    GameObject* go = Registered(ItemType::PushButton);
+    PushButton* button = DeviceOf<PushButton>(*go);
+    manager->Receive(13, 2, NetValue(NetArray{kGuid, true}));
+    EXPECT_TRUE(button->IsOn());
+    manager->Receive(13, 2, NetValue(NetArray{kGuid, false}));
+    EXPECT_FALSE(button->IsOn());
+    MultiBlockEventArgs gone;
+    gone.MultiblockGuid = kGuid;
+    EventBus::DispatchEvent("UnregisterMultiblock", gone);
+    manager->Receive(13, 2, NetValue(NetArray{kGuid, true}));  // the item was deleted meanwhile
+    EXPECT_FALSE(button->IsOn());
+}
+
+TEST_F(DeviceProcessors, ASeatIsLeftOnlyByThePlayerWhoSitsInIt) {
+    OnlinePlayPlayersManager* players = GameObject::Create("Players")->AddComponent<OnlinePlayPlayersManager>();
+    DriverSeat* seat = DeviceOf<DriverSeat>(*Registered(ItemType::DriverSeat));
+    ASSERT_NE(seat, nullptr);
+    seat->IsBusy = true;
+    seat->ActorNumber = 2;
+    players->SetPlayerSeat(2, kGuid);
+    int left = 0;
+    Subscription s = EventBus::AddListener("RemotePlayerLeftSeat", [&](const EventArgs&) { ++left; });
+    manager->Receive(11, 3, NetValue(std::string(kGuid)));  // actor 3 sits elsewhere
+    manager->Receive(11, 2, NetValue(std::string("not-a-guid")));
+    manager->Receive(11, 2, NetValue(NetArray{kGuid}));  // not a text
+    EXPECT_TRUE(seat->IsBusy);
+    EXPECT_EQ(left, 0);
+    manager->Receive(11, 2, NetValue(std::string(kGuid)));
+    EXPECT_FALSE(seat->IsBusy);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(players->IsPlayerInSeat(2), std::nullopt) << "stood up in the players registry";
 }
 
 TEST_F(DeviceProcessors, SignsSpeechAndShieldsTakeCappedTextsAndClampedNumbers) {

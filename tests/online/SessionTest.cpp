@@ -202,6 +202,38 @@ TEST_F(Session, AHostedRoomListsItsPropertiesWithoutThePasswordHashAndTheServerC
     EXPECT_TRUE(guest.client.InRoom());
 }
 
+TEST_F(Session, TheCreatedRoomLetsOnlyTheMasterRaiseTheMastersCodes) {
+    EXPECT_EQ(OnlinePlayManager::MasterOnlyCodes(),
+              (std::vector<uint8_t>{0, 2, 45, 47, 49, 52, 55, 61, 64, 67, 72}));
+    HostRoom();
+    RawPeer b(hub, "b"), c(hub, "c");
+    for (RawPeer* g : {&b, &c}) {
+        g->client.Connect("hub", "1.0");
+        Pump({&b, &c});
+        g->client.JoinRoom("r");
+        Pump({&b, &c});
+        ASSERT_TRUE(g->client.InRoom());
+    }
+    for (uint8_t code : OnlinePlayManager::MasterOnlyCodes())
+        b.client.RaiseEvent(code, NetValue(), {ReceiverGroup::All, {}}, SendMode::Reliable);
+    b.client.RaiseEvent(OnlinePlayManager::ChatMessageEvent, NetValue(NetArray{"b", "hi"}), {ReceiverGroup::All, {}},
+                        SendMode::Reliable);
+    Pump({&b, &c});
+    ASSERT_EQ(c.listener.events.size(), 1u) << "the server drops them; the chat passes";
+    EXPECT_EQ(c.listener.events[0].Code, OnlinePlayManager::ChatMessageEvent);
+
+    // A player's request for the groups is answered to that player alone.
+    GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    c.listener.events.clear();
+    b.client.RaiseEvent(OnlinePlayManager::ClientAsksForGroupsInfoEvent, NetValue(NetArray{}),
+                        {ReceiverGroup::MasterClient, {}}, SendMode::Reliable);
+    Pump({&b, &c});
+    ASSERT_FALSE(b.listener.events.empty());
+    EXPECT_EQ(b.listener.events.back().Code, OnlinePlayManager::MasterSendsGroupsInfoEvent);
+    EXPECT_EQ(b.listener.events.back().CustomData, NetValue(NetArray{NetValue(int32_t{0})})) << "no groups";
+    EXPECT_TRUE(c.listener.events.empty());
+}
+
 TEST_F(Session, StartClosesTheRoomAndMovesTheCreatorToTheDownload) {
     HostRoom();
     EventBus::DispatchEvent("OnlinePlayGameStartClicked");
