@@ -10,6 +10,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
@@ -31,6 +32,7 @@ protected:
         StartHubSession(hub);
         GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
+        groupsSince = Time::time();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
         manager->Connect("host");
         Pump();
@@ -79,6 +81,7 @@ protected:
     RawPeer b{hub, "b"}, c{hub, "c"};
     OnlinePlayManager* manager = nullptr;
     GroupsManager* groups = nullptr;
+    float groupsSince = 0;
 };
 
 TEST_F(InRoom, TheGameStartsRightAfterTheLastReport) {
@@ -266,6 +269,44 @@ TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
         EXPECT_TRUE((*item)[0].Is<NetBytes>());
         EXPECT_EQ((*item)[1], NetValue(int32_t{42}));
     }
+}
+
+TEST_F(InRoom, OwnedMotionGoesOutASecondAfterTheGroupsComeUpThenTwelveTimesASecond) {
+    GameObject* object = GameObject::Create("Machine");
+    OnlinePlayRoot* online = object->AddComponent<OnlinePlayRoot>();
+    online->Id = 42;
+    online->GroupId = -1;
+    OnlinePlayRootArgs reg;
+    reg.Root = online;
+    EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+    object->AddComponent<OnlinePlayMotionSync>()->Root = online;
+    groups->SetGroup(42, 5);
+    groups->SetOwner(5, 1);
+    float first = -1;
+    while (first < 0 && Time::time() < groupsSince + 3) {
+        Pump(1, 0.01f);
+        if (Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent) > 0) first = Time::time();
+    }
+    EXPECT_NEAR(first - groupsSince, 1.0f, 0.06f);
+    b.listener.events.clear();
+    Pump(50, 0.02f);
+    EXPECT_NEAR(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 12, 1);
+}
+
+TEST_F(InRoom, ThePhysicsSettingsGoOutFiveSecondsAfterTheStartAndToEachLateJoiner) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    Wait(4.75f);
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 0);
+    Wait(0.5f);
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 1);
+    EXPECT_EQ(Count(c, OnlinePlayManager::PhysicsSettingsChangeEvent), 1);
+    Wait(20);
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 1) << "once";
+    c.client.RaiseEvent(OnlinePlayManager::PlayerJoinedAndReadyEvent, NetValue(NetArray{}), {ReceiverGroup::Others, {}},
+                        SendMode::Reliable);
+    Pump();
+    EXPECT_EQ(Count(c, OnlinePlayManager::PhysicsSettingsChangeEvent), 2) << "to the player who is ready";
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 1) << "and to nobody else";
 }
 
 TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {

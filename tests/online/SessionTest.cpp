@@ -329,6 +329,12 @@ TEST_F(Session, TheBusTableSendsEachRowToItsReceiversAsTheTableSays) {
     EventBus::DispatchEvent("LocalPlayerLiftedObject", lifted);
     Pump({&guest});
     EXPECT_EQ(localActors, std::vector<int>{1}) << "applied here at once with the local actor";
+    int released = 0;
+    subs.push_back(EventBus::AddListener("RemotePlayerReleasedObject", [&](const EventArgs& e) {
+        released += e.As<LiftedObjectsArgs>()->Actor == 1;
+    }));
+    EventBus::DispatchEvent("LocalPlayerReleasedObject", lifted);
+    EXPECT_EQ(released, 1) << "a release too";
     ASSERT_FALSE(guest.listener.events.empty());
     const NetEvent& e = guest.listener.events.back();
     EXPECT_EQ(e.Code, 35);
