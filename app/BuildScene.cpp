@@ -262,6 +262,31 @@ void BuildScene::Build() {
     injectorHolder->GravityToolGUI->SetActive(false);
     injectorHolder->GravityToolOpenButton = GameObject::Create("GravityToolOpenButton");
     injectorHolder->GravityToolOpenButton->SetActive(false);
+    // The hand of each of the three tools a tool mod may dress, holding the built-in model; a tool
+    // mod's model replaces it there.
+    auto toolHand = [&](GameObject* tool, const char* name, const Vector3& size, const Color& colour,
+                        Ref<Transform>& parent, Ref<GameObject>& model) {
+        GameObject* hand = GameObject::Create(std::string(name) + "Parent", tool->transform());
+        hand->transform()->SetLocalPosition({0.25f, -0.25f, 0.5f});
+        GameObject* builtIn = GameObject::Create(name, hand->transform());
+        builtIn->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube(size));
+        auto material = std::make_shared<Material>();
+        material->SetColor("_Color", colour);
+        builtIn->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+        parent = hand->transform();
+        model = builtIn;
+    };
+    toolHand(hammer, "HammerModel", {0.05f, 0.05f, 0.4f}, Color(0.5f, 0.35f, 0.2f, 1), injectorHolder->HammerModelParent,
+             injectorHolder->HammerModel);
+    toolHand(injectorHolder->GravityTool.get(), "GravityToolModel", {0.1f, 0.12f, 0.4f}, Color(0.3f, 0.3f, 0.35f, 1),
+             injectorHolder->GravityToolModelParent, injectorHolder->GravityToolModel);
+    if (!injectorHolder->ConnectionTool) {
+        GameObject* connect = GameObject::Create("ConnectionTool", eye->transform());
+        connect->SetActive(false);
+        injectorHolder->ConnectionTool = connect;
+    }
+    toolHand(injectorHolder->ConnectionTool.get(), "ConnectionToolModel", {0.06f, 0.06f, 0.3f},
+             Color(0.2f, 0.6f, 1.0f, 1), injectorHolder->ConnectionToolModelParent, injectorHolder->ConnectionToolModel);
     injectorHolder->CenterOfMassOfStoppedObjects = GameObject::Create("CenterOfMassOfStoppedObjects")->transform();
     GameObject::Create("BlueprintScreenshotRecorder")->AddComponent<BlueprintScreenshotRecorder>();
     ToolFactories::Install();
