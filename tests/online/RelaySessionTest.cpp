@@ -119,9 +119,10 @@ TEST_F(RelaySession, AHostedGameGoesFromThePasswordToPlayEveryClientLoadingTheSa
     host.Send("roots");
     EXPECT_EQ(host.WaitFor("roots"), "roots 0" + numbered.substr(5)) << "the ground is 0";
 
-    // Two checks from the master that find nothing wrong get no answer.
-    EXPECT_EQ(other.WaitFor("event 45 from 1", 60), "event 45 from 1");
-    EXPECT_EQ(other.WaitFor("event 45 from 1", 60), "event 45 from 1");
+    // Two checks from the master, one summary a Root, that find nothing wrong get no answer.
+    const std::string check = "event 45 from 1 summaries " + std::to_string(level.value->DynamicRoots.size() + 1);
+    EXPECT_EQ(other.WaitFor("event 45 from 1", 60), check);
+    EXPECT_EQ(other.WaitFor("event 45 from 1", 60), check);
     host.Send("actor");
     EXPECT_EQ(host.WaitFor("actor "), "actor 1");
     for (const char* answer : {"event 46 ", "event 51 ", "event 66 ", "event 71 "}) EXPECT_FALSE(Saw(host, answer)) << answer;

@@ -46,7 +46,12 @@ class Announcing final : public OnlineEventProcessor {
 public:
     explicit Announcing(std::unique_ptr<OnlineEventProcessor> inner) : inner_(std::move(inner)) {}
     void OnEvent(uint8_t code, int sender, const NetValue& content) override {
-        Say("event " + std::to_string(code) + " from " + std::to_string(sender));
+        std::string line = "event " + std::to_string(code) + " from " + std::to_string(sender);
+        if (code == OnlinePlayManager::MasterCheckSyncEvent)
+            if (const NetArray* a = content.Get<NetArray>(); a && !a->empty())
+                if (const NetArray* summaries = (*a)[0].Get<NetArray>())
+                    line += " summaries " + std::to_string(summaries->size());
+        Say(line);
         inner_->OnEvent(code, sender, content);
     }
 
