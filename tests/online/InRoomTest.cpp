@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "core/EventBus.h"
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
@@ -7,7 +13,10 @@
 #include "engine/net/NetHub.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/platform/Debug.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/web/FakeHttp.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -19,11 +28,15 @@
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/states/InRoomStates.h"
+#include "saves/SaveJson.h"
 #include "saves/SaveManager.h"
+#include "saves/SaveSlotFiles.h"
 #include "tests/engine/net/RecordingListener.h"
 #include "tests/online/HubSession.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The manager as master of room "r" (actor 1) with two raw guests (actors 2 and 3).
 class InRoom : public ::testing::Test {
@@ -329,6 +342,55 @@ TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {
     EXPECT_EQ(groups->GetGroup(200001), nullptr);
     EXPECT_NE(GameObject::Find("Confirmed"), nullptr);
     EXPECT_NE(groups->GetGroup(200002), nullptr);
+}
+
+// A room save that can't be read, or that names a map that isn't installed under a plain folder
+// name, loads nothing: the player stays downloading, never reports, and the master's timeout decides.
+TEST_F(InRoom, ARoomSaveThatCannotBeLoadedLeavesNothingHalfBuilt) {
+    const fs::path dir = fs::temp_directory_path() / ("inroom-save-" + std::to_string(getpid()));
+    fs::create_directories(dir / "maps" / "island");
+    Application::SetPersistentDataPath(dir.string());
+    FakeHttp http;
+    SaveManager::Instance().Http = &http;
+    auto level = [&](const std::string& mapId) {
+        LevelSave save;
+        save.Version = LevelSave::kVersion;
+        save.MapName = "CustomWorld";
+        save.CustomMapId = mapId;
+        save.CustomMapName = mapId;
+        const std::string path = (dir / "level_5_bms.txt").string();
+        std::string error;
+        EXPECT_TRUE(SaveSlotFiles::WriteCompressed(path, SaveJson::Write(save), &error)) << error;
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string url = "http://127.0.0.1:8080/onlineplay/saves/1.gz";
+    NetMap props;
+    props["saveurl"] = url;
+    manager->Client()->SetRoomProperties(props);
+    Pump();
+    int loads = 0;
+    SceneManager::RegisterScene("CustomWorld", [&] { ++loads; });
+    SceneManager::RegisterScene("LevelCore", [&] { ++loads; });
+    for (const std::string& body : {std::string("<html>not a save</html>"), level("atlantis"), level("../maps/island"),
+                                    level("maps/island")}) {
+        http.SetResponse(HttpMethod::Get, url, {200, body, {}, ""});
+        manager->ChangeState(OnlinePlayState::DownloadingMap, EventArgs::None());
+        MainThreadQueue::Drain();
+        Pump();
+        EXPECT_EQ(manager->CurrentState, OnlinePlayState::DownloadingMap);
+        EXPECT_EQ(loads, 0) << "no scene of it is loaded";
+        EXPECT_EQ(Count(b, OnlinePlayManager::SaveLoadedEvent), 0);
+    }
+    http.SetResponse(HttpMethod::Get, url, {200, level("island"), {}, ""});  // the installed map does load
+    manager->ChangeState(OnlinePlayState::DownloadingMap, EventArgs::None());
+    MainThreadQueue::Drain();
+    Pump();
+    EXPECT_GT(loads, 0);
+    manager->Client()->SetMessageQueueRunning(true);
+    SaveManager::Instance().Http = nullptr;
+    Application::SetPersistentDataPath("");
+    fs::remove_all(dir);
 }
 
 TEST(SaveUrl, OnlyTheUploadHostOverHttpIsFetched) {

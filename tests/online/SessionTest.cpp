@@ -41,6 +41,7 @@
 #include "online/session/TextHash.h"
 #include "online/session/WebUploadHelper.h"
 #include "online/session/states/OnlinePlayUploadSaveState.h"
+#include "online/session/states/PreRoomStates.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "player/characters/CharacterTools.h"
@@ -452,6 +453,11 @@ TEST_F(Session, PasswordHashesAreLowercaseMd5OfThePrefixedAsciiForm) {
     EXPECT_NE(RoomProperties::Secret("abc"), PasswordHasher::Hash("abc")) << "the prefix comes first";
     EXPECT_EQ(PasswordHasher::Hash("p\xc3\xa4ss"), PasswordHasher::Hash("p\xc3\xb6ss")) << "non-ASCII as '?'";
     EXPECT_EQ(PasswordHasher::Hash("p\xc3\xa4ss"), PasswordHasher::Hash("p?ss"));
+    CreateRoomEventArgs record;
+    record.Password = "abc";
+    EXPECT_EQ(OnlinePlayCreateRoomState::Options(record, "me").Secret, "") << "no password asked, no secret";
+    record.UsePassword = true;
+    EXPECT_EQ(OnlinePlayCreateRoomState::Options(record, "me").Secret, PasswordHasher::Hash(PasswordHasher::PasswordForm("abc")));
     // Python's hashlib on the same texts.
     for (const std::string& text : {std::string("bmsaltabc"), std::string("p?ss"), std::string("Secret 1")}) {
         const std::string cmd = std::string(BRICKMOR_PYTHON) + " -c \"import hashlib,sys;print(hashlib.md5(sys.argv[1].encode()).hexdigest())\" '" + text + "'";
