@@ -514,6 +514,15 @@ TEST_F(Session, UploadAnswersDecideBetweenCreatingTheRoomAndTheLobby) {
     MainThreadQueue::Drain();
     Pump();
     EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectedToLobby);
+
+    // No upload address set: nothing is sent and the host is back in the lobby.
+    const std::string address = OnlineSettings::UploadAddress;
+    OnlineSettings::UploadAddress = "";
+    EventBus::DispatchEvent("OnlinePlayCreateAndJoinRoom", record);
+    MainThreadQueue::Drain();
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectedToLobby);
+    EXPECT_EQ(http.requests().size(), 1u);
+    OnlineSettings::UploadAddress = address;
     fs::remove(save);
 }
 
