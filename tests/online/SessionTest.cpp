@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "core/EventBus.h"
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
@@ -127,6 +128,55 @@ TEST_F(Session, ConnectsThroughTheStatesToTheLobbyShowingEachPanel) {
     // A second connect while connected disconnects instead of connecting twice.
     manager->Connect("tester");
     EXPECT_EQ(manager->CurrentState, OnlinePlayState::NotConnected);
+}
+
+TEST_F(Session, TheStatesSwitchOnTheirEventsShowingTheirPanels) {
+    using S = OnlinePlayState;
+    struct Case {
+        S from;
+        const char* event;
+        std::optional<S> to;  // none: online play ends
+        const char* panel;    // shown on entering `from`, or none
+    };
+    const Case cases[] = {
+        {S::CreatedRoom, "OnlinePlayExitClicked", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::CreatedRoom, "OnlinePlayDownloadStartedReceived", S::DownloadingMap, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "OnlinePlayExitClicked", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "LocalPlayerLeftRoom", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "MasterClientSwitched", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "OnlinePlayDownloadStartedReceived", S::DownloadingMap, "onlineplayRoomPanel"},
+        {S::DownloadingMap, "SaveLoaded", S::SaveLoaded, nullptr},
+        {S::SaveLoaded, "OnlinePlayGameStartedReceived", S::GameStarted, nullptr},
+        {S::ConnectedToLobby, "OnlinePlayExitClicked", std::nullopt, "onlineplayListOfRooms"},
+        {S::DownloadingMap, "OnlinePlayExitClicked", std::nullopt, nullptr},
+    };
+    int closed = 0;
+    subs.push_back(EventBus::AddListener("CloseOnlineModsCanvas", [&](const EventArgs&) { ++closed; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(OnlinePlayStateName(c.from)) + " on " + c.event);
+        if (!OnlinePlayManager::Instance()) {
+            manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
+            Engine::Step(0.02f);
+        }
+        if (manager->CurrentState != S::ConnectedToLobby) ToLobby();
+        panels.clear();
+        manager->ChangeState(c.from, EventArgs::None());
+        if (c.panel) EXPECT_EQ(panels, std::vector<std::string>{c.panel});
+        const int closedBefore = closed;
+        EventBus::DispatchEvent(c.event);
+        Pump();
+        if (c.to) {
+            ASSERT_EQ(OnlinePlayManager::Instance(), manager);
+            EXPECT_EQ(manager->CurrentState, *c.to);
+            if (manager->Client()) manager->Client()->SetMessageQueueRunning(true);
+        } else {
+            EXPECT_EQ(OnlinePlayManager::Instance(), nullptr) << "the session is gone";
+            EXPECT_EQ(closed, closedBefore + 1);
+            manager = nullptr;
+        }
+        if (manager && manager->CurrentState != S::ConnectedToLobby)
+            manager->ChangeState(S::ConnectedToLobby, EventArgs::None());
+    }
 }
 
 TEST_F(Session, ASecondManagerDestroysItselfAndTheFirstKeepsItsState) {
