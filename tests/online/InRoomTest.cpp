@@ -322,6 +322,27 @@ TEST_F(InRoom, ThePhysicsSettingsGoOutFiveSecondsAfterTheStartAndToEachLateJoine
     EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 1) << "and to nobody else";
 }
 
+TEST_F(InRoom, EmptyGroupsCountAndARepeatedOwnerIsNoChange) {
+    groups->SetGroup(77, 4);  // no such Root yet: the group stays, empty
+    groups->SetGroup(78, -1);
+    const NetArray snapshot = groups->BuildSnapshot();
+    ASSERT_EQ(snapshot.size(), 5u) << "[n] and four arrays";
+    EXPECT_EQ(snapshot[0], NetValue(int32_t{2}));
+    EXPECT_EQ(snapshot[1], NetValue(NetIntArray{})) << "groups without Roots are left out of the arrays";
+    const int32_t hash = groups->GetHash();
+    EXPECT_NE(hash, 371857150) << "they count in the hash";
+
+    groups->SetOwner(4, 2);
+    const float changed = groups->ModificationTime;
+    Wait(1);
+    groups->SetOwner(4, 2);
+    EXPECT_EQ(groups->ModificationTime, changed) << "the same owner again changes nothing";
+    EXPECT_EQ(groups->GetGroups().front()->GroupId, -1) << "group -1 sorts first";
+
+    Wait(2);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 0) << "nothing of ours to stream";
+}
+
 TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {
     manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
     auto made = [&](const char* name, int32_t id, int32_t group) {
