@@ -459,7 +459,7 @@ void DependencyInjector::InstallHooks() {
         if (RecalculateMassService* mass = RecalculateMassService::Instance()) mass->RemoveRoot(&root);
     };
     RootHooks::RemoveFromRegistry = [](Root& root) {
-        if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root.GUID.ToString());
+        if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root);
     };
     RootHooks::GroundRoot = [] { return SaveManager::Instance().GroundRoot.get(); };
     RootHooks::SuspensionJoint = [](const MultiBlock& item) {

@@ -3,7 +3,9 @@
 #include "core/EventBus.h"
 #include "engine/platform/Debug.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "engine/net/CustomTypes.h"
 #include "engine/scene/GameObject.h"
+#include "mods/RootsManager.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
@@ -58,6 +60,24 @@ void OnlineReplication::Register() {
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;
+    };
+    RootsManager::FindOnlineRoot = SessionHooks::FindRoot;
+    SessionHooks::RootSummaries = []() -> NetValue {
+        NetArray out;
+        if (const RootsManager* roots = RootsManager::Instance())
+            for (const RootSummary& s : roots->GetRootsSummaries())
+                if (auto custom = CustomTypes::Make(s)) out.emplace_back(std::move(*custom));
+        return NetValue(std::move(out));
+    };
+    SessionHooks::FindWrongRoots = [](const NetArray& summaries) -> std::vector<int32_t> {
+        RootsManager* roots = RootsManager::Instance();
+        if (!roots) return {};
+        std::vector<RootSummary> remote;
+        for (const NetValue& v : summaries) {
+            if (auto s = CustomTypes::Read<RootSummary>(v)) remote.push_back(std::move(*s));
+            else Debug::LogWarning("check: a root summary that does not read was skipped");
+        }
+        return roots->FindWrongRootsAndDeleteExtraRoots(remote);
     };
     SessionHooks::TakeRootId = [] { return OnlinePlayRootsManager::RootID++; };
     SessionHooks::SetNextRootId = [](int32_t next) { OnlinePlayRootsManager::RootID = next; };
