@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,10 @@ const fs::path& Base() {
                      ("brickmor-fuzz-zip-" + std::to_string(::getpid()));
         fs::remove_all(b);
         fs::create_directories(b);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(Base(), ec);
+        });
         return b;
     }();
     return base;
