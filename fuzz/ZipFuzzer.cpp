@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,10 +23,6 @@ const fs::path& Base() {
                      ("brickmor-fuzz-zip-" + std::to_string(::getpid()));
         fs::remove_all(b);
         fs::create_directories(b);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Base(), ec);
-        });
         return b;
     }();
     return base;
@@ -72,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(bytes <= limits.maxTotalBytes);
         FUZZ_CHECK(entries <= limits.maxEntries);
     }
+    // Nothing of an input outlives it (libFuzzer ends without running exit handlers).
+    fs::remove_all(fence, ec);
+    fs::remove(archive, ec);
     return 0;
 }
