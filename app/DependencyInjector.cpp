@@ -266,6 +266,16 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.MortarSetupPopup = MortarSetupPopup;
     wire(SetupMortarButton, &C::SetupMortarClicked);
     controller.ModButton = ModButton;
+    controller.ModButtonDefaultIcon = ModButtonDefaultIcon;
+    wire(ModButton, &C::ModButtonClicked);
+    if (Button* mod = ModButton ? ModButton->GetComponent<Button>() : nullptr) {
+        clickTokens_.push_back(mod->onPointerDown.Subscribe([target] {
+            if (::BuildController* c = target.get()) c->ModButtonDown();
+        }));
+        clickTokens_.push_back(mod->onPointerUp.Subscribe([target] {
+            if (::BuildController* c = target.get()) c->ModButtonUp();
+        }));
+    }
     controller.MissingModButton = MissingModButton;
 }
 

@@ -67,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(bytes <= limits.maxTotalBytes);
         FUZZ_CHECK(entries <= limits.maxEntries);
     }
+    // Nothing of an input outlives it (libFuzzer ends without running exit handlers).
+    fs::remove_all(fence, ec);
+    fs::remove(archive, ec);
     return 0;
 }

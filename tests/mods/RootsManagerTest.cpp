@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "mods/RecalculateMassService.h"
 #include "mods/RootSummary.h"
 #include "mods/RootsManager.h"
+#include "online/replication/OnlineReplication.h"
+#include "online/session/SessionHooks.h"
+#include "engine/net/CustomTypes.h"
+#include "engine/net/NetCodec.h"
 #include "tests/blocks/PythonCheck.h"
 
 namespace {
@@ -178,6 +183,33 @@ assert (m['Id'], m['Guid'], m['Hash']) == (-3, 'abc', -123456789), m
     EXPECT_FALSE(RootSummary::Deserialize(std::vector<uint8_t>{0x81, 0xa2, 'I', 'd', 0x01}, &error))
         << "no type entry";
     EXPECT_FALSE(error.empty());
+}
+
+// The room's check: the summaries travel as custom type 82 inside a network value, and the master's
+// come back through the same hooks the session calls.
+TEST_F(RootsManagerTest, TheSessionSendsAndComparesSummariesThroughItsHooks) {
+    OnlineReplication::Register();
+    ASSERT_TRUE(SessionHooks::RootSummaries && SessionHooks::FindWrongRoots);
+    Root* root = MakeRoot(4);
+    MakeRoot(6);
+    const NetValue sent = SessionHooks::RootSummaries();
+    const auto back = NetCodec::Decode(NetCodec::Encode(sent));
+    ASSERT_TRUE(back);
+    const NetArray* list = back->Get<NetArray>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    ASSERT_TRUE((*list)[0].Get<NetCustom>());
+    EXPECT_EQ((*list)[0].Get<NetCustom>()->code, uint8_t('R'));
+    std::vector<int32_t> ids;
+    for (const NetValue& v : *list) ids.push_back(CustomTypes::Read<RootSummary>(v)->Id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, std::vector<int32_t>({4, 6}));
+
+    // The master lacks 6 and has 8; 4 differs but only just changed.
+    root->ModificationTime = Time::time();
+    NetArray master{NetValue(*CustomTypes::Make(RootSummary{4, root->GUID.ToString(), root->GetHash() + 1})),
+                    NetValue(*CustomTypes::Make(RootSummary{8, "", 0})), NetValue(int32_t(3))};
+    EXPECT_EQ(SessionHooks::FindWrongRoots(master), std::vector<int32_t>({8})) << "a value that is no summary is skipped";
 }
 
 // The mass service picks at most once per 0.1 s of game time, looked at every frame; its switch is

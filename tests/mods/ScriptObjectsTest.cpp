@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "blocks/mods/IModScriptHost.h"
+#include "blocks/connections/ConnectionRules.h"
+#include "blocks/connections/ConnectionsManager.h"
+#include "blocks/tv/Pixel.h"
 #include "blocks/sign/Sign.h"
+#include "core/connections/Connection.h"
+#include "core/connections/SignalSender.h"
 #include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
@@ -321,6 +326,47 @@ function start() bm:SetString("order", bm:GetString("order", "") .. "start,") en
     EXPECT_EQ(placed->DataString["order"], "top,onPlace,start,");
     EXPECT_TRUE(placed->DataBoolean["rooted"]) << "onPlace runs once the block stands on its Root";
     EXPECT_EQ(placed->GetComponent<MultiBlock>()->GetConnections().size(), 1u) << "its point was made";
+}
+
+}  // namespace
+
+namespace {
+
+// A mod block whose script drives its sender lights a lamp cell linked to it.
+TEST_F(ScriptObjectsTest, AScriptLightsALampThroughALink) {
+    GameObject::Create("Connections")->AddComponent<ConnectionsManager>();
+    ConnectionRules rules;
+    ConnectionRules::SetInstance(&rules);
+    MultiBlock* lampItem = PutItem(ItemType::Pixel, Root::LocalPositionFromPoint({0, 0, 4}));
+    WriteMod("blink", R"([{"uuid": "k", "name": "Blinker", "mesh": "cube.obj", "script": "k.lua",
+        "connections": [{"type": "signalSender", "connectionsLimit": 1}]}])");
+    Write(modsFolder() / "blink" / "k.lua", R"(
+function canConnect(name, own, other, second) return name == "Pixel" end
+function start() bm:SetConnectionOutput(true, 1) end
+)");
+    ModsLoader::LoadMods(inventory_, false);
+    GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock), root_->transform());
+    auto* item = go->GetComponent<MultiBlock>();
+    item->SetRoot(root_);
+    ASSERT_TRUE(root_->Put(*item, false));
+    auto* block = go->GetComponent<SimpleModBlock>();
+    block->UUID = "k";
+    block->Init();
+    ASSERT_EQ(item->GetConnections().size(), 1u);
+    std::vector<Connection*> lampPoints = lampItem->GetConnections();
+    ASSERT_FALSE(lampPoints.empty());
+    Connection& out = *item->GetConnections()[0];
+    Connection& in = *lampPoints[0];
+    ASSERT_TRUE(rules.CanConnect(out, in));
+    rules.Connect(out, in);
+    auto* lamp = lampItem->GetComponentInChildren<Pixel>(true);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->IsOn());
+    for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
+    ASSERT_NE(out.GetComponent<SignalSender>(), nullptr);
+    EXPECT_TRUE(out.GetComponent<SignalSender>()->IsOn()) << "the script's start set its output";
+    EXPECT_TRUE(lamp->IsOn()) << "the script's start drove the link";
+    ConnectionRules::SetInstance(nullptr);
 }
 
 }  // namespace
