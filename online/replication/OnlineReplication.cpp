@@ -8,6 +8,8 @@
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/ReplicationStates.h"
+#include "online/replication/processors/GroupProcessors.h"
+#include "online/replication/processors/RepairProcessors.h"
 #include "online/session/OnlineCustomTypes.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
@@ -51,10 +53,14 @@ void OnlineReplication::Register() {
     OnlinePlayManager::RegisterState(OnlinePlayState::ConnectingToLobby,
                                      [] { return std::make_unique<ConnectingState>(); });
     OnlinePlayManager::RegisterState(OnlinePlayState::JoinedRoom, [] { return std::make_unique<JoinedRoomState>(); });
+    OnlinePlayManager::RegisterState(OnlinePlayState::OpeningMap, [] { return std::make_unique<OpeningMapState>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::SaveLoadedEvent,
                                          [] { return std::make_unique<SaveLoadedProcessor>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::TakeOwnershipEvent,
                                          [] { return std::make_unique<TakeOwnershipProcessor>(); });
+    RepairProcessors::Register();
+    GroupProcessors::Register();
+    OnlinePlayRoot::SetUp = [](OnlinePlayRoot& root) { OnlinePlayRootsManager::StartSetUp(root); };
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;
