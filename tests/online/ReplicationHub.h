@@ -8,6 +8,7 @@
 
 #include "core/EventBus.h"
 #include "core/MultiblocksManager.h"
+#include "core/OnlineHooks.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/events/MultiBlockHitEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
@@ -25,6 +26,8 @@
 class ReplicationHub : public ModelFixture {
 protected:
     void TearDown() override {
+        OnlineHooks::LocalActorNumber = nullptr;
+        OnlineHooks::GetGroup = nullptr;
         subs.clear();
         SaveManager::Instance().GroundRoot = nullptr;
         Engine::Reset();
@@ -42,6 +45,13 @@ protected:
         roots = GameObject::Create("OnlineRoots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+        // What the composition root installs for the model.
+        OnlineHooks::LocalActorNumber = [this]() -> std::optional<int32_t> { return manager->LocalActorNumber(); };
+        OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
+            const OnlineRootGroup* g = groups->GetGroup(id);
+            if (!g) return std::nullopt;
+            return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
+        };
         subs.push_back(EventBus::AddListener("DeleteMultiblock", [this](const EventArgs& e) {
             const auto* args = e.As<MultiBlockHitEventArgs>();
             deleted.push_back(args->MultiBlock->GUID.ToString());
