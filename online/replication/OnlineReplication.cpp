@@ -14,6 +14,8 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
+#include "engine/net/CustomTypes.h"
+#include "mods/RootsManager.h"
 
 namespace {
 
@@ -61,6 +63,28 @@ void OnlineReplication::Register() {
     RepairProcessors::Register();
     GroupProcessors::Register();
     OnlinePlayRoot::SetUp = [](OnlinePlayRoot& root) { OnlinePlayRootsManager::StartSetUp(root); };
+    SessionHooks::RootSummaries = []() -> NetValue {
+        NetArray out;
+        if (const RootsManager* registry = RootsManager::Instance())
+            for (const RootSummary& s : registry->GetRootsSummaries())
+                if (std::optional<NetCustom> record = CustomTypes::Make(s)) out.emplace_back(*record);
+        return NetValue(std::move(out));
+    };
+    SessionHooks::FindWrongRoots = [](const NetArray& summaries) -> std::vector<int32_t> {
+        RootsManager* registry = RootsManager::Instance();
+        if (!registry) return {};
+        std::vector<RootSummary> master;
+        for (const NetValue& v : summaries) {
+            std::optional<RootSummary> s = CustomTypes::Read<RootSummary>(v);
+            if (!s) {
+                // One unreadable entry would make every Root look missing or extra.
+                Debug::LogWarning("check ignored: a root summary does not read");
+                return {};
+            }
+            master.push_back(std::move(*s));
+        }
+        return registry->FindWrongRootsAndDeleteExtraRoots(master);
+    };
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;

@@ -5,6 +5,7 @@
 #include "core/Block.h"
 #include "core/bearings/JointData.h"
 #include "core/records/MultiblockData.h"
+#include "mods/RootSummary.h"
 #include "core/util/InvariantNumberFormat.h"
 #include "core/util/TextHash.h"
 #include "engine/net/CustomTypes.h"
@@ -126,6 +127,46 @@ TEST_F(RepairAsMaster, ChunksAreAnsweredWhileFewerThanAbout9001ItemsAreListed) {
         EXPECT_EQ(a[2].Get<NetIntArray>()->size(), 6000u);
         EXPECT_EQ(a[3], NetValue(NetIntArray{static_cast<int32_t>(i), 0, 0}));
     }
+}
+
+TEST_F(RepairAsMaster, TheCheckEveryTwentySecondsCarriesTheRootsSummaries) {
+    Root* root = OnlineRoot(5, 5, 1);
+    Item(root, {0, 0, 0});
+    Wait(20.1f);
+    const std::vector<NetEvent> checks = Got(m, OnlinePlayManager::MasterCheckSyncEvent);
+    ASSERT_EQ(checks.size(), 1u);
+    const NetArray* summaries = Items(checks[0])[0].Get<NetArray>();
+    ASSERT_NE(summaries, nullptr);
+    std::vector<RootSummary> read;
+    for (const NetValue& v : *summaries)
+        if (std::optional<RootSummary> s = CustomTypes::Read<RootSummary>(v)) read.push_back(*s);
+    ASSERT_EQ(read.size(), summaries->size());
+    EXPECT_NE(std::find(read.begin(), read.end(), RootSummary{5, root->GUID.ToString(), root->GetHash()}), read.end());
+}
+
+TEST_F(RepairAsClient, AClientWhoseRootsDifferFromTheCheckAsksForThem) {
+    Root* same = OnlineRoot(5, 5, 1);
+    Root* differs = OnlineRoot(6, 6, 1);
+    Item(differs, {0, 0, 0});
+    differs->ModificationTime = -100;
+    auto summary = [](const RootSummary& s) { return NetValue(*CustomTypes::Make(s)); };
+    const NetArray summaries{summary({5, same->GUID.ToString(), same->GetHash()}),
+                             summary({6, differs->GUID.ToString(), differs->GetHash() + 1}),
+                             summary({7, "0a0b0c0d-0000-4000-8000-0000000000aa", 3})};
+    Send(m, OnlinePlayManager::MasterCheckSyncEvent,
+         NetValue(NetArray{NetValue(summaries), NetValue(0), NetValue(0), NetValue(groups->GetHash())}));
+    const std::vector<NetEvent> asked = Got(m, OnlinePlayManager::ClientSendCheckResultEvent);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Items(asked[0])[0], NetValue(NetIntArray{6, 7}));
+    EXPECT_TRUE(groups->GetGroup(6)->NotSynced);
+
+    m.listener.events.clear();
+    NetArray bad = summaries;
+    bad[1] = NetValue("not a summary");
+    Send(m, OnlinePlayManager::MasterCheckSyncEvent,
+         NetValue(NetArray{NetValue(bad), NetValue(0), NetValue(0), NetValue(groups->GetHash())}));
+    EXPECT_TRUE(Got(m, OnlinePlayManager::ClientSendCheckResultEvent).empty()) << "an unreadable check asks nothing";
+    EXPECT_FALSE(same->OnlinePlayRoot->ToDelete);
 }
 
 TEST_F(RepairAsClient, FortyWrongChunksAreAskedForTwentyFiveAtATime) {
