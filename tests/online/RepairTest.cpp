@@ -2,6 +2,8 @@
 // comparisons, root data (a missing Root, a busy one, a wrong joint) and the fresh hash.
 #include <cmath>
 
+#include "blocks/suspension/Suspension.h"
+#include "blocks/suspension/SuspensionSecondBase.h"
 #include "core/Block.h"
 #include "core/bearings/JointData.h"
 #include "core/records/MultiblockData.h"
@@ -370,6 +372,39 @@ TEST_F(RepairAsClient, AWrongBearingJointIsAskedForRestoredAndThenAgrees) {
     EXPECT_TRUE(carrierRoot->BearingJoints.empty());
 }
 
+TEST_F(RepairAsClient, ASuspensionsSecondPartGetsItsJointBackAndTheOwnerIsAskedForFullStates) {
+    Root* carrierRoot = OnlineRoot(5, 5, 1, "Carrier");
+    MultiBlock* first = Item(carrierRoot, {0, 0, 0});
+    Suspension* suspension = first->gameObject()->AddComponent<Suspension>();
+    suspension->Send = false;  // a restored one: it builds no second part of its own
+    Root* hung = OnlineRoot(6, 5, 1, "SecondPart");
+    MultiBlock* second = Item(hung, {0, 0, 0});
+    SuspensionSecondBase* base = second->gameObject()->AddComponent<SuspensionSecondBase>();
+    JointData joint;
+    joint.Type = 1;
+    joint.ConnectedRigidbodyRootGuid = carrierRoot->GUID.ToString();
+    joint.FirstBaseMultiblockGuid = first->GUID.ToString();
+    joint.SecondBaseMultiblockGuid = second->GUID.ToString();
+    joint.SavedAnchor = Vector3(0, 1, 0);
+    const NetValue data = NetValue(RootData(true, NetValue(*CustomTypes::Make(joint)), 6, hung->GUID.ToString(), 1, 0));
+    Send(m, OnlinePlayManager::MasterSendRootDataEvent, data);
+    Send(m, OnlinePlayManager::MasterSendRootDataEvent, data);  // while restoring: no second routine
+    Wait(1.5f);
+    ConfigurableJoint* made = hung->GetComponent<ConfigurableJoint>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(hung->GetComponents<ConfigurableJoint>().size(), 1u);
+    EXPECT_EQ(suspension->ConfigurableJoint.get(), made);
+    EXPECT_EQ(suspension->SecondBaseGUID, second->GUID.ToString());
+    EXPECT_EQ(suspension->SavedAnchor, Vector3(0, 1, 0));
+    EXPECT_EQ(base->FirstBase.get(), suspension);
+    EXPECT_EQ(hung->SuspensionSecondBase.get(), base);
+    ASSERT_EQ(carrierRoot->SuspensionJoints.size(), 1u);
+    EXPECT_EQ(carrierRoot->SuspensionJoints[0].get(), made);
+    const std::vector<NetEvent> forced = Got(m, OnlinePlayManager::ForceStateSendEvent);
+    ASSERT_EQ(forced.size(), 1u) << "to the group's owner";
+    EXPECT_EQ(forced[0].CustomData, NetValue(int32_t{6}));
+}
+
 TEST_F(RepairAsClient, ABearingJointWithABlockIndexOutOfRangeIsSkipped) {
     Root* carrierRoot = OnlineRoot(5, 5, 1, "Carrier");
     MultiBlock* carrier = Item(carrierRoot, {0, 0, 0});
@@ -387,6 +422,13 @@ TEST_F(RepairAsClient, ABearingJointWithABlockIndexOutOfRangeIsSkipped) {
     EXPECT_NE(hung->GetComponent<ConfigurableJoint>(), nullptr) << "the Root hangs again";
     EXPECT_TRUE(carrierRoot->BearingJoints.empty()) << "but no block of the carrier is named";
     EXPECT_EQ(hung->MultiblockAttachedToBearing.get(), attached);
+
+    joint.Type = -1;  // neither case: the joint is skipped, the rest of the data applies
+    Send(m, OnlinePlayManager::MasterSendRootDataEvent,
+         NetValue(RootData(true, NetValue(*CustomTypes::Make(joint)), 6, hung->GUID.ToString(), 1, 0)));
+    EXPECT_FALSE(hung->OnlinePlayRoot->RestoringJoint);
+    EXPECT_NE(hung->GetComponent<ConfigurableJoint>(), nullptr);
+    EXPECT_EQ(hung->OnlinePlayRoot->ReceivedHash, 777);
 }
 
 TEST_F(RepairAsClient, ARestoreWhoseConnectedRootIsMissingGivesTheBodyBack) {
