@@ -74,4 +74,30 @@ TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLea
     EXPECT_NE(host.WaitFor("props ").find(" open no"), std::string::npos) << "start closes the room";
 }
 
+TEST_F(RelaySession, ALateJoinerOpensTheRunningGamesMapAndAnnouncesItselfOnceItHasLoaded) {
+    save = fs::temp_directory_path() / (storage.filename().string() + "-late.sav");
+    gzFile gz = gzopen(save.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    const std::string level = R"({"Version":5,"MapName":"SpaceWorld"})";
+    gzwrite(gz, level.data(), static_cast<unsigned>(level.size()));
+    gzclose(gz);
+    ChildProcess& host = Client("host");
+    ChildProcess& late = Client("late");
+    host.Send("create running - " + save.string());
+    ASSERT_EQ(host.WaitFor("state CreatedRoom"), "state CreatedRoom");
+    host.Send("running CustomWorld not-installed-map Missing");
+    host.Send("props");
+    host.WaitFor("props ");
+
+    late.Send("join running -");
+    EXPECT_EQ(late.WaitFor("state "), "state JoiningRoom");
+    EXPECT_EQ(late.WaitFor("panel "), "panel onlineplayRoomPanel");
+    // The room panel and the map in the same frame: the next state seen is the opening map.
+    EXPECT_EQ(late.WaitFor("state "), "state OpeningMap");
+    late.Send("maploaded");
+    EXPECT_EQ(late.WaitFor("state "), "state GameStarted");
+    EXPECT_EQ(host.WaitFor("ready "), "ready 2");
+}
+
 }  // namespace
+

@@ -19,6 +19,7 @@
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
 #include "online/session/OnlinePlayManager.h"
+#include "online/session/OnlineModsTabEventArgs.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/RoomProperties.h"
@@ -45,6 +46,12 @@ int main(int argc, char** argv) {
     OnlinePlayManager* manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
     Subscription errors = EventBus::AddListener("NewErrorMessage", [](const EventArgs& e) {
         if (const auto* s = e.As<StringEventArgs>()) Say("error " + s->Text);
+    });
+    Subscription ready = EventBus::AddListener("PlayerJoinedAndReady", [](const EventArgs& e) {
+        if (const auto* r = e.As<PlayerReadyEventArgs>()) Say("ready " + std::to_string(r->Actor));
+    });
+    Subscription panels = EventBus::AddListener("OnlineModsCanvasActivatePanel", [](const EventArgs& e) {
+        if (const auto* t = e.As<OnlineModsTabEventArgs>()) Say("panel " + t->Name);
     });
 
     OnlinePlayState shown = manager->CurrentState;
@@ -95,6 +102,13 @@ int main(int argc, char** argv) {
                 http.Get(url, [stored](const HttpResponse& r) {
                     Say("fetched " + std::to_string(r.status) + (r.body == stored ? " same" : " different"));
                 });
+            } else if (cmd == "running") {  // the room as a game in progress shows it: map id name
+                manager->Client()->SetRoomProperties({{"started", NetValue(true)},
+                                                      {"mapname", NetValue(a)},
+                                                      {"custommapid", NetValue(b)},
+                                                      {"custommapname", NetValue(c)}});
+            } else if (cmd == "maploaded") {  // a late joiner's world is there
+                EventBus::DispatchEvent("MapLoaded");
             } else if (cmd == "quit") {
                 running = false;
             }
