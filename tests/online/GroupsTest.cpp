@@ -271,4 +271,16 @@ TEST_F(GroupsAsClient, TheMastersGroupsTableSetsHashesMembersAndOwners) {
     EXPECT_EQ(groups->GetGroup(20)->GetOwnerActor(), 2);
 }
 
+TEST_F(GroupsAsClient, ADestroyedOnlineRootLeavesTheRegistryButANewerOneUnderItsIdStays) {
+    Root* old = OnlineRoot(5, 20, 1, "Old");
+    DestroyImmediate(old->gameObject());
+    EXPECT_EQ(roots->GetRoot(5), nullptr);
+    Root* first = OnlineRoot(6, 20, 1, "First");
+    Root* second = OnlineRoot(6, 20, 1, "Second");  // filed later under the same id
+    DestroyImmediate(first->gameObject());
+    ASSERT_NE(roots->GetRoot(6), nullptr);
+    EXPECT_EQ(roots->GetRoot(6)->Root.get(), second);
+}
+
 }  // namespace
+

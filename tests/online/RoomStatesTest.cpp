@@ -96,4 +96,22 @@ TEST_F(LateJoin, ARoomGroundThatIsNoGuidKeepsTheLocalOne) {
     EXPECT_EQ(ground->GUID.ToString(), "0a0b0c0d-0000-4000-8000-0000000000bb") << "stored lowercase";
 }
 
+TEST_F(LateJoin, LeavingWhileTheMapOpensEndsOnlinePlayAndClosesTheCanvas) {
+    Start("CustomWorld");
+    int closed = 0;
+    subs.push_back(EventBus::AddListener("CloseOnlineModsCanvas", [&](const EventArgs&) { ++closed; }));
+    EventBus::DispatchEvent("OnlinePlayExitClicked");
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(OnlinePlayManager::Instance(), nullptr);
+}
+
+TEST_F(LateJoin, LosingTheMasterOnThePanelLeavesForTheLobby) {
+    Start("CustomWorld", false);
+    EventBus::DispatchEvent("MasterClientSwitched");
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectingToLobby);
+    Pump();
+    EXPECT_FALSE(manager->Client()->InRoom());
+}
+
 }  // namespace
+
