@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include <zlib.h>
 
@@ -88,6 +89,8 @@ TEST_F(RelaySession, ALateJoinerOpensTheRunningGamesMapAndAnnouncesItselfOnceItH
     host.Send("running CustomWorld not-installed-map Missing");
     host.Send("props");
     host.WaitFor("props ");
+    // The change goes out on the host's connection, the join on another: let the relay take it first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     late.Send("join running -");
     EXPECT_EQ(late.WaitFor("state "), "state JoiningRoom");

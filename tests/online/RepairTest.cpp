@@ -480,9 +480,11 @@ TEST_F(RepairAsClient, MasterStepsDoNothingHereAndAnswersFromOthersAreIgnored) {
         {OnlinePlayManager::ClientSendListOfWrongMultiblocksEvent, 1,
          NetValue(NetArray{NetValue(int32_t{5}), NetValue(NetStringArray{}), NetValue(NetIntArray{0, 0, 0})})},
         {OnlinePlayManager::MasterSendRootDataEvent, 3, NetValue(RootData(false, NetValue(), 9, guid, 3, 0))},
-        {OnlinePlayManager::MasterSendListOfChunkHashesEvent, 3, NetValue(NetArray{NetValue(int32_t{5}), NetValue(false)})},
+        {OnlinePlayManager::MasterSendListOfChunkHashesEvent, 3,
+         NetValue(NetArray{NetValue(int32_t{5}), NetValue(true), NetValue(Wire({{7, 7, 7}})), NetValue(NetIntArray{1})})},
+        {OnlinePlayManager::RespondWithNewHashEvent, 3, NetValue(NetArray{NetValue(int32_t{5}), NetValue(int32_t{9})})},
         {OnlinePlayManager::MasterSendListOfMultiblocksHashesEvent, 3,
-         NetValue(NetArray{NetValue(int32_t{5}), NetValue(NetStringArray{}), NetValue(NetIntArray{}),
+         NetValue(NetArray{NetValue(int32_t{5}), NetValue(NetStringArray{guid}), NetValue(NetIntArray{1}),
                            NetValue(NetIntArray{0, 0, 0})})},
     };
     for (const Case& c : cases) {
@@ -492,6 +494,7 @@ TEST_F(RepairAsClient, MasterStepsDoNothingHereAndAnswersFromOthersAreIgnored) {
         EXPECT_TRUE(m.listener.events.empty());
         EXPECT_EQ(RootsManager::Instance()->GetRoot(guid), nullptr);
         EXPECT_TRUE(deleted.empty());
+        EXPECT_EQ(root->OnlinePlayRoot->ReceivedHash, 0);
     }
 }
 

@@ -223,14 +223,14 @@ public:
 
 // ---- client side --------------------------------------------------------------------------------
 
-// 60: the hash asked for with 59.
+// 60: the hash asked for with 59; only the master's hash is the one to agree with.
 class RootHashEventHandler final : public OnlineEventProcessor {
 public:
-    void OnEvent(uint8_t code, int, const NetValue& content) override {
+    void OnEvent(uint8_t code, int sender, const NetValue& content) override {
         Content in(code, content);
         const std::optional<int32_t> id = in.Int(0);
         const std::optional<int32_t> hash = in.Int(1);
-        if (!in.Ok(2)) return;
+        if (!in.Ok(2) || !FromMaster(sender)) return;
         OnlinePlayRoot* online = FindOnline(*id);
         if (!online) return;
         online->ReceivedHash = *hash;
