@@ -264,6 +264,25 @@ TEST_F(RepairAsClient, AMissingRootIsBuiltFromItsRootDataAndShownNotInSync) {
     EXPECT_EQ(GameObject::FindObjectsOfType<Root>().size(), 1u);
 }
 
+TEST_F(RepairAsClient, AMissingRootAsksForAllItsChunksAndThenEveryItemOfThem) {
+    const std::string guid = "0a0b0c0d-0000-4000-8000-0000000000aa";
+    Send(m, OnlinePlayManager::MasterSendRootDataEvent, NetValue(RootData(false, NetValue(), 100001, guid, 1, 0)));
+    Send(m, OnlinePlayManager::MasterSendListOfChunkHashesEvent,
+         NetValue(NetArray{NetValue(int32_t{100001}), NetValue(true), NetValue(Wire({{0, 0, 0}, {1, 0, 0}})),
+                           NetValue(NetIntArray{5, 6})}));
+    std::vector<NetEvent> asked = Got(m, OnlinePlayManager::ClientSendListOfWrongChunkHashesEvent);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Items(asked[0])[1], NetValue(Wire({{0, 0, 0}, {1, 0, 0}})));
+    const NetStringArray items{"0a0b0c0d-0000-4000-8000-000000000001", "0a0b0c0d-0000-4000-8000-000000000002"};
+    Send(m, OnlinePlayManager::MasterSendListOfMultiblocksHashesEvent,
+         NetValue(NetArray{NetValue(int32_t{100001}), NetValue(items), NetValue(NetIntArray{1, 2}),
+                           NetValue(NetIntArray{1, 0, 0})}));
+    asked = Got(m, OnlinePlayManager::ClientSendListOfWrongMultiblocksEvent);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Items(asked[0])[1], NetValue(items));
+    EXPECT_EQ(Items(asked[0])[2], NetValue(NetIntArray{1, 0, 0}));
+}
+
 TEST_F(RepairAsClient, RootDataForABusyRootIsDroppedNotBuiltTwice) {
     Root* root = OnlineRoot(5, 5, 1);
     Item(root, {0, 0, 0});
