@@ -93,9 +93,9 @@ TEST_F(RelaySession, ALateJoinerOpensTheRunningGamesMapAndAnnouncesItselfOnceItH
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     late.Send("join running -");
-    EXPECT_EQ(late.WaitFor("state "), "state JoiningRoom");
     EXPECT_EQ(late.WaitFor("panel "), "panel onlineplayRoomPanel");
-    // The room panel and the map in the same frame: the next state seen is the opening map.
+    // The room panel and the map in the same frame: the next state seen is the opening map (states
+    // are shown once a frame, so the joined room itself never shows).
     EXPECT_EQ(late.WaitFor("state "), "state OpeningMap");
     late.Send("maploaded");
     EXPECT_EQ(late.WaitFor("state "), "state GameStarted");
