@@ -497,7 +497,7 @@ void DependencyInjector::InstallHooks() {
         GroupsManager* groups = GroupsManager::Instance();
         const OnlineRootGroup* group = groups ? groups->GetGroup(id) : nullptr;
         if (!group) return std::nullopt;
-        return OnlineHooks::Group{group->GetOwnerActor(), group->Loading};
+        return OnlineHooks::Group{group->GetOwnerActor(), group->NotSynced};
     };
     OnlineHooks::SetGroup = [](int32_t onlineRootId, int32_t group) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(onlineRootId, group);

@@ -142,6 +142,8 @@ std::vector<int32_t> RootsManager::FindWrongRootsAndDeleteExtraRoots(const std::
         }
         OnlinePlayRoot* online = OnlineRoot(r.Id);
         if (!online) continue;
+        // Deleted only when extra at two checks in a row: listed again, the count starts over.
+        online->ToDelete = false;
         online->ReceivedHash = r.Hash;
         const Root* root = online->Root.get();
         if (root && root->IsBusy()) {

@@ -10,10 +10,14 @@
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/ReplicationStates.h"
+#include "online/replication/processors/GroupProcessors.h"
+#include "online/replication/processors/RepairProcessors.h"
 #include "online/session/OnlineCustomTypes.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
+#include "engine/net/CustomTypes.h"
+#include "mods/RootsManager.h"
 
 namespace {
 
@@ -53,32 +57,41 @@ void OnlineReplication::Register() {
     OnlinePlayManager::RegisterState(OnlinePlayState::ConnectingToLobby,
                                      [] { return std::make_unique<ConnectingState>(); });
     OnlinePlayManager::RegisterState(OnlinePlayState::JoinedRoom, [] { return std::make_unique<JoinedRoomState>(); });
+    OnlinePlayManager::RegisterState(OnlinePlayState::OpeningMap, [] { return std::make_unique<OpeningMapState>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::SaveLoadedEvent,
                                          [] { return std::make_unique<SaveLoadedProcessor>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::TakeOwnershipEvent,
                                          [] { return std::make_unique<TakeOwnershipProcessor>(); });
+    RepairProcessors::Register();
+    GroupProcessors::Register();
+    OnlinePlayRoot::SetUp = [](OnlinePlayRoot& root) { OnlinePlayRootsManager::StartSetUp(root); };
+    SessionHooks::RootSummaries = []() -> NetValue {
+        NetArray out;
+        if (const RootsManager* registry = RootsManager::Instance())
+            for (const RootSummary& s : registry->GetRootsSummaries())
+                if (std::optional<NetCustom> record = CustomTypes::Make(s)) out.emplace_back(*record);
+        return NetValue(std::move(out));
+    };
+    SessionHooks::FindWrongRoots = [](const NetArray& summaries) -> std::vector<int32_t> {
+        RootsManager* registry = RootsManager::Instance();
+        if (!registry) return {};
+        std::vector<RootSummary> master;
+        for (const NetValue& v : summaries) {
+            std::optional<RootSummary> s = CustomTypes::Read<RootSummary>(v);
+            if (!s) {
+                // One unreadable entry would make every Root look missing or extra.
+                Debug::LogWarning("check ignored: a root summary does not read");
+                return {};
+            }
+            master.push_back(std::move(*s));
+        }
+        return registry->FindWrongRootsAndDeleteExtraRoots(master);
+    };
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;
     };
     RootsManager::FindOnlineRoot = SessionHooks::FindRoot;
-    SessionHooks::RootSummaries = []() -> NetValue {
-        NetArray out;
-        if (const RootsManager* roots = RootsManager::Instance())
-            for (const RootSummary& s : roots->GetRootsSummaries())
-                if (auto custom = CustomTypes::Make(s)) out.emplace_back(std::move(*custom));
-        return NetValue(std::move(out));
-    };
-    SessionHooks::FindWrongRoots = [](const NetArray& summaries) -> std::vector<int32_t> {
-        RootsManager* roots = RootsManager::Instance();
-        if (!roots) return {};
-        std::vector<RootSummary> remote;
-        for (const NetValue& v : summaries) {
-            if (auto s = CustomTypes::Read<RootSummary>(v)) remote.push_back(std::move(*s));
-            else Debug::LogWarning("check: a root summary that does not read was skipped");
-        }
-        return roots->FindWrongRootsAndDeleteExtraRoots(remote);
-    };
     SessionHooks::TakeRootId = [] { return OnlinePlayRootsManager::RootID++; };
     SessionHooks::SetNextRootId = [](int32_t next) { OnlinePlayRootsManager::RootID = next; };
     SessionHooks::PlayersHash = []() -> int32_t {

@@ -208,8 +208,10 @@ TEST_F(RootsManagerTest, TheSessionSendsAndComparesSummariesThroughItsHooks) {
     // The master lacks 6 and has 8; 4 differs but only just changed.
     root->ModificationTime = Time::time();
     NetArray master{NetValue(*CustomTypes::Make(RootSummary{4, root->GUID.ToString(), root->GetHash() + 1})),
-                    NetValue(*CustomTypes::Make(RootSummary{8, "", 0})), NetValue(int32_t(3))};
-    EXPECT_EQ(SessionHooks::FindWrongRoots(master), std::vector<int32_t>({8})) << "a value that is no summary is skipped";
+                    NetValue(*CustomTypes::Make(RootSummary{8, "", 0}))};
+    EXPECT_EQ(SessionHooks::FindWrongRoots(master), std::vector<int32_t>({8}));
+    master.emplace_back(int32_t(3));
+    EXPECT_TRUE(SessionHooks::FindWrongRoots(master).empty()) << "one value that is no summary spoils the whole check";
 }
 
 // The mass service picks at most once per 0.1 s of game time, looked at every frame; its switch is

@@ -49,7 +49,7 @@ protected:
         OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
             const OnlineRootGroup* g = groups->GetGroup(id);
             if (!g) return std::nullopt;
-            return OnlineHooks::Group{g->GetOwnerActor(), g->Loading};
+            return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
         };
         root = MakeRoot();
     }

@@ -240,7 +240,7 @@ TEST_F(InRoom, AGroupsMismatchIsAskedAboutOnlyWhenTheLastChangeIsOlderThanFiveSe
     EXPECT_EQ(compare(12345), 1);
     EXPECT_EQ(compare(groups->GetHash()), 0);
     groups->SetGroup(999, 7);  // no such Root: the group stays, empty
-    groups->GetGroup(7)->ShowLoadingEffect();
+    groups->GetGroup(7)->ShowNotSyncedEffect();
     EXPECT_EQ(compare(groups->GetHash()), 1) << "a group still not in sync asks even when the hash agrees";
 }
 
@@ -357,7 +357,7 @@ TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {
     };
     made("Unconfirmed", 200001, 200001);
     made("Confirmed", 200002, 200002);
-    groups->GetGroup(200001)->ShowLoadingEffect();
+    groups->GetGroup(200001)->ShowNotSyncedEffect();
     EventBus::DispatchEvent("MasterClientSwitched");
     EXPECT_EQ(GameObject::Find("Unconfirmed"), nullptr);
     EXPECT_EQ(groups->GetGroup(200001), nullptr);

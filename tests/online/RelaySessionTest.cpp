@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include <zlib.h>
 
@@ -142,4 +143,32 @@ TEST_F(RelaySession, AHostedGameGoesFromThePasswordToPlayEveryClientLoadingTheSa
     EXPECT_EQ(host.WaitFor("owner 1 "), "owner 1 1");
 }
 
+TEST_F(RelaySession, ALateJoinerOpensTheRunningGamesMapAndAnnouncesItselfOnceItHasLoaded) {
+    save = fs::temp_directory_path() / (storage.filename().string() + "-late.sav");
+    gzFile gz = gzopen(save.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    const std::string level = R"({"Version":5,"MapName":"SpaceWorld"})";
+    gzwrite(gz, level.data(), static_cast<unsigned>(level.size()));
+    gzclose(gz);
+    ChildProcess& host = Client("host");
+    ChildProcess& late = Client("late");
+    host.Send("create running - " + save.string());
+    ASSERT_EQ(host.WaitFor("state CreatedRoom"), "state CreatedRoom");
+    host.Send("running CustomWorld not-installed-map Missing");
+    host.Send("props");
+    host.WaitFor("props ");
+    // The change goes out on the host's connection, the join on another: let the relay take it first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    late.Send("join running -");
+    EXPECT_EQ(late.WaitFor("panel "), "panel onlineplayRoomPanel");
+    // The room panel and the map in the same frame: the next state seen is the opening map (states
+    // are shown once a frame, so the joined room itself never shows).
+    EXPECT_EQ(late.WaitFor("state "), "state OpeningMap");
+    late.Send("maploaded");
+    EXPECT_EQ(late.WaitFor("state "), "state GameStarted");
+    EXPECT_EQ(host.WaitFor("ready "), "ready 2");
+}
+
 }  // namespace
+

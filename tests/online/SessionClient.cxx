@@ -32,6 +32,7 @@
 #include "online/replication/OnlineReplication.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "online/session/OnlineModsTabEventArgs.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/RoomProperties.h"
@@ -122,6 +123,12 @@ int main(int argc, char** argv) {
     });
     Subscription gone = EventBus::AddListener("OnlinePlayDisconnected", [](const EventArgs&) { Say("disconnected"); });
     Subscription loaded = EventBus::AddListener("SaveLoaded", [](const EventArgs&) { Say(RootIds()); });
+    Subscription ready = EventBus::AddListener("PlayerJoinedAndReady", [](const EventArgs& e) {
+        if (const auto* r = e.As<PlayerReadyEventArgs>()) Say("ready " + std::to_string(r->Actor));
+    });
+    Subscription panels = EventBus::AddListener("OnlineModsCanvasActivatePanel", [](const EventArgs& e) {
+        if (const auto* t = e.As<OnlineModsTabEventArgs>()) Say("panel " + t->Name);
+    });
 
     OnlinePlayState shown = manager->CurrentState;
     // Looked at after each step and each command: a command can change the state at once, and the next
@@ -196,6 +203,13 @@ int main(int argc, char** argv) {
                 Say("actor " + std::to_string(manager->LocalActorNumber()));
             } else if (cmd == "leave") {
                 manager->Client()->Disconnect();
+            } else if (cmd == "running") {  // the room as a game in progress shows it: map id name
+                manager->Client()->SetRoomProperties({{"started", NetValue(true)},
+                                                      {"mapname", NetValue(a)},
+                                                      {"custommapid", NetValue(b)},
+                                                      {"custommapname", NetValue(c)}});
+            } else if (cmd == "maploaded") {  // a late joiner's world is there
+                EventBus::DispatchEvent("MapLoaded");
             } else if (cmd == "quit") {
                 running = false;
             }

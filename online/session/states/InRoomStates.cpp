@@ -163,8 +163,15 @@ void OnlinePlayInGameState::Enter(const EventArgs&) {
                            : SessionHooks::TakeRootId       ? SessionHooks::TakeRootId()
                                                             : 0;
         OnlinePlayRoot* online = Attach(*args->RootObject, id);
+        Debug::Log("on new root created " + std::to_string(id) + ", " + std::to_string(args->GroupId));
         const OnlinePlayManager* m = Manager();
         Group(*online, args->GroupId, id == 0 && m ? m->MasterClientActor() : args->OwnerActor);
+        if (args->HasRootData) {
+            // The master's copy: shown as not in sync until the group's check agrees.
+            online->ReceivedHash = args->RootDataNumber;
+            if (GroupsManager* groups = GroupsManager::Instance())
+                if (OnlineRootGroup* group = groups->GetGroup(online->GroupId)) group->ShowNotSyncedEffect();
+        }
     });
     Listen("OnlinePlayCheckReceived", [](const EventArgs& e) {
         if (const auto* check = e.As<CheckSyncArgs>()) Compare(*check);
@@ -239,7 +246,7 @@ void OnlinePlayInGameState::Compare(const CheckSyncArgs& check) {
         if (groups)
             for (int32_t id : wrong)
                 if (OnlinePlayRoot* r = SessionHooks::FindRoot ? SessionHooks::FindRoot(id) : nullptr)
-                    if (OnlineRootGroup* g = groups->GetGroup(r->GroupId)) g->ShowLoadingEffect();
+                    if (OnlineRootGroup* g = groups->GetGroup(r->GroupId)) g->ShowNotSyncedEffect();
     }
     ConnectionsManager* links = ConnectionsManager::Instance();
     if (links && links->GetHash() != check.ConnectionsHash && now - links->ModificationTime > kRecentChange)

@@ -180,7 +180,7 @@ TEST_F(BuildControllerTools, RefusesWhileTheItemsGroupLoads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         errors.clear();
-        if (c.makeGroup) groups->EnsureGroup(7).Loading = c.loading;
+        if (c.makeGroup) groups->EnsureGroup(7).NotSynced = c.loading;
         EXPECT_EQ(BuildController::AllowedWhileLoading(c.item, "Can't setup until loaded"), c.allowed);
         if (c.allowed) EXPECT_TRUE(errors.empty());
         else EXPECT_EQ(errors, std::vector<std::string>{"Can't setup until loaded"});
