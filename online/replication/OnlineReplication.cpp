@@ -8,6 +8,9 @@
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/ReplicationStates.h"
+#include "online/replication/processors/BuildProcessors.h"
+#include "online/replication/processors/DeviceStateProcessors.h"
+#include "online/replication/processors/EventPreconditions.h"
 #include "online/session/OnlineCustomTypes.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
@@ -55,6 +58,9 @@ void OnlineReplication::Register() {
                                          [] { return std::make_unique<SaveLoadedProcessor>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::TakeOwnershipEvent,
                                          [] { return std::make_unique<TakeOwnershipProcessor>(); });
+    BuildProcessors::Register();
+    DeviceStateProcessors::Register();
+    EventPreconditions::Register();
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;

@@ -37,6 +37,10 @@ std::map<uint8_t, OnlinePlayManager::ProcessorFactory>& ProcessorFactories() {
     static std::map<uint8_t, OnlinePlayManager::ProcessorFactory> factories;
     return factories;
 }
+std::map<uint8_t, std::vector<OnlinePlayManager::Precondition>>& Preconditions() {
+    static std::map<uint8_t, std::vector<OnlinePlayManager::Precondition>> checks;
+    return checks;
+}
 std::map<OnlinePlayState, OnlinePlayManager::StateFactory>& StateFactories() {
     static std::map<OnlinePlayState, OnlinePlayManager::StateFactory> factories;
     return factories;
@@ -141,11 +145,15 @@ const std::vector<uint8_t>& OnlinePlayManager::MasterOnlyCodes() {
 void OnlinePlayManager::RegisterProcessor(uint8_t code, ProcessorFactory factory) {
     ProcessorFactories()[code] = std::move(factory);
 }
+void OnlinePlayManager::RegisterPrecondition(uint8_t code, Precondition check) {
+    Preconditions()[code].push_back(std::move(check));
+}
 void OnlinePlayManager::RegisterState(OnlinePlayState state, StateFactory factory) {
     StateFactories()[state] = std::move(factory);
 }
 void OnlinePlayManager::ClearRegistrations() {
     ProcessorFactories().clear();
+    Preconditions().clear();
     StateFactories().clear();
 }
 
@@ -299,7 +307,15 @@ bool OnlinePlayManager::RaiseTo(uint8_t code, const NetValue& content, int actor
 
 void OnlinePlayManager::Receive(uint8_t code, int sender, const NetValue& content) {
     if (!setUp_) return;
-    Processors[code]->OnEvent(code, sender, content);
+    const auto checks = Preconditions().find(code);
+    if (checks == Preconditions().end()) {
+        Processors[code]->OnEvent(code, sender, content);
+        return;
+    }
+    NetValue checked = content;
+    for (const Precondition& check : checks->second)
+        if (!check(*this, sender, checked)) return;
+    Processors[code]->OnEvent(code, sender, checked);
 }
 
 void OnlinePlayManager::SendRow(const BusRow& row, const EventArgs& args) {
