@@ -124,7 +124,12 @@ TEST_F(DeviceStateEvents, ControllerProgramsFollowOnlyWhenSent) {
     manager->Receive(M::ControllerSettingsUpdateEvent, kGuest, NetValue(NetArray{guid, true, 1.5f, false}));
     for (const BearingInfo& info : c->BearingInfos) EXPECT_EQ(info.Tasks[1], 5);
     manager->Receive(M::ControllerSettingsUpdateEvent, kGuest, NetValue(NetArray{guid, true, 1.5f, true}));
-    EXPECT_EQ(c->BearingInfos[0].Tasks[1], 5) << "rows announced but missing: dropped";
+    manager->Receive(M::ControllerSettingsUpdateEvent, kGuest,
+                     NetValue(NetArray{guid, false, 2.5f, int32_t{1}, NetIntArrays{{0, 90}}}));
+    manager->Receive(M::ControllerSettingsUpdateEvent, kGuest,
+                     NetValue(NetArray{guid, false, 2.5f, true, NetIntArray{0, 90}}));
+    EXPECT_EQ(c->BearingInfos[0].Tasks[1], 5) << "rows announced but missing or of another shape: dropped";
+    EXPECT_EQ(c->Speed(), 1.5f);
     manager->Receive(M::ControllerSettingsUpdateEvent, kGuest,
                      NetValue(NetArray{guid, true, 1.5f, true, NetIntArrays{{0, 90}, {0, 45}}}));
     EXPECT_EQ(c->BearingInfos[0].Tasks[1], 90);

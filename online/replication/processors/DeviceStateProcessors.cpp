@@ -105,7 +105,7 @@ void ControllerSettingsEventHandler::OnEvent(uint8_t code, int, const NetValue& 
     const auto speed = c.Float(2);
     const auto hasRows = c.Bool(3);
     const NetIntArrays* rows = hasRows && *hasRows ? c.At<NetIntArrays>(4, "bearing programs") : nullptr;
-    if (!c.Ok(*hasRows ? 5 : 4)) return;
+    if (!c.Ok(hasRows && *hasRows ? 5 : 4)) return;
     Controller* device = DeviceOf<Controller>(*guid);
     if (!device) return;
     device->SetIsLooped(*looped);
