@@ -37,8 +37,9 @@ std::map<uint8_t, OnlinePlayManager::ProcessorFactory>& ProcessorFactories() {
     static std::map<uint8_t, OnlinePlayManager::ProcessorFactory> factories;
     return factories;
 }
-std::map<uint8_t, std::vector<OnlinePlayManager::Precondition>>& Preconditions() {
-    static std::map<uint8_t, std::vector<OnlinePlayManager::Precondition>> checks;
+using NamedPrecondition = std::pair<std::string, OnlinePlayManager::Precondition>;
+std::map<uint8_t, std::vector<NamedPrecondition>>& Preconditions() {
+    static std::map<uint8_t, std::vector<NamedPrecondition>> checks;
     return checks;
 }
 std::map<OnlinePlayState, OnlinePlayManager::StateFactory>& StateFactories() {
@@ -145,8 +146,14 @@ const std::vector<uint8_t>& OnlinePlayManager::MasterOnlyCodes() {
 void OnlinePlayManager::RegisterProcessor(uint8_t code, ProcessorFactory factory) {
     ProcessorFactories()[code] = std::move(factory);
 }
-void OnlinePlayManager::RegisterPrecondition(uint8_t code, Precondition check) {
-    Preconditions()[code].push_back(std::move(check));
+void OnlinePlayManager::RegisterPrecondition(uint8_t code, const std::string& name, Precondition check) {
+    auto& list = Preconditions()[code];
+    for (NamedPrecondition& entry : list)
+        if (entry.first == name) {
+            entry.second = std::move(check);
+            return;
+        }
+    list.emplace_back(name, std::move(check));
 }
 void OnlinePlayManager::RegisterState(OnlinePlayState state, StateFactory factory) {
     StateFactories()[state] = std::move(factory);
@@ -313,8 +320,8 @@ void OnlinePlayManager::Receive(uint8_t code, int sender, const NetValue& conten
         return;
     }
     NetValue checked = content;
-    for (const Precondition& check : checks->second)
-        if (!check(*this, sender, checked)) return;
+    for (const NamedPrecondition& check : checks->second)
+        if (!check.second(*this, sender, checked)) return;
     Processors[code]->OnEvent(code, sender, checked);
 }
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include <unistd.h>
+
 #include <zlib.h>
 
 #include "tests/engine/net/RelayServerFixture.h"
@@ -72,6 +74,67 @@ TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLea
     EXPECT_EQ(other.WaitFor("state DownloadingMap"), "state DownloadingMap");
     host.Send("props");
     EXPECT_NE(host.WaitFor("props ").find(" open no"), std::string::npos) << "start closes the room";
+}
+
+// Players in their own processes, each on its build scene: what the host places, switches and
+// removes shows at the guest at once and, for what comes after its arrival, at a late joiner.
+TEST_F(RelaySession, ItemsPlacedSwitchedAndRemovedByTheHostShowAtTheOtherPlayers) {
+    const std::string groundGuid = "6f9619ff-8b86-d011-b42d-00cf4fc964ff";
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    for (ChildProcess* p : {&host, &guest}) {
+        p->Send("scene " + groundGuid);
+        ASSERT_EQ(p->WaitFor("scene ", 120), "scene ready");
+    }
+    host.Send("room create r");
+    ASSERT_EQ(host.WaitFor("in room "), "in room 1");
+    guest.Send("room join r");
+    ASSERT_EQ(guest.WaitFor("in room "), "in room 2");
+
+    // Asks until the answer comes (events take a service step or two to arrive).
+    const auto shows = [](ChildProcess& p, const std::string& guid, const char* answer) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("has " + guid);
+            if (p.WaitFor("has " + guid) == "has " + guid + answer) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    const std::string prefix = "placed ";
+    host.Send("place Switch -8 50");
+    const std::string placed = host.WaitFor(prefix);
+    ASSERT_EQ(placed.size(), prefix.size() + 36) << "the host placed one item: " << placed;
+    const std::string first = placed.substr(prefix.size());
+    EXPECT_TRUE(shows(guest, first, " yes"));
+    host.Send("toggle Switch -8 50");
+    ASSERT_EQ(host.WaitFor("toggled"), "toggled");
+    const auto state = [](ChildProcess& p, const std::string& guid, const char* answer) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("switch " + guid);
+            if (p.WaitFor("switch " + guid) == "switch " + guid + answer) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(state(host, first, " on"));
+    EXPECT_TRUE(state(guest, first, " on")) << "the switch turned at the guest too";
+
+    ChildProcess& late = Client("late");
+    late.Send("scene " + groundGuid);
+    ASSERT_EQ(late.WaitFor("scene ", 120), "scene ready");
+    late.Send("room join r");
+    ASSERT_EQ(late.WaitFor("in room "), "in room 3");
+    host.Send("place Pixel -4 50");
+    const std::string line = host.WaitFor(prefix);
+    ASSERT_EQ(line.size(), prefix.size() + 36) << line;
+    const std::string second = line.substr(prefix.size());
+    EXPECT_TRUE(shows(guest, second, " yes"));
+    EXPECT_TRUE(shows(late, second, " yes"));
+
+    host.Send("remove Switch -8 50");
+    ASSERT_NE(host.WaitFor("removed "), "");
+    EXPECT_TRUE(shows(guest, first, " no"));
+    EXPECT_TRUE(shows(host, first, " no"));
 }
 
 }  // namespace

@@ -1,15 +1,34 @@
 // One headless game client of online play, driven by lines on stdin: the real manager, states and
 // upload over ENet and HTTP to brickmor-relay. Prints each state it enters and what it was asked.
+// As a player in a room it loads the build scene and places and removes items through the build
+// controller, aiming its tools' view as a player would.
 #include <poll.h>
 #include <unistd.h>
 
+#include <deque>
 #include <fstream>
+#include <set>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "app/BuildScene.h"
+#include "app/BuildSceneDemo.h"
 #include "core/EventBus.h"
+#include "core/MultiBlock.h"
+#include "core/MultiblocksManager.h"
+#include "core/Root.h"
+#include "blocks/switches/Switcher.h"
+#include "core/build/BuildController.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "core/events/RootEventArgs.h"
+#include "core/util/Guid.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "mods/RootsManager.h"
+#include "saves/SaveManager.h"
 #include "core/events/StringEventArgs.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/platform/Debug.h"
@@ -18,6 +37,7 @@
 #include "engine/web/CurlHttp.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
+#include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
@@ -27,6 +47,84 @@
 namespace {
 
 void Say(const std::string& line) { std::cout << line << std::endl; }
+
+// A tool use of the build controller: take the kind, aim the view at the cell from above, tap.
+struct ToolUse {
+    enum Kind { Place, Delete, Toggle } What = Place;
+    ItemType Type = ItemType::WoodBlock;
+    Point Cell;
+    int Frame = 0;
+};
+
+std::set<std::string> GroundItems() {
+    std::set<std::string> out;
+    if (const Root* ground = SaveManager::Instance().GroundRoot.get())
+        for (const MultiBlock* item : ground->GetMultiBlocks()) out.insert(item->GUID.ToString());
+    return out;
+}
+
+// Every player's ground takes the room's one GUID, so items placed on it name the same Root.
+void RefileGround(const std::string& guidText) {
+    Root* ground = SaveManager::Instance().GroundRoot.get();
+    const std::optional<Guid> guid = Guid::Parse(guidText);
+    RootsManager* roots = RootsManager::Instance();
+    if (!ground || !guid || !roots) return;
+    roots->RemoveRoot(ground->GUID.ToString());
+    ground->GUID = *guid;
+    RootEventArgs args;
+    args.Root = ground;
+    EventBus::DispatchEvent("RegisterRoot", args);
+    // Online as Root 0, so its devices' changes go to the room.
+    GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
+    OnlinePlayRoot* online = ground->gameObject()->AddComponent<OnlinePlayRoot>();
+    online->Id = 0;
+    online->GroupId = 0;
+    online->Root = ground;
+    ground->OnlinePlayRoot = online;
+    OnlinePlayRootArgs registered;
+    registered.Root = online;
+    EventBus::DispatchEvent("RegisterOnlinePlayRoot", registered);
+    GameObject::Create("Groups")->AddComponent<GroupsManager>()->SetGroup(0, 0);
+}
+
+// One frame of the front tool use; true when it is finished.
+bool Step(ToolUse& use, BuildSceneDemo& demo, std::set<std::string>& before) {
+    BuildController* controller = demo.BuildController.get();
+    Transform* eye = demo.Eye.get();
+    Root* ground = SaveManager::Instance().GroundRoot.get();
+    if (!controller || !eye || !ground) return true;
+    if (use.Frame == 0) {
+        before = GroundItems();
+        if (use.What == ToolUse::Place) controller->Change(use.Type, true);
+    }
+    if (use.Frame >= 10) {
+        const Vector3 centre = ground->transform()->TransformPoint(Root::LocalPositionFromPoint(use.Cell));
+        RaycastHit hit;
+        const float top = Physics::Raycast(centre + Vector3::up * 50.0f, Vector3::down, hit, 100.0f) ? hit.point.y : 0.0f;
+        const Vector3 direction = Vector3(0, -1, 0.2f).normalized();
+        eye->SetPositionAndRotation(Vector3{centre.x, top, centre.z} - direction * 2.0f, Quaternion::LookRotation(direction));
+    }
+    if (use.Frame == 13) {
+        if (use.What == ToolUse::Place) controller->Place();
+        else if (use.What == ToolUse::Delete) controller->Delete();
+        else controller->ToggleSwitchClicked();
+    }
+    if (use.Frame == 20) {
+        if (use.What == ToolUse::Toggle) {
+            Say("toggled");
+        } else if (use.What == ToolUse::Place) {
+            int made = 0;
+            for (const std::string& guid : GroundItems())
+                if (!before.contains(guid)) Say("placed " + guid), ++made;
+            if (made == 0) Say("placed nothing");
+        } else {
+            Say("removed " + std::to_string(GroundItems().size()));
+        }
+        return true;
+    }
+    ++use.Frame;
+    return false;
+}
 
 }  // namespace
 
@@ -49,8 +147,20 @@ int main(int argc, char** argv) {
 
     OnlinePlayState shown = manager->CurrentState;
     std::string pending;
+    std::deque<ToolUse> uses;
+    std::set<std::string> before;
+    BuildSceneDemo* demo = nullptr;
+    bool wasInRoom = false;
     for (bool running = true; running;) {
         Engine::Step(0.02f);
+        if (demo && !uses.empty() && Step(uses.front(), *demo, before)) uses.pop_front();
+        const bool inRoom = manager->Client() && manager->Client()->InRoom();
+        if (inRoom && !wasInRoom) {
+            // A room entered by hand: no session state takes it over.
+            manager->ChangeState(OnlinePlayState::NotConnected, EventArgs::None());
+            Say("in room " + std::to_string(manager->LocalActorNumber()));
+        }
+        wasInRoom = inRoom;
         if (manager->CurrentState != shown) {
             shown = manager->CurrentState;
             Say("state " + std::string(OnlinePlayStateName(shown)));
@@ -95,6 +205,31 @@ int main(int argc, char** argv) {
                 http.Get(url, [stored](const HttpResponse& r) {
                     Say("fetched " + std::to_string(r.status) + (r.body == stored ? " same" : " different"));
                 });
+            } else if (cmd == "scene") {  // ground GUID
+                BuildScene::Register();
+                SceneManager::LoadScene(BuildScene::kName);
+                demo = GameObject::FindObjectOfType<BuildSceneDemo>();
+                for (int frame = 0; frame < 1200 && demo && !demo->Done; ++frame) Engine::Step(0.02f);
+                if (demo) demo->SetEnabled(false);  // the view stays where the tool uses aim it
+                RefileGround(a);
+                Say(std::string("scene ") + (demo && demo->Done ? "ready" : "failed"));
+            } else if (cmd == "room") {  // create|join name
+                if (a == "create") manager->Client()->CreateRoom(b, RoomOptions{}, "onlineplaylobby");
+                else manager->Client()->JoinRoom(b);
+            } else if (cmd == "place" || cmd == "remove" || cmd == "toggle") {  // kind x z
+                ToolUse use;
+                use.What = cmd == "place" ? ToolUse::Place : cmd == "remove" ? ToolUse::Delete : ToolUse::Toggle;
+                use.Type = ParseItemTypeName(a).value_or(ItemType::WoodBlock);
+                use.Cell = Point{std::stoi(b), 0, std::stoi(c)};
+                uses.push_back(use);
+            } else if (cmd == "switch") {  // item GUID
+                const MultiblocksManager* items = MultiblocksManager::Instance();
+                const MultiBlock* item = items ? items->GetMultiBlock(a) : nullptr;
+                const Switcher* device = item ? item->GetComponentInChildren<Switcher>(true) : nullptr;
+                Say("switch " + a + (!device ? " none" : device->IsOn() ? " on" : " off"));
+            } else if (cmd == "has") {  // item GUID
+                const MultiblocksManager* items = MultiblocksManager::Instance();
+                Say("has " + a + (items && items->GetMultiBlock(a) ? " yes" : " no"));
             } else if (cmd == "quit") {
                 running = false;
             }

@@ -135,35 +135,35 @@ bool RootDataUsable(const M&, int sender, NetValue& content) {
 
 void EventPreconditions::Register() {
     for (uint8_t code : kOnMaster)
-        M::RegisterPrecondition(code, [code](const M& manager, int sender, NetValue&) {
+        M::RegisterPrecondition(code, "master answers", [code](const M& manager, int sender, NetValue&) {
             if (manager.IsMasterClient()) return true;
             Dropped(code, sender, "only the master answers it");
             return false;
         });
     for (uint8_t code : kFromMaster)
-        M::RegisterPrecondition(code, [code](const M& manager, int sender, NetValue&) {
+        M::RegisterPrecondition(code, "from the master", [code](const M& manager, int sender, NetValue&) {
             if (sender == manager.MasterClientActor()) return true;
             Dropped(code, sender, "not from the master");
             return false;
         });
-    M::RegisterPrecondition(M::CreateCharacterEvent, CharacterAnnouncement);
-    M::RegisterPrecondition(M::MasterSendRootDataEvent, RootDataUsable);
+    M::RegisterPrecondition(M::CreateCharacterEvent, "own character", CharacterAnnouncement);
+    M::RegisterPrecondition(M::MasterSendRootDataEvent, "root data usable", RootDataUsable);
 
     auto announced = std::make_shared<Announced>();
-    M::RegisterPrecondition(M::LiftedObjectsEvent, [announced](const M&, int sender, NetValue& content) {
+    M::RegisterPrecondition(M::LiftedObjectsEvent, "lift announced", [announced](const M&, int sender, NetValue& content) {
         if (const NetStringArray* list = GuidList(content))
             for (const std::string& text : *list)
                 if (std::string guid = Canonical(text); !guid.empty()) (*announced)[sender].insert(std::move(guid));
         return true;
     });
-    M::RegisterPrecondition(M::ReleasedObjectsEvent, [announced](const M&, int sender, NetValue& content) {
+    M::RegisterPrecondition(M::ReleasedObjectsEvent, "lift announced", [announced](const M&, int sender, NetValue& content) {
         if (const NetStringArray* list = GuidList(content))
             for (const std::string& text : *list) (*announced)[sender].erase(Canonical(text));
         return true;
     });
     // The raiser's own request (it comes back to it) is trusted for what it lifted; a peer's only for
     // what it announced.
-    M::RegisterPrecondition(M::DeleteLiftedObjectsEvent, [announced](const M& manager, int sender, NetValue& content) {
+    M::RegisterPrecondition(M::DeleteLiftedObjectsEvent, "lift announced", [announced](const M& manager, int sender, NetValue& content) {
         NetArray* items = Mutable<NetArray>(content);
         NetStringArray* list = items && !items->empty() ? Mutable<NetStringArray>((*items)[0]) : nullptr;
         if (!list) return true;  // the processor rejects the shape
