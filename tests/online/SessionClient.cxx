@@ -150,12 +150,12 @@ int main(int argc, char** argv) {
     std::deque<ToolUse> uses;
     std::set<std::string> before;
     BuildSceneDemo* demo = nullptr;
-    bool wasInRoom = false;
+    bool wasInRoom = false, byHand = false;
     for (bool running = true; running;) {
         Engine::Step(0.02f);
         if (demo && !uses.empty() && Step(uses.front(), *demo, before)) uses.pop_front();
         const bool inRoom = manager->Client() && manager->Client()->InRoom();
-        if (inRoom && !wasInRoom) {
+        if (inRoom && !wasInRoom && byHand) {
             // A room entered by hand: no session state takes it over.
             manager->ChangeState(OnlinePlayState::NotConnected, EventArgs::None());
             Say("in room " + std::to_string(manager->LocalActorNumber()));
@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
                 RefileGround(a);
                 Say(std::string("scene ") + (demo && demo->Done ? "ready" : "failed"));
             } else if (cmd == "room") {  // create|join name
+                byHand = true;
                 if (a == "create") manager->Client()->CreateRoom(b, RoomOptions{}, "onlineplaylobby");
                 else manager->Client()->JoinRoom(b);
             } else if (cmd == "place" || cmd == "remove" || cmd == "toggle") {  // kind x z
