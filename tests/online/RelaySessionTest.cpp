@@ -76,9 +76,9 @@ TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLea
     EXPECT_NE(host.WaitFor("props ").find(" open no"), std::string::npos) << "start closes the room";
 }
 
-// Players in their own processes, each on its build scene: what the host places, switches and
+// Players in their own processes, each on its build scene: what the host places, switches, wires and
 // removes shows at the guest at once and, for what comes after its arrival, at a late joiner.
-TEST_F(RelaySession, ItemsPlacedSwitchedAndRemovedByTheHostShowAtTheOtherPlayers) {
+TEST_F(RelaySession, ItemsPlacedSwitchedWiredAndRemovedByTheHostShowAtTheOtherPlayers) {
     const std::string groundGuid = "6f9619ff-8b86-d011-b42d-00cf4fc964ff";
     ChildProcess& host = Client("host");
     ChildProcess& guest = Client("guest");
@@ -130,6 +130,18 @@ TEST_F(RelaySession, ItemsPlacedSwitchedAndRemovedByTheHostShowAtTheOtherPlayers
     const std::string second = line.substr(prefix.size());
     EXPECT_TRUE(shows(guest, second, " yes"));
     EXPECT_TRUE(shows(late, second, " yes"));
+
+    host.Send("wire " + first + " " + second);
+    ASSERT_EQ(host.WaitFor("wired "), "wired yes");
+    const auto linked = [&](ChildProcess& p) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("linked " + first + " " + second);
+            if (p.WaitFor("linked " + first) == "linked " + first + " yes") return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(linked(guest));
 
     host.Send("remove Switch -8 50");
     ASSERT_NE(host.WaitFor("removed "), "");

@@ -22,6 +22,7 @@
 #include "blocks/switches/Switcher.h"
 #include "core/build/BuildController.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "core/connections/Connection.h"
 #include "core/events/RootEventArgs.h"
 #include "core/util/Guid.h"
 #include "engine/physics/Physics.h"
@@ -50,7 +51,8 @@ void Say(const std::string& line) { std::cout << line << std::endl; }
 
 // A tool use of the build controller: take the kind, aim the view at the cell from above, tap.
 struct ToolUse {
-    enum Kind { Place, Delete, Toggle } What = Place;
+    enum Kind { Place, Delete, Toggle, Wire } What = Place;
+    std::string From, To;  // Wire: the items whose main points are joined
     ItemType Type = ItemType::WoodBlock;
     Point Cell;
     int Frame = 0;
@@ -87,12 +89,43 @@ void RefileGround(const std::string& guidText) {
     GameObject::Create("Groups")->AddComponent<GroupsManager>()->SetGroup(0, 0);
 }
 
+Connection* MainPoint(const std::string& guid) {
+    const MultiblocksManager* items = MultiblocksManager::Instance();
+    const MultiBlock* item = items ? items->GetMultiBlock(guid) : nullptr;
+    return item ? item->Connection.get() : nullptr;
+}
+
+bool Linked(const std::string& from, const std::string& to) {
+    const Connection* a = MainPoint(from);
+    const Connection* b = MainPoint(to);
+    return a && b && a->OutgoingContains(*b);
+}
+
+// The connect tool: a tap on the first point, then on the second, each looked at from just above.
+bool WireStep(ToolUse& use, BuildController& controller, Transform& eye) {
+    if (use.Frame == 0) controller.Change(ItemType::ConnectionTool, true);
+    const Connection* target = MainPoint(use.Frame < 18 ? use.From : use.To);
+    if (use.Frame >= 10 && target) {
+        const Vector3 at = target->transform()->position();
+        const Vector3 direction = Vector3(0, -1, 0.2f).normalized();
+        eye.SetPositionAndRotation(at - direction * 1.0f, Quaternion::LookRotation(direction));
+    }
+    if (use.Frame == 13 || use.Frame == 22) controller.Place();
+    if (use.Frame == 30) {
+        Say(std::string("wired ") + (Linked(use.From, use.To) ? "yes" : "no"));
+        return true;
+    }
+    ++use.Frame;
+    return false;
+}
+
 // One frame of the front tool use; true when it is finished.
 bool Step(ToolUse& use, BuildSceneDemo& demo, std::set<std::string>& before) {
     BuildController* controller = demo.BuildController.get();
     Transform* eye = demo.Eye.get();
     Root* ground = SaveManager::Instance().GroundRoot.get();
     if (!controller || !eye || !ground) return true;
+    if (use.What == ToolUse::Wire) return WireStep(use, *controller, *eye);
     if (use.Frame == 0) {
         before = GroundItems();
         if (use.What == ToolUse::Place) controller->Change(use.Type, true);
@@ -223,6 +256,14 @@ int main(int argc, char** argv) {
                 use.Type = ParseItemTypeName(a).value_or(ItemType::WoodBlock);
                 use.Cell = Point{std::stoi(b), 0, std::stoi(c)};
                 uses.push_back(use);
+            } else if (cmd == "wire") {  // from-item to-item
+                ToolUse use;
+                use.What = ToolUse::Wire;
+                use.From = a;
+                use.To = b;
+                uses.push_back(use);
+            } else if (cmd == "linked") {  // from-item to-item
+                Say("linked " + a + (Linked(a, b) ? " yes" : " no"));
             } else if (cmd == "switch") {  // item GUID
                 const MultiblocksManager* items = MultiblocksManager::Instance();
                 const MultiBlock* item = items ? items->GetMultiBlock(a) : nullptr;
