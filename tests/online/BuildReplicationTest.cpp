@@ -95,8 +95,8 @@ TEST_F(BuildReplication, DecorationsDeletesAndLinksRunTheBuildControllersPath) {
     for (const NetValue& c : decoBad) manager->Receive(M::DecorationCreatedEvent, kGuest, c);
     EXPECT_EQ(block->GetDecoration(deco), nullptr);
     manager->Receive(M::DecorationCreatedEvent, kGuest,
-                     NetValue(NetArray{NewGuid(), deco, static_cast<int32_t>(ItemType::SquareTile),
-                                       Vector3(0, 0.5f, 0), Quaternion::identity}));
+                     NetValue(NetArray{NewGuid(), deco, static_cast<int32_t>(ItemType::SquareTile), Vector3(0, 0.5f, 0),
+                                       Quaternion::identity}));
     EXPECT_TRUE(Logged("mb not found DECORATION"));
     manager->Receive(M::DecorationCreatedEvent, kGuest,
                      NetValue(NetArray{item, deco, static_cast<int32_t>(ItemType::SquareTile), Vector3(0, 0.5f, 0),
@@ -112,7 +112,7 @@ TEST_F(BuildReplication, DecorationsDeletesAndLinksRunTheBuildControllersPath) {
     EXPECT_TRUE(sw->Connection->OutgoingContains(*lamp->Connection));
 
     const NetValue deleteBad[] = {
-        NetValue(NetArray{item, NetStringArray{}, NetIntArray{}}),                      // missing element
+        NetValue(NetArray{item, NetStringArray{}, NetIntArray{}}),                          // missing element
         NetValue(NetArray{item, NetStringArray{NewGuid()}, NetIntArray{}, NetIntArray{}}),  // lists disagree
         NetValue(NetArray{item, NetStringArray{"bad"}, NetIntArray{7}, NetIntArray{7}}),
         NetValue(NetArray{int32_t{5}, NetStringArray{}, NetIntArray{}, NetIntArray{}}),
@@ -120,7 +120,8 @@ TEST_F(BuildReplication, DecorationsDeletesAndLinksRunTheBuildControllersPath) {
     for (const NetValue& c : deleteBad) manager->Receive(M::MultiblockDeleteEvent, kGuest, c);
     Pump(2);
     EXPECT_NE(Item(item), nullptr);
-    manager->Receive(M::MultiblockDeleteEvent, kGuest, NetValue(NetArray{item, NetStringArray{}, NetIntArray{}, NetIntArray{}}));
+    manager->Receive(M::MultiblockDeleteEvent, kGuest,
+                     NetValue(NetArray{item, NetStringArray{}, NetIntArray{}, NetIntArray{}}));
     Pump(2);
     EXPECT_EQ(Item(item), nullptr);
 }
@@ -207,8 +208,9 @@ TEST_F(BuildReplication, BlockDataCountsOnlyFromTheMasterAndNotWhileTheRootIsBus
     manager->Receive(M::MasterSendListOfMultiblocksDataEvent, kMaster, NetValue(NetArray{int32_t{0}, NetIntArray{}}));
     EXPECT_EQ(Item(guid), nullptr) << "no data list";
     // A record that does not read is skipped; the good one beside it applies.
-    manager->Receive(M::MasterSendListOfMultiblocksDataEvent, kMaster,
-                     NetValue(NetArray{int32_t{0}, NetIntArray{}, NetArray{NetCustom{'M', {1, 2, 3}}, *CustomTypes::Make(data)}}));
+    manager->Receive(
+        M::MasterSendListOfMultiblocksDataEvent, kMaster,
+        NetValue(NetArray{int32_t{0}, NetIntArray{}, NetArray{NetCustom{'M', {1, 2, 3}}, *CustomTypes::Make(data)}}));
     EXPECT_NE(Item(guid), nullptr);
 }
 

@@ -51,12 +51,15 @@ protected:
 
 TEST_F(EventTable, OnlyTheUnusedCodeAndThoseAboveTheTableAreIgnored) {
     // Codes whose processors the motion, players and groups layers register.
-    const std::set<int> elsewhere = {3, 4, 5, 6, 7, 8, 10, 16, 34, 36, 46, 47, 48, 50, 58, 59, 60, 61, 62, 63, 64, 66, 67, 68, 69, 72};
+    const std::set<int> elsewhere = {3,  4,  5,  6,  7,  8,  10, 16, 34, 36, 46, 47, 48,
+                                     50, 58, 59, 60, 61, 62, 63, 64, 66, 67, 68, 69, 72};
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         const bool ignored = dynamic_cast<IgnoredEventHandler*>(manager->Processors[code].get()) != nullptr;
-        if (code == 53 || code > 72) EXPECT_TRUE(ignored);
-        else if (!elsewhere.contains(code)) EXPECT_FALSE(ignored);
+        if (code == 53 || code > 72)
+            EXPECT_TRUE(ignored);
+        else if (!elsewhere.contains(code))
+            EXPECT_FALSE(ignored);
     }
 }
 
@@ -108,7 +111,9 @@ TEST_F(EventTable, LiftedRootsAreDeletedOnlyAsTheirLifterAnnounced) {
     Probe& probe = ProbeOn(M::DeleteLiftedObjectsEvent);
     const std::string lifted = NewGuid(), other = NewGuid(), groundGuid = ground->GUID.ToString();
     ASSERT_EQ(RootsManager::Instance()->GetRoot(groundGuid), ground);
-    const auto list = [](std::vector<std::string> guids) { return NetValue(NetArray{NetStringArray(std::move(guids))}); };
+    const auto list = [](std::vector<std::string> guids) {
+        return NetValue(NetArray{NetStringArray(std::move(guids))});
+    };
 
     // Announced and deleted in one service step: the lift counts from its arrival, not its 0.1 s delay.
     RaiseEventOptions toGame;

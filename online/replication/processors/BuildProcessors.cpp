@@ -74,9 +74,13 @@ MultiBlock* Item(const std::string& guid) {
     return items ? items->GetMultiBlock(guid) : nullptr;
 }
 
-template <class T> T* DeviceOf(MultiBlock& item) { return item.gameObject()->GetComponentInChildren<T>(true); }
+template <class T>
+T* DeviceOf(MultiBlock& item) {
+    return item.gameObject()->GetComponentInChildren<T>(true);
+}
 
-template <class P> void Add(uint8_t code) {
+template <class P>
+void Add(uint8_t code) {
     M::RegisterProcessor(code, [] { return std::make_unique<P>(); });
 }
 
@@ -103,7 +107,9 @@ bool Finite(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-void Drop(uint8_t code, const char* why) { Debug::LogWarning("event " + std::to_string(code) + " dropped: bad " + why); }
+void Drop(uint8_t code, const char* why) {
+    Debug::LogWarning("event " + std::to_string(code) + " dropped: bad " + why);
+}
 
 // The connection point of a mounted bearing (on the bearing template's top object).
 Connection* PointOf(const Bearing& bearing) {
@@ -246,7 +252,8 @@ void ApplyDecorations(MultiBlock& item, const std::vector<DecorationData>& decor
     }
 }
 
-template <class R, class Apply> bool WithExtra(const std::string& text, Apply apply) {
+template <class R, class Apply>
+bool WithExtra(const std::string& text, Apply apply) {
     const std::optional<R> record = R::Parse(text);
     if (!record) return false;
     apply(*record);

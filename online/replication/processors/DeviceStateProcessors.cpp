@@ -34,18 +34,19 @@ namespace {
 using session_detail::Content;
 using M = OnlinePlayManager;
 
-
 MultiBlock* Item(const std::string& guid) {
     MultiblocksManager* items = MultiblocksManager::Instance();
     return items ? items->GetMultiBlock(guid) : nullptr;
 }
 
-template <class T> T* DeviceOf(const std::string& guid) {
+template <class T>
+T* DeviceOf(const std::string& guid) {
     const MultiBlock* item = Item(guid);
     return item ? item->gameObject()->GetComponentInChildren<T>(true) : nullptr;
 }
 
-template <class P> void Add(uint8_t code) {
+template <class P>
+void Add(uint8_t code) {
     M::RegisterProcessor(code, [] { return std::make_unique<P>(); });
 }
 
@@ -134,7 +135,8 @@ void MultiplierChangeProcessor::OnEvent(uint8_t code, int, const NetValue& conte
     if (!c.Ok(4)) return;
     const MultiBlock* item = Item(*guid);
     if (!item) return;
-    if (*index < 0 || *index >= static_cast<int32_t>(item->Blocks.size()) || *side < 0 || *side > session_detail::kBlockSideMax) {
+    if (*index < 0 || *index >= static_cast<int32_t>(item->Blocks.size()) || *side < 0 ||
+        *side > session_detail::kBlockSideMax) {
         Debug::LogWarning("bearing toggle skipped: cell " + std::to_string(*index) + " side " + std::to_string(*side) +
                           " is not on item " + *guid);
         return;

@@ -26,9 +26,9 @@ namespace {
 using M = OnlinePlayManager;
 
 // Requests only the master answers.
-constexpr uint8_t kOnMaster[] = {M::ClientSendCheckResultEvent,        M::ClientSendListOfWrongMultiblocksEvent,
-                                 M::ClientAsksForConnectionsInfoEvent, M::ClientSendListOfWrongChunkHashesEvent,
-                                 M::ClientRequestRootDataEvent,        M::ClientAsksForCharactersHashesEvent,
+constexpr uint8_t kOnMaster[] = {M::ClientSendCheckResultEvent,           M::ClientSendListOfWrongMultiblocksEvent,
+                                 M::ClientAsksForConnectionsInfoEvent,    M::ClientSendListOfWrongChunkHashesEvent,
+                                 M::ClientRequestRootDataEvent,           M::ClientAsksForCharactersHashesEvent,
                                  M::ClientAsksMasterForCharacterInfoEvent};
 // Answers and settings that count only when the current master sent them.
 constexpr uint8_t kFromMaster[] = {M::MasterSendListOfMultiblocksHashesEvent,
@@ -41,7 +41,10 @@ constexpr uint8_t kFromMaster[] = {M::MasterSendListOfMultiblocksHashesEvent,
                                    M::MasterSendCharactersHashesEvent,
                                    M::MasterSendsGroupsInfoEvent};
 
-template <class T> T* Mutable(NetValue& value) { return std::get_if<T>(&value.v); }
+template <class T>
+T* Mutable(NetValue& value) {
+    return std::get_if<T>(&value.v);
+}
 
 void Dropped(uint8_t code, int sender, const char* why) {
     Debug::LogWarning("event " + std::to_string(code) + " from " + std::to_string(sender) + " dropped: " + why);
@@ -103,7 +106,8 @@ bool RootDataUsable(const M&, int sender, NetValue& content) {
     const NetArray* items = content.Get<NetArray>();
     if (!items || items->size() < 13) return true;  // the processor rejects the shape
     for (size_t i : {2, 3, 11})
-        if (const Vector3* v = (*items)[i].Get<Vector3>(); v && !Finite(*v)) return Dropped(code, sender, "number"), false;
+        if (const Vector3* v = (*items)[i].Get<Vector3>(); v && !Finite(*v))
+            return Dropped(code, sender, "number"), false;
     for (size_t i : {4, 12})
         if (const Quaternion* q = (*items)[i].Get<Quaternion>(); q && !Finite(*q))
             return Dropped(code, sender, "rotation"), false;
@@ -150,35 +154,41 @@ void EventPreconditions::Register() {
     M::RegisterPrecondition(M::MasterSendRootDataEvent, "root data usable", RootDataUsable);
 
     auto announced = std::make_shared<Announced>();
-    M::RegisterPrecondition(M::LiftedObjectsEvent, "lift announced", [announced](const M&, int sender, NetValue& content) {
-        if (const NetStringArray* list = GuidList(content))
-            for (const std::string& text : *list)
-                if (std::string guid = Canonical(text); !guid.empty()) (*announced)[sender].insert(std::move(guid));
-        return true;
-    });
-    M::RegisterPrecondition(M::ReleasedObjectsEvent, "lift announced", [announced](const M&, int sender, NetValue& content) {
-        if (const NetStringArray* list = GuidList(content))
-            for (const std::string& text : *list) (*announced)[sender].erase(Canonical(text));
-        return true;
-    });
+    M::RegisterPrecondition(M::LiftedObjectsEvent, "lift announced",
+                            [announced](const M&, int sender, NetValue& content) {
+                                if (const NetStringArray* list = GuidList(content))
+                                    for (const std::string& text : *list)
+                                        if (std::string guid = Canonical(text); !guid.empty())
+                                            (*announced)[sender].insert(std::move(guid));
+                                return true;
+                            });
+    M::RegisterPrecondition(M::ReleasedObjectsEvent, "lift announced",
+                            [announced](const M&, int sender, NetValue& content) {
+                                if (const NetStringArray* list = GuidList(content))
+                                    for (const std::string& text : *list) (*announced)[sender].erase(Canonical(text));
+                                return true;
+                            });
     // The raiser's own request (it comes back to it) is trusted for what it lifted; a peer's only for
     // what it announced.
-    M::RegisterPrecondition(M::DeleteLiftedObjectsEvent, "lift announced", [announced](const M& manager, int sender, NetValue& content) {
-        NetArray* items = Mutable<NetArray>(content);
-        NetStringArray* list = items && !items->empty() ? Mutable<NetStringArray>((*items)[0]) : nullptr;
-        if (!list) return true;  // the processor rejects the shape
-        const bool own = sender == manager.LocalActorNumber();
-        const std::set<std::string>& lifted = (*announced)[sender];
-        NetStringArray kept;
-        for (const std::string& text : *list) {
-            const std::string guid = Canonical(text);
-            if (guid.empty()) return true;  // a bad GUID fails the whole event in the processor
-            if ((own || lifted.contains(guid)) && Deletable(guid)) kept.push_back(guid);
-            else Dropped(M::DeleteLiftedObjectsEvent, sender, ("not a lifted Root: " + guid).c_str());
-        }
-        if (kept.empty()) return false;
-        for (const std::string& guid : kept) (*announced)[sender].erase(guid);
-        *list = std::move(kept);
-        return true;
-    });
+    M::RegisterPrecondition(
+        M::DeleteLiftedObjectsEvent, "lift announced", [announced](const M& manager, int sender, NetValue& content) {
+            NetArray* items = Mutable<NetArray>(content);
+            NetStringArray* list = items && !items->empty() ? Mutable<NetStringArray>((*items)[0]) : nullptr;
+            if (!list) return true;  // the processor rejects the shape
+            const bool own = sender == manager.LocalActorNumber();
+            const std::set<std::string>& lifted = (*announced)[sender];
+            NetStringArray kept;
+            for (const std::string& text : *list) {
+                const std::string guid = Canonical(text);
+                if (guid.empty()) return true;  // a bad GUID fails the whole event in the processor
+                if ((own || lifted.contains(guid)) && Deletable(guid))
+                    kept.push_back(guid);
+                else
+                    Dropped(M::DeleteLiftedObjectsEvent, sender, ("not a lifted Root: " + guid).c_str());
+            }
+            if (kept.empty()) return false;
+            for (const std::string& guid : kept) (*announced)[sender].erase(guid);
+            *list = std::move(kept);
+            return true;
+        });
 }
