@@ -76,9 +76,10 @@ TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLea
     EXPECT_NE(host.WaitFor("props ").find(" open no"), std::string::npos) << "start closes the room";
 }
 
-// Players in their own processes, each on its build scene: what the host places, switches, wires and
-// removes shows at the guest at once and, for what comes after its arrival, at a late joiner.
-TEST_F(RelaySession, ItemsPlacedSwitchedWiredAndRemovedByTheHostShowAtTheOtherPlayers) {
+// Players in their own processes, each on its build scene: what the host places, switches, wires,
+// paints, decorates and removes shows at the guest at once and, for what comes after its arrival, at
+// a late joiner.
+TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
     const std::string groundGuid = "6f9619ff-8b86-d011-b42d-00cf4fc964ff";
     ChildProcess& host = Client("host");
     ChildProcess& guest = Client("guest");
@@ -142,6 +143,28 @@ TEST_F(RelaySession, ItemsPlacedSwitchedWiredAndRemovedByTheHostShowAtTheOtherPl
         return false;
     };
     EXPECT_TRUE(linked(guest));
+
+    // Paint and a tile on the second item: the guest and the late joiner show the host's looks.
+    host.Send("looks " + second);
+    const std::string plain = host.WaitFor("looks ");
+    host.Send("place PaintOrange -4 50");
+    host.WaitFor("placed ");
+    host.Send("place SquareTile -4 50");
+    host.WaitFor("placed ");
+    host.Send("looks " + second);
+    const std::string looks = host.WaitFor("looks ");
+    EXPECT_NE(looks, plain) << "painted and decorated at the host";
+    EXPECT_NE(looks.find("decorations 1"), std::string::npos) << looks;
+    const auto same = [&](ChildProcess& p) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("looks " + second);
+            if (p.WaitFor("looks ") == looks) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(same(guest));
+    EXPECT_TRUE(same(late));
 
     host.Send("remove Switch -8 50");
     ASSERT_NE(host.WaitFor("removed "), "");

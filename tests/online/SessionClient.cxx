@@ -264,6 +264,16 @@ int main(int argc, char** argv) {
                 uses.push_back(use);
             } else if (cmd == "linked") {  // from-item to-item
                 Say("linked " + a + (Linked(a, b) ? " yes" : " no"));
+            } else if (cmd == "looks") {  // item GUID: its colours and decorations
+                const MultiblocksManager* items = MultiblocksManager::Instance();
+                const MultiBlock* item = items ? items->GetMultiBlock(a) : nullptr;
+                std::string text = "looks " + a;
+                if (item) {
+                    for (const Color& c : item->GetData().Colors)
+                        text += " " + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+                    text += " decorations " + std::to_string(item->Decorations.size());
+                }
+                Say(text);
             } else if (cmd == "switch") {  // item GUID
                 const MultiblocksManager* items = MultiblocksManager::Instance();
                 const MultiBlock* item = items ? items->GetMultiBlock(a) : nullptr;
