@@ -12,6 +12,9 @@
 #include "online/replication/ReplicationStates.h"
 #include "online/replication/processors/GroupProcessors.h"
 #include "online/replication/processors/RepairProcessors.h"
+#include "online/replication/processors/BuildProcessors.h"
+#include "online/replication/processors/DeviceStateProcessors.h"
+#include "online/replication/processors/EventPreconditions.h"
 #include "online/session/OnlineCustomTypes.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
@@ -87,6 +90,9 @@ void OnlineReplication::Register() {
         }
         return registry->FindWrongRootsAndDeleteExtraRoots(master);
     };
+    BuildProcessors::Register();
+    DeviceStateProcessors::Register();
+    EventPreconditions::Register();
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;

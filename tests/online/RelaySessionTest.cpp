@@ -6,6 +6,8 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include <zlib.h>
 
 #include "saves/ExampleSave.h"
@@ -168,6 +170,102 @@ TEST_F(RelaySession, ALateJoinerOpensTheRunningGamesMapAndAnnouncesItselfOnceItH
     late.Send("maploaded");
     EXPECT_EQ(late.WaitFor("state "), "state GameStarted");
     EXPECT_EQ(host.WaitFor("ready "), "ready 2");
+}
+
+// Players in their own processes, each on its build scene: what the host places, switches, wires,
+// paints, decorates and removes shows at the guest at once and, for what comes after its arrival, at
+// a late joiner.
+TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
+    const std::string groundGuid = "6f9619ff-8b86-d011-b42d-00cf4fc964ff";
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    for (ChildProcess* p : {&host, &guest}) {
+        p->Send("scene " + groundGuid);
+        ASSERT_EQ(p->WaitFor("scene ", 120), "scene ready");
+    }
+    host.Send("room create r");
+    ASSERT_EQ(host.WaitFor("in room "), "in room 1");
+    guest.Send("room join r");
+    ASSERT_EQ(guest.WaitFor("in room "), "in room 2");
+
+    // Asks until the answer comes (events take a service step or two to arrive).
+    const auto shows = [](ChildProcess& p, const std::string& guid, const char* answer) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("has " + guid);
+            if (p.WaitFor("has " + guid) == "has " + guid + answer) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    const std::string prefix = "placed ";
+    host.Send("place Switch -8 50");
+    const std::string placed = host.WaitFor(prefix);
+    ASSERT_EQ(placed.size(), prefix.size() + 36) << "the host placed one item: " << placed;
+    const std::string first = placed.substr(prefix.size());
+    EXPECT_TRUE(shows(guest, first, " yes"));
+    host.Send("toggle Switch -8 50");
+    ASSERT_EQ(host.WaitFor("toggled"), "toggled");
+    const auto state = [](ChildProcess& p, const std::string& guid, const char* answer) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("switch " + guid);
+            if (p.WaitFor("switch " + guid) == "switch " + guid + answer) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(state(host, first, " on"));
+    EXPECT_TRUE(state(guest, first, " on")) << "the switch turned at the guest too";
+
+    ChildProcess& late = Client("late");
+    late.Send("scene " + groundGuid);
+    ASSERT_EQ(late.WaitFor("scene ", 120), "scene ready");
+    late.Send("room join r");
+    ASSERT_EQ(late.WaitFor("in room "), "in room 3");
+    host.Send("place Pixel -4 50");
+    const std::string line = host.WaitFor(prefix);
+    ASSERT_EQ(line.size(), prefix.size() + 36) << line;
+    const std::string second = line.substr(prefix.size());
+    EXPECT_TRUE(shows(guest, second, " yes"));
+    EXPECT_TRUE(shows(late, second, " yes"));
+
+    host.Send("wire " + first + " " + second);
+    ASSERT_EQ(host.WaitFor("wired "), "wired yes");
+    const auto linked = [&](ChildProcess& p) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("linked " + first + " " + second);
+            if (p.WaitFor("linked " + first) == "linked " + first + " yes") return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(linked(guest));
+
+    // Paint and a tile on the second item: the guest and the late joiner show the host's looks.
+    host.Send("looks " + second);
+    const std::string plain = host.WaitFor("looks ");
+    host.Send("place PaintOrange -4 50");
+    host.WaitFor("placed ");
+    host.Send("place SquareTile -4 50");
+    host.WaitFor("placed ");
+    host.Send("looks " + second);
+    const std::string looks = host.WaitFor("looks ");
+    EXPECT_NE(looks, plain) << "painted and decorated at the host";
+    EXPECT_NE(looks.find("decorations 1"), std::string::npos) << looks;
+    const auto same = [&](ChildProcess& p) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("looks " + second);
+            if (p.WaitFor("looks ") == looks) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(same(guest));
+    EXPECT_TRUE(same(late));
+
+    host.Send("remove Switch -8 50");
+    ASSERT_NE(host.WaitFor("removed "), "");
+    EXPECT_TRUE(shows(guest, first, " no"));
+    EXPECT_TRUE(shows(host, first, " no"));
 }
 
 }  // namespace
