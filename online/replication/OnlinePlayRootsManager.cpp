@@ -2,6 +2,9 @@
 
 #include "core/EventBus.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "engine/scene/GameObject.h"
+#include "online/replication/MotionSyncEventArgs.h"
+#include "online/replication/OnlinePlayMotionSync.h"
 #include "engine/scene/Ref.h"
 #include "online/session/OnlineSessionArgs.h"
 
@@ -23,10 +26,22 @@ void OnlinePlayRootsManager::Awake() {
             if (args && args->Root) roots_[args->Root->Id] = args->Root;
         },
         this);
+    // A motion entry goes to its Root's component unless that Root is ours.
+    motionSub_ = EventBus::AddListener(
+        "MotionSyncStateReceived",
+        [this](const EventArgs& e) {
+            const auto* args = e.As<MotionSyncStateArgs>();
+            OnlinePlayRoot* root = args && args->Bytes ? GetRoot(args->RootId) : nullptr;
+            if (!root) return;
+            OnlinePlayMotionSync* sync = root->GetComponent<OnlinePlayMotionSync>();
+            if (sync && !sync->IsOwn()) sync->OnStateReceived(*args->Bytes);
+        },
+        this);
 }
 
 void OnlinePlayRootsManager::OnDestroy() {
     registerSub_.Reset();
+    motionSub_.Reset();
     if (InstanceRef().get() == this) InstanceRef() = nullptr;
 }
 

@@ -31,4 +31,5 @@ public:
 private:
     std::map<int32_t, Ref<OnlinePlayRoot>> roots_;
     Subscription registerSub_;
+    Subscription motionSub_;
 };

@@ -18,6 +18,7 @@
 #include "core/events/BuildMultiblockArgs.h"
 #include "core/events/BuildRequestEventArgs.h"
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
+#include "core/events/CarInputEventArgs.h"
 #include "core/events/CannonShotEventArgs.h"
 #include "core/events/DecorationEventArgs.h"
 #include "core/events/DecorationPaintedEventArgs.h"
@@ -76,8 +77,6 @@ std::function<Content(const EventArgs&)> From(Build build) {
 }
 
 Content Nothing(const EventArgs&) { return NetValue(NetArray{}); }
-// A row whose sender's record is not part of this build yet: listened to, sends nothing.
-Content NoRecordYet(const EventArgs&) { return std::nullopt; }
 
 Content ValueSet(const ValueSetEventArgs& a) {
     if (!NetworkedItem(a.MultiblockGuid.ToString())) return std::nullopt;
@@ -113,7 +112,10 @@ const std::vector<OnlinePlayManager::BusRow>& OnlinePlayManager::BusTable() {
              if (!NetworkedItem(a.MultiblockGuid)) return std::nullopt;
              return NetValue(NetArray{a.MultiblockGuid, Int(a.RayLength), a.SwitchMode});
          })},
-        {"CarControllerUpdate", CarControllerUpdateEvent, others, reliable, NoRecordYet},
+        {"CarControllerUpdate", CarControllerUpdateEvent, others, reliable,
+         From<CarInputEventArgs>([](const CarInputEventArgs& a) -> Content {
+             return NetValue(NetArray{a.Left, a.Right, a.Down, a.Up});
+         })},
         {"SignUpdate", SignUpdateEvent, others, reliable,
          From<SignUpdateArgs>([](const SignUpdateArgs& a) -> Content {
              return NetValue(NetArray{a.MultiblockGuid, a.Text, a.TextColor, a.BackgroundColor});
