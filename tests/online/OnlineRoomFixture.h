@@ -1,0 +1,101 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/EventBus.h"
+#include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "engine/net/NetHub.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "online/replication/OnlinePlayMotionSync.h"
+#include "online/replication/OnlinePlayRootsManager.h"
+#include "online/session/GroupsManager.h"
+#include "online/session/OnlinePlayManager.h"
+#include "online/session/OnlineSessionArgs.h"
+#include "saves/SaveManager.h"
+#include "tests/online/HubSession.h"
+
+// The game under test as master (actor 1) of room "r", with two scripted peers b (2) and c (3);
+// real Bullet at a fixed 0.02 s step.
+class OnlineRoom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartHubSession(hub);
+        Time::SetFixedDeltaTime(0.02f);
+        GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
+        manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
+        groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+        manager->Connect("host");
+        Pump();
+        manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
+        Pump();
+        for (RawPeer* g : {&b, &c}) {
+            g->client.Connect("hub", "1.0");
+            Pump();
+            g->client.JoinRoom("r");
+            Pump();
+            ASSERT_TRUE(g->client.InRoom());
+        }
+        ASSERT_TRUE(manager->IsMasterClient());
+    }
+    void TearDown() override {
+        SaveManager::Instance().GroundRoot = nullptr;
+        Engine::Reset();
+        MainThreadQueue::Clear();
+        OnlinePlayManager::TransportFactory = nullptr;
+        OnlineSettings::ServiceAddress = "127.0.0.1:5055";
+        Debug::SetStderrEnabled(true);
+    }
+    void Pump(int rounds = 6, float dt = 0.02f) {
+        for (int i = 0; i < rounds; ++i) {
+            hub.Step();
+            Engine::Step(dt);
+            b.client.Service();
+            c.client.Service();
+        }
+    }
+    void PumpFor(float seconds) { Pump(static_cast<int>(seconds / 0.02f + 0.5f)); }
+    int Count(RawPeer& p, uint8_t code) const {
+        return static_cast<int>(std::count_if(p.listener.events.begin(), p.listener.events.end(),
+                                              [code](const NetEvent& e) { return e.Code == code; }));
+    }
+    void Send(RawPeer& from, uint8_t code, const NetValue& content, SendMode mode = SendMode::Reliable,
+              ReceiverGroup to = ReceiverGroup::Others) {
+        from.client.RaiseEvent(code, content, {to, {}}, mode);
+    }
+
+    // A 1 m box Root with an online record in `group`, owned by `owner`, with its motion stream.
+    Root* OnlineRoot(int32_t id, int32_t group, int32_t owner, const Vector3& at, bool gravity = false) {
+        GameObject* go = GameObject::Create("Root " + std::to_string(id));
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        auto* body = go->AddComponent<Rigidbody>();
+        body->SetUseGravity(gravity);
+        auto* root = go->AddComponent<Root>();
+        root->Rigidbody = body;
+        auto* online = go->AddComponent<OnlinePlayRoot>();
+        online->Id = id;
+        online->GroupId = group;
+        online->Root = root;
+        root->OnlinePlayRoot = online;
+        OnlinePlayRootArgs reg;
+        reg.Root = online;
+        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+        groups->SetGroup(id, group);
+        groups->SetOwner(group, owner);
+        if (owner != manager->LocalActorNumber()) body->SetIsKinematic(true);
+        go->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
+        return root;
+    }
+
+    NetHub hub;
+    RawPeer b{hub, "b"}, c{hub, "c"};
+    OnlinePlayManager* manager = nullptr;
+    GroupsManager* groups = nullptr;
+};
