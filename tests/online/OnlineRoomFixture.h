@@ -21,28 +21,39 @@
 #include "saves/SaveManager.h"
 #include "tests/online/HubSession.h"
 
-// The game under test as master (actor 1) of room "r", with two scripted peers b (2) and c (3);
-// real Bullet at a fixed 0.02 s step.
+// The game under test in room "r" with two scripted peers b and c; real Bullet at a fixed 0.02 s
+// step.
 class OnlineRoom : public ::testing::Test {
 protected:
+    // The game under test creates the room (actor 1, master); otherwise b does.
+    virtual bool GameHosts() const { return true; }
     void SetUp() override {
         StartHubSession(hub);
         Time::SetFixedDeltaTime(0.02f);
         GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+        if (!GameHosts()) {
+            // b hosts: the game joins as actor 2, c is 3.
+            b.client.Connect("hub", "1.0");
+            Pump();
+            b.client.CreateRoom("r", RoomOptions{}, "onlineplaylobby");
+            Pump();
+        }
         manager->Connect("host");
         Pump();
-        manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
+        if (GameHosts()) manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
+        else manager->Client()->JoinRoom("r");
         Pump();
         for (RawPeer* g : {&b, &c}) {
+            if (g->client.InRoom()) continue;
             g->client.Connect("hub", "1.0");
             Pump();
             g->client.JoinRoom("r");
             Pump();
             ASSERT_TRUE(g->client.InRoom());
         }
-        ASSERT_TRUE(manager->IsMasterClient());
+        ASSERT_EQ(manager->IsMasterClient(), GameHosts());
     }
     void TearDown() override {
         SaveManager::Instance().GroundRoot = nullptr;
