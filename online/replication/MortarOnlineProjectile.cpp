@@ -28,6 +28,10 @@ void MortarOnlineProjectile::OnEnable() {
         const auto& clip = ShootSounds[static_cast<size_t>(random.Range(0, static_cast<int>(ShootSounds.size())))];
         SoundsManager::Play(clip, transform()->position(), 1.0f + random.Range(-0.1f, 0.1f));
     }
+}
+
+// Whose shell this is is known only once the view has its id, after the object was made.
+void MortarOnlineProjectile::Start() {
     NetworkView* view = GetComponent<NetworkView>();
     if (view && !view->IsMine()) {
         // Another player's shell: it follows the owner's stream and bursts, harmless, when the

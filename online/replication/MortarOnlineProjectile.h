@@ -22,6 +22,7 @@ public:
     bool IsMine() const;
 
     void OnEnable() override;
+    void Start() override;
     void OnCollisionEnter(const Collision& collision) override;
 
 private:

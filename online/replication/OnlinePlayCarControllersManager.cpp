@@ -47,6 +47,7 @@ void OnlinePlayCarControllersManager::RemoveController(int32_t actor) {
     controllers_.erase(it);
     if (!car) return;
     car->OnExit();
+    car->SetEnabled(false);  // no more driving in the frame it has left
     Destroy(car->gameObject());
 }
 
