@@ -35,7 +35,6 @@ bool Deletable(const Root& root) {
 
 void GravityToolsManager::Awake() {
     Instance = this;
-    if (!ItemsConnector) ItemsConnector = ConnectionRules::Instance();
     subs_[0] = EventBus::AddListener(
         "RemotePlayerLiftedObject",
         [this](const EventArgs& e) {
@@ -112,13 +111,15 @@ void GravityToolsManager::OnDelete(const LiftedObjectsArgs& args, bool retried) 
         again.RootGuids = later;
         Invoke([this, again] { OnDelete(again, true); }, 0.11f);
     }
+    ConnectionRules* rules = ItemsConnector ? ItemsConnector : ConnectionRules::Instance();
     for (const std::string& guid : take) {
         if (const auto it = std::find(list.begin(), list.end(), guid); it != list.end()) list.erase(it);
         Root* root = FindRoot(guid);
-        if (!root || !Deletable(*root) || !ItemsConnector) continue;
+        if (!root || !Deletable(*root) || !rules) continue;
+        // Last link first: cutting one shortens the list.
         for (Connection* point : root->gameObject()->GetComponentsInChildren<Connection>(true)) {
             for (auto i = point->OtherConnections.size(); i-- > 0;)
-                if (Connection* other = point->OtherConnections[i].get()) ItemsConnector->Disconnect(*point, *other);
+                if (Connection* other = point->OtherConnections[i].get()) rules->Disconnect(*point, *other);
         }
     }
     for (const std::string& guid : take) {

@@ -18,7 +18,7 @@ class GravityToolsManager final : public Behaviour {
 public:
     static Ref<GravityToolsManager> Instance;
 
-    ConnectionRules* ItemsConnector = nullptr;  // cuts the signal links of deleted Roots
+    ConnectionRules* ItemsConnector = nullptr;  // cuts the signal links of deleted Roots; the shared rules when unset
 
     const std::vector<std::string>& LiftedBy(int32_t actor) { return lifted_[actor]; }
 

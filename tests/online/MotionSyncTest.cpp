@@ -237,6 +237,28 @@ TEST_F(MotionSync, ABadEntryFailsAloneAndOurOwnRootsIgnoreTheStream) {
     Send(b, OnlinePlayManager::MotionSyncStateEvent, Entry(200004, At(Time::unscaledTime() + 1, {3, 0, 0})));
     Pump(2);
     EXPECT_EQ(SyncOf(theirs)->stateCount, 2) << "code 7 carries one entry";
+
+    // Teleports: a NaN or a short array changes nothing; a good one is buffered as a teleport.
+    auto teleport = [](int32_t id, float x, size_t cut = 0) {
+        NetBytes bytes(4);
+        std::memcpy(bytes.data(), &id, 4);
+        for (float f : {x, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, Time::unscaledTime() + 2}) {
+            uint8_t b4[4];
+            std::memcpy(b4, &f, 4);
+            bytes.insert(bytes.end(), b4, b4 + 4);
+        }
+        bytes.resize(bytes.size() - cut);
+        return NetValue(bytes);
+    };
+    Send(b, OnlinePlayManager::RpcTeleportEvent, teleport(200004, std::numeric_limits<float>::quiet_NaN()));
+    Send(b, OnlinePlayManager::RpcTeleportEvent, teleport(200004, 1, 4));
+    Pump(2);
+    EXPECT_EQ(SyncOf(theirs)->stateCount, 2);
+    Send(b, OnlinePlayManager::RpcTeleportEvent, teleport(200004, 7));
+    Pump(2);
+    ASSERT_EQ(SyncOf(theirs)->stateCount, 3);
+    EXPECT_TRUE(SyncOf(theirs)->stateBuffer[0].isTeleport);
+    EXPECT_EQ(SyncOf(theirs)->stateBuffer[0].position, Vector3(7, 0, 0));
 }
 
 }  // namespace
