@@ -4,7 +4,6 @@
 
 #include "engine/net/NetStream.h"
 #include "engine/net/NetworkView.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -18,20 +17,16 @@ bool IsOwnerCopy(const Component& c) {
 void TransformMotionSync::OnNetworkSerialize(NetStream& stream) {
     Transform* t = transform();
     if (stream.IsWriting()) {
-        const Rigidbody* body = GetComponent<Rigidbody>();
         stream.SendNext(t->position());
         stream.SendNext(t->rotation());
-        stream.SendNext(body ? body->velocity() : Vector3());
         return;
     }
     const Vector3* p = stream.ReceiveNext().Get<Vector3>();
     const Quaternion* q = stream.ReceiveNext().Get<Quaternion>();
-    const Vector3* v = stream.ReceiveNext().Get<Vector3>();
     if (!p || !q) return;
     SyncState s;
     s.position = *p;
     s.rotation = *q;
-    if (v) s.velocity = *v;
     if (!s.IsFinite()) return;
     Push(s, Time::unscaledTime());
 }

@@ -6,7 +6,7 @@
 #include "engine/net/SyncState.h"
 #include "engine/scene/Behaviour.h"
 
-// Streams its object's world position, rotation and velocity through the NetworkView that
+// Streams its object's world position and rotation through the NetworkView that
 // observes it. Copies that are not the owner's show the object InterpolationBackTime behind the
 // newest snapshot, blending between the two around that time; past the newest they hold it (no
 // extrapolation). Scale is not streamed. Snapshots are stamped with the receiver's unscaled time

@@ -2,6 +2,7 @@
 
 #include "core/EventBus.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "online/replication/MotionSyncEventArgs.h"
 #include "online/replication/OnlinePlayMotionSync.h"
@@ -34,7 +35,8 @@ void OnlinePlayRootsManager::Awake() {
             OnlinePlayRoot* root = args && args->Bytes ? GetRoot(args->RootId) : nullptr;
             if (!root) return;
             OnlinePlayMotionSync* sync = root->GetComponent<OnlinePlayMotionSync>();
-            if (sync && !sync->IsOwn()) sync->OnStateReceived(*args->Bytes);
+            if (!sync) Debug::LogWarning("Could not find target for network state message.");
+            else if (!sync->IsOwn()) sync->OnStateReceived(*args->Bytes);
         },
         this);
 }

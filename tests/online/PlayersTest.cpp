@@ -116,7 +116,9 @@ TEST_F(Players, ACharacterCountsOnlyFromItsPlayerOrTheMasterAndUsesAListedModel)
         Send(*k.from, M::CreateCharacterEvent, k.content);
         Pump(2);
         ASSERT_EQ(Remote(actor) != nullptr, k.built);
-        if (k.built) EXPECT_EQ(Remote(actor)->GetComponent<OnlinePlayRemotePlayer>()->ModelId, k.model);
+        if (k.built) {
+            EXPECT_EQ(Remote(actor)->GetComponent<OnlinePlayRemotePlayer>()->ModelId, k.model);
+        }
     }
 }
 
