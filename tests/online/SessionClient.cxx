@@ -16,7 +16,15 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/web/CurlHttp.h"
+#include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayRootsManager.h"
+#include "online/session/GroupsManager.h"
 #include "online/replication/OnlineReplication.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
@@ -27,6 +35,32 @@
 namespace {
 
 void Say(const std::string& line) { std::cout << line << std::endl; }
+
+// A 1 m box Root with online id `id` in group 1, owned by `owner`, streaming its motion.
+Root* MakeStreamedRoot(int32_t id, int32_t owner) {
+    GroupsManager* groups = GroupsManager::Instance();
+    if (!groups) groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    GameObject* go = GameObject::Create("Root");
+    go->AddComponent<BoxCollider>();
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* root = go->AddComponent<Root>();
+    root->Rigidbody = body;
+    auto* online = go->AddComponent<OnlinePlayRoot>();
+    online->Id = id;
+    online->GroupId = 1;
+    online->Root = root;
+    root->OnlinePlayRoot = online;
+    OnlinePlayRootArgs reg;
+    reg.Root = online;
+    EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+    groups->SetGroup(id, 1);
+    groups->SetOwner(1, owner);
+    OnlinePlayManager* manager = OnlinePlayManager::Instance();
+    if (manager && owner != manager->LocalActorNumber()) body->SetIsKinematic(true);
+    go->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
+    return root;
+}
 
 }  // namespace
 
@@ -47,6 +81,7 @@ int main(int argc, char** argv) {
         if (const auto* s = e.As<StringEventArgs>()) Say("error " + s->Text);
     });
 
+    Root* streamed = nullptr;
     OnlinePlayState shown = manager->CurrentState;
     std::string pending;
     for (bool running = true; running;) {
@@ -95,6 +130,15 @@ int main(int argc, char** argv) {
                 http.Get(url, [stored](const HttpResponse& r) {
                     Say("fetched " + std::to_string(r.status) + (r.body == stored ? " same" : " different"));
                 });
+            } else if (cmd == "root") {  // online id, owner actor
+                streamed = MakeStreamedRoot(std::stoi(a), std::stoi(b));
+                Say("root made");
+            } else if (cmd == "push" && streamed) {  // velocity along x
+                streamed->Rigidbody->SetVelocity({std::stof(a), 0, 0});
+            } else if (cmd == "where" && streamed) {
+                Say("at " + std::to_string(streamed->Rigidbody->worldCenterOfMass().x));
+            } else if (cmd == "actor") {
+                Say("actor " + std::to_string(manager->LocalActorNumber()));
             } else if (cmd == "quit") {
                 running = false;
             }
