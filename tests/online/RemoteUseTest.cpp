@@ -5,6 +5,7 @@
 #include "blocks/mortar/Mortar.h"
 #include "core/MultiBlock.h"
 #include "core/components/DriverSeat.h"
+#include "core/events/CarInputEventArgs.h"
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/RootEventArgs.h"
 #include "engine/net/NetworkView.h"
@@ -111,6 +112,18 @@ TEST_F(RemoteUse, CarButtonsReachTheSendersControllerAndASecondControllerStopsTh
     PumpFor(0.5f);
     EXPECT_GT(first.engine->CurrentSpeed, 2);
     EXPECT_TRUE(first.jet->IsOn());
+
+    // Our own driving goes out as left, right, down, up.
+    CarInputEventArgs input;
+    input.Up = true;
+    input.Right = true;
+    EventBus::DispatchEvent("CarControllerUpdate", input);
+    Pump(2);
+    const NetEvent* sent = nullptr;
+    for (const NetEvent& e : b.listener.events)
+        if (e.Code == M::CarControllerUpdateEvent) sent = &e;
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->CustomData, NetValue(NetArray{false, true, false, true}));
 
     Ref<OnlinePlayCarController> old = first.controller;
     OnlinePlayCarController* second = cars->AddController(2);
