@@ -8,6 +8,7 @@
 #include "core/components/PassengerSeat.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "engine/net/NetworkView.h"
+#include "engine/net/NetworkViews.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/TextMesh.h"
 #include "online/replication/OnlinePlayCarController.h"
@@ -120,6 +121,19 @@ TEST_F(Players, ACharacterCountsOnlyFromItsPlayerOrTheMasterAndUsesAListedModel)
             EXPECT_EQ(Remote(actor)->GetComponent<OnlinePlayRemotePlayer>()->ModelId, k.model);
         }
     }
+}
+
+TEST_F(Players, AnotherPlayersViewIdsAreNotTakenOver) {
+    NetArray content = *Character(2, "man-construction-worker", {}).Get<NetArray>();
+    content[2] = NetValue(int32_t{1001});  // one of ours
+    content[3] = NetValue(int32_t{3002});  // one of c's
+    Send(b, M::CreateCharacterEvent, NetValue(content));
+    Pump();
+    ASSERT_NE(Remote(2), nullptr);
+    const auto* remote = Remote(2)->GetComponent<OnlinePlayRemotePlayer>();
+    EXPECT_EQ(remote->MainNetView->ViewID(), 0) << "not attached: b streams nothing in our name";
+    EXPECT_EQ(remote->AnimatorNetView->ViewID(), 0);
+    EXPECT_EQ(manager->Views()->Find(1001), nullptr);
 }
 
 TEST_F(Players, SeatsCarryTheCharacterAndFreeUpWhenItsPlayerLeaves) {
