@@ -13,6 +13,7 @@
 
 #include "app/BuildScene.h"
 #include "app/CreateFoldersIfNotExist.h"
+#include "app/WebClients.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
 #include "desktop/GlRenderer.h"
@@ -214,12 +215,14 @@ int RunWindowed(const DesktopOptions& o) {
 int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     Application::Init(argc, argv);
     CreateFoldersIfNotExist::CreateDataFolders();
+    WebClients::Install();
     DemoScene::Register();
     BuildScene::Register();
     DesktopOptions o = options;
     // A screenshot without a frame count is of the first frame.
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;
     const int status = o.headless ? RunHeadless(o) : RunWindowed(o);
+    WebClients::Shutdown();
     Engine::Reset();
     return status;
 }

@@ -3,7 +3,9 @@
 #include "core/EventBus.h"
 #include "engine/platform/Debug.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "engine/net/CustomTypes.h"
 #include "engine/scene/GameObject.h"
+#include "mods/RootsManager.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
@@ -25,10 +27,14 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "online/replication/processors/GroupProcessors.h"
+#include "online/replication/processors/RepairProcessors.h"
 #include "online/session/OnlineCustomTypes.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
+#include "engine/net/CustomTypes.h"
+#include "mods/RootsManager.h"
 
 namespace {
 
@@ -94,6 +100,7 @@ void OnlineReplication::Register() {
     OnlinePlayManager::RegisterState(OnlinePlayState::ConnectingToLobby,
                                      [] { return std::make_unique<ConnectingState>(); });
     OnlinePlayManager::RegisterState(OnlinePlayState::JoinedRoom, [] { return std::make_unique<JoinedRoomState>(); });
+    OnlinePlayManager::RegisterState(OnlinePlayState::OpeningMap, [] { return std::make_unique<OpeningMapState>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::SaveLoadedEvent,
                                          [] { return std::make_unique<SaveLoadedProcessor>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::TakeOwnershipEvent,
@@ -102,10 +109,36 @@ void OnlineReplication::Register() {
     RegisterPlayerProcessors();
     RegisterRemoteUseProcessors();
     RegisterOnlineShell();
+    RepairProcessors::Register();
+    GroupProcessors::Register();
+    OnlinePlayRoot::SetUp = [](OnlinePlayRoot& root) { OnlinePlayRootsManager::StartSetUp(root); };
+    SessionHooks::RootSummaries = []() -> NetValue {
+        NetArray out;
+        if (const RootsManager* registry = RootsManager::Instance())
+            for (const RootSummary& s : registry->GetRootsSummaries())
+                if (std::optional<NetCustom> record = CustomTypes::Make(s)) out.emplace_back(*record);
+        return NetValue(std::move(out));
+    };
+    SessionHooks::FindWrongRoots = [](const NetArray& summaries) -> std::vector<int32_t> {
+        RootsManager* registry = RootsManager::Instance();
+        if (!registry) return {};
+        std::vector<RootSummary> master;
+        for (const NetValue& v : summaries) {
+            std::optional<RootSummary> s = CustomTypes::Read<RootSummary>(v);
+            if (!s) {
+                // One unreadable entry would make every Root look missing or extra.
+                Debug::LogWarning("check ignored: a root summary does not read");
+                return {};
+            }
+            master.push_back(std::move(*s));
+        }
+        return registry->FindWrongRootsAndDeleteExtraRoots(master);
+    };
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;
     };
+    RootsManager::FindOnlineRoot = SessionHooks::FindRoot;
     SessionHooks::TakeRootId = [] { return OnlinePlayRootsManager::RootID++; };
     SessionHooks::SetNextRootId = [](int32_t next) { OnlinePlayRootsManager::RootID = next; };
     SessionHooks::PlayersHash = []() -> int32_t {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/EventBus.h"
+#include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "engine/net/NetHub.h"
@@ -33,6 +34,13 @@ protected:
         GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+        // What the composition root installs for the model.
+        OnlineHooks::LocalActorNumber = [this]() -> std::optional<int32_t> { return manager->LocalActorNumber(); };
+        OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
+            const OnlineRootGroup* g = groups->GetGroup(id);
+            if (!g) return std::nullopt;
+            return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
+        };
         if (!GameHosts()) {
             // b hosts: the game joins as actor 2, c is 3.
             b.client.Connect("hub", "1.0");
@@ -56,6 +64,8 @@ protected:
         ASSERT_EQ(manager->IsMasterClient(), GameHosts());
     }
     void TearDown() override {
+        OnlineHooks::LocalActorNumber = nullptr;
+        OnlineHooks::GetGroup = nullptr;
         SaveManager::Instance().GroundRoot = nullptr;
         Engine::Reset();
         MainThreadQueue::Clear();

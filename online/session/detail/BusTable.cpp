@@ -20,6 +20,7 @@
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
 #include "core/events/CarInputEventArgs.h"
 #include "core/events/CannonShotEventArgs.h"
+#include "core/events/CarInputEventArgs.h"
 #include "core/events/DecorationEventArgs.h"
 #include "core/events/DecorationPaintedEventArgs.h"
 #include "core/events/DeleteFromNetworkEventArgs.h"
@@ -28,6 +29,7 @@
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
 #include "core/events/NamedValueEventArgs.h"
+#include "core/events/PaintEventArgs.h"
 #include "core/events/PaintablePaintedEventArgs.h"
 #include "core/events/PaintedEventArgs.h"
 #include "core/events/PainterEventArgs.h"
@@ -171,7 +173,7 @@ const std::vector<OnlinePlayManager::BusRow>& OnlinePlayManager::BusTable() {
              return NetValue(NetArray{uint8_t{2}, item->GUID.ToString(), Int(index), Col(a.Painter->Color)});
          })},
         {"FlashLightsPainted", PaintEvent, others, reliable,
-         From<ButtonEmissionPaintedEventArgs>([](const ButtonEmissionPaintedEventArgs& a) -> Content {
+         From<PaintEventArgs>([](const PaintEventArgs& a) -> Content {
              return NetValue(NetArray{uint8_t{3}, a.MultiblockGuid, Col(a.Color)});
          })},
         {"DecorationPainted", PaintEvent, others, reliable,

@@ -8,15 +8,19 @@
 #include "blocks/guns/Cannon.h"
 #include "blocks/guns/Potato.h"
 #include "blocks/guns/PotatoPool.h"
+#include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
 #include "blocks/sign/Sign.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
+#include "blocks/switches/ButtonEmissionPainter.h"
 #include "core/Block.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
+#include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
 #include "core/events/TwoStringEventArgs.h"
@@ -120,7 +124,19 @@ void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
             const auto colour = c.Colour(3);
             if (!c.Ok(4) || !item || *index < 0 || *index >= static_cast<int32_t>(item->StandardPainters.size()))
                 return;
-            if (StandardPainter* p = item->StandardPainters[*index].get()) p->Paint(*colour);
+            if (StandardPainter* p = item->StandardPainters[*index].get()) {
+                p->Paint(*colour);
+                item->ClearCachedHash();  // as the painter's own tool does, so the room's hashes agree
+            }
+            return;
+        }
+        case 3: {
+            const auto colour = c.Colour(2);
+            if (!c.Ok(3) || !item) return;
+            FlashLights* lights = DeviceOf<FlashLights>(item);
+            if (!lights) return;
+            lights->SetColor(*colour);
+            if (Root* root = item->Root.get(); root && root->MeshCombiner) root->MeshCombiner->MarkPainted(*item, true);
             return;
         }
         case 4: {
@@ -131,8 +147,16 @@ void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
             if (Paintable* p = d ? d->Paintable.get() : nullptr) p->Paint(*colour);
             return;
         }
+        case 5: {
+            const auto colour = c.Colour(2);
+            if (!c.Ok(3) || !item) return;
+            ButtonEmissionPainter* glow = DeviceOf<ButtonEmissionPainter>(item);
+            if (!glow) return;
+            glow->Paint(*colour);
+            item->ClearCachedHash();
+            return;
+        }
         default:
-            // Flash lights (3) and button emission (5) come with their devices; other kinds mean nothing.
             return;
     }
 }
@@ -215,7 +239,7 @@ void ConnectionsDisconnectedProcessor::OnEvent(uint8_t code, int, const NetValue
 }
 
 namespace {
-std::optional<LiftedObjectsArgs> Lifted(uint8_t code, int sender, const NetValue& content) {
+std::optional<LiftedObjectsArgs> ReadLifted(uint8_t code, int sender, const NetValue& content) {
     Content c(code, content);
     const auto guids = c.Texts(0);
     if (!c.Ok(1)) return std::nullopt;
@@ -234,11 +258,11 @@ std::optional<LiftedObjectsArgs> Lifted(uint8_t code, int sender, const NetValue
 }  // namespace
 
 void RemoteLiftedObjectProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
-    if (auto a = Lifted(code, sender, content)) EventBus::DispatchDelayedEvent("RemotePlayerLiftedObject", 0.1f, *a);
+    if (auto a = ReadLifted(code, sender, content)) EventBus::DispatchDelayedEvent("RemotePlayerLiftedObject", 0.1f, *a);
 }
 
 void DeleteLiftedObjectProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
-    if (auto a = Lifted(code, sender, content)) EventBus::DispatchEvent("DeleteLiftedObjectReceived", *a);
+    if (auto a = ReadLifted(code, sender, content)) EventBus::DispatchEvent("DeleteLiftedObjectReceived", *a);
 }
 
 void DecorationDeletedProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
