@@ -187,6 +187,37 @@ TEST_F(Players, SeatsCarryTheCharacterAndFreeUpWhenItsPlayerLeaves) {
     EXPECT_FALSE(three) << "the character goes with its player";
 }
 
+TEST_F(Players, ACharacterReportCorrectsTheSeatItsPlayerIsRecordedIn) {
+    DriverSeat* x = MakeSeat<DriverSeat>(kDriver);
+    PassengerSeat* y = MakeSeat<PassengerSeat>(kPassenger);
+    Send(b, M::CreateCharacterEvent, Character(2, "man-construction-worker", {4, 0, 4}, kDriver));
+    Pump();
+    ASSERT_NE(Remote(2), nullptr);
+    EXPECT_EQ(Remote(2)->transform()->parent(), nullptr) << "a new player stands where it was reported";
+    EXPECT_EQ(Remote(2)->transform()->position(), Vector3(4, 0, 4));
+    EXPECT_FALSE(x->IsBusy);
+    Send(b, M::CreateCharacterEvent, Character(2, "man-construction-worker", {4, 0, 4}, kDriver));
+    Pump();
+    EXPECT_EQ(Remote(2)->transform()->parent(), x->transform()) << "the next report seats it";
+    EXPECT_NE(cars->GetController(2), nullptr);
+
+    Send(b, M::CreateCharacterEvent, Character(2, "man-construction-worker", {}, kPassenger));
+    Pump();
+    EXPECT_FALSE(x->IsBusy) << "it leaves X";
+    EXPECT_EQ(cars->GetController(2), nullptr);
+    EXPECT_TRUE(y->IsBusy) << "and takes Y";
+    EXPECT_EQ(Remote(2)->transform()->parent(), y->transform());
+    Send(b, M::CreateCharacterEvent, Character(2, "man-construction-worker", {}, kPassenger));
+    Pump();
+    EXPECT_EQ(Remote(2)->transform()->parent(), y->transform()) << "reported in Y again, nothing changes";
+    EXPECT_EQ(players->IsPlayerInSeat(2), std::optional<std::string>(kPassenger));
+
+    Send(b, M::CreateCharacterEvent, Character(2, "man-construction-worker", {}));
+    Pump();
+    EXPECT_FALSE(y->IsBusy) << "reported standing, it stands up";
+    EXPECT_EQ(Remote(2)->transform()->parent(), nullptr);
+}
+
 TEST_F(Players, TheMasterAnswersTheCharacterCheckAndDescribesAPlayer) {
     Send(b, M::CreateCharacterEvent, Character(2, "man-construction-worker", {1, 2, 3}));
     Pump();
