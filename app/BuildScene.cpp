@@ -37,6 +37,8 @@
 #include "mods/ModBlocksManager.h"
 #include "mods/RecalculateMassService.h"
 #include "player/HammerToolEventListener.h"
+#include "online/replication/GravityToolsManager.h"
+#include "online/replication/OnlinePlayCarControllersManager.h"
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/GroupsManager.h"
@@ -162,6 +164,8 @@ void BuildScene::Build() {
         online->AddComponent<OnlinePlayRootsManager>();
         online->AddComponent<GroupsManager>();
         online->AddComponent<OnlinePlayPlayersManager>();
+        online->AddComponent<OnlinePlayCarControllersManager>();
+        online->AddComponent<GravityToolsManager>();
     }
     // The scene's pools of explosions and potatoes.
     GameObject::Create("EffectsPool")->AddComponent<EffectsPool>();

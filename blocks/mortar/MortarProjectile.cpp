@@ -75,8 +75,11 @@ void MortarProjectile::Explode() {
     Detonate();
 }
 
-GameObject* MortarProjectile::Detonate() {
-    const Vector3 centre = transform()->position();
+GameObject* MortarProjectile::Detonate() { return Blast(*gameObject(), ExplosionSpeed, ExplosionSound, true); }
+
+GameObject* MortarProjectile::Blast(GameObject& shell, float explosionSpeed,
+                                    const std::shared_ptr<const AudioClip>& sound, bool damage) {
+    const Vector3 centre = shell.transform()->position();
 
     // One fresh 100-slot buffer per blast; slots past the found count stay empty.
     std::array<Collider*, kSlots> found{};
@@ -89,21 +92,21 @@ GameObject* MortarProjectile::Detonate() {
         Rigidbody* body = found[static_cast<size_t>(i)]->attachedRigidbody();
         if (!body || body->isKinematic()) continue;
         // Set, not added; a body with several colliders is treated once per collider.
-        body->SetVelocity((body->worldCenterOfMass() - centre).normalized() * ExplosionSpeed);
+        body->SetVelocity((body->worldCenterOfMass() - centre).normalized() * explosionSpeed);
         const float a = random.Range(-10.0f, 10.0f);
         const float b = random.Range(-10.0f, 10.0f);
         const float c = random.Range(-10.0f, 10.0f);
         body->SetAngularVelocity({a, b, c});
     }
-    SoundsManager::Play(ExplosionSound, centre, 1.0f);
+    SoundsManager::Play(sound, centre, 1.0f);
 
-    HitBlocks(slots);
+    if (damage) HitBlocks(slots);
 
     // Ground or air burst: anything within 1 below the shell other than the shell itself.
     bool ground = false;
     for (const RaycastHit& hit : Physics::RaycastAll(centre, Vector3::down, 1.0f, Physics::AllLayers)) {
         const Collider* c = hit.collider();
-        if (c && c->gameObject() != gameObject() && !c->transform()->IsChildOf(transform())) {
+        if (c && c->gameObject() != &shell && !c->transform()->IsChildOf(shell.transform())) {
             ground = true;
             break;
         }

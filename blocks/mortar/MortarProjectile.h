@@ -40,6 +40,11 @@ public:
     void Explode();
     // The blast itself: throws, sound, block hits and the effect (returned, or null without a pool).
     GameObject* Detonate();
+    // A blast at the shell's position: throws the free bodies around it, plays the sound, hits
+    // items when `damage` (the online shell's copies on other devices only show it) and shows
+    // the ground or air effect.
+    static GameObject* Blast(GameObject& shell, float explosionSpeed, const std::shared_ptr<const AudioClip>& sound,
+                             bool damage);
 
     void OnEnable() override;
     void OnCollisionEnter(const Collision& collision) override;

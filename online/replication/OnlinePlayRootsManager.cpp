@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Waits.h"
+#include "online/replication/MotionSyncEventArgs.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
@@ -55,7 +56,7 @@ Routine SetUpRoutine(Ref<OnlinePlayRoot> ref) {
     if (!body) co_return;
     OnlinePlayMotionSync* sync = online->GetComponent<OnlinePlayMotionSync>();
     if (!sync) sync = online->gameObject()->AddComponent<OnlinePlayMotionSync>();
-    sync->Root = online;
+    sync->OpRoot = online;
     if (!body->GetComponent<Lifted>()) body->SetIsKinematic(!online->IsMine());
     Debug::Log(std::string("rb iskinematic = ") + (body->isKinematic() ? "True" : "False"));
 }
@@ -82,6 +83,18 @@ void OnlinePlayRootsManager::Awake() {
             if (!args) return;
             const auto it = roots_.find(args->Id);
             if (it != roots_.end() && (!it->second || it->second.get() == args->Root)) roots_.erase(it);
+        },
+        this));
+    // A motion entry goes to its Root's component unless that Root is ours.
+    subscriptions_.push_back(EventBus::AddListener(
+        "MotionSyncStateReceived",
+        [this](const EventArgs& e) {
+            const auto* args = e.As<MotionSyncStateArgs>();
+            OnlinePlayRoot* root = args && args->Bytes ? GetRoot(args->RootId) : nullptr;
+            if (!root) return;
+            OnlinePlayMotionSync* sync = root->GetComponent<OnlinePlayMotionSync>();
+            if (!sync) Debug::LogWarning("Could not find target for network state message.");
+            else if (!sync->IsOwn()) sync->OnStateReceived(*args->Bytes);
         },
         this));
     subscriptions_.push_back(EventBus::AddListener(

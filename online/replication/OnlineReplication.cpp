@@ -10,6 +10,23 @@
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/ReplicationStates.h"
+#include "online/replication/processors/MotionProcessors.h"
+#include "online/replication/processors/PlayerProcessors.h"
+#include "online/replication/processors/RemoteUseProcessors.h"
+#include "online/replication/MortarOnlineProjectile.h"
+#include "blocks/mortar/Mortar.h"
+#include "blocks/mortar/MortarProjectile.h"
+#include "engine/net/NetworkView.h"
+#include "engine/net/NetworkViews.h"
+#include "engine/net/TransformMotionSync.h"
+#include "engine/scene/Resources.h"
+#include "blocks/detail/GadgetParts.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "online/replication/processors/GroupProcessors.h"
 #include "online/replication/processors/RepairProcessors.h"
 #include "online/replication/processors/BuildProcessors.h"
@@ -52,6 +69,32 @@ public:
 
 OnlinePlayMotionSync* SyncOf(OnlinePlayRoot& root) { return root.gameObject()->GetComponent<OnlinePlayMotionSync>(); }
 
+// The online mortar shell: the local shell's body and sounds, streamed to the others, and the
+// mortar's way of making one for everybody.
+void RegisterOnlineShell() {
+    Resources::Register(Mortar::kOnlineShellTemplate, [] {
+        GameObject* shell = GameObject::Create("MortarProjectileOnline");
+        shell->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Sphere(0.12f, 12, 8));
+        auto material = std::make_shared<Material>();
+        material->SetColor(Color(0.15f, 0.17f, 0.15f, 1));
+        shell->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+        shell->AddComponent<SphereCollider>()->SetRadius(0.12f);
+        shell->AddComponent<Rigidbody>()->SetMass(5.0f);
+        shell->AddComponent<MortarProjectileDelay>();
+        auto* online = shell->AddComponent<MortarOnlineProjectile>();
+        online->ShootSounds = {detail::GadgetSound("thump")};
+        online->ExplosionSound = detail::GadgetSound("boom");
+        NetworkView* view = shell->AddComponent<NetworkView>();
+        view->ObservedComponents.push_back(shell->AddComponent<TransformMotionSync>());
+        return shell;
+    });
+    Mortar::NetworkInstantiate = [](std::string_view path, const Vector3& at, const Quaternion& rotation) -> GameObject* {
+        OnlinePlayManager* manager = OnlinePlayManager::Instance();
+        NetworkViews* views = manager ? manager->Views() : nullptr;
+        return views ? views->Instantiate(std::string(path), at, rotation) : nullptr;
+    };
+}
+
 }  // namespace
 
 void OnlineReplication::Register() {
@@ -65,6 +108,10 @@ void OnlineReplication::Register() {
                                          [] { return std::make_unique<SaveLoadedProcessor>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::TakeOwnershipEvent,
                                          [] { return std::make_unique<TakeOwnershipProcessor>(); });
+    RegisterMotionProcessors();
+    RegisterPlayerProcessors();
+    RegisterRemoteUseProcessors();
+    RegisterOnlineShell();
     RepairProcessors::Register();
     GroupProcessors::Register();
     OnlinePlayRoot::SetUp = [](OnlinePlayRoot& root) { OnlinePlayRootsManager::StartSetUp(root); };
@@ -117,14 +164,13 @@ void OnlineReplication::Register() {
         return players ? players->IsPlayerInSeat(actor) : std::nullopt;
     };
     SessionHooks::ReleaseRemotePlayer = [](int32_t actor) {
-        OnlinePlayPlayersManager* players = OnlinePlayPlayersManager::Instance.get();
-        if (players) players->SetPlayerSeat(actor, "");
+        StandRemotePlayerUp(actor);
     };
     SessionHooks::ClearMotionBuffer = [](OnlinePlayRoot& root) {
-        if (const OnlinePlayMotionSync* sync = SyncOf(root)) sync->ClearBuffer();
+        if (const OnlinePlayMotionSync* sync = SyncOf(root)) sync->clearBuffer();
     };
     SessionHooks::AppendMotionState = [](OnlinePlayRoot& root, NetArray& list) {
-        const OnlinePlayMotionSync* sync = SyncOf(root);
+        OnlinePlayMotionSync* sync = SyncOf(root);
         if (!sync) return false;
         sync->SendState(list);
         return true;

@@ -50,15 +50,10 @@ protected:
 };
 
 TEST_F(EventTable, OnlyTheUnusedCodeAndThoseAboveTheTableAreIgnored) {
-    // Codes whose processors the motion and players layers register.
-    const std::set<int> elsewhere = {3, 4, 5, 6, 7, 8, 10, 16, 34, 36, 50, 58, 66, 67, 68, 69};
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         const bool ignored = dynamic_cast<IgnoredEventHandler*>(manager->Processors[code].get()) != nullptr;
-        if (code == 53 || code > 72)
-            EXPECT_TRUE(ignored);
-        else if (!elsewhere.contains(code))
-            EXPECT_FALSE(ignored);
+        EXPECT_EQ(ignored, code == 53 || code > 72);
     }
 }
 
@@ -147,8 +142,8 @@ TEST_F(EventTable, ChatAndBufferClearsReachTheRaiserToo) {
     message.Message = "hello";
     EventBus::DispatchEvent("OnlinePlayMessageSend", message);
     auto* sync = ground->gameObject()->AddComponent<OnlinePlayMotionSync>();
-    sync->Root = ground->OnlinePlayRoot.get();
-    sync->ClearBuffer();
+    sync->OpRoot = ground->OnlinePlayRoot.get();
+    sync->clearBuffer();
     Pump(2);
     ASSERT_EQ(chat.seen.size(), 1u);
     EXPECT_EQ(chat.seen[0].sender, kGame);

@@ -139,7 +139,7 @@ TEST_F(GroupsAsClient, TheSetUpGivesAnOwnerlessGroupToTheMasterAndHoldsOthersRoo
     EXPECT_TRUE(root->Rigidbody->isKinematic());
     const OnlinePlayMotionSync* sync = root->GetComponent<OnlinePlayMotionSync>();
     ASSERT_NE(sync, nullptr);
-    EXPECT_EQ(sync->Root.get(), online);
+    EXPECT_EQ(sync->OpRoot.get(), online);
 
     // A lifted body keeps its state; our own Root moves by itself.
     Root* mine = MakeRoot(true, "Mine");

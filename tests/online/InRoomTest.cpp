@@ -255,7 +255,7 @@ TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
     OnlinePlayRootArgs reg;
     reg.Root = online;
     EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-    object->AddComponent<OnlinePlayMotionSync>()->Root = online;
+    object->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
     groups->SetGroup(42, 5);
     groups->SetOwner(5, 2);
     Wait(2);
@@ -266,11 +266,14 @@ TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
     EXPECT_EQ(groups->GetGroup(5)->GetOwnerActor(), 1);
     ASSERT_EQ(Count(b, OnlinePlayManager::TakeOwnershipEvent), 1);
     ASSERT_EQ(Count(b, OnlinePlayManager::RpcClearBufferEvent), 1);
-    for (const NetEvent& e : b.listener.events)
+    for (const NetEvent& e : b.listener.events) {
         if (e.Code == OnlinePlayManager::RpcClearBufferEvent) EXPECT_EQ(e.CustomData, NetValue(int32_t{42}));
-    b.listener.events.clear();
+    }
     Wait(0.25f);
-    ASSERT_GE(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 1) << "twelve times a second";
+    EXPECT_EQ(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 1) << "a still Root reports its rest once";
+    object->transform()->SetPosition({0, 1, 0});
+    Pump(15);
+    ASSERT_GE(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 2) << "moving again, it streams";
     for (const NetEvent& e : b.listener.events) {
         if (e.Code != OnlinePlayManager::MotionSyncBatchedStateEvent) continue;
         const NetArray* items = e.CustomData.Get<NetArray>();
@@ -292,7 +295,7 @@ TEST_F(InRoom, OwnedMotionGoesOutASecondAfterTheGroupsComeUpThenTwelveTimesASeco
     OnlinePlayRootArgs reg;
     reg.Root = online;
     EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-    object->AddComponent<OnlinePlayMotionSync>()->Root = online;
+    object->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
     groups->SetGroup(42, 5);
     groups->SetOwner(5, 1);
     float first = -1;
@@ -302,7 +305,10 @@ TEST_F(InRoom, OwnedMotionGoesOutASecondAfterTheGroupsComeUpThenTwelveTimesASeco
     }
     EXPECT_NEAR(first - groupsSince, 1.0f, 0.06f);
     b.listener.events.clear();
-    Pump(50, 0.02f);
+    for (int i = 0; i < 50; ++i) {  // a moving Root sends every cycle (a still one reports its rest once)
+        object->transform()->SetPosition({0.1f * float(i), 0, 0});
+        Pump(1, 0.02f);
+    }
     EXPECT_NEAR(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 12, 1);
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <chrono>
+#include <cmath>
 #include <thread>
 
 #include <unistd.h>
@@ -266,6 +268,52 @@ TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
     ASSERT_NE(host.WaitFor("removed "), "");
     EXPECT_TRUE(shows(guest, first, " no"));
     EXPECT_TRUE(shows(host, first, " no"));
+}
+
+// A Root's motion between processes: the owner streams it through the relay and the other
+// follows it, a little behind, and comes to rest where the owner stopped it.
+TEST_F(RelaySession, AMovingRootIsFollowedInAnotherProcess) {
+    save = fs::temp_directory_path() / (storage.filename().string() + "-motion.sav");
+    gzFile gz = gzopen(save.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    gzwrite(gz, ExampleSave::Example.data(), static_cast<unsigned>(ExampleSave::Example.size()));
+    gzclose(gz);
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    host.Send("create motion - " + save.string());
+    ASSERT_EQ(host.WaitFor("state CreatedRoom"), "state CreatedRoom");
+    guest.Send("join motion -");
+    ASSERT_EQ(guest.WaitFor("state JoinedRoom"), "state JoinedRoom");
+    host.Send("actor");
+    const std::string owner = host.WaitFor("actor ").substr(6);
+    host.Send("root 100001 " + owner);
+    guest.Send("root 100001 " + owner);
+    ASSERT_EQ(host.WaitFor("root made"), "root made");
+    ASSERT_EQ(guest.WaitFor("root made"), "root made");
+    host.Send("push 2");
+    auto where = [](ChildProcess& p) {
+        p.Send("where");
+        const std::string line = p.WaitFor("at ");
+        return line.size() > 3 ? std::stof(line.substr(3)) : -1.0f;
+    };
+    // Until the guest has seen the move (the stream starts a second after the groups).
+    float followed = 0;
+    for (int i = 0; i < 200 && followed < 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        followed = where(guest);
+    }
+    const float ahead = where(host);
+    EXPECT_GE(followed, 1) << "the guest follows";
+    EXPECT_GT(ahead, followed) << "behind the owner";
+    host.Send("push 0");
+    float rested = 0, stopped = 0;
+    for (int i = 0; i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stopped = where(host);
+        rested = where(guest);
+        if (std::fabs(rested - stopped) < 1e-3f && i > 20) break;
+    }
+    EXPECT_NEAR(rested, stopped, 1e-3f) << "at rest where the owner stopped";
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ TEST_F(RepairAsClient, AWrongBearingJointIsAskedForRestoredAndThenAgrees) {
     MultiBlock* carrier = Item(carrierRoot, {0, 0, 0});
     Root* hung = OnlineRoot(6, 5, 1, "Hung");
     MultiBlock* attached = Item(hung, {0, 0, 0});
-    hung->gameObject()->AddComponent<OnlinePlayMotionSync>()->Root = hung->OnlinePlayRoot;
+    hung->gameObject()->AddComponent<OnlinePlayMotionSync>()->OpRoot = hung->OnlinePlayRoot;
 
     JointData joint;
     joint.Type = 0;

@@ -30,6 +30,7 @@
 #include "engine/scene/Transform.h"
 #include "mods/RootsManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
+#include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/events/NewRootCreatedEventArgs.h"
@@ -43,6 +44,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/web/IHttp.h"
+#include "engine/physics/BoxCollider.h"
+#include "online/replication/OnlinePlayMotionSync.h"
+#include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
@@ -89,6 +93,46 @@ std::string RootIds() {
     std::string out = "roots";
     for (int32_t id : ids) out += " " + std::to_string(id);
     return out;
+}
+
+// A 1 m box Root with online id `id` in group 1, owned by `owner`, streaming its motion (for
+// peers in a room whose map is not loaded: no build scene, so the registries are made here).
+Root* MakeStreamedRoot(int32_t id, int32_t owner) {
+    if (!OnlinePlayRootsManager::Instance()) GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
+    GroupsManager* groups = GroupsManager::Instance();
+    if (!groups) groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    if (!OnlineHooks::GetGroup) {  // as the build scene's composition installs them
+        OnlineHooks::LocalActorNumber = []() -> std::optional<int32_t> {
+            const OnlinePlayManager* m = OnlinePlayManager::Instance();
+            return m ? std::optional<int32_t>(m->LocalActorNumber()) : std::nullopt;
+        };
+        OnlineHooks::GetGroup = [](int32_t id) -> std::optional<OnlineHooks::Group> {
+            GroupsManager* g = GroupsManager::Instance();
+            const OnlineRootGroup* group = g ? g->GetGroup(id) : nullptr;
+            if (!group) return std::nullopt;
+            return OnlineHooks::Group{group->GetOwnerActor(), group->NotSynced};
+        };
+    }
+    GameObject* go = GameObject::Create("Root");
+    go->AddComponent<BoxCollider>();
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* root = go->AddComponent<Root>();
+    root->Rigidbody = body;
+    auto* online = go->AddComponent<OnlinePlayRoot>();
+    online->Id = id;
+    online->GroupId = 1;
+    online->Root = root;
+    root->OnlinePlayRoot = online;
+    OnlinePlayRootArgs reg;
+    reg.Root = online;
+    EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+    groups->SetGroup(id, 1);
+    groups->SetOwner(1, owner);
+    OnlinePlayManager* manager = OnlinePlayManager::Instance();
+    if (manager && owner != manager->LocalActorNumber()) body->SetIsKinematic(true);
+    go->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
+    return root;
 }
 
 // A new machine of this player's own, as a build tool starts one.
@@ -256,6 +300,7 @@ int main(int argc, char** argv) {
         if (const auto* t = e.As<OnlineModsTabEventArgs>()) Say("panel " + t->Name);
     });
 
+    Root* streamed = nullptr;
     OnlinePlayState shown = manager->CurrentState;
     // Looked at after each step and each command: a command can change the state at once, and the next
     // step can change it again (an upload that finishes within one frame).
@@ -339,6 +384,13 @@ int main(int argc, char** argv) {
                 Say("owner " + a + " " + (g ? std::to_string(g->GetOwnerActor()) : std::string("none")));
             } else if (cmd == "actor") {
                 Say("actor " + std::to_string(manager->LocalActorNumber()));
+            } else if (cmd == "root") {  // online id, owner actor
+                streamed = MakeStreamedRoot(std::stoi(a), std::stoi(b));
+                Say("root made");
+            } else if (cmd == "push" && streamed) {  // velocity along x
+                streamed->Rigidbody->SetVelocity({std::stof(a), 0, 0});
+            } else if (cmd == "where" && streamed) {
+                Say("at " + std::to_string(streamed->Rigidbody->worldCenterOfMass().x));
             } else if (cmd == "leave") {
                 manager->Client()->Disconnect();
             } else if (cmd == "running") {  // the room as a game in progress shows it: map id name

@@ -18,6 +18,7 @@
 #include "core/events/BuildMultiblockArgs.h"
 #include "core/events/BuildRequestEventArgs.h"
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
+#include "core/events/CarInputEventArgs.h"
 #include "core/events/CannonShotEventArgs.h"
 #include "core/events/CarInputEventArgs.h"
 #include "core/events/DecorationEventArgs.h"

@@ -11,6 +11,7 @@
 #include "engine/render/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/net/TransformMotionSync.h"
 #include "player/character/LocalPlayerCreatedEventArgs.h"
 #include "engine/scene/GameObject.h"
 #include "online/session/SessionHooks.h"
@@ -90,6 +91,19 @@ void ReleaseRemotePlayer(int32_t actor, Component& seat) {
     if (SessionHooks::ReleaseRemotePlayer) SessionHooks::ReleaseRemotePlayer(actor);
 }
 
+void SyncCharacterAnimator(AnimatorView& view) {
+    using P = AnimatorView::ParameterType;
+    using S = AnimatorView::SynchronizeType;
+    view.SetParameterSynchronized("Horizontal", P::Float, S::Continuous);
+    view.SetParameterSynchronized("Vertical", P::Float, S::Continuous);
+    view.SetParameterSynchronized("Ground", P::Bool, S::Discrete);
+    view.SetParameterSynchronized("Jump", P::Trigger, S::Discrete);
+    view.SetParameterSynchronized("Land", P::Trigger, S::Discrete);
+    view.SetParameterSynchronized("Running", P::Bool, S::Discrete);
+    view.SetParameterSynchronized("Crouch", P::Bool, S::Discrete);
+    view.SetParameterSynchronized("Look", P::Float, S::Continuous);
+}
+
 std::optional<NetValue> SetUpLocalPlayer(const LocalPlayerCreatedEventArgs& args) {
     OnlinePlayManager* manager = OnlinePlayManager::Instance();
     Transform* player = args.PlayerTransform.get();
@@ -98,6 +112,7 @@ std::optional<NetValue> SetUpLocalPlayer(const LocalPlayerCreatedEventArgs& args
     NetworkView* main = player->gameObject()->AddComponent<NetworkView>();
     views->AllocateViewID(*main);
     main->Synchronization = ViewSynchronization::UnreliableOnChange;
+    main->ObservedComponents.push_back(player->gameObject()->AddComponent<TransformMotionSync>());
 
     int animatorViewId = 0;
     if (Animator* animator = player->gameObject()->GetComponentInChildren<Animator>(true)) {
@@ -105,16 +120,7 @@ std::optional<NetValue> SetUpLocalPlayer(const LocalPlayerCreatedEventArgs& args
         NetworkView* second = holder->AddComponent<NetworkView>();
         views->AllocateViewID(*second);
         AnimatorView* animation = holder->AddComponent<AnimatorView>();
-        using P = AnimatorView::ParameterType;
-        using S = AnimatorView::SynchronizeType;
-        animation->SetParameterSynchronized("Horizontal", P::Float, S::Continuous);
-        animation->SetParameterSynchronized("Vertical", P::Float, S::Continuous);
-        animation->SetParameterSynchronized("Ground", P::Bool, S::Discrete);
-        animation->SetParameterSynchronized("Jump", P::Trigger, S::Discrete);
-        animation->SetParameterSynchronized("Land", P::Trigger, S::Discrete);
-        animation->SetParameterSynchronized("Running", P::Bool, S::Discrete);
-        animation->SetParameterSynchronized("Crouch", P::Bool, S::Discrete);
-        animation->SetParameterSynchronized("Look", P::Float, S::Continuous);
+        SyncCharacterAnimator(*animation);
         second->ObservedComponents.push_back(animation);
         second->Synchronization = ViewSynchronization::ReliableDeltaCompressed;
         animatorViewId = second->ViewID();

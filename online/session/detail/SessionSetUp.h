@@ -6,6 +6,7 @@
 
 #include "online/session/OnlinePlayManager.h"
 
+class AnimatorView;
 class Component;
 struct LocalPlayerCreatedEventArgs;
 
@@ -18,6 +19,8 @@ std::unique_ptr<OnlineEventProcessor> MakeProcessor(uint8_t code);
 void AfterSend(OnlinePlayManager& manager, const OnlinePlayManager::BusRow& row, const EventArgs& args);
 // Announces that the actor left the seat and lets the character go.
 void ReleaseRemotePlayer(int32_t actor, Component& seat);
+// The animator parameters every character streams.
+void SyncCharacterAnimator(AnimatorView& view);
 // Gives the local player its network views and returns the content of code 8 about it.
 std::optional<NetValue> SetUpLocalPlayer(const LocalPlayerCreatedEventArgs& args);
 
