@@ -1,5 +1,8 @@
 #include "online/session/OnlinePlayManager.h"
 
+#include "engine/net/RoomError.h"
+#include "online/session/JoinRoomFailedArgs.h"
+
 #include <map>
 
 #include "app/services/AnalyticsService.h"
@@ -14,6 +17,7 @@
 #include "engine/net/NetworkViews.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/net/RealtimeListener.h"
+#include "engine/net/RoomError.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +25,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
 #include "online/session/GroupsManager.h"
+#include "online/session/JoinRoomFailedArgs.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/SessionHooks.h"
@@ -90,10 +95,16 @@ public:
     }
     void OnJoinRoomFailed(short code, const std::string& message) override {
         Debug::Log("Join room failed " + message);
-        StringEventArgs error;
-        error.Text = "join room failed " + message;
-        EventBus::DispatchEvent("NewErrorMessage", error);
-        EventBus::DispatchEvent("OnlinePlayJoinRoomFailed");
+        // A refused password is answered by the password prompt itself.
+        if (code != static_cast<short>(RoomError::WrongPassword)) {
+            StringEventArgs error;
+            error.Text = "join room failed " + message;
+            EventBus::DispatchEvent("NewErrorMessage", error);
+        }
+        JoinRoomFailedArgs failed;
+        failed.Code = code;
+        failed.Message = message;
+        EventBus::DispatchEvent("OnlinePlayJoinRoomFailed", failed);
         Analytics("join room failed " + std::to_string(code) + " " + message);
     }
     void OnPlayerEnteredRoom(const NetPlayer& player) override { Player("OnlinePlayPlayerEntered", player); }
