@@ -235,7 +235,7 @@ OnlinePlayCreateGamePopup* CreatePopup(Transform* parent) {
     Button* choose = MakeButton(f, "SelectSaveButton", "Select a save", {0.5f, 1}, {0, -206}, [p] {
         if (p) p->OnSaveSelect();
     }, {300, 36});
-    popup->SlotSelectButtonText = R(choose->GetComponentInChildren<Text>());
+    popup->SlotSelectButtonText = R(choose->GetComponentInChildren<Text>(true));
     GameObject* rest = GameObject::Create("CreateRest", f);
     Place(rest, {0.5f, 1}, {0, -250}, {440, 60});
     MakeButton(rest->transform(), "CreateGameButton", "Create", {0.5f, 1}, {-90, 0}, [p] {

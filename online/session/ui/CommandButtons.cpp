@@ -12,6 +12,7 @@ OnlinePlayUsersCommandsItem* Add(GameObject* commandTemplate, Transform* content
     if (commandTemplate == nullptr || content == nullptr) return nullptr;
     GameObject* copy = Instantiate(commandTemplate, content);
     if (copy == nullptr) return nullptr;
+    copy->SetName("Command");
     copy->SetActive(true);
     auto* item = copy->GetComponent<OnlinePlayUsersCommandsItem>();
     if (item == nullptr) return nullptr;

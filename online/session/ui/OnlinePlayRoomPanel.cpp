@@ -21,6 +21,11 @@ RealtimeClient* Client() {
     return manager ? manager->Client() : nullptr;
 }
 
+// Rooms publish user ids only when asked; without one the actor number keeps rows apart.
+std::string RowKey(const NetPlayer& player) {
+    return player.UserId.empty() ? "#" + std::to_string(player.ActorNumber) : player.UserId;
+}
+
 bool LocalIsMaster() {
     const RealtimeClient* client = Client();
     return client && client->IsMasterClient();
@@ -85,11 +90,12 @@ void OnlinePlayRoomPanel::AddPlayerRow(const NetPlayer& player, bool kickVisible
     if (tmpl == nullptr || !Content) return;
     GameObject* copy = Instantiate(tmpl, Content.get());
     if (copy == nullptr) return;
+    copy->SetName("PlayerRow");
     copy->transform()->SetLocalPositionAndRotation(Vector3::zero, Quaternion::identity);
     copy->SetActive(true);
     auto* row = copy->GetComponent<OnlinePlayPlayersRow>();
     if (row == nullptr) return;
-    PlayerRows[player.UserId] = Ref<OnlinePlayPlayersRow>(row);
+    PlayerRows[RowKey(player)] = Ref<OnlinePlayPlayersRow>(row);
     SetLabel(row->Player, player.NickName, false);
     if (GameObject* kick = row->KickButton.get()) kick->SetActive(kickVisible);
     row->RowPlayer = player;
@@ -101,7 +107,7 @@ void OnlinePlayRoomPanel::OnPlayerEntered(const NetPlayer& player) {
 }
 
 void OnlinePlayRoomPanel::OnPlayerLeft(const NetPlayer& player) {
-    const auto it = PlayerRows.find(player.UserId);
+    const auto it = PlayerRows.find(RowKey(player));
     if (it != PlayerRows.end()) {
         if (OnlinePlayPlayersRow* row = it->second.get()) {
             row->gameObject()->SetActive(false);

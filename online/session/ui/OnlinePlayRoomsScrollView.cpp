@@ -14,6 +14,7 @@ void OnlinePlayRoomsScrollView::Start() {
         list->onBindItem = [self](GameObject& row, int index) {
             OnlinePlayRoomsScrollView* view = self.get();
             if (view == nullptr || index < 0 || index >= int(view->Data.size())) return;
+            row.SetName("RoomRow");
             RoomRowViewsHolder holder;
             holder.CollectViews(row);
             holder.Bind(*view->Data[index], view->SelectedRoomName);

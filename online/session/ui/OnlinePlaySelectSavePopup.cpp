@@ -76,6 +76,7 @@ Routine OnlinePlaySelectSavePopup::Fill() {
         if (tmpl == nullptr || !Content) break;
         GameObject* copy = Instantiate(tmpl, Content.get());
         if (copy == nullptr) break;
+        copy->SetName("SaveRow");
         auto* row = copy->GetComponent<SlotItemOP>();
         if (row == nullptr) break;
         row->SaveName = SaveNameOf(path);

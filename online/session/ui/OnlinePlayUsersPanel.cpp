@@ -16,6 +16,7 @@ void OnlinePlayUsersPanel::OnEnable() {
     for (const NetPlayer& player : client->PlayerList()) {
         GameObject* copy = Instantiate(tmpl, Content.get());
         if (copy == nullptr) return;
+        copy->SetName("UserItem");
         copy->SetActive(true);
         auto* item = copy->GetComponent<OnlinePlayUsersPanelItem>();
         if (item == nullptr) continue;
