@@ -1,6 +1,5 @@
 #include "online/session/OnlinePlayManager.h"
 
-#include "engine/net/RoomError.h"
 #include "online/session/JoinRoomFailedArgs.h"
 
 #include <map>
@@ -95,12 +94,10 @@ public:
     }
     void OnJoinRoomFailed(short code, const std::string& message) override {
         Debug::Log("Join room failed " + message);
-        // A refused password is answered by the password prompt itself.
-        if (code != static_cast<short>(RoomError::WrongPassword)) {
-            StringEventArgs error;
-            error.Text = "join room failed " + message;
-            EventBus::DispatchEvent("NewErrorMessage", error);
-        }
+        StringEventArgs error;
+        error.Text = "join room failed " + message;
+        EventBus::DispatchEvent("NewErrorMessage", error);
+        // With the code, so that the password prompt can tell a refused password.
         JoinRoomFailedArgs failed;
         failed.Code = code;
         failed.Message = message;

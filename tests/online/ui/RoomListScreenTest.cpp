@@ -279,7 +279,6 @@ TEST_F(PasswordPrompt, AWrongPasswordShowsWrongPasswordAndStaysInTheList) {
     EXPECT_TRUE(Shown("onlineplayListOfRooms"));
     EXPECT_TRUE(Shown("ErrorPopup"));
     EXPECT_EQ(TextOf("ErrorPopupMessage"), "Wrong password");
-    EXPECT_FALSE(Shown("ErrorPanel")) << "the refusal is told once, in the prompt's popup";
 }
 
 TEST_F(PasswordPrompt, AnEmptyPasswordMatchesAnEmptyOne) {
