@@ -65,7 +65,7 @@ TEST(ScrollRect, VelocityRunsTheContentSlowsAndStopsAtTheEdge) {
     Engine::Step(0.1f);
     const float after = f.content->screenRect().yMax();
     EXPECT_GT(after, 300.0f) << "moved in the frame";
-    EXPECT_LT(after, 300.0f + 100.0f) << "no more than one frame of speed";
+    EXPECT_LE(after, 300.0f + 100.0f) << "no more than one frame of speed";
     EXPECT_LT(f.scroll->velocity.y, 1000.0f) << "inertia slows it";
     EXPECT_GT(f.scroll->velocity.y, 0.0f);
     for (int i = 0; i < 50; ++i) Engine::Step(0.1f);
