@@ -22,6 +22,7 @@
 #include "online/session/ui/LobbyStats.h"
 #include "online/session/ui/OnlinePlayChatMessages.h"
 #include "online/session/ui/OnlinePlayCreateGamePopup.h"
+#include "online/session/ui/OnlinePlayDebugCommandsPanel.h"
 #include "online/session/ui/OnlinePlayErrorPopup.h"
 #include "online/session/ui/OnlinePlayFrontPanel.h"
 #include "online/session/ui/OnlinePlayInGameChat.h"
@@ -464,6 +465,25 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
         const bool open = !u->activeSelf();
         u->SetActive(open);
         if (!open && cp) cp->SetActive(false);
+    }, {110, 36});
+
+    // The debug commands on the block in view.
+    GameObject* debug = Box(t, "DebugPanel", {0, 0.5f}, {150, 0}, {260, 170}, kPanel);
+    debug->SetActive(false);
+    auto* debugPanel = debug->AddComponent<OnlinePlayDebugCommandsPanel>();
+    GameObject* debugContent = GameObject::Create("DebugContent", debug->transform());
+    Place(debugContent, {0.5f, 1}, {0, -10}, {240, 150})->pivot = {0.5f, 1};
+    debugContent->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+    debugPanel->Content = R(debugContent->transform());
+    GameObject* debugCommand = Box(debug->transform(), "DebugCommandTemplate", {0.5f, 1}, {0, 0}, {230, 34}, kControl);
+    debugCommand->SetActive(false);
+    debugCommand->AddComponent<Button>();
+    debugCommand->AddComponent<OnlinePlayUsersCommandsItem>()->Text =
+        R(Label(debugCommand->transform(), "DebugCommandLabel", "", {0.5f, 0.5f}, {0, 0}, {220, 28}));
+    debugPanel->CommandTemplate = R(debugCommand);
+    Ref<GameObject> d(debug);
+    MakeButton(t, "DebugButton", "Debug", {1, 0}, {-310, 26}, [d] {
+        if (d) d->SetActive(!d->activeSelf());
     }, {110, 36});
     return root;
 }
