@@ -38,6 +38,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
 #include "player/input/SmartInputManager.h"
+#include "saves/worlds/WorldScenes.h"
 
 namespace {
 
@@ -251,6 +252,8 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     CreateFoldersIfNotExist::CreateDataFolders();
     DemoScene::Register();
     BuildScene::Register();
+    // The worlds a room's save opens (online play loads them by name).
+    WorldScenes::RegisterAll();
     DesktopOptions o = options;
     // A screenshot without a frame count is of the first frame.
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;

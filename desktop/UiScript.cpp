@@ -30,8 +30,8 @@ std::vector<std::string> Words(const std::string& line, size_t keepRestAfter) {
 }
 
 bool LabelHolds(GameObject& go, const std::string& text) {
-    if (const Text* t = go.GetComponent<Text>(); t && t->text().find(text) != std::string::npos) return true;
-    if (const Text* t = go.GetComponentInChildren<Text>(); t && t->text().find(text) != std::string::npos) return true;
+    for (const Text* t : go.GetComponentsInChildren<Text>())
+        if (t->text().find(text) != std::string::npos) return true;
     return false;
 }
 

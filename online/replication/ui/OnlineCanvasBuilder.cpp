@@ -268,10 +268,10 @@ GameObject* ListOfRooms(Transform* canvas) {
     auto* r = row->AddComponent<OnlinePlayRoomRow>();
     GameObject* selection = Box(row->transform(), "RoomRowSelection", {0, 0.5f}, {4, 0}, {6, 62}, Color(1, 0.77f, 0.03f, 1));
     r->Selection = R(selection);
-    r->GameNameText = R(Label(row->transform(), "RoomGameName", "", {0, 1}, {170, -4}, {320, 62}, 14));
-    r->PasswordText = R(Label(row->transform(), "RoomPassword", "", {0.5f, 0.5f}, {80, 0}, {80, 24}, 14));
-    r->CreatorText = R(Label(row->transform(), "RoomCreator", "", {0.5f, 0.5f}, {170, 0}, {110, 24}, 14));
-    r->PlayersText = R(Label(row->transform(), "RoomPlayers", "", {1, 0.5f}, {-30, 0}, {60, 24}, 14));
+    r->GameNameText = R(Label(row->transform(), "RoomGameName", "", {0, 1}, {14, -4}, {280, 62}, 14));
+    r->PasswordText = R(Label(row->transform(), "RoomPassword", "", {0.5f, 0.5f}, {20, 0}, {130, 24}, 14));
+    r->CreatorText = R(Label(row->transform(), "RoomCreator", "", {0.5f, 0.5f}, {170, 0}, {100, 24}, 14));
+    r->PlayersText = R(Label(row->transform(), "RoomPlayers", "", {1, 0.5f}, {-10, 0}, {60, 24}, 14));
     recycling->itemTemplate = R(row);
     auto* view = scroll->gameObject()->AddComponent<OnlinePlayRoomsScrollView>();
     list->RoomsScrollView = R(view);
@@ -323,10 +323,10 @@ GameObject* RoomPanel(Transform* canvas) {
     GameObject* panel = Panel(canvas, "onlineplayRoomPanel", {720, 520});
     auto* room = panel->AddComponent<OnlinePlayRoomPanel>();
     Ref<OnlinePlayRoomPanel> rp(room);
-    room->HostName = R(Label(panel->transform(), "HostNameText", "", {0, 1}, {170, -16}, {320, 24}));
-    room->GameName = R(Label(panel->transform(), "GameNameText", "", {0, 1}, {170, -42}, {320, 24}));
-    room->MaxPlayers = R(Label(panel->transform(), "MaxPlayersText", "", {0, 1}, {170, -68}, {320, 24}));
-    room->Password = R(Label(panel->transform(), "PasswordText", "", {0, 1}, {170, -94}, {320, 24}));
+    room->HostName = R(Label(panel->transform(), "HostNameText", "", {0, 1}, {16, -16}, {320, 24}));
+    room->GameName = R(Label(panel->transform(), "GameNameText", "", {0, 1}, {16, -42}, {320, 24}));
+    room->MaxPlayers = R(Label(panel->transform(), "MaxPlayersText", "", {0, 1}, {16, -68}, {320, 24}));
+    room->Password = R(Label(panel->transform(), "PasswordText", "", {0, 1}, {16, -94}, {320, 24}));
     GameObject* players = Box(panel->transform(), "PlayersContent", {0, 1}, {170, -128}, {320, 300}, kField);
     players->GetComponent<RectTransform>()->pivot = {0.5f, 1};
     auto* layout = players->AddComponent<VerticalLayoutGroup>();
@@ -336,9 +336,9 @@ GameObject* RoomPanel(Transform* canvas) {
     GameObject* row = Box(panel->transform(), "PlayerRowTemplate", {0.5f, 1}, {0, 0}, {320, 36}, kRow);
     row->SetActive(false);
     auto* playerRow = row->AddComponent<OnlinePlayPlayersRow>();
-    Text* nick = Label(row->transform(), "PlayerRowName", "", {0, 0.5f}, {110, 0}, {200, 28});
+    Text* nick = Label(row->transform(), "PlayerRowName", "", {0, 0.5f}, {10, 0}, {200, 28});
     playerRow->Player = R(nick);
-    Button* kick = MakeButton(row->transform(), "KickButton", "Kick", {1, 0.5f}, {-50, 0}, [] {}, {90, 28});
+    Button* kick = MakeButton(row->transform(), "KickButton", "Kick", {1, 0.5f}, {-6, 0}, [] {}, {90, 28});
     playerRow->KickButton = R(kick->gameObject());
     room->PlayerRowTemplate = R(row);
     room->StartButton = R(MakeButton(panel->transform(), "StartButton", "Start", {0.5f, 0}, {-120, 20}, [rp] {
@@ -355,9 +355,9 @@ GameObject* RoomPanel(Transform* canvas) {
     ScrollRect* scroll = Scroll(chatObject->transform(), "RoomChatScroll", {0.5f, 1}, {0, 0}, {340, 340});
     chat->ScrollRect = R(scroll);
     chat->Messages = R(ScrollText(scroll, "RoomChatMessages"));
-    chat->InputField = R(Field(chatObject->transform(), "RoomChatInput", "Message", {0, 0}, {120, 20}, {240, 32}));
+    chat->InputField = R(Field(chatObject->transform(), "RoomChatInput", "Message", {0, 0}, {0, 20}, {240, 32}));
     Ref<OnlinePlayChatMessages> c(chat);
-    MakeButton(chatObject->transform(), "RoomChatSend", "Send", {1, 0}, {-45, 20}, [c] {
+    MakeButton(chatObject->transform(), "RoomChatSend", "Send", {1, 0}, {0, 20}, [c] {
         if (c) c->OnSendClicked();
     }, {90, 32});
     return panel;
@@ -409,7 +409,7 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
     GameObject* chatObject = GameObject::Create("GameChat", t);
     Place(chatObject, {1, 0}, {0, 0}, {10, 10});
     ScrollRect* scroll = Scroll(window->transform(), "GameChatScroll", {0.5f, 1}, {0, -6}, {360, 240});
-    InputField* input = Field(window->transform(), "GameChatInput", "Message", {0, 0}, {130, 10}, {250, 32});
+    InputField* input = Field(window->transform(), "GameChatInput", "Message", {0, 0}, {10, 10}, {250, 32});
     OnlinePlayInGameChat* chat = nullptr;
     {
         // Fields first, then the component wakes with them set.
@@ -422,7 +422,7 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
         chatObject->SetActive(true);
     }
     Ref<OnlinePlayInGameChat> c(chat);
-    MakeButton(window->transform(), "GameChatSend", "Send", {1, 0}, {-55, 26}, [c] {
+    MakeButton(window->transform(), "GameChatSend", "Send", {1, 0}, {-10, 10}, [c] {
         if (c) c->OnSendClicked();
     }, {90, 32});
     MakeButton(t, "GameChatToggle", "Chat", {1, 0}, {-70, 26}, [c] {
