@@ -37,6 +37,10 @@
 #include "mods/ModBlocksManager.h"
 #include "mods/RecalculateMassService.h"
 #include "player/HammerToolEventListener.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
+#include "online/replication/OnlinePlayRootsManager.h"
+#include "online/session/GroupsManager.h"
+#include "online/session/OnlinePlayManager.h"
 #include "saves/BlueprintScreenshotRecorder.h"
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
@@ -151,6 +155,14 @@ void BuildScene::Build() {
     // Signal links register with the connection registry; gates and timers advance on the ticker.
     GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     GameObject::Create("Ticker")->AddComponent<Ticker>();
+    // In an online game the registries of online Roots, groups and players come first, so the
+    // level's Roots are numbered and grouped as they are restored.
+    if (OnlinePlayManager::Instance()) {
+        GameObject* online = GameObject::Create("OnlinePlay");
+        online->AddComponent<OnlinePlayRootsManager>();
+        online->AddComponent<GroupsManager>();
+        online->AddComponent<OnlinePlayPlayersManager>();
+    }
     // The scene's pools of explosions and potatoes.
     GameObject::Create("EffectsPool")->AddComponent<EffectsPool>();
     GameObject::Create("PotatoPool")->AddComponent<PotatoPool>()->PotatoTemplate = Resources::Load(PotatoPool::kTemplatePath);
@@ -250,6 +262,31 @@ void BuildScene::Build() {
     injectorHolder->GravityToolGUI->SetActive(false);
     injectorHolder->GravityToolOpenButton = GameObject::Create("GravityToolOpenButton");
     injectorHolder->GravityToolOpenButton->SetActive(false);
+    // The hand of each of the three tools a tool mod may dress, holding the built-in model; a tool
+    // mod's model replaces it there.
+    auto toolHand = [&](GameObject* tool, const char* name, const Vector3& size, const Color& colour,
+                        Ref<Transform>& parent, Ref<GameObject>& model) {
+        GameObject* hand = GameObject::Create(std::string(name) + "Parent", tool->transform());
+        hand->transform()->SetLocalPosition({0.25f, -0.25f, 0.5f});
+        GameObject* builtIn = GameObject::Create(name, hand->transform());
+        builtIn->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube(size));
+        auto material = std::make_shared<Material>();
+        material->SetColor("_Color", colour);
+        builtIn->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+        parent = hand->transform();
+        model = builtIn;
+    };
+    toolHand(hammer, "HammerModel", {0.05f, 0.05f, 0.4f}, Color(0.5f, 0.35f, 0.2f, 1), injectorHolder->HammerModelParent,
+             injectorHolder->HammerModel);
+    toolHand(injectorHolder->GravityTool.get(), "GravityToolModel", {0.1f, 0.12f, 0.4f}, Color(0.3f, 0.3f, 0.35f, 1),
+             injectorHolder->GravityToolModelParent, injectorHolder->GravityToolModel);
+    if (!injectorHolder->ConnectionTool) {
+        GameObject* connect = GameObject::Create("ConnectionTool", eye->transform());
+        connect->SetActive(false);
+        injectorHolder->ConnectionTool = connect;
+    }
+    toolHand(injectorHolder->ConnectionTool.get(), "ConnectionToolModel", {0.06f, 0.06f, 0.3f},
+             Color(0.2f, 0.6f, 1.0f, 1), injectorHolder->ConnectionToolModelParent, injectorHolder->ConnectionToolModel);
     injectorHolder->CenterOfMassOfStoppedObjects = GameObject::Create("CenterOfMassOfStoppedObjects")->transform();
     GameObject::Create("BlueprintScreenshotRecorder")->AddComponent<BlueprintScreenshotRecorder>();
     ToolFactories::Install();

@@ -408,6 +408,8 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::SetupSignButton, "SetupSignButton", "Sign setup"},
         {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", "Speech setup"},
         {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", "Sit (F)"},
+        {&DependencyInjector::ModButton, "ModButton", ""},
+        {&DependencyInjector::MissingModButton, "MissingModButton", ""},
     };
     for (const Control& c : controls) {
         Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 20}, {200, 40});

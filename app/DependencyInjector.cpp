@@ -266,6 +266,16 @@ void DependencyInjector::WireControls(::BuildController& controller) {
     controller.MortarSetupPopup = MortarSetupPopup;
     wire(SetupMortarButton, &C::SetupMortarClicked);
     controller.ModButton = ModButton;
+    controller.ModButtonDefaultIcon = ModButtonDefaultIcon;
+    wire(ModButton, &C::ModButtonClicked);
+    if (Button* mod = ModButton ? ModButton->GetComponent<Button>() : nullptr) {
+        clickTokens_.push_back(mod->onPointerDown.Subscribe([target] {
+            if (::BuildController* c = target.get()) c->ModButtonDown();
+        }));
+        clickTokens_.push_back(mod->onPointerUp.Subscribe([target] {
+            if (::BuildController* c = target.get()) c->ModButtonUp();
+        }));
+    }
     controller.MissingModButton = MissingModButton;
 }
 
@@ -459,7 +469,7 @@ void DependencyInjector::InstallHooks() {
         if (RecalculateMassService* mass = RecalculateMassService::Instance()) mass->RemoveRoot(&root);
     };
     RootHooks::RemoveFromRegistry = [](Root& root) {
-        if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root.GUID.ToString());
+        if (RootsManager* roots = RootsManager::Instance()) roots->RemoveRoot(root);
     };
     RootHooks::GroundRoot = [] { return SaveManager::Instance().GroundRoot.get(); };
     RootHooks::SuspensionJoint = [](const MultiBlock& item) {
@@ -487,7 +497,7 @@ void DependencyInjector::InstallHooks() {
         GroupsManager* groups = GroupsManager::Instance();
         const OnlineRootGroup* group = groups ? groups->GetGroup(id) : nullptr;
         if (!group) return std::nullopt;
-        return OnlineHooks::Group{group->GetOwnerActor(), group->Loading};
+        return OnlineHooks::Group{group->GetOwnerActor(), group->NotSynced};
     };
     OnlineHooks::SetGroup = [](int32_t onlineRootId, int32_t group) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->SetGroup(onlineRootId, group);

@@ -119,6 +119,7 @@ public:
         PushButtonButton, SetupSensorButton, SetupControllerButton, SetupTimerButton, SetupSignButton,
         SetupSpeechButton, SetupHoverEngineButton, SetupSuspensionButton, SetupShieldButton, SetupMortarButton,
         ModButton, MissingModButton;
+    std::shared_ptr<Sprite> ModButtonDefaultIcon;  // the mod button's icon while its script names none
     Ref<Text> ToggleSwitcherButtonText;
     std::function<void(Component& device)> EngineSetupPopup, JetEngineSetupPopup, SensorSetupPopup,
         ControllerSetupPopup, TimerSetupPopup, SignSetupPopup, SpeechSetupPopup, HoverEngineSetupPopup,

@@ -13,6 +13,7 @@
 
 #include "app/BuildScene.h"
 #include "app/CreateFoldersIfNotExist.h"
+#include "app/WebClients.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
 #include "desktop/GlRenderer.h"
@@ -250,6 +251,7 @@ int RunWindowed(const DesktopOptions& o) {
 int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     Application::Init(argc, argv);
     CreateFoldersIfNotExist::CreateDataFolders();
+    WebClients::Install();
     DemoScene::Register();
     BuildScene::Register();
     // The worlds a room's save opens (online play loads them by name).
@@ -258,6 +260,7 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     // A screenshot without a frame count is of the first frame.
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;
     const int status = o.headless ? RunHeadless(o) : RunWindowed(o);
+    WebClients::Shutdown();
     Engine::Reset();
     OnlineStart::Close();
     return status;

@@ -3,6 +3,7 @@
 #include "blocks/mods/ModBlockHooks.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "core/EventBus.h"
+#include "core/build/BuildDeviceHooks.h"
 #include "core/events/LuaConsoleMessageArgs.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/GameObject.h"
@@ -48,6 +49,27 @@ void ModsHooks::Install() {
         auto* holder = block.gameObject()->AddComponent<LuaScriptHolder>();
         holder->LoadScript(script, mod);
         return holder;
+    };
+    // The scripted block's own button; its icon is a picture of the mod's folder (a name leading
+    // out of it counts as missing).
+    BuildDeviceHooks::ModButton = [](Component& c) -> std::optional<BuildDeviceHooks::ModButtonState> {
+        const auto* holder = c.GetComponent<LuaScriptHolder>();
+        if (!holder) return std::nullopt;
+        BuildDeviceHooks::ModButtonState state{holder->ButtonEnabled, holder->ButtonText, nullptr};
+        if (ModBlocksManager* r = ModBlocksManager::Instance(); r && !holder->ButtonIcon.empty()) {
+            const auto path = ModFiles::ResolveInMod(holder->ModInfo._dirname, holder->ButtonIcon);
+            state.Icon = r->LoadSprite(path ? path->string() : std::string());
+        }
+        return state;
+    };
+    BuildDeviceHooks::PressModButton = [](Component& c, BuildDeviceHooks::ModButtonAction action) {
+        auto* holder = c.GetComponent<LuaScriptHolder>();
+        if (!holder) return;
+        switch (action) {
+        case BuildDeviceHooks::ModButtonAction::Down: holder->OnButtonDown(); break;
+        case BuildDeviceHooks::ModButtonAction::Up: holder->OnButtonUp(); break;
+        case BuildDeviceHooks::ModButtonAction::Click: holder->OnButtonClick(); break;
+        }
     };
     ModBlockHooks::ConsoleMessage = [](const std::string& line) {
         LuaConsoleMessageArgs args;

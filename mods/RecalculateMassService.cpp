@@ -36,13 +36,12 @@ void RecalculateMassService::RecalculateMassForAll() {
         if (Root* root = r.get()) root->RecalculateMass();
 }
 
-void RecalculateMassService::FixedUpdate() {
-    if (!Active) return;
-    elapsed_ += Time::fixedDeltaTime();
-    if (elapsed_ < Interval) return;
-    elapsed_ = 0;
+void RecalculateMassService::Update() {
     std::erase_if(roots_, [](const Ref<Root>& r) { return !r; });
-    if (roots_.empty()) return;
+    if (!Active || roots_.empty()) return;
+    const float now = Time::time();
+    if (now - LastNormalizeTime <= Interval) return;
+    LastNormalizeTime = now;
     const int pick = random_.Range(0, static_cast<int>(roots_.size()));
     if (Root* root = roots_[static_cast<size_t>(pick)].get()) root->NormalizeMass();
 }

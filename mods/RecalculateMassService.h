@@ -8,8 +8,9 @@
 
 class Root;
 
-// Keeps the list of Roots and, while Active, every Interval seconds of game time calls NormalizeMass
-// on one listed Root picked uniformly at random.
+// Keeps the list of Roots and, while Active, checks each frame whether Interval seconds of game time
+// have passed since the last pick; then calls NormalizeMass on one listed Root picked uniformly at
+// random.
 class RecalculateMassService final : public Behaviour {
 public:
     static RecalculateMassService* Instance();
@@ -18,6 +19,7 @@ public:
 
     bool Active = true;     // read at creation from kActivePref (default 1): active exactly when it is 1
     float Interval = 0.1f;  // seconds of game time between two picks
+    float LastNormalizeTime = 0;
 
     void AddRoot(Root* root);
     void RemoveRoot(Root* root);
@@ -26,10 +28,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void FixedUpdate() override;
+    void Update() override;
 
 private:
     std::vector<Ref<Root>> roots_;
-    float elapsed_ = 0;
     Random random_{12345};
 };

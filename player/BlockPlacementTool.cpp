@@ -2,6 +2,7 @@
 
 #include "app/services/AnalyticsService.h"
 #include "app/services/GameConstants.h"
+#include "blocks/mods/IModScriptHost.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "core/Block.h"
 #include "core/bearings/BearingHinge.h"
@@ -92,11 +93,14 @@ void BlockPlacementTool::Use() {
     }
     item->GUID = Guid::NewGuid();
     std::string modName, modInfo;
+    Ref<SimpleModBlock> placedMod;
     if (IsModBlock)
         if (SimpleModBlock* mod = item->GetComponent<SimpleModBlock>()) {
             mod->UUID = ModUuid;
+            mod->Init();  // model, points and script (its top-level code); onPlace once it stands
             modName = mod->ModName;
             modInfo = mod->ModInfo;
+            placedMod = mod;
         }
 
     std::vector<std::string> connectionGuids;
@@ -148,7 +152,10 @@ void BlockPlacementTool::Use() {
         announce(false);
     }
     if (endedOn) endedOn->PutAndRecalculateMass(*item, true);
-    LogPlacement("place mb", item->ItemType);
+    const ItemType placedType = item->ItemType;
+    if (SimpleModBlock* mod = placedMod.get())
+        if (IModScriptHost* host = mod->ScriptHost()) host->OnPlace();
+    LogPlacement("place mb", placedType);
 }
 
 void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, BlockSide side, bool local,

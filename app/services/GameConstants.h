@@ -23,6 +23,14 @@ public:
     static constexpr float HammerForceFactor = HammerForce;
     static constexpr float DoubleClickInterval = 0.5f;
 
+    // The physics accuracy slider: value v gives the fixed step 0.02 - 0.0015 (v - 1) s. A step from
+    // a peer outside the slider's steps is refused.
+    static constexpr float PhysicsSliderMin = 1;
+    static constexpr float PhysicsSliderMax = 10;
+    static constexpr float FixedStepForSlider(float v) { return 0.02f - 0.0015f * (v - 1); }
+    static constexpr float MinFixedStep = 0.02f - 0.0015f * (PhysicsSliderMax - 1);
+    static constexpr float MaxFixedStep = 0.02f;
+
     // The texts the sensor popup shows for its two modes.
     static constexpr const char* SensorButtonModeText = "BUTTON";
     static constexpr const char* SensorSwitchModeText = "SWITCH";

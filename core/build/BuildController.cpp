@@ -30,6 +30,7 @@
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchControls.h"
 
@@ -249,6 +250,18 @@ void BuildController::ToggleSwitchClicked() {
     EventBus::DispatchEvent("SwitchValueSet", args);
 }
 
+void BuildController::ModButtonDown() { PressModButton(BuildDeviceHooks::ModButtonAction::Down); }
+void BuildController::ModButtonUp() { PressModButton(BuildDeviceHooks::ModButtonAction::Up); }
+void BuildController::ModButtonClicked() { PressModButton(BuildDeviceHooks::ModButtonAction::Click); }
+
+// The mod block looked at gets the press; no loading check, as its script decides.
+void BuildController::PressModButton(BuildDeviceHooks::ModButtonAction action) {
+    RaycastHit hit;
+    if (!CastLookAt(hit)) return;
+    Component* mod = FindOnColliderOrItem(hit, BuildDevice::ModBlock);
+    if (mod && BuildDeviceHooks::PressModButton) BuildDeviceHooks::PressModButton(*mod, action);
+}
+
 void BuildController::PushButtonDown() {
     RaycastHit hit;
     if (!CastLookAt(hit)) return;
@@ -419,9 +432,17 @@ void BuildController::UpdateLookAtButtons() {
     // Mod buttons: a mod block whose mod is not installed shows the missing-mod notice with its name
     // (or its description when it has one); the script holder's own button comes with the script host.
     const auto* modInfo = dynamic_cast<const IModBlockInfo*>(modBlock);
-    const bool missing = modFlag && modInfo &&
+    const std::optional<BuildDeviceHooks::ModButtonState> scripted =
+        modFlag && modBlock && BuildDeviceHooks::ModButton ? BuildDeviceHooks::ModButton(*modBlock) : std::nullopt;
+    const bool missing = modFlag && modInfo && !scripted &&
                          !(BuildDeviceHooks::IsModKnown && BuildDeviceHooks::IsModKnown(modInfo->ModUuid()));
-    SetButton(ModButton, false);
+    SetButton(ModButton, scripted && scripted->Enabled);
+    if (scripted && scripted->Enabled)
+        if (GameObject* button = ModButton.get()) {
+            if (Text* caption = button->GetComponentInChildren<Text>(true)) caption->SetText(scripted->Text);
+            if (Image* icon = button->GetComponentInChildren<Image>(true))
+                icon->SetSprite(scripted->Icon ? scripted->Icon : ModButtonDefaultIcon);
+        }
     SetButton(MissingModButton, missing);
     if (missing)
         if (GameObject* notice = MissingModButton.get())

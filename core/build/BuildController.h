@@ -91,6 +91,7 @@ public:
     Ref<GameObject> MortarSetupButton;
     SetupPopup MortarSetupPopup;
     Ref<GameObject> ModButton;
+    std::shared_ptr<Sprite> ModButtonDefaultIcon;
     Ref<GameObject> MissingModButton;
     std::string ItemData;
     bool IsDeleting = false;
@@ -137,6 +138,9 @@ public:
     void SetupSpeechClicked();
     void EnterVehicleClicked();
     void ToggleSwitchClicked();
+    void ModButtonDown();
+    void ModButtonUp();
+    void ModButtonClicked();
     void PushButtonDown();
     void PushButtonUp();
 
@@ -167,6 +171,7 @@ public:
     static constexpr float kRayLength = 8.0f;
 
 private:
+    void PressModButton(BuildDeviceHooks::ModButtonAction action);
     void Step(int direction);
     void Announce();
     void UpdateLookAtButtons();

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 class Component;
 class GameObject;
+class Sprite;
 
 // The devices the build controller's look-at buttons act on. The devices live a layer above the
 // model, so the composition root fills these lookups; empty means no devices are known.
@@ -34,6 +38,16 @@ struct BuildDeviceHooks {
     // The mod block registry knows the mod of this UUID (installed). Empty: no mod is known.
     static inline std::function<bool(std::string_view uuid)> IsModKnown;
     static inline std::function<Component*(Component&)> FirstBase;          // a second base's suspension
+
+    // A scripted mod block's own button as its script last set it; none for a block without script.
+    struct ModButtonState {
+        bool Enabled = false;
+        std::string Text;
+        std::shared_ptr<Sprite> Icon;  // null: the default icon
+    };
+    static inline std::function<std::optional<ModButtonState>(Component& modBlock)> ModButton;
+    enum class ModButtonAction { Down, Up, Click };
+    static inline std::function<void(Component& modBlock, ModButtonAction action)> PressModButton;
 
     static Component* FindOn(GameObject* go, BuildDevice device) { return go && Find ? Find(*go, device) : nullptr; }
 };

@@ -8,6 +8,7 @@ extern "C" {
 #include <cmath>
 #include <limits>
 
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "mods/detail/LuaSandbox.h"
@@ -62,6 +63,13 @@ inline Quaternion CheckQuaternion(lua_State* L, int index) {
     return {v[0], v[1], v[2], v[3]};
 }
 
+// {r, g, b}; alpha is always 1.
+inline Color CheckColor(lua_State* L, int index) {
+    float v[3];
+    CheckArray(L, index, v, 3, "colour needs three numbers");
+    return {v[0], v[1], v[2], 1.0f};
+}
+
 inline void PushArray(lua_State* L, const float* v, int n) {
     lua_createtable(L, n, 0);
     for (int i = 0; i < n; ++i) {
@@ -78,6 +86,12 @@ inline void PushVector3(lua_State* L, const Vector3& v) {
 inline void PushQuaternion(lua_State* L, const Quaternion& q) {
     const float a[4] = {q.x, q.y, q.z, q.w};
     PushArray(L, a, 4);
+}
+
+// {r, g, b}: alpha is dropped.
+inline void PushColor(lua_State* L, const Color& c) {
+    const float a[3] = {c.r, c.g, c.b};
+    PushArray(L, a, 3);
 }
 
 // Runs `f` inside the sandbox's Guard; a C++ exception becomes a Lua error. Returns only on success.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blocks/mods/SimpleModBlock.h"
+#include "blocks/sign/Sign.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Block.h"
 #include "core/MultiBlock.h"
@@ -13,8 +14,14 @@
 #include "core/EventBus.h"
 #include "core/Root.h"
 #include "core/events/ModBlockDeletedEventArgs.h"
+#include "core/Decoration.h"
+#include "core/paint/Paintable.h"
+#include "core/paint/StandardPainter.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "player/PaintTool.h"
 #include "player/character/FirstPersonController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -38,6 +45,7 @@ constexpr const char* kPoint = "bm.PointAPI";
 constexpr const char* kMultiBlock = "bm.MultiBlockAPI";
 constexpr const char* kModBlock = "bm.ModBlockAPI";
 constexpr const char* kSwitch = "bm.SwitchAPI";
+constexpr const char* kSign = "bm.SignAPI";
 constexpr const char* kTransform = "bm.TransformAPI";
 constexpr const char* kQuaternion = "bm.QuaternionAPI";
 constexpr const char* kRigidbody = "bm.RigidbodyAPI";
@@ -369,7 +377,122 @@ int BlockIndex(lua_State* L) {
     return 1;
 }
 
-// --- MultiBlockAPI, ModBlockAPI, SwitchAPI
+// --- MultiBlockAPI, ModBlockAPI, SwitchAPI, SignAPI
+
+// Pushes the wrapper kept under `field` in the userdata at `self` (its user value table), making it
+// with `make` on first use; `make` pushes one value (nil is not kept).
+template <class Make>
+void PushKept(lua_State* L, int self, const char* field, Make&& make) {
+    lua_getuservalue(L, self);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setuservalue(L, self);
+    }
+    lua_getfield(L, -1, field);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        make();
+        if (!lua_isnil(L, -1)) {
+            lua_pushvalue(L, -1);
+            lua_setfield(L, -3, field);
+        }
+    }
+    lua_remove(L, -2);
+}
+
+enum class PaintKind { None, Standard, Part };
+
+PaintKind PaintKindOf(ItemType type) {
+    using T = ItemType;
+    switch (type) {
+    case T::GlassBlock: case T::GlassCab1: case T::GlassCab2: case T::GlassCab3:
+        return PaintKind::Standard;
+    case T::WheelMilitary: case T::Engine: case T::DriverSeat: case T::Switch: case T::PushButton:
+    case T::Corner: case T::Cube: case T::Edge: case T::Inner: case T::WheelPlane: case T::SciFiCab:
+    case T::VK1_A_Jet: case T::Suspension: case T::SuspensionSecondBase: case T::FlashLights:
+    case T::SpeechBlock: case T::HoverEngine: case T::HeadLamp: case T::PassengerSeat: case T::MonsterWheel:
+    case T::Shield:
+        return PaintKind::Part;
+    default:
+        return PaintKind::None;
+    }
+}
+
+StandardPainter* StandardPainterOf(MultiBlock& item) {
+    for (const auto& p : item.StandardPainters)
+        if (StandardPainter* painter = p.get()) return painter;
+    return item.GetComponentInChildren<StandardPainter>(true);
+}
+
+// The item's own paintable part: not a bearing's face, not a decoration.
+Paintable* PaintablePartOf(MultiBlock& item) {
+    for (const auto& p : item.Paintables)
+        if (Paintable* part = p.get(); part && !part->Bearing && !part->Decoration) return part;
+    for (Paintable* part : item.GetComponentsInChildren<Paintable>(true))
+        if (!part->Bearing && !part->Decoration) return part;
+    return nullptr;
+}
+
+// The colour of the first renderer's material, or `fallback` when there is none.
+Color FirstMaterialColor(const std::vector<Ref<Renderer>>& renderers, const char* name, const Color& fallback) {
+    for (const auto& r : renderers)
+        if (const Renderer* renderer = r.get())
+            if (const auto material = renderer->sharedMaterial()) return material->GetColor(name);
+    return fallback;
+}
+
+Color ItemColor(MultiBlock& item) {
+    switch (PaintKindOf(item.ItemType)) {
+    case PaintKind::Standard:
+        if (StandardPainter* painter = StandardPainterOf(item))
+            return FirstMaterialColor(painter->Renderers, "_Color", painter->Color);
+        break;
+    case PaintKind::Part:
+        if (Paintable* part = PaintablePartOf(item))
+            return FirstMaterialColor(part->Renderers, "_SecondaryColor", part->Color);
+        break;
+    case PaintKind::None:
+        break;
+    }
+    return Color::black;
+}
+
+// As the paint tool paints: the colour, the item's hash cleared, the paint announced.
+void PaintItem(MultiBlock& item, const Color& color) {
+    switch (PaintKindOf(item.ItemType)) {
+    case PaintKind::Standard:
+        if (StandardPainter* painter = StandardPainterOf(item)) PaintTool::PaintStandard(*painter, color);
+        break;
+    case PaintKind::Part:
+        if (Paintable* part = PaintablePartOf(item)) PaintTool::PaintPaintable(*part, color);
+        break;
+    case PaintKind::None:
+        break;
+    }
+}
+
+int MultiBlockGetColor(lua_State* L) {
+    MultiBlock* item = Check<MultiBlock>(L, 1, kMultiBlock);
+    Color c = Color::black;
+    Guarded(L, [&] { c = ItemColor(*item); });
+    PushColor(L, c);
+    return 1;
+}
+
+int MultiBlockPaint(lua_State* L) {
+    MultiBlock* item = Check<MultiBlock>(L, 1, kMultiBlock);
+    const Color color = CheckColor(L, 2);
+    Guarded(L, [&] { PaintItem(*item, color); });
+    return 0;
+}
+
+// The host's own accessors: what they give is no script value.
+int MultiBlockHostOnly(lua_State* L) {
+    Check<MultiBlock>(L, 1, kMultiBlock);
+    return luaL_error(L, "MultiBlockAPI: this method's result cannot be given to a script");
+}
 
 int MultiBlockIndex(lua_State* L) {
     MultiBlock* item = Check<MultiBlock>(L, 1, kMultiBlock);
@@ -391,20 +514,32 @@ int MultiBlockIndex(lua_State* L) {
     } else if (Is(key, "Position")) {
         PushVector3(L, item->transform()->position());
     } else if (Is(key, "Transform")) {
-        PushTransform(L, item->transform());
+        PushKept(L, 1, "Transform", [&] { PushTransform(L, item->transform()); });
     } else if (Is(key, "Root")) {
         ScriptObjects::PushRoot(L, item->Root.get());
     } else if (Is(key, "Rigidbody")) {
         Root* root = item->Root.get();
         PushRigidbody(L, root ? root->Rigidbody.get() : nullptr);
+    } else if (Is(key, "IsPaintable")) {
+        lua_pushboolean(L, PaintKindOf(item->ItemType) != PaintKind::None);
     } else if (Is(key, "ModBlock")) {
-        SimpleModBlock* m = IsModKind(item->ItemType) ? item->GetComponent<SimpleModBlock>() : nullptr;
-        if (m) NewHandle(L, kModBlock, m);
-        else lua_pushnil(L);
+        PushKept(L, 1, "ModBlock", [&] {
+            SimpleModBlock* m = IsModKind(item->ItemType) ? item->GetComponent<SimpleModBlock>() : nullptr;
+            if (m) NewHandle(L, kModBlock, m);
+            else lua_pushnil(L);
+        });
     } else if (Is(key, "Switch")) {
-        Switcher* s = item->ItemType == ItemType::Switch ? item->GetComponentInChildren<Switcher>(true) : nullptr;
-        if (s) NewHandle(L, kSwitch, s);
-        else lua_pushnil(L);
+        PushKept(L, 1, "Switch", [&] {
+            Switcher* s = item->ItemType == ItemType::Switch ? item->GetComponentInChildren<Switcher>(true) : nullptr;
+            if (s) NewHandle(L, kSwitch, s);
+            else lua_pushnil(L);
+        });
+    } else if (Is(key, "Sign")) {
+        PushKept(L, 1, "Sign", [&] {
+            Sign* s = item->ItemType == ItemType::Sign ? item->GetComponentInChildren<Sign>(true) : nullptr;
+            if (s) NewHandle(L, kSign, s);
+            else lua_pushnil(L);
+        });
     } else {
         lua_pushnil(L);
     }
@@ -418,7 +553,14 @@ int MultiBlockDestroy(lua_State* L) {
     return 0;
 }
 
-const luaL_Reg kMultiBlockMethods[] = {{"Destroy", MultiBlockDestroy}, {nullptr, nullptr}};
+const luaL_Reg kMultiBlockMethods[] = {
+    {"Destroy", MultiBlockDestroy},
+    {"GetColor", MultiBlockGetColor},
+    {"Paint", MultiBlockPaint},
+    {"GetMultiBlock", MultiBlockHostOnly},
+    {"GetSimpleModBlock", MultiBlockHostOnly},
+    {nullptr, nullptr},
+};
 
 int ModBlockSend(lua_State* L) {
     SimpleModBlock* m = Check<SimpleModBlock>(L, 1, kModBlock);
@@ -461,6 +603,34 @@ int SwitchNewIndex(lua_State* L) {
     luaL_checkany(L, 3);
     const bool on = lua_toboolean(L, 3) != 0;
     Guarded(L, [&] { s->SetIsOn(on); });
+    return 0;
+}
+
+int SignIndex(lua_State* L) {
+    Sign* s = Check<Sign>(L, 1, kSign);
+    const char* key = luaL_checkstring(L, 2);
+    if (Is(key, "Text")) lua_pushlstring(L, s->Text.data(), s->Text.size());
+    else if (Is(key, "TextColor")) PushColor(L, s->TextColor);
+    else if (Is(key, "BackgroundColor")) PushColor(L, s->BackgroundColor);
+    else lua_pushnil(L);
+    return 1;
+}
+
+// Every write shows text and both colours again and clears the item's hash.
+int SignNewIndex(lua_State* L) {
+    Sign* s = Check<Sign>(L, 1, kSign);
+    const char* key = luaL_checkstring(L, 2);
+    if (Is(key, "Text")) {
+        std::size_t len = 0;
+        const char* text = luaL_checklstring(L, 3, &len);
+        Guarded(L, [&] { SignAPI(*s).SetText(std::string(text, len)); });
+    } else if (Is(key, "TextColor") || Is(key, "BackgroundColor")) {
+        const Color c = CheckColor(L, 3);
+        const bool text = Is(key, "TextColor");
+        Guarded(L, [&] { text ? SignAPI(*s).SetTextColor(c) : SignAPI(*s).SetBackgroundColor(c); });
+    } else {
+        return luaL_error(L, "SignAPI member '%s' cannot be written", key);
+    }
     return 0;
 }
 
@@ -581,6 +751,11 @@ void EnsureRegistered(lua_State* L) {
     Register(L, kSwitch, SwitchIndex, nullptr);
     luaL_getmetatable(L, kSwitch);
     lua_pushcfunction(L, SwitchNewIndex);
+    lua_setfield(L, -2, "__newindex");
+    lua_pop(L, 1);
+    Register(L, kSign, SignIndex, nullptr);
+    luaL_getmetatable(L, kSign);
+    lua_pushcfunction(L, SignNewIndex);
     lua_setfield(L, -2, "__newindex");
     lua_pop(L, 1);
     Register(L, kTransform, TransformIndex, nullptr);

@@ -13,6 +13,7 @@ class OnlinePlayRoot;
 class OnlinePlayMotionSync : public Behaviour {
 public:
     Ref<OnlinePlayRoot> Root;
+    bool Disable = false;  // held still (a joint being restored)
 
     // The Root's state now: position, rotation, velocity, angular velocity (little-endian floats).
     NetBytes State() const;

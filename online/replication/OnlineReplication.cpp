@@ -3,15 +3,24 @@
 #include "core/EventBus.h"
 #include "engine/platform/Debug.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "engine/net/CustomTypes.h"
 #include "engine/scene/GameObject.h"
+#include "mods/RootsManager.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/ReplicationStates.h"
+#include "online/replication/processors/GroupProcessors.h"
+#include "online/replication/processors/RepairProcessors.h"
+#include "online/replication/processors/BuildProcessors.h"
+#include "online/replication/processors/DeviceStateProcessors.h"
+#include "online/replication/processors/EventPreconditions.h"
 #include "online/session/OnlineCustomTypes.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
+#include "engine/net/CustomTypes.h"
+#include "mods/RootsManager.h"
 
 namespace {
 
@@ -51,14 +60,44 @@ void OnlineReplication::Register() {
     OnlinePlayManager::RegisterState(OnlinePlayState::ConnectingToLobby,
                                      [] { return std::make_unique<ConnectingState>(); });
     OnlinePlayManager::RegisterState(OnlinePlayState::JoinedRoom, [] { return std::make_unique<JoinedRoomState>(); });
+    OnlinePlayManager::RegisterState(OnlinePlayState::OpeningMap, [] { return std::make_unique<OpeningMapState>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::SaveLoadedEvent,
                                          [] { return std::make_unique<SaveLoadedProcessor>(); });
     OnlinePlayManager::RegisterProcessor(OnlinePlayManager::TakeOwnershipEvent,
                                          [] { return std::make_unique<TakeOwnershipProcessor>(); });
+    RepairProcessors::Register();
+    GroupProcessors::Register();
+    OnlinePlayRoot::SetUp = [](OnlinePlayRoot& root) { OnlinePlayRootsManager::StartSetUp(root); };
+    SessionHooks::RootSummaries = []() -> NetValue {
+        NetArray out;
+        if (const RootsManager* registry = RootsManager::Instance())
+            for (const RootSummary& s : registry->GetRootsSummaries())
+                if (std::optional<NetCustom> record = CustomTypes::Make(s)) out.emplace_back(*record);
+        return NetValue(std::move(out));
+    };
+    SessionHooks::FindWrongRoots = [](const NetArray& summaries) -> std::vector<int32_t> {
+        RootsManager* registry = RootsManager::Instance();
+        if (!registry) return {};
+        std::vector<RootSummary> master;
+        for (const NetValue& v : summaries) {
+            std::optional<RootSummary> s = CustomTypes::Read<RootSummary>(v);
+            if (!s) {
+                // One unreadable entry would make every Root look missing or extra.
+                Debug::LogWarning("check ignored: a root summary does not read");
+                return {};
+            }
+            master.push_back(std::move(*s));
+        }
+        return registry->FindWrongRootsAndDeleteExtraRoots(master);
+    };
+    BuildProcessors::Register();
+    DeviceStateProcessors::Register();
+    EventPreconditions::Register();
     SessionHooks::FindRoot = [](int32_t id) -> OnlinePlayRoot* {
         const OnlinePlayRootsManager* roots = OnlinePlayRootsManager::Instance();
         return roots ? roots->GetRoot(id) : nullptr;
     };
+    RootsManager::FindOnlineRoot = SessionHooks::FindRoot;
     SessionHooks::TakeRootId = [] { return OnlinePlayRootsManager::RootID++; };
     SessionHooks::SetNextRootId = [](int32_t next) { OnlinePlayRootsManager::RootID = next; };
     SessionHooks::PlayersHash = []() -> int32_t {

@@ -15,6 +15,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/Waits.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
@@ -63,16 +64,51 @@ std::vector<OnlinePlayRoot*> OnlineRootGroup::GetRoots() const {
     return roots;
 }
 
-void OnlineRootGroup::ShowLoadingEffect() {
+namespace {
+// The Roots of a group that show the effect: all but the save's ground Root.
+template <class Fn> void ForEffectRoots(const OnlineRootGroup& group, Fn fn) {
+    const Root* ground = SaveManager::Instance().GroundRoot.get();
+    for (OnlinePlayRoot* r : group.GetRoots())
+        if (Root* root = r->Root.get(); root && root != ground && root->MeshCombiner) fn(*root->MeshCombiner);
+}
+}  // namespace
+
+void OnlineRootGroup::ShowNotSyncedEffect() {
     NotSynced = true;
-    for (OnlinePlayRoot* r : GetRoots())
-        if (Root* root = r->Root.get(); root && r->Id != 0 && root->MeshCombiner) root->MeshCombiner->ShowNotSyncedEffect();
+    ForEffectRoots(*this, [](RootChunkMap& chunks) { chunks.ShowNotSyncedEffect(); });
 }
 
-void OnlineRootGroup::RefreshRoots() {
+void OnlineRootGroup::DropNotSyncedEffect() {
     NotSynced = false;
-    for (OnlinePlayRoot* r : GetRoots())
-        if (Root* root = r->Root.get(); root && r->Id != 0 && root->MeshCombiner) root->MeshCombiner->DropNotSyncedEffect();
+    ForEffectRoots(*this, [](RootChunkMap& chunks) { chunks.DropNotSyncedEffect(); });
+}
+
+bool OnlineRootGroup::AreAllRootsHashesGood() const {
+    for (OnlinePlayRoot* r : GetRoots()) {
+        Root* root = r->Root.get();
+        if (root && r->ReceivedHash != root->GetHash()) return false;
+    }
+    return true;
+}
+
+void OnlineRootGroup::RestartHashCheck() {
+    EventBus* bus = EventBus::Instance();
+    if (HashCheck) bus->StopCoroutine(HashCheck);
+    const int32_t id = GroupId;
+    HashCheck = bus->StartCoroutine([](int32_t groupId) -> Routine {
+        co_await WaitForSeconds{kHashCheckDelay};
+        GroupsManager* groups = GroupsManager::Instance();
+        OnlineRootGroup* group = groups ? groups->GetGroup(groupId) : nullptr;
+        if (!group) co_return;
+        group->HashCheck = {};
+        Debug::Log("group " + std::to_string(groupId) + " check");
+        const bool groupGood = group->IsGroupHashGood();
+        const bool rootsGood = group->AreAllRootsHashesGood();
+        Debug::Log(std::string("isGroupHashGood ") + (groupGood ? "True" : "False") + "\nareAllRootsHashesGood " +
+                   (rootsGood ? "True" : "False"));
+        if (groupGood && rootsGood) group->DropNotSyncedEffect();
+        else group->ShowNotSyncedEffect();
+    }(id));
 }
 
 bool OnlineRootGroup::IsLocalOwner() const { return OwnerActor == LocalActor(); }
@@ -230,7 +266,7 @@ std::vector<OnlineRootGroup*> GroupsManager::GetGroupsWithLoadingEffect() {
 }
 
 void GroupsManager::DropNotSyncedEffects() {
-    for (auto& [id, g] : groups_) g.RefreshRoots();
+    for (auto& [id, g] : groups_) g.DropNotSyncedEffect();
 }
 
 void GroupsManager::RemoveNotSyncedGroups() {

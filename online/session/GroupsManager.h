@@ -10,6 +10,7 @@
 #include "core/OnlineHooks.h"
 #include "core/Subscription.h"
 #include "engine/net/NetValue.h"
+#include "engine/scene/Coroutine.h"
 #include "engine/scene/Behaviour.h"
 
 class OnlinePlayRoot;
@@ -18,13 +19,15 @@ class Rigidbody;
 // One online group of Roots, simulated together by its owner.
 class OnlineRootGroup {
 public:
+    static constexpr float kHashCheckDelay = 1.0f;
+
     int32_t GroupId = 0;
     int32_t OwnerActor = -1;  // -1 until known
-    bool Loading = false;     // content still being received
     std::set<int32_t> RootIds;
-    int32_t ReceivedHash = 0;
+    int32_t MasterHash = 0;  // the master's hash of the group (code 72)
     std::string HashText;
-    bool NotSynced = false;
+    bool NotSynced = false;  // the not-synced effect is shown on the group's Roots
+    Coroutine HashCheck;
 
     int32_t GetOwnerActor() const { return OwnerActor; }
     void SetOwnerActor(int32_t actor) {
@@ -41,9 +44,15 @@ public:
     bool IsLocalOwner() const;
     // The hash of "owner: <owner><ids of the Roots present here>", recomputed only after a change.
     int32_t ComputeHash();
-    // The not-synced look on every Root of the group but the ground Root, and off again.
-    void ShowLoadingEffect();
-    void RefreshRoots();
+    bool IsGroupHashGood() { return MasterHash == ComputeHash(); }
+    // Every Root here carries the master's hash of its present state (true without Roots).
+    bool AreAllRootsHashesGood() const;
+    // The not-synced look on every Root of the group but the save's ground Root, and off again.
+    void ShowNotSyncedEffect();
+    void DropNotSyncedEffect();
+    // Checks the group again a second from now (a running check is dropped), on the bus's object so
+    // that it outlives the Roots it looks at.
+    void RestartHashCheck();
 
 private:
     bool changed_ = true;

@@ -4,6 +4,7 @@
 #include "core/bearings/JointData.h"
 #include "core/records/MultiblockData.h"
 #include "engine/net/CustomTypes.h"
+#include "mods/RootSummary.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ template <class T> bool Register() {
 }  // namespace
 
 bool OnlineCustomTypes::RegisterOnce() {
-    static const bool registered = Register<MultiblockData>() && Register<JointData>() && Register<ConnectionsData>();
+    static const bool registered = Register<MultiblockData>() && Register<JointData>() && Register<ConnectionsData>() &&
+                                   Register<RootSummary>();
     return registered;
 }

@@ -41,6 +41,11 @@ std::map<uint8_t, OnlinePlayManager::ProcessorFactory>& ProcessorFactories() {
     static std::map<uint8_t, OnlinePlayManager::ProcessorFactory> factories;
     return factories;
 }
+using NamedPrecondition = std::pair<std::string, OnlinePlayManager::Precondition>;
+std::map<uint8_t, std::vector<NamedPrecondition>>& Preconditions() {
+    static std::map<uint8_t, std::vector<NamedPrecondition>> checks;
+    return checks;
+}
 std::map<OnlinePlayState, OnlinePlayManager::StateFactory>& StateFactories() {
     static std::map<OnlinePlayState, OnlinePlayManager::StateFactory> factories;
     return factories;
@@ -149,11 +154,21 @@ const std::vector<uint8_t>& OnlinePlayManager::MasterOnlyCodes() {
 void OnlinePlayManager::RegisterProcessor(uint8_t code, ProcessorFactory factory) {
     ProcessorFactories()[code] = std::move(factory);
 }
+void OnlinePlayManager::RegisterPrecondition(uint8_t code, const std::string& name, Precondition check) {
+    auto& list = Preconditions()[code];
+    for (NamedPrecondition& entry : list)
+        if (entry.first == name) {
+            entry.second = std::move(check);
+            return;
+        }
+    list.emplace_back(name, std::move(check));
+}
 void OnlinePlayManager::RegisterState(OnlinePlayState state, StateFactory factory) {
     StateFactories()[state] = std::move(factory);
 }
 void OnlinePlayManager::ClearRegistrations() {
     ProcessorFactories().clear();
+    Preconditions().clear();
     StateFactories().clear();
 }
 
@@ -307,7 +322,15 @@ bool OnlinePlayManager::RaiseTo(uint8_t code, const NetValue& content, int actor
 
 void OnlinePlayManager::Receive(uint8_t code, int sender, const NetValue& content) {
     if (!setUp_) return;
-    Processors[code]->OnEvent(code, sender, content);
+    const auto checks = Preconditions().find(code);
+    if (checks == Preconditions().end()) {
+        Processors[code]->OnEvent(code, sender, content);
+        return;
+    }
+    NetValue checked = content;
+    for (const NamedPrecondition& check : checks->second)
+        if (!check.second(*this, sender, checked)) return;
+    Processors[code]->OnEvent(code, sender, checked);
 }
 
 void OnlinePlayManager::SendRow(const BusRow& row, const EventArgs& args) {

@@ -123,6 +123,11 @@ public:
     // Registration point of the layers above: a manager set up later uses these for the codes and
     // states it does not build itself. Unregistered codes get IgnoredEventHandler.
     static void RegisterProcessor(uint8_t code, ProcessorFactory factory);
+    // Checked in order before a code's processor runs: false drops the event. A check may tidy the
+    // content (the processor then sees the tidied copy). A check registered again under its name
+    // replaces the earlier one.
+    using Precondition = std::function<bool(const OnlinePlayManager&, int sender, NetValue& content)>;
+    static void RegisterPrecondition(uint8_t code, const std::string& name, Precondition check);
     static void RegisterState(OnlinePlayState state, StateFactory factory);
     static void ClearRegistrations();
     // Makes the link to the room service; by default ENet (tests put the in-process hub here).

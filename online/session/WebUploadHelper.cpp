@@ -21,6 +21,7 @@ void WebUploadHelper::UploadSave(const std::string& path, std::function<void(con
     bytes << in.rdbuf();
     if (in.bad()) return fail("can't read the save " + path);
     if (!Http) return fail("no web client for the upload");
+    if (OnlineSettings::UploadAddress.empty()) return fail("no upload address is set");
 
     HttpFilePart file;
     file.fieldName = "uploaded_file";

@@ -118,7 +118,7 @@ void CarUI::OnCameraClicked() {
     Transform* anchor = FirstPersonCamera.get();
     Transform* camera = follow ? follow->transform() : nullptr;
     Camera* view = follow ? follow->GetComponent<Camera>() : nullptr;
-    const int playerBit = 1 << LayerMask::NameToLayer(PlayerLayers::Player);
+    const int playerBit = LayerMask::GetMask(PlayerLayers::Player);  // 0 while the layer is unnamed
     if (CurrentCameraMode == CarCameraMode::SmoothFollow) {
         if (anchor) {
             const Vector3 e = anchor->localEulerAngles();

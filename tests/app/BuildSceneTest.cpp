@@ -67,6 +67,8 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include <filesystem>
+#include <fstream>
+#include "core/inventory/InventoryItemList.h"
 #include <unistd.h>
 
 namespace {
@@ -699,6 +701,53 @@ TEST_F(BuildSceneDemoTest, TheDemoSeatIsTakenWithFAndLeftWithQ) {
     EXPECT_NEAR(at.x, seatAt.x, 1e-3f);
     EXPECT_NEAR(at.z, seatAt.z, 1e-3f);
     EXPECT_GT(at.y, seatAt.y + 1.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// Tool mods found in the data folder dress the scene's own tool hands: the built-in model hidden,
+// the mod's model in its place, the inventory entry credited.
+TEST(BuildSceneToolMods, AHammerModReplacesTheBuiltInModelInItsHand) {
+    Engine::Reset();
+    Debug::SetStderrEnabled(false);
+    const auto dir = std::filesystem::temp_directory_path() / ("brickmor-scene-toolmod-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto hammerFolder = dir / "mods" / "tools" / "cache" / "hammertool";
+    std::filesystem::create_directories(hammerFolder);
+    std::ofstream(hammerFolder / "tool.json")
+        << R"({"mesh": "h.obj", "name": "Mallet", "author": "Bo", "version": "3", "scale": 2})";
+    std::ofstream(hammerFolder / "h.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    Application::SetPersistentDataPath(dir.string());
+
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    for (int frame = 0; frame < 5; ++frame) Engine::Step(0.02f);
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    ASSERT_TRUE(injector->HammerModel && injector->HammerModelParent);
+    ASSERT_TRUE(injector->GravityToolModel && injector->GravityToolModelParent);
+    ASSERT_TRUE(injector->ConnectionToolModel && injector->ConnectionToolModelParent);
+    EXPECT_EQ(injector->HammerModelParent->parent(), injector->HammerTool->transform()) << "held by the hammer";
+    EXPECT_EQ(injector->GravityToolModelParent->parent(), injector->GravityTool->transform());
+    EXPECT_FALSE(injector->HammerModel->activeSelf()) << "the built-in model steps aside";
+    EXPECT_TRUE(injector->GravityToolModel->activeSelf()) << "no gravity tool mod: unchanged";
+    ASSERT_EQ(injector->HammerModelParent->childCount(), 2);
+    EXPECT_EQ(injector->HammerModelParent->GetChild(1)->localScale(), Vector3(2, 2, 2));
+    ASSERT_TRUE(injector->Inventory);
+    const ItemInfo* hammer = nullptr;
+    for (size_t i = 0; i < injector->Inventory->size(); ++i)
+        if ((*injector->Inventory)[i].ItemType == ItemType::Hammer) hammer = &(*injector->Inventory)[i];
+    ASSERT_NE(hammer, nullptr);
+    EXPECT_TRUE(hammer->IsMod);
+    EXPECT_EQ(hammer->Title, "Mallet");
+    EXPECT_EQ(hammer->Credit, "by Bo ver: 3");
+
+    Engine::Reset();
+    Application::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir);
+    Debug::SetStderrEnabled(true);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "blocks/mods/IModScriptHost.h"
+#include "blocks/connections/ConnectionRules.h"
+#include "blocks/connections/ConnectionsManager.h"
+#include "blocks/tv/Pixel.h"
+#include "blocks/sign/Sign.h"
+#include "core/connections/Connection.h"
+#include "core/connections/SignalSender.h"
 #include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
@@ -10,6 +16,10 @@
 #include "core/events/ModBlockDeletedEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/events/RootEventArgs.h"
+#include "core/preview/PlacementPreview.h"
+#include "core/preview/Preview.h"
+#include "engine/physics/Physics.h"
+#include "player/BlockPlacementTool.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "ModScene.h"
@@ -203,6 +213,160 @@ TEST_F(ScriptObjectsTest, DestroyWaitsUntilNoScriptRuns) {
     EXPECT_FALSE(root_->GetComponentInChildren<SimpleModBlock>(true)) << "the scripted block is gone";
     Engine::Step(1.0f / 60);
     EXPECT_EQ(deletes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Signs through SignAPI, kept wrappers, and painting by the table of paintable kinds.
+TEST_F(ScriptObjectsTest, SignsAndPaint) {
+    MultiBlock* sign = PutItem(ItemType::Sign, Root::LocalPositionFromPoint({0, 0, -4}));
+    MultiBlock* glass = PutItem(ItemType::GlassBlock, Root::LocalPositionFromPoint({0, 0, 4}));
+    MultiBlock* cube = PutItem(ItemType::Cube, Root::LocalPositionFromPoint({0, 0, 8}));
+    PutItem(ItemType::WoodBlock, Root::LocalPositionFromPoint({0, 0, 12}));
+    Engine::Step(0.02f);
+    std::vector<std::string> painted;
+    Subscription standard = EventBus::AddListener("StandardPainted", [&](const EventArgs&) { painted.push_back("standard"); });
+    Subscription part = EventBus::AddListener("PaintablePainted", [&](const EventArgs&) { painted.push_back("part"); });
+    LuaSandbox* lua = Script("");
+    sign->ModificationTime = -1;
+    EXPECT_TRUE(Lua(lua, R"(
+local function item(z) return bm.Root:GetBlock(0, 0, z).MultiBlock end
+local sign, glass, cube, wood = item(-4), item(4), item(8), item(12)
+assert(sign.Sign and sign.Sign == sign.Sign, "one kept wrapper")
+assert(wood.Sign == nil and glass.Sign == nil)
+assert(sign.Transform == sign.Transform)
+local s = sign.Sign
+s.Text = "Hello"
+s.TextColor = {1, 0, 0}
+s.BackgroundColor = {0, 0, 1, 0.25}
+assert(s.Text == "Hello")
+local t, b = s.TextColor, s.BackgroundColor
+assert(#t == 3 and t[1] == 1 and t[2] == 0 and t[3] == 0)
+assert(b[3] == 1 and b[4] == nil, "alpha is dropped")
+
+assert(glass.IsPaintable and cube.IsPaintable and not wood.IsPaintable and not sign.IsPaintable)
+glass:Paint({0, 1, 0})
+cube:Paint({0.5, 0.25, 1})
+wood:Paint({1, 1, 1})
+local g, c, w = glass:GetColor(), cube:GetColor(), wood:GetColor()
+assert(g[1] == 0 and g[2] == 1 and g[3] == 0, "glass: main colour")
+assert(c[1] == 0.5 and c[2] == 0.25 and c[3] == 1, "cube: secondary colour")
+assert(w[1] == 0 and w[2] == 0 and w[3] == 0, "not paintable: black")
+)"));
+    auto* board = sign->GetComponentInChildren<Sign>(true);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->Text, "Hello");
+    EXPECT_EQ(board->BackgroundColor, Color(0, 0, 1, 1)) << "a written colour has alpha 1";
+    EXPECT_GE(sign->ModificationTime, 0.0f) << "the item's hash was cleared";
+    EXPECT_EQ(painted, std::vector<std::string>({"standard", "part"})) << "announced as the paint tool does";
+    EXPECT_GE(glass->ModificationTime, 0.0f);
+    EXPECT_GE(cube->ModificationTime, 0.0f);
+
+    struct Case {
+        const char* name;
+        const char* code;
+    };
+    const Case bad[] = {
+        {"host-only item", "bm.MultiBlock:GetMultiBlock()"},
+        {"host-only mod block", "bm.MultiBlock:GetSimpleModBlock()"},
+        {"sign text is no table", "bm.Root:GetBlock(0, 0, -4).MultiBlock.Sign.Text.x = 1"},
+        {"non-finite paint", "bm.Root:GetBlock(0, 0, 4).MultiBlock:Paint({0/0, 0, 0})"},
+        {"short colour", "bm.Root:GetBlock(0, 0, -4).MultiBlock.Sign.TextColor = {1, 0}"},
+        {"unknown sign member", "bm.Root:GetBlock(0, 0, -4).MultiBlock.Sign.Font = 'x'"},
+    };
+    for (const Case& c : bad) EXPECT_FALSE(Lua(lua, c.code)) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted block placed by the player's placement tool from its inventory entry: initialised with
+// its script, put on the Root, then onPlace, then start.
+TEST_F(ScriptObjectsTest, PlacedFromTheInventoryRunsOnPlaceOnItsRootBeforeStart) {
+    MultiBlock* base = PutItem(ItemType::WoodBlock, Root::LocalPositionFromPoint({0, 0, 0}));
+    WriteMod("placed", R"([{"uuid": "p", "name": "Placed", "mesh": "cube.obj", "script": "p.lua",
+        "connections": [{"type": "signalSender"}]}])");
+    Write(modsFolder() / "placed" / "p.lua", R"(
+bm:SetString("order", bm:GetString("order", "") .. "top,")
+function onPlace()
+  bm:SetString("order", bm:GetString("order", "") .. "onPlace,")
+  bm:SetBool("rooted", bm.Root ~= nil and bm.Root:GetBlock(0, 0, 0) ~= nil)
+end
+function start() bm:SetString("order", bm:GetString("order", "") .. "start,") end
+)");
+    ModsLoader::LoadMods(inventory_, false);
+    Engine::Step(0.02f);
+
+    Transform* camera = GameObject::Create("Camera")->transform();
+    const Vector3 top = base->Blocks[0]->transform()->position() + Vector3::up * 0.25f;
+    camera->SetPositionAndRotation(top + Vector3::up, Quaternion::LookRotation(Vector3::down, Vector3::forward));
+    GameObject* ghost = GameObject::Create("SimpleModBlockPreview");
+    ghost->AddComponent<Preview>();
+    ghost->SetActive(false);
+    BlockPlacementTool tool;
+    tool.PreviewObject = ghost;
+    tool.TemplatePath = "Mods/SimpleModBlockPrefab";
+    tool.IsModBlock = true;
+    tool.PreviewControl = std::make_unique<PlacementPreview>(camera, ghost, Physics::DefaultRaycastLayers);
+    tool.Enter("p");
+    for (int i = 0; i < 10; ++i) Engine::Step(0.02f);
+    tool.FixedTick();
+    ASSERT_TRUE(ghost->activeSelf()) << "the ghost stands on the block";
+    tool.Use();
+    Engine::Step(0.02f);
+
+    SimpleModBlock* placed = nullptr;
+    for (SimpleModBlock* m : root_->gameObject()->GetComponentsInChildren<SimpleModBlock>(true))
+        if (m->UUID == "p") placed = m;
+    ASSERT_NE(placed, nullptr) << "placed on the block's Root";
+    EXPECT_EQ(placed->ModName, "Placed") << "initialised from its description";
+    EXPECT_EQ(placed->DataString["order"], "top,onPlace,start,");
+    EXPECT_TRUE(placed->DataBoolean["rooted"]) << "onPlace runs once the block stands on its Root";
+    EXPECT_EQ(placed->GetComponent<MultiBlock>()->GetConnections().size(), 1u) << "its point was made";
+}
+
+}  // namespace
+
+namespace {
+
+// A mod block whose script drives its sender lights a lamp cell linked to it.
+TEST_F(ScriptObjectsTest, AScriptLightsALampThroughALink) {
+    GameObject::Create("Connections")->AddComponent<ConnectionsManager>();
+    ConnectionRules rules;
+    ConnectionRules::SetInstance(&rules);
+    MultiBlock* lampItem = PutItem(ItemType::Pixel, Root::LocalPositionFromPoint({0, 0, 4}));
+    WriteMod("blink", R"([{"uuid": "k", "name": "Blinker", "mesh": "cube.obj", "script": "k.lua",
+        "connections": [{"type": "signalSender", "connectionsLimit": 1}]}])");
+    Write(modsFolder() / "blink" / "k.lua", R"(
+function canConnect(name, own, other, second) return name == "Pixel" end
+function start() bm:SetConnectionOutput(true, 1) end
+)");
+    ModsLoader::LoadMods(inventory_, false);
+    GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock), root_->transform());
+    auto* item = go->GetComponent<MultiBlock>();
+    item->SetRoot(root_);
+    ASSERT_TRUE(root_->Put(*item, false));
+    auto* block = go->GetComponent<SimpleModBlock>();
+    block->UUID = "k";
+    block->Init();
+    ASSERT_EQ(item->GetConnections().size(), 1u);
+    std::vector<Connection*> lampPoints = lampItem->GetConnections();
+    ASSERT_FALSE(lampPoints.empty());
+    Connection& out = *item->GetConnections()[0];
+    Connection& in = *lampPoints[0];
+    ASSERT_TRUE(rules.CanConnect(out, in));
+    rules.Connect(out, in);
+    auto* lamp = lampItem->GetComponentInChildren<Pixel>(true);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->IsOn());
+    for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
+    ASSERT_NE(out.GetComponent<SignalSender>(), nullptr);
+    EXPECT_TRUE(out.GetComponent<SignalSender>()->IsOn()) << "the script's start set its output";
+    EXPECT_TRUE(lamp->IsOn()) << "the script's start drove the link";
+    ConnectionRules::SetInstance(nullptr);
 }
 
 }  // namespace

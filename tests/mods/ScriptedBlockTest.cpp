@@ -7,9 +7,12 @@
 #include "core/connections/MultiSignalReceiver.h"
 #include "core/connections/SignalSender.h"
 #include "core/events/LuaConsoleMessageArgs.h"
+#include "core/build/BuildDeviceHooks.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Transform.h"
 #include "player/character/FirstPersonController.h"
 #include "ModScene.h"
@@ -313,6 +316,59 @@ p.Position = {4, 5, 6}
     EXPECT_EQ(player->transform()->position(), Vector3(4, 5, 6));
     EXPECT_EQ(lua->RunText("local t = bm.Player.PlayerTransform", "c", &message), LuaSandbox::Status::RuntimeError);
     EXPECT_EQ(lua->RunText("bm.Player.IsCrouched = true", "c", &message), LuaSandbox::Status::RuntimeError);
+}
+
+}  // namespace
+
+namespace {
+
+// The block's own button as the build controller reads it: what the script set, its icon a picture
+// of the mod's folder (a name leading out of it is a missing picture); presses reach the script.
+TEST_F(ScriptedBlockTest, TheModButtonShowsWhatTheScriptSetAndPassesPresses) {
+    SimpleModBlock* block = PlaceScripted(R"(
+function onButtonDown() bm:SetString("p", bm:GetString("p", "") .. "down,") end
+function onButtonUp() bm:SetString("p", bm:GetString("p", "") .. "up,") end
+function onButtonClick() bm:SetString("p", bm:GetString("p", "") .. "click,") end
+)");
+    ASSERT_TRUE(block);
+    ASSERT_EQ(Python(R"(
+import sys
+from PIL import Image
+Image.new('RGB', (4, 4), (200, 10, 10)).save(sys.argv[1] + '/mods/lua/icon.png')
+Image.new('RGB', (4, 4), (10, 10, 200)).save(sys.argv[1] + '/outside.png')
+)",
+                     root()),
+              0);
+    ASSERT_TRUE(BuildDeviceHooks::ModButton && BuildDeviceHooks::PressModButton);
+    LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    auto look = [&](const std::string& code) {
+        std::string message;
+        EXPECT_EQ(lua->RunText(code, "b", &message), LuaSandbox::Status::Ok) << message;
+        return BuildDeviceHooks::ModButton(*block);
+    };
+    auto state = look("");
+    ASSERT_TRUE(state) << "a scripted block has a button";
+    EXPECT_FALSE(state->Enabled);
+    state = look(R"(bm:EnableButton(true) bm:SetButtonText("Fire"))");
+    EXPECT_TRUE(state->Enabled);
+    EXPECT_EQ(state->Text, "Fire");
+    EXPECT_FALSE(state->Icon) << "no icon named: the default";
+    state = look(R"(bm:SetButtonIcon("icon.png"))");
+    ASSERT_TRUE(state->Icon);
+    EXPECT_EQ(state->Icon->texture()->GetPixel32(0, 0), Color32(200, 10, 10, 255));
+    for (const char* outside : {"../../outside.png", "/etc/passwd"}) {
+        SCOPED_TRACE(outside);
+        state = look(std::string("bm:SetButtonIcon(\"") + outside + "\")");
+        ASSERT_TRUE(state->Icon);
+        EXPECT_EQ(state->Icon->texture(), ModBlocksManager::MissingIcon()) << "never read from outside";
+    }
+
+    using A = BuildDeviceHooks::ModButtonAction;
+    for (A a : {A::Down, A::Up, A::Click}) BuildDeviceHooks::PressModButton(*block, a);
+    EXPECT_EQ(block->DataString["p"], "down,up,click,");
+
+    SimpleModBlock* plain = Place("b2");
+    if (plain) EXPECT_FALSE(BuildDeviceHooks::ModButton(*plain)) << "no script, no button";
 }
 
 }  // namespace

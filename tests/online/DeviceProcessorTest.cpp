@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "blocks/engines/JetEngine.h"
+#include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
 #include "blocks/sign/Sign.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
+#include "blocks/switches/ButtonEmissionPainter.h"
+#include "blocks/switches/PushButton.h"
 #include "core/MultiblocksManager.h"
+#include "core/components/DriverSeat.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
 #include "core/OnlineHooks.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/events/LiftedObjectsArgs.h"
+#include "core/events/MultiBlockEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/paint/Paintable.h"
 #include "online/replication/OnlinePlayRootsManager.h"
@@ -42,7 +49,7 @@ protected:
         OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
             const OnlineRootGroup* g = groups->GetGroup(id);
             if (!g) return std::nullopt;
-            return OnlineHooks::Group{g->GetOwnerActor(), g->Loading};
+            return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
         };
         root = MakeRoot();
     }
@@ -130,6 +137,73 @@ TEST_F(DeviceProcessors, ThrustIsClampedAndPaintIndicesAreChecked) {
     manager->Receive(24, 2, NetValue(NetArray{uint8_t{0}, kBlock, int32_t{0}, Vector3(0, 0.5f, 1)}));
     EXPECT_EQ(first->Color, Color(0, 0.5f, 1, 1)) << "applied opaque";
     manager->Receive(24, 2, NetValue(NetArray{uint8_t{9}, kGuid}));  // an unknown kind: nothing
+}
+
+TEST_F(DeviceProcessors, FlashLightsAndButtonGlowTakeTheirPaintAndOtherItemsIgnoreIt) {
+    constexpr const char* kLights = "8f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    constexpr const char* kButton = "9f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    FlashLights* lights = DeviceOf<FlashLights>(*Registered(ItemType::FlashLights, kLights, Point{0, 3, 0}));
+    PushButton* button = DeviceOf<PushButton>(*Registered(ItemType::PushButton, kButton, Point{0, 6, 0}));
+    ASSERT_TRUE(lights && button);
+    ASSERT_NE(button->gameObject()->GetComponentInChildren<ButtonEmissionPainter>(true), nullptr);
+    auto* lightsItem = lights->GetComponentInParent<MultiBlock>(true);
+    const int32_t lightsHash = lightsItem->GetHash();
+    struct Case {
+        NetValue content;
+        Color lights, glow;
+    };
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1), white = Color::white;
+    const Case cases[] = {
+        {NetValue(NetArray{uint8_t{3}, kLights, Vector3(1, 0, 0)}), red, white},
+        {NetValue(NetArray{uint8_t{3}, kButton, Vector3(0, 1, 0)}), red, white},  // no lights on a button
+        {NetValue(NetArray{uint8_t{3}, kLights}), red, white},                     // no colour
+        {NetValue(NetArray{uint8_t{3}, kLights, Vector3(std::nanf(""), 0, 0)}), red, white},
+        {NetValue(NetArray{uint8_t{5}, kButton, Vector3(0, 0, 1)}), red, blue},
+        {NetValue(NetArray{uint8_t{5}, kLights, Vector3(0, 1, 0)}), red, blue},  // no glow on the lights
+        {NetValue(NetArray{uint8_t{5}, kButton, "blue"}), red, blue},
+        {NetValue(NetArray{uint8_t{1}, kButton, int32_t{0}, int32_t{2}, Vector3(0, 1, 0)}), red, blue},  // no bearing
+        {NetValue(NetArray{uint8_t{1}, kButton, int32_t{0}, int32_t{6}, Vector3(0, 1, 0)}), red, blue},  // no side 6
+    };
+    for (const Case& c : cases) {
+        manager->Receive(24, 2, c.content);
+        EXPECT_EQ(lights->Color(), c.lights);
+        EXPECT_EQ(button->EmissionOnColor, c.glow);
+    }
+    EXPECT_NE(lightsItem->GetHash(), lightsHash) << "the painted colour counts in the item's hash again";
+}
+
+TEST_F(DeviceProcessors, PushButtonsFollowTheirPeerUntilDeleted) {
+    GameObject* go = Registered(ItemType::PushButton);
+    PushButton* button = DeviceOf<PushButton>(*go);
+    manager->Receive(13, 2, NetValue(NetArray{kGuid, true}));
+    EXPECT_TRUE(button->IsOn());
+    manager->Receive(13, 2, NetValue(NetArray{kGuid, false}));
+    EXPECT_FALSE(button->IsOn());
+    MultiBlockEventArgs gone;
+    gone.MultiblockGuid = kGuid;
+    EventBus::DispatchEvent("UnregisterMultiblock", gone);
+    manager->Receive(13, 2, NetValue(NetArray{kGuid, true}));  // the item was deleted meanwhile
+    EXPECT_FALSE(button->IsOn());
+}
+
+TEST_F(DeviceProcessors, ASeatIsLeftOnlyByThePlayerWhoSitsInIt) {
+    OnlinePlayPlayersManager* players = GameObject::Create("Players")->AddComponent<OnlinePlayPlayersManager>();
+    DriverSeat* seat = DeviceOf<DriverSeat>(*Registered(ItemType::DriverSeat));
+    ASSERT_NE(seat, nullptr);
+    seat->IsBusy = true;
+    seat->ActorNumber = 2;
+    players->SetPlayerSeat(2, kGuid);
+    int left = 0;
+    Subscription s = EventBus::AddListener("RemotePlayerLeftSeat", [&](const EventArgs&) { ++left; });
+    manager->Receive(11, 3, NetValue(std::string(kGuid)));  // actor 3 sits elsewhere
+    manager->Receive(11, 2, NetValue(std::string("not-a-guid")));
+    manager->Receive(11, 2, NetValue(NetArray{kGuid}));  // not a text
+    EXPECT_TRUE(seat->IsBusy);
+    EXPECT_EQ(left, 0);
+    manager->Receive(11, 2, NetValue(std::string(kGuid)));
+    EXPECT_FALSE(seat->IsBusy);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(players->IsPlayerInSeat(2), std::nullopt) << "stood up in the players registry";
 }
 
 TEST_F(DeviceProcessors, SignsSpeechAndShieldsTakeCappedTextsAndClampedNumbers) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "core/EventBus.h"
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
@@ -7,9 +13,13 @@
 #include "engine/net/NetHub.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/platform/Debug.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/web/FakeHttp.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
@@ -18,11 +28,15 @@
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/states/InRoomStates.h"
+#include "saves/SaveJson.h"
 #include "saves/SaveManager.h"
+#include "saves/SaveSlotFiles.h"
 #include "tests/engine/net/RecordingListener.h"
 #include "tests/online/HubSession.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The manager as master of room "r" (actor 1) with two raw guests (actors 2 and 3).
 class InRoom : public ::testing::Test {
@@ -31,6 +45,7 @@ protected:
         StartHubSession(hub);
         GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
+        groupsSince = Time::time();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
         manager->Connect("host");
         Pump();
@@ -79,6 +94,7 @@ protected:
     RawPeer b{hub, "b"}, c{hub, "c"};
     OnlinePlayManager* manager = nullptr;
     GroupsManager* groups = nullptr;
+    float groupsSince = 0;
 };
 
 TEST_F(InRoom, TheGameStartsRightAfterTheLastReport) {
@@ -187,6 +203,24 @@ private:
     int& count_;
 };
 
+TEST_F(InRoom, TheMastersCheckGoesOutEveryTwentySecondsWithItsThreeHashes) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    Wait(19.5f);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 0);
+    Wait(1);
+    ASSERT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 1) << "also before the Roots registry answers";
+    const NetEvent* check = nullptr;
+    for (const NetEvent& e : b.listener.events)
+        if (e.Code == OnlinePlayManager::MasterCheckSyncEvent) check = &e;
+    EXPECT_EQ(check->CustomData,
+              NetValue(NetArray{NetArray{}, NetValue(int32_t{0}), NetValue(int32_t{0}), NetValue(groups->GetHash())}));
+    Wait(20);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 2);
+    manager->ChangeState(OnlinePlayState::ConnectedToLobby, EventArgs::None());
+    Wait(25);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MasterCheckSyncEvent), 2) << "the routine ends with the state";
+}
+
 TEST_F(InRoom, AGroupsMismatchIsAskedAboutOnlyWhenTheLastChangeIsOlderThanFiveSeconds) {
     manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
     int asked = 0;
@@ -206,7 +240,7 @@ TEST_F(InRoom, AGroupsMismatchIsAskedAboutOnlyWhenTheLastChangeIsOlderThanFiveSe
     EXPECT_EQ(compare(12345), 1);
     EXPECT_EQ(compare(groups->GetHash()), 0);
     groups->SetGroup(999, 7);  // no such Root: the group stays, empty
-    groups->GetGroup(7)->ShowLoadingEffect();
+    groups->GetGroup(7)->ShowNotSyncedEffect();
     EXPECT_EQ(compare(groups->GetHash()), 1) << "a group still not in sync asks even when the hash agrees";
 }
 
@@ -250,6 +284,65 @@ TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
     }
 }
 
+TEST_F(InRoom, OwnedMotionGoesOutASecondAfterTheGroupsComeUpThenTwelveTimesASecond) {
+    GameObject* object = GameObject::Create("Machine");
+    OnlinePlayRoot* online = object->AddComponent<OnlinePlayRoot>();
+    online->Id = 42;
+    online->GroupId = -1;
+    OnlinePlayRootArgs reg;
+    reg.Root = online;
+    EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+    object->AddComponent<OnlinePlayMotionSync>()->Root = online;
+    groups->SetGroup(42, 5);
+    groups->SetOwner(5, 1);
+    float first = -1;
+    while (first < 0 && Time::time() < groupsSince + 3) {
+        Pump(1, 0.01f);
+        if (Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent) > 0) first = Time::time();
+    }
+    EXPECT_NEAR(first - groupsSince, 1.0f, 0.06f);
+    b.listener.events.clear();
+    Pump(50, 0.02f);
+    EXPECT_NEAR(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 12, 1);
+}
+
+TEST_F(InRoom, ThePhysicsSettingsGoOutFiveSecondsAfterTheStartAndToEachLateJoiner) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    Wait(4.75f);
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 0);
+    Wait(0.5f);
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 1);
+    EXPECT_EQ(Count(c, OnlinePlayManager::PhysicsSettingsChangeEvent), 1);
+    Wait(20);
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 1) << "once";
+    c.client.RaiseEvent(OnlinePlayManager::PlayerJoinedAndReadyEvent, NetValue(NetArray{}), {ReceiverGroup::Others, {}},
+                        SendMode::Reliable);
+    Pump();
+    EXPECT_EQ(Count(c, OnlinePlayManager::PhysicsSettingsChangeEvent), 2) << "to the player who is ready";
+    EXPECT_EQ(Count(b, OnlinePlayManager::PhysicsSettingsChangeEvent), 1) << "and to nobody else";
+}
+
+TEST_F(InRoom, EmptyGroupsCountAndARepeatedOwnerIsNoChange) {
+    groups->SetGroup(77, 4);  // no such Root yet: the group stays, empty
+    groups->SetGroup(78, -1);
+    const NetArray snapshot = groups->BuildSnapshot();
+    ASSERT_EQ(snapshot.size(), 5u) << "[n] and four arrays";
+    EXPECT_EQ(snapshot[0], NetValue(int32_t{2}));
+    EXPECT_EQ(snapshot[1], NetValue(NetIntArray{})) << "groups without Roots are left out of the arrays";
+    const int32_t hash = groups->GetHash();
+    EXPECT_NE(hash, 371857150) << "they count in the hash";
+
+    groups->SetOwner(4, 2);
+    const float changed = groups->ModificationTime;
+    Wait(1);
+    groups->SetOwner(4, 2);
+    EXPECT_EQ(groups->ModificationTime, changed) << "the same owner again changes nothing";
+    EXPECT_EQ(groups->GetGroups().front()->GroupId, -1) << "group -1 sorts first";
+
+    Wait(2);
+    EXPECT_EQ(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 0) << "nothing of ours to stream";
+}
+
 TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {
     manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
     auto made = [&](const char* name, int32_t id, int32_t group) {
@@ -264,12 +357,61 @@ TEST_F(InRoom, AMasterChangeDeletesTheGroupsNeverConfirmedInSync) {
     };
     made("Unconfirmed", 200001, 200001);
     made("Confirmed", 200002, 200002);
-    groups->GetGroup(200001)->ShowLoadingEffect();
+    groups->GetGroup(200001)->ShowNotSyncedEffect();
     EventBus::DispatchEvent("MasterClientSwitched");
     EXPECT_EQ(GameObject::Find("Unconfirmed"), nullptr);
     EXPECT_EQ(groups->GetGroup(200001), nullptr);
     EXPECT_NE(GameObject::Find("Confirmed"), nullptr);
     EXPECT_NE(groups->GetGroup(200002), nullptr);
+}
+
+// A room save that can't be read, or that names a map that isn't installed under a plain folder
+// name, loads nothing: the player stays downloading, never reports, and the master's timeout decides.
+TEST_F(InRoom, ARoomSaveThatCannotBeLoadedLeavesNothingHalfBuilt) {
+    const fs::path dir = fs::temp_directory_path() / ("inroom-save-" + std::to_string(getpid()));
+    fs::create_directories(dir / "maps" / "island");
+    Application::SetPersistentDataPath(dir.string());
+    FakeHttp http;
+    SaveManager::Instance().Http = &http;
+    auto level = [&](const std::string& mapId) {
+        LevelSave save;
+        save.Version = LevelSave::kVersion;
+        save.MapName = "CustomWorld";
+        save.CustomMapId = mapId;
+        save.CustomMapName = mapId;
+        const std::string path = (dir / "level_5_bms.txt").string();
+        std::string error;
+        EXPECT_TRUE(SaveSlotFiles::WriteCompressed(path, SaveJson::Write(save), &error)) << error;
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string url = "http://127.0.0.1:8080/onlineplay/saves/1.gz";
+    NetMap props;
+    props["saveurl"] = url;
+    manager->Client()->SetRoomProperties(props);
+    Pump();
+    int loads = 0;
+    SceneManager::RegisterScene("CustomWorld", [&] { ++loads; });
+    SceneManager::RegisterScene("LevelCore", [&] { ++loads; });
+    for (const std::string& body : {std::string("<html>not a save</html>"), level("atlantis"), level("../maps/island"),
+                                    level("maps/island")}) {
+        http.SetResponse(HttpMethod::Get, url, {200, body, {}, ""});
+        manager->ChangeState(OnlinePlayState::DownloadingMap, EventArgs::None());
+        MainThreadQueue::Drain();
+        Pump();
+        EXPECT_EQ(manager->CurrentState, OnlinePlayState::DownloadingMap);
+        EXPECT_EQ(loads, 0) << "no scene of it is loaded";
+        EXPECT_EQ(Count(b, OnlinePlayManager::SaveLoadedEvent), 0);
+    }
+    http.SetResponse(HttpMethod::Get, url, {200, level("island"), {}, ""});  // the installed map does load
+    manager->ChangeState(OnlinePlayState::DownloadingMap, EventArgs::None());
+    MainThreadQueue::Drain();
+    Pump();
+    EXPECT_GT(loads, 0);
+    manager->Client()->SetMessageQueueRunning(true);
+    SaveManager::Instance().Http = nullptr;
+    Application::SetPersistentDataPath("");
+    fs::remove_all(dir);
 }
 
 TEST(SaveUrl, OnlyTheUploadHostOverHttpIsFetched) {

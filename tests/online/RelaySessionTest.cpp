@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
+
+#include <unistd.h>
 
 #include <zlib.h>
 
+#include "saves/ExampleSave.h"
+#include "saves/SaveJson.h"
 #include "tests/engine/net/RelayServerFixture.h"
 
 namespace fs = std::filesystem;
@@ -22,29 +28,43 @@ protected:
         RelayServerFixture::TearDown();
         std::error_code ec;
         fs::remove(save, ec);
+        for (const fs::path& dir : dataDirs) fs::remove_all(dir, ec);
     }
     ChildProcess& Client(const std::string& nick) {
+        dataDirs.push_back(fs::temp_directory_path() / (storage.filename().string() + "-" + nick));
+        fs::create_directories(dataDirs.back());
         clients.push_back(std::make_unique<ChildProcess>(
-            std::vector<std::string>{BRICKMOR_SESSION_CLIENT_EXE, address, uploadUrl}));
+            std::vector<std::string>{BRICKMOR_SESSION_CLIENT_EXE, address, uploadUrl, dataDirs.back().string()}));
         ChildProcess& c = *clients.back();
         c.Send("connect " + nick);
         EXPECT_EQ(c.WaitFor("state ConnectedToLobby"), "state ConnectedToLobby");
         return c;
     }
+    static bool Saw(const ChildProcess& c, const std::string& prefix) {
+        return std::any_of(c.seen().begin(), c.seen().end(),
+                           [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    }
 
     fs::path save;
+    std::vector<fs::path> dataDirs;
 };
 
-TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLeadsEveryoneToTheDownload) {
+// The whole road with the example level as the room's save: host (actor 1), a joiner (actor 2) and a
+// guest (actor 3) whose save never arrives.
+TEST_F(RelaySession, AHostedGameGoesFromThePasswordToPlayEveryClientLoadingTheSameNumberedRoots) {
     save = fs::temp_directory_path() / (storage.filename().string() + "-level.sav");
     gzFile gz = gzopen(save.c_str(), "wb");
     ASSERT_NE(gz, nullptr);
-    const std::string level = R"({"Version":5,"MapName":"SpaceWorld"})";
-    gzwrite(gz, level.data(), static_cast<unsigned>(level.size()));
+    gzwrite(gz, ExampleSave::Example.data(), static_cast<unsigned>(ExampleSave::Example.size()));
     gzclose(gz);
+    const auto level = SaveJson::ReadLevelSave(ExampleSave::Example);
+    ASSERT_TRUE(level) << level.error;
+    std::string numbered = "roots";
+    for (size_t id = 1; id <= level.value->DynamicRoots.size(); ++id) numbered += " " + std::to_string(id);
+
     ChildProcess& host = Client("host");
-    ChildProcess& guest = Client("guest");
     ChildProcess& other = Client("other");
+    ChildProcess& guest = Client("guest");
 
     host.Send("create game s3cret " + save.string());
     ASSERT_EQ(host.WaitFor("state "), "state UploadingSave");
@@ -57,21 +77,196 @@ TEST_F(RelaySession, AHostUploadsItsSaveAndOnlyTheRightPasswordJoinsThenStartLea
     EXPECT_EQ(guest.WaitFor("state ConnectedToLobby"), "state ConnectedToLobby") << "back through the lobby";
     other.Send("join game s3cret");
     ASSERT_EQ(other.WaitFor("state JoinedRoom"), "state JoinedRoom");
+    guest.Send("join game s3cret");
+    ASSERT_EQ(guest.WaitFor("state JoinedRoom", 30), "state JoinedRoom") << "the right password joins";
 
     other.Send("props");
     const std::string props = other.WaitFor("props ");
     EXPECT_NE(props.find(" hash no "), std::string::npos) << props;
+    EXPECT_NE(props.find(" started no "), std::string::npos) << props;
     const std::string prefix = "props saveurl ";
     const std::string url = props.substr(prefix.size(), props.find(" hash") - prefix.size());
     EXPECT_EQ(url.rfind(uploadUrl.substr(0, uploadUrl.find("/onlineplay")), 0), 0u) << url;
     other.Send("fetch " + save.string());
     EXPECT_EQ(other.WaitFor("fetched "), "fetched 200 same") << "the bytes as stored";
 
+    guest.Send("hold");
     host.Send("start");
     EXPECT_EQ(host.WaitFor("state DownloadingMap"), "state DownloadingMap");
     EXPECT_EQ(other.WaitFor("state DownloadingMap"), "state DownloadingMap");
+    EXPECT_EQ(guest.WaitFor("state DownloadingMap"), "state DownloadingMap");
     host.Send("props");
-    EXPECT_NE(host.WaitFor("props ").find(" open no"), std::string::npos) << "start closes the room";
+    EXPECT_NE(host.WaitFor("props ").find(" open no "), std::string::npos) << "start closes the room";
+
+    // Both players that get the save number its Roots alike, in load order.
+    EXPECT_EQ(host.WaitFor("roots", 120), numbered);
+    EXPECT_EQ(other.WaitFor("roots", 120), numbered);
+    EXPECT_EQ(host.WaitFor("state "), "state SaveLoaded");
+    EXPECT_EQ(other.WaitFor("state "), "state SaveLoaded");
+
+    // The guest never reports: the master's timeout closes its connection and the game starts.
+    EXPECT_EQ(guest.WaitFor("disconnected", 120), "disconnected");
+    EXPECT_EQ(host.WaitFor("state ", 60), "state GameStarted");
+    EXPECT_EQ(other.WaitFor("state ", 60), "state GameStarted");
+    EXPECT_TRUE(Saw(other, "event 2 from 1"));
+    EXPECT_FALSE(Saw(guest, "state SaveLoaded"));
+
+    host.Send("props");
+    const std::string started = host.WaitFor("props ");
+    EXPECT_NE(started.find(" open yes "), std::string::npos) << started;
+    EXPECT_NE(started.find(" started yes "), std::string::npos) << started;
+    other.Send("ground");
+    const std::string ground = other.WaitFor("ground ");
+    EXPECT_NE(ground, "ground -");
+    EXPECT_EQ(started.substr(started.find(" ground ") + 1), ground) << "the ground Root's GUID, the same everywhere";
+    host.Send("roots");
+    EXPECT_EQ(host.WaitFor("roots"), "roots 0" + numbered.substr(5)) << "the ground is 0";
+
+    // Two checks from the master, one summary a Root, that find nothing wrong get no answer.
+    const std::string check = "event 45 from 1 summaries " + std::to_string(level.value->DynamicRoots.size() + 1);
+    EXPECT_EQ(other.WaitFor("event 45 from 1", 60), check);
+    EXPECT_EQ(other.WaitFor("event 45 from 1", 60), check);
+    host.Send("actor");
+    EXPECT_EQ(host.WaitFor("actor "), "actor 1");
+    for (const char* answer : {"event 46 ", "event 51 ", "event 66 ", "event 71 "}) EXPECT_FALSE(Saw(host, answer)) << answer;
+
+    // The joiner's own Roots come from its range; a group it takes passes back to the master when it leaves.
+    other.Send("actor");
+    EXPECT_EQ(other.WaitFor("actor "), "actor 2");
+    other.Send("build");
+    EXPECT_EQ(other.WaitFor("built "), "built 200000");
+    other.Send("take 1");
+    EXPECT_EQ(host.WaitFor("event 9 from 2"), "event 9 from 2");
+    host.Send("owner 1");
+    EXPECT_EQ(host.WaitFor("owner 1 "), "owner 1 2");
+    other.Send("leave");
+    EXPECT_EQ(host.WaitFor("event 9 from 1"), "event 9 from 1") << "the master takes the leaver's group";
+    host.Send("owner 1");
+    EXPECT_EQ(host.WaitFor("owner 1 "), "owner 1 1");
+}
+
+TEST_F(RelaySession, ALateJoinerOpensTheRunningGamesMapAndAnnouncesItselfOnceItHasLoaded) {
+    save = fs::temp_directory_path() / (storage.filename().string() + "-late.sav");
+    gzFile gz = gzopen(save.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    const std::string level = R"({"Version":5,"MapName":"SpaceWorld"})";
+    gzwrite(gz, level.data(), static_cast<unsigned>(level.size()));
+    gzclose(gz);
+    ChildProcess& host = Client("host");
+    ChildProcess& late = Client("late");
+    host.Send("create running - " + save.string());
+    ASSERT_EQ(host.WaitFor("state CreatedRoom"), "state CreatedRoom");
+    host.Send("running CustomWorld not-installed-map Missing");
+    host.Send("props");
+    host.WaitFor("props ");
+    // The change goes out on the host's connection, the join on another: let the relay take it first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    late.Send("join running -");
+    EXPECT_EQ(late.WaitFor("panel "), "panel onlineplayRoomPanel");
+    // The room panel and the map in the same frame: the next state seen is the opening map (states
+    // are shown once a frame, so the joined room itself never shows).
+    EXPECT_EQ(late.WaitFor("state "), "state OpeningMap");
+    late.Send("maploaded");
+    EXPECT_EQ(late.WaitFor("state "), "state GameStarted");
+    EXPECT_EQ(host.WaitFor("ready "), "ready 2");
+}
+
+// Players in their own processes, each on its build scene: what the host places, switches, wires,
+// paints, decorates and removes shows at the guest at once and, for what comes after its arrival, at
+// a late joiner.
+TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
+    const std::string groundGuid = "6f9619ff-8b86-d011-b42d-00cf4fc964ff";
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    for (ChildProcess* p : {&host, &guest}) {
+        p->Send("scene " + groundGuid);
+        ASSERT_EQ(p->WaitFor("scene ", 120), "scene ready");
+    }
+    host.Send("room create r");
+    ASSERT_EQ(host.WaitFor("in room "), "in room 1");
+    guest.Send("room join r");
+    ASSERT_EQ(guest.WaitFor("in room "), "in room 2");
+
+    // Asks until the answer comes (events take a service step or two to arrive).
+    const auto shows = [](ChildProcess& p, const std::string& guid, const char* answer) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("has " + guid);
+            if (p.WaitFor("has " + guid) == "has " + guid + answer) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    const std::string prefix = "placed ";
+    host.Send("place Switch -8 50");
+    const std::string placed = host.WaitFor(prefix);
+    ASSERT_EQ(placed.size(), prefix.size() + 36) << "the host placed one item: " << placed;
+    const std::string first = placed.substr(prefix.size());
+    EXPECT_TRUE(shows(guest, first, " yes"));
+    host.Send("toggle Switch -8 50");
+    ASSERT_EQ(host.WaitFor("toggled"), "toggled");
+    const auto state = [](ChildProcess& p, const std::string& guid, const char* answer) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("switch " + guid);
+            if (p.WaitFor("switch " + guid) == "switch " + guid + answer) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(state(host, first, " on"));
+    EXPECT_TRUE(state(guest, first, " on")) << "the switch turned at the guest too";
+
+    ChildProcess& late = Client("late");
+    late.Send("scene " + groundGuid);
+    ASSERT_EQ(late.WaitFor("scene ", 120), "scene ready");
+    late.Send("room join r");
+    ASSERT_EQ(late.WaitFor("in room "), "in room 3");
+    host.Send("place Pixel -4 50");
+    const std::string line = host.WaitFor(prefix);
+    ASSERT_EQ(line.size(), prefix.size() + 36) << line;
+    const std::string second = line.substr(prefix.size());
+    EXPECT_TRUE(shows(guest, second, " yes"));
+    EXPECT_TRUE(shows(late, second, " yes"));
+
+    host.Send("wire " + first + " " + second);
+    ASSERT_EQ(host.WaitFor("wired "), "wired yes");
+    const auto linked = [&](ChildProcess& p) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("linked " + first + " " + second);
+            if (p.WaitFor("linked " + first) == "linked " + first + " yes") return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(linked(guest));
+
+    // Paint and a tile on the second item: the guest and the late joiner show the host's looks.
+    host.Send("looks " + second);
+    const std::string plain = host.WaitFor("looks ");
+    host.Send("place PaintOrange -4 50");
+    host.WaitFor("placed ");
+    host.Send("place SquareTile -4 50");
+    host.WaitFor("placed ");
+    host.Send("looks " + second);
+    const std::string looks = host.WaitFor("looks ");
+    EXPECT_NE(looks, plain) << "painted and decorated at the host";
+    EXPECT_NE(looks.find("decorations 1"), std::string::npos) << looks;
+    const auto same = [&](ChildProcess& p) {
+        for (int i = 0; i < 40; ++i) {
+            p.Send("looks " + second);
+            if (p.WaitFor("looks ") == looks) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(same(guest));
+    EXPECT_TRUE(same(late));
+
+    host.Send("remove Switch -8 50");
+    ASSERT_NE(host.WaitFor("removed "), "");
+    EXPECT_TRUE(shows(guest, first, " no"));
+    EXPECT_TRUE(shows(host, first, " no"));
 }
 
 }  // namespace
+

@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "core/EventBus.h"
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
+#include "core/events/CarInputEventArgs.h"
 #include "core/events/ControllerSetupArgs.h"
 #include "core/events/DecorationPaintedEventArgs.h"
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
+#include "core/events/PaintEventArgs.h"
 #include "core/events/PaintablePaintedEventArgs.h"
 #include "core/events/PaintedEventArgs.h"
 #include "engine/net/NetworkView.h"
@@ -39,6 +42,7 @@
 #include "online/session/TextHash.h"
 #include "online/session/WebUploadHelper.h"
 #include "online/session/states/OnlinePlayUploadSaveState.h"
+#include "online/session/states/PreRoomStates.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "online/replication/OnlinePlayPlayersManager.h"
 #include "player/characters/CharacterTools.h"
@@ -126,6 +130,55 @@ TEST_F(Session, ConnectsThroughTheStatesToTheLobbyShowingEachPanel) {
     EXPECT_EQ(manager->CurrentState, OnlinePlayState::NotConnected);
 }
 
+TEST_F(Session, TheStatesSwitchOnTheirEventsShowingTheirPanels) {
+    using S = OnlinePlayState;
+    struct Case {
+        S from;
+        const char* event;
+        std::optional<S> to;  // none: online play ends
+        const char* panel;    // shown on entering `from`, or none
+    };
+    const Case cases[] = {
+        {S::CreatedRoom, "OnlinePlayExitClicked", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::CreatedRoom, "OnlinePlayDownloadStartedReceived", S::DownloadingMap, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "OnlinePlayExitClicked", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "LocalPlayerLeftRoom", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "MasterClientSwitched", S::ConnectedToLobby, "onlineplayRoomPanel"},
+        {S::JoinedRoom, "OnlinePlayDownloadStartedReceived", S::DownloadingMap, "onlineplayRoomPanel"},
+        {S::DownloadingMap, "SaveLoaded", S::SaveLoaded, nullptr},
+        {S::SaveLoaded, "OnlinePlayGameStartedReceived", S::GameStarted, nullptr},
+        {S::ConnectedToLobby, "OnlinePlayExitClicked", std::nullopt, "onlineplayListOfRooms"},
+        {S::DownloadingMap, "OnlinePlayExitClicked", std::nullopt, nullptr},
+    };
+    int closed = 0;
+    subs.push_back(EventBus::AddListener("CloseOnlineModsCanvas", [&](const EventArgs&) { ++closed; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(OnlinePlayStateName(c.from)) + " on " + c.event);
+        if (!OnlinePlayManager::Instance()) {
+            manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
+            Engine::Step(0.02f);
+        }
+        if (manager->CurrentState != S::ConnectedToLobby) ToLobby();
+        panels.clear();
+        manager->ChangeState(c.from, EventArgs::None());
+        if (c.panel) EXPECT_EQ(panels, std::vector<std::string>{c.panel});
+        const int closedBefore = closed;
+        EventBus::DispatchEvent(c.event);
+        Pump();
+        if (c.to) {
+            ASSERT_EQ(OnlinePlayManager::Instance(), manager);
+            EXPECT_EQ(manager->CurrentState, *c.to);
+            if (manager->Client()) manager->Client()->SetMessageQueueRunning(true);
+        } else {
+            EXPECT_EQ(OnlinePlayManager::Instance(), nullptr) << "the session is gone";
+            EXPECT_EQ(closed, closedBefore + 1);
+            manager = nullptr;
+        }
+        if (manager && manager->CurrentState != S::ConnectedToLobby)
+            manager->ChangeState(S::ConnectedToLobby, EventArgs::None());
+    }
+}
+
 TEST_F(Session, ASecondManagerDestroysItselfAndTheFirstKeepsItsState) {
     ToLobby();
     GameObject::Create("Another")->AddComponent<OnlinePlayManager>();
@@ -200,6 +253,38 @@ TEST_F(Session, AHostedRoomListsItsPropertiesWithoutThePasswordHashAndTheServerC
     EXPECT_TRUE(guest.client.InRoom());
 }
 
+TEST_F(Session, TheCreatedRoomLetsOnlyTheMasterRaiseTheMastersCodes) {
+    EXPECT_EQ(OnlinePlayManager::MasterOnlyCodes(),
+              (std::vector<uint8_t>{0, 2, 45, 47, 49, 52, 55, 61, 64, 67, 72}));
+    HostRoom();
+    RawPeer b(hub, "b"), c(hub, "c");
+    for (RawPeer* g : {&b, &c}) {
+        g->client.Connect("hub", "1.0");
+        Pump({&b, &c});
+        g->client.JoinRoom("r");
+        Pump({&b, &c});
+        ASSERT_TRUE(g->client.InRoom());
+    }
+    for (uint8_t code : OnlinePlayManager::MasterOnlyCodes())
+        b.client.RaiseEvent(code, NetValue(), {ReceiverGroup::All, {}}, SendMode::Reliable);
+    b.client.RaiseEvent(OnlinePlayManager::ChatMessageEvent, NetValue(NetArray{"b", "hi"}), {ReceiverGroup::All, {}},
+                        SendMode::Reliable);
+    Pump({&b, &c});
+    ASSERT_EQ(c.listener.events.size(), 1u) << "the server drops them; the chat passes";
+    EXPECT_EQ(c.listener.events[0].Code, OnlinePlayManager::ChatMessageEvent);
+
+    // A player's request for the groups is answered to that player alone.
+    GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    c.listener.events.clear();
+    b.client.RaiseEvent(OnlinePlayManager::ClientAsksForGroupsInfoEvent, NetValue(NetArray{}),
+                        {ReceiverGroup::MasterClient, {}}, SendMode::Reliable);
+    Pump({&b, &c});
+    ASSERT_FALSE(b.listener.events.empty());
+    EXPECT_EQ(b.listener.events.back().Code, OnlinePlayManager::MasterSendsGroupsInfoEvent);
+    EXPECT_EQ(b.listener.events.back().CustomData, NetValue(NetArray{NetValue(int32_t{0})})) << "no groups";
+    EXPECT_TRUE(c.listener.events.empty());
+}
+
 TEST_F(Session, StartClosesTheRoomAndMovesTheCreatorToTheDownload) {
     HostRoom();
     EventBus::DispatchEvent("OnlinePlayGameStartClicked");
@@ -211,7 +296,7 @@ TEST_F(Session, StartClosesTheRoomAndMovesTheCreatorToTheDownload) {
 TEST_F(Session, ReceivedEventsAreCheckedForSenderAndShape) {
     HostRoom();  // actor 1, master
     for (const char* e : {"OnlinePlayDownloadStartedReceived", "OnlinePlayGameStartedReceived",
-                          "OnlinePlaySaveLoadedReceived", "OnlinePlayChangeOwner"})
+                          "OnlinePlaySaveLoadedReceived", "OnlinePlayChangeOwner", "OnlinePlayCheckReceived"})
         Track(e);
     struct Case {
         uint8_t code;
@@ -235,6 +320,13 @@ TEST_F(Session, ReceivedEventsAreCheckedForSenderAndShape) {
         {13, 2, NetValue(NetArray{"3f2504e0-4f89-11d3-9a0c-0305e82c3301"}), nullptr},
         {65, 2, NetValue(NetArray{int32_t{5}, Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0), Vector3()}),
          nullptr},
+        {45, 2, NetValue(NetArray{NetArray{}, int32_t{1}, int32_t{2}, int32_t{3}}), nullptr},  // a forged check
+        {45, 1, NetValue(NetArray{NetArray{}, int32_t{1}, int32_t{2}, int32_t{3}}), "OnlinePlayCheckReceived"},
+        {45, 1, NetValue(NetArray{NetArray{NetCustom{82, {1, 2}}}, int32_t{1}, int32_t{2}, int32_t{3}}),
+         "OnlinePlayCheckReceived"},
+        {45, 1, NetValue(NetArray{NetArray{NetValue(int32_t{4})}, int32_t{1}, int32_t{2}, int32_t{3}}), nullptr},
+        {45, 1, NetValue(NetArray{NetArray{NetCustom{77, {}}}, int32_t{1}, int32_t{2}, int32_t{3}}), nullptr},
+        {45, 1, NetValue(NetArray{NetArray{}, int32_t{1}, int32_t{2}}), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " from " + std::to_string(c.sender));
@@ -288,6 +380,12 @@ TEST_F(Session, TheBusTableSendsEachRowToItsReceiversAsTheTableSays) {
     EventBus::DispatchEvent("LocalPlayerLiftedObject", lifted);
     Pump({&guest});
     EXPECT_EQ(localActors, std::vector<int>{1}) << "applied here at once with the local actor";
+    int released = 0;
+    subs.push_back(EventBus::AddListener("RemotePlayerReleasedObject", [&](const EventArgs& e) {
+        released += e.As<LiftedObjectsArgs>()->Actor == 1;
+    }));
+    EventBus::DispatchEvent("LocalPlayerReleasedObject", lifted);
+    EXPECT_EQ(released, 1) << "a release too";
     ASSERT_FALSE(guest.listener.events.empty());
     const NetEvent& e = guest.listener.events.back();
     EXPECT_EQ(e.Code, 35);
@@ -334,7 +432,20 @@ TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
     DecorationPaintedEventArgs decoration;
     EXPECT_EQ(sent("DecorationPainted", decoration).at(0), NetValue(uint8_t{4}));
     ButtonEmissionPaintedEventArgs emission;
-    EXPECT_EQ(sent("ButtonEmissionPainted", emission).at(0), NetValue(uint8_t{5}));
+    emission.MultiblockGuid = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    emission.Color = Color(0, 0, 1, 1);
+    EXPECT_EQ(sent("ButtonEmissionPainted", emission),
+              (NetArray{uint8_t{5}, emission.MultiblockGuid, Vector3(0, 0, 1)}));
+    PaintEventArgs lights;
+    lights.MultiblockGuid = emission.MultiblockGuid;
+    lights.Color = Color(0, 1, 0, 1);
+    EXPECT_EQ(sent("FlashLightsPainted", lights), (NetArray{uint8_t{3}, lights.MultiblockGuid, Vector3(0, 1, 0)}))
+        << "the lamp's own record";
+
+    CarInputEventArgs driving;
+    driving.Up = true;
+    driving.Left = true;
+    EXPECT_EQ(sent("CarControllerUpdate", driving), (NetArray{true, false, false, true})) << "left, right, down, up";
     EXPECT_TRUE(sent("PaintablePainted", PaintablePaintedEventArgs{}).empty()) << "no block: nothing sent";
 
     GameObject* player = GameObject::Create("Player");
@@ -392,6 +503,11 @@ TEST_F(Session, PasswordHashesAreLowercaseMd5OfThePrefixedAsciiForm) {
     EXPECT_NE(RoomProperties::Secret("abc"), PasswordHasher::Hash("abc")) << "the prefix comes first";
     EXPECT_EQ(PasswordHasher::Hash("p\xc3\xa4ss"), PasswordHasher::Hash("p\xc3\xb6ss")) << "non-ASCII as '?'";
     EXPECT_EQ(PasswordHasher::Hash("p\xc3\xa4ss"), PasswordHasher::Hash("p?ss"));
+    CreateRoomEventArgs record;
+    record.Password = "abc";
+    EXPECT_EQ(OnlinePlayCreateRoomState::Options(record, "me").Secret, "") << "no password asked, no secret";
+    record.UsePassword = true;
+    EXPECT_EQ(OnlinePlayCreateRoomState::Options(record, "me").Secret, PasswordHasher::Hash(PasswordHasher::PasswordForm("abc")));
     // Python's hashlib on the same texts.
     for (const std::string& text : {std::string("bmsaltabc"), std::string("p?ss"), std::string("Secret 1")}) {
         const std::string cmd = std::string(BRICKMOR_PYTHON) + " -c \"import hashlib,sys;print(hashlib.md5(sys.argv[1].encode()).hexdigest())\" '" + text + "'";
@@ -448,6 +564,15 @@ TEST_F(Session, UploadAnswersDecideBetweenCreatingTheRoomAndTheLobby) {
     MainThreadQueue::Drain();
     Pump();
     EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectedToLobby);
+
+    // No upload address set: nothing is sent and the host is back in the lobby.
+    const std::string address = OnlineSettings::UploadAddress;
+    OnlineSettings::UploadAddress = "";
+    EventBus::DispatchEvent("OnlinePlayCreateAndJoinRoom", record);
+    MainThreadQueue::Drain();
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectedToLobby);
+    EXPECT_EQ(http.requests().size(), 1u);
+    OnlineSettings::UploadAddress = address;
     fs::remove(save);
 }
 

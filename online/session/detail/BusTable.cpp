@@ -19,6 +19,7 @@
 #include "core/events/BuildRequestEventArgs.h"
 #include "core/events/ButtonEmissionPaintedEventArgs.h"
 #include "core/events/CannonShotEventArgs.h"
+#include "core/events/CarInputEventArgs.h"
 #include "core/events/DecorationEventArgs.h"
 #include "core/events/DecorationPaintedEventArgs.h"
 #include "core/events/DeleteFromNetworkEventArgs.h"
@@ -27,6 +28,7 @@
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
 #include "core/events/NamedValueEventArgs.h"
+#include "core/events/PaintEventArgs.h"
 #include "core/events/PaintablePaintedEventArgs.h"
 #include "core/events/PaintedEventArgs.h"
 #include "core/events/PainterEventArgs.h"
@@ -76,8 +78,6 @@ std::function<Content(const EventArgs&)> From(Build build) {
 }
 
 Content Nothing(const EventArgs&) { return NetValue(NetArray{}); }
-// A row whose sender's record is not part of this build yet: listened to, sends nothing.
-Content NoRecordYet(const EventArgs&) { return std::nullopt; }
 
 Content ValueSet(const ValueSetEventArgs& a) {
     if (!NetworkedItem(a.MultiblockGuid.ToString())) return std::nullopt;
@@ -113,7 +113,10 @@ const std::vector<OnlinePlayManager::BusRow>& OnlinePlayManager::BusTable() {
              if (!NetworkedItem(a.MultiblockGuid)) return std::nullopt;
              return NetValue(NetArray{a.MultiblockGuid, Int(a.RayLength), a.SwitchMode});
          })},
-        {"CarControllerUpdate", CarControllerUpdateEvent, others, reliable, NoRecordYet},
+        {"CarControllerUpdate", CarControllerUpdateEvent, others, reliable,
+         From<CarInputEventArgs>([](const CarInputEventArgs& a) -> Content {
+             return NetValue(NetArray{a.Left, a.Right, a.Down, a.Up});
+         })},
         {"SignUpdate", SignUpdateEvent, others, reliable,
          From<SignUpdateArgs>([](const SignUpdateArgs& a) -> Content {
              return NetValue(NetArray{a.MultiblockGuid, a.Text, a.TextColor, a.BackgroundColor});
@@ -169,7 +172,7 @@ const std::vector<OnlinePlayManager::BusRow>& OnlinePlayManager::BusTable() {
              return NetValue(NetArray{uint8_t{2}, item->GUID.ToString(), Int(index), Col(a.Painter->Color)});
          })},
         {"FlashLightsPainted", PaintEvent, others, reliable,
-         From<ButtonEmissionPaintedEventArgs>([](const ButtonEmissionPaintedEventArgs& a) -> Content {
+         From<PaintEventArgs>([](const PaintEventArgs& a) -> Content {
              return NetValue(NetArray{uint8_t{3}, a.MultiblockGuid, Col(a.Color)});
          })},
         {"DecorationPainted", PaintEvent, others, reliable,

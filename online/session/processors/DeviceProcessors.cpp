@@ -8,15 +8,19 @@
 #include "blocks/guns/Cannon.h"
 #include "blocks/guns/Potato.h"
 #include "blocks/guns/PotatoPool.h"
+#include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
 #include "blocks/sign/Sign.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
+#include "blocks/switches/ButtonEmissionPainter.h"
 #include "core/Block.h"
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
+#include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
 #include "core/events/TwoStringEventArgs.h"
@@ -28,28 +32,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "online/session/detail/Content.h"
+#include "online/session/detail/DeviceLimits.h"
 
 namespace {
 
 using session_detail::Content;
 
-// What the setup popups offer; a peer's number outside it is clamped in.
-constexpr int32_t kSensorRayMin = 1, kSensorRayMax = 20;
-constexpr int32_t kJetForceMin = 0, kJetForceMax = 20;
-constexpr int32_t kShieldMin = 1, kShieldMax = 10;
-constexpr int32_t kSpeechFrequencyMin = 60, kSpeechFrequencyMax = 400;
-constexpr int32_t kSpeechVoiceMax = 1;  // natural, whisper
-// Longest texts a peer may put on a sign or a speech block (bytes, cut at a character).
-constexpr size_t kSignTextMax = 1000, kSpeechTextMax = 500;
-constexpr int32_t kBlockSideMax = 5;
-
-std::string Capped(std::string text, size_t max) {
-    if (text.size() <= max) return text;
-    size_t cut = max;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    return text;
-}
+using namespace session_detail;
 
 MultiBlock* Item(const std::string& guid) {
     MultiblocksManager* items = MultiblocksManager::Instance();
@@ -120,7 +109,19 @@ void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
             const auto colour = c.Colour(3);
             if (!c.Ok(4) || !item || *index < 0 || *index >= static_cast<int32_t>(item->StandardPainters.size()))
                 return;
-            if (StandardPainter* p = item->StandardPainters[*index].get()) p->Paint(*colour);
+            if (StandardPainter* p = item->StandardPainters[*index].get()) {
+                p->Paint(*colour);
+                item->ClearCachedHash();  // as the painter's own tool does, so the room's hashes agree
+            }
+            return;
+        }
+        case 3: {
+            const auto colour = c.Colour(2);
+            if (!c.Ok(3) || !item) return;
+            FlashLights* lights = DeviceOf<FlashLights>(item);
+            if (!lights) return;
+            lights->SetColor(*colour);
+            if (Root* root = item->Root.get(); root && root->MeshCombiner) root->MeshCombiner->MarkPainted(*item, true);
             return;
         }
         case 4: {
@@ -131,8 +132,16 @@ void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
             if (Paintable* p = d ? d->Paintable.get() : nullptr) p->Paint(*colour);
             return;
         }
+        case 5: {
+            const auto colour = c.Colour(2);
+            if (!c.Ok(3) || !item) return;
+            ButtonEmissionPainter* glow = DeviceOf<ButtonEmissionPainter>(item);
+            if (!glow) return;
+            glow->Paint(*colour);
+            item->ClearCachedHash();
+            return;
+        }
         default:
-            // Flash lights (3) and button emission (5) come with their devices; other kinds mean nothing.
             return;
     }
 }
@@ -215,7 +224,7 @@ void ConnectionsDisconnectedProcessor::OnEvent(uint8_t code, int, const NetValue
 }
 
 namespace {
-std::optional<LiftedObjectsArgs> Lifted(uint8_t code, int sender, const NetValue& content) {
+std::optional<LiftedObjectsArgs> ReadLifted(uint8_t code, int sender, const NetValue& content) {
     Content c(code, content);
     const auto guids = c.Texts(0);
     if (!c.Ok(1)) return std::nullopt;
@@ -234,11 +243,11 @@ std::optional<LiftedObjectsArgs> Lifted(uint8_t code, int sender, const NetValue
 }  // namespace
 
 void RemoteLiftedObjectProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
-    if (auto a = Lifted(code, sender, content)) EventBus::DispatchDelayedEvent("RemotePlayerLiftedObject", 0.1f, *a);
+    if (auto a = ReadLifted(code, sender, content)) EventBus::DispatchDelayedEvent("RemotePlayerLiftedObject", 0.1f, *a);
 }
 
 void DeleteLiftedObjectProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
-    if (auto a = Lifted(code, sender, content)) EventBus::DispatchEvent("DeleteLiftedObjectReceived", *a);
+    if (auto a = ReadLifted(code, sender, content)) EventBus::DispatchEvent("DeleteLiftedObjectReceived", *a);
 }
 
 void DecorationDeletedProcessor::OnEvent(uint8_t code, int, const NetValue& content) {

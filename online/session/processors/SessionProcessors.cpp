@@ -16,6 +16,7 @@
 #include "player/characters/CharacterTools.h"
 #include "engine/platform/Debug.h"
 #include "online/session/GroupsManager.h"
+#include "online/session/OnlineCustomTypes.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
@@ -89,6 +90,13 @@ void CheckSyncProcessor::OnEvent(uint8_t code, int sender, const NetValue& conte
     const auto players = c.Int(2);
     const auto groups = c.Int(3);
     if (!c.Ok(4)) return;
+    for (const NetValue& summary : *summaries) {
+        const NetCustom* record = summary.Get<NetCustom>();
+        if (!record || record->code != OnlineCustomTypes::kRootSummary) {
+            Debug::LogWarning("event " + std::to_string(code) + " dropped: a summary that is not a Root summary");
+            return;
+        }
+    }
     Debug::Log("master check sync event. rootSummaries.Length " + std::to_string(summaries->size()));
     CheckSyncArgs args;
     args.Summaries = *summaries;

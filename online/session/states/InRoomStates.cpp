@@ -18,6 +18,7 @@
 #include "online/session/OnlineSettings.h"
 #include "online/session/RoomProperties.h"
 #include "online/session/SessionHooks.h"
+#include "online/session/StopwatchLog.h"
 #include "saves/SaveManager.h"
 
 namespace {
@@ -162,8 +163,15 @@ void OnlinePlayInGameState::Enter(const EventArgs&) {
                            : SessionHooks::TakeRootId       ? SessionHooks::TakeRootId()
                                                             : 0;
         OnlinePlayRoot* online = Attach(*args->RootObject, id);
+        Debug::Log("on new root created " + std::to_string(id) + ", " + std::to_string(args->GroupId));
         const OnlinePlayManager* m = Manager();
         Group(*online, args->GroupId, id == 0 && m ? m->MasterClientActor() : args->OwnerActor);
+        if (args->HasRootData) {
+            // The master's copy: shown as not in sync until the group's check agrees.
+            online->ReceivedHash = args->RootDataNumber;
+            if (GroupsManager* groups = GroupsManager::Instance())
+                if (OnlineRootGroup* group = groups->GetGroup(online->GroupId)) group->ShowNotSyncedEffect();
+        }
     });
     Listen("OnlinePlayCheckReceived", [](const EventArgs& e) {
         if (const auto* check = e.As<CheckSyncArgs>()) Compare(*check);
@@ -189,15 +197,11 @@ void OnlinePlayInGameState::Enter(const EventArgs&) {
         for (;;) {
             co_await WaitForSeconds{kCheckInterval};
             OnlinePlayManager* m = Manager();
-            if (!m || !m->IsMasterClient() || !SessionHooks::RootSummaries) continue;
+            if (!m || !m->IsMasterClient()) continue;
             Debug::Log("raise check");
-            ConnectionsManager* links = ConnectionsManager::Instance();
-            GroupsManager* groups = GroupsManager::Instance();
-            m->Raise(OnlinePlayManager::MasterCheckSyncEvent,
-                     NetValue(NetArray{SessionHooks::RootSummaries(), NetValue(links ? links->GetHash() : 0),
-                                       NetValue(SessionHooks::PlayersHash ? SessionHooks::PlayersHash() : 0),
-                                       NetValue(groups ? groups->GetHash() : 0)}),
-                     ReceiverGroup::Others);
+            StopwatchLog::Begin();
+            m->Raise(OnlinePlayManager::MasterCheckSyncEvent, CheckContent(), ReceiverGroup::Others);
+            StopwatchLog::StopAndLog("masterCheckSyncEvent send");
         }
     }());
     manager->StartCoroutine([]() -> Routine {
@@ -205,6 +209,16 @@ void OnlinePlayInGameState::Enter(const EventArgs&) {
         if (OnlinePlayManager* m = Manager(); m && m->IsMasterClient())
             m->Raise(OnlinePlayManager::PhysicsSettingsChangeEvent, PhysicsSettings(), ReceiverGroup::Others);
     }());
+}
+
+NetValue OnlinePlayInGameState::CheckContent() {
+    ConnectionsManager* links = ConnectionsManager::Instance();
+    GroupsManager* groups = GroupsManager::Instance();
+    // Without the Roots registry the summaries are an empty list; the three hashes still go out.
+    NetValue summaries = SessionHooks::RootSummaries ? SessionHooks::RootSummaries() : NetValue(NetArray{});
+    return NetValue(NetArray{std::move(summaries), NetValue(links ? links->GetHash() : 0),
+                             NetValue(SessionHooks::PlayersHash ? SessionHooks::PlayersHash() : 0),
+                             NetValue(groups ? groups->GetHash() : 0)});
 }
 
 void OnlinePlayInGameState::Exit() {
@@ -218,8 +232,10 @@ void OnlinePlayInGameState::Compare(const CheckSyncArgs& check) {
     GroupsManager* groups = GroupsManager::Instance();
     if (!m) return;
     const float now = Time::time();
+    StopwatchLog::Begin();
     const std::vector<int32_t> wrong =
         SessionHooks::FindWrongRoots ? SessionHooks::FindWrongRoots(check.Summaries) : std::vector<int32_t>{};
+    StopwatchLog::StopAndLog("compare summaries");
     const std::vector<OnlineRootGroup*> loading = groups ? groups->GetGroupsWithLoadingEffect()
                                                          : std::vector<OnlineRootGroup*>{};
     Debug::Log("loading groups " + std::to_string(loading.size()));
@@ -230,7 +246,7 @@ void OnlinePlayInGameState::Compare(const CheckSyncArgs& check) {
         if (groups)
             for (int32_t id : wrong)
                 if (OnlinePlayRoot* r = SessionHooks::FindRoot ? SessionHooks::FindRoot(id) : nullptr)
-                    if (OnlineRootGroup* g = groups->GetGroup(r->GroupId)) g->ShowLoadingEffect();
+                    if (OnlineRootGroup* g = groups->GetGroup(r->GroupId)) g->ShowNotSyncedEffect();
     }
     ConnectionsManager* links = ConnectionsManager::Instance();
     if (links && links->GetHash() != check.ConnectionsHash && now - links->ModificationTime > kRecentChange)

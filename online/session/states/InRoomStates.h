@@ -52,6 +52,8 @@ public:
     void Exit() override;
     // The client's side of the check (public for tests).
     static void Compare(const CheckSyncArgs& check);
+    // What the master's check sends: [summaries, connections hash, players hash, groups hash].
+    static NetValue CheckContent();
 
 private:
     Coroutine check_;

@@ -29,6 +29,9 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Button.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
 #include "online/session/GroupsManager.h"
@@ -177,7 +180,7 @@ TEST_F(BuildControllerTools, RefusesWhileTheItemsGroupLoads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         errors.clear();
-        if (c.makeGroup) groups->EnsureGroup(7).Loading = c.loading;
+        if (c.makeGroup) groups->EnsureGroup(7).NotSynced = c.loading;
         EXPECT_EQ(BuildController::AllowedWhileLoading(c.item, "Can't setup until loaded"), c.allowed);
         if (c.allowed) EXPECT_TRUE(errors.empty());
         else EXPECT_EQ(errors, std::vector<std::string>{"Can't setup until loaded"});
@@ -524,6 +527,69 @@ TEST_F(LookAt, MissingModNoticeOnlyForAModThatIsNotInstalled) {
         EXPECT_FALSE(modButton->activeSelf()) << "no script holder, no mod button";
     }
     BuildDeviceHooks::IsModKnown = known;
+}
+
+// A scripted mod block's own button: shown while its script enables it, with its text and icon (the
+// default icon when it names none); its presses reach that block; no missing-mod notice.
+TEST_F(LookAt, ScriptedModBlockShowsItsOwnButtonAndGetsItsPresses) {
+    GameObject* notice = GameObject::Create("MissingModButton");
+    controller->MissingModButton = notice;
+    GameObject* modButton = GameObject::Create("ModButton");
+    Text* label = GameObject::Create("Label", modButton->transform())->AddComponent<Text>();
+    Image* icon = GameObject::Create("Icon", modButton->transform())->AddComponent<Image>();
+    modButton->SetActive(false);
+    controller->ModButton = modButton;
+    const auto picture = std::make_shared<Texture2D>(2, 2);
+    controller->ModButtonDefaultIcon = Sprite::Create(picture, Rect(0, 0, 2, 2));
+    const auto ownIcon = Sprite::Create(picture, Rect(0, 0, 1, 1));
+    SimpleModBlock* mod = MakeProxied<SimpleModBlock>({0, 0, 0}, ItemType::SimpleModBlock);
+    mod->UUID = "not-installed";
+
+    BuildDeviceHooks::ModButtonState state;
+    std::vector<BuildDeviceHooks::ModButtonAction> presses;
+    const auto savedLook = BuildDeviceHooks::ModButton;
+    const auto savedPress = BuildDeviceHooks::PressModButton;
+    BuildDeviceHooks::ModButton = [&](Component& c) -> std::optional<BuildDeviceHooks::ModButtonState> {
+        if (&c != mod) return std::nullopt;
+        return state;
+    };
+    BuildDeviceHooks::PressModButton = [&](Component& c, BuildDeviceHooks::ModButtonAction a) {
+        if (&c == mod) presses.push_back(a);
+    };
+    struct Case {
+        bool enabled;
+        const char* text;
+        bool ownIcon;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, "Go", false, "disabled: hidden"},
+        {true, "Go", false, "enabled, no icon named: the default icon"},
+        {true, "Stop", true, "its own icon"},
+    };
+    LookAtCell({0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        state = {c.enabled, c.text, c.ownIcon ? ownIcon : nullptr};
+        controller->FixedUpdate();
+        EXPECT_EQ(modButton->activeSelf(), c.enabled);
+        EXPECT_FALSE(notice->activeSelf()) << "a block with a script is never missing";
+        if (!c.enabled) continue;
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(icon->sprite(), c.ownIcon ? ownIcon : controller->ModButtonDefaultIcon);
+    }
+    controller->ModButtonDown();
+    controller->ModButtonUp();
+    controller->ModButtonClicked();
+    using A = BuildDeviceHooks::ModButtonAction;
+    EXPECT_EQ(presses, std::vector<A>({A::Down, A::Up, A::Click}));
+    LookAtCell({6, 0, 0});
+    controller->FixedUpdate();
+    controller->ModButtonClicked();
+    EXPECT_FALSE(modButton->activeSelf()) << "looking away hides it";
+    EXPECT_EQ(presses.size(), 3u) << "a press with no mod block in view goes nowhere";
+    BuildDeviceHooks::ModButton = savedLook;
+    BuildDeviceHooks::PressModButton = savedPress;
 }
 
 TEST_F(LookAt, SeatsOfferEnteringOnlyWhenFree) {
