@@ -122,7 +122,7 @@ std::string OnlinePlayDebugCommandsPanel::Report(MultiBlock& block) {
     line("root not synced effect: ", Bool(chunks && chunks->NotSynced));
     line("joint hash: ", std::to_string(root->GetJointHash()));
     line("group hash: ", group ? std::to_string(group->ComputeHash()) : "");
-    line("group received hash: ", group ? std::to_string(group->ReceivedHash) : "");
+    line("group received hash: ", group ? std::to_string(group->MasterHash) : "");
     line("group hashString: ", group ? group->HashText : "");
     line("connections: ", "");
     for (const Connection* c : block.GetConnections())
@@ -168,5 +168,5 @@ void OnlinePlayDebugCommandsPanel::ResetLoadingEffect() {
     MultiBlock* block = PickBlock();
     Root* root = block ? block->Root.get() : nullptr;
     if (root == nullptr) return Say("error", "mb or mb.root is null");
-    if (OnlineRootGroup* group = GroupOf(*root)) group->RefreshRoots();
+    if (OnlineRootGroup* group = GroupOf(*root)) group->DropNotSyncedEffect();
 }
