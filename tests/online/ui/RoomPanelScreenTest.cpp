@@ -74,6 +74,9 @@ TEST_F(RoomPanel, StartIsSentOncePerOpening) {
     panel->OnStartGameClicked();
     EXPECT_FALSE(UiEvents::ClickNamed("StartButton")) << "the button no longer takes clicks";
     EXPECT_EQ(StartClicks(), 1);
+    OnlinePlayNavigation::ActivatePanel("onlineplayListOfRooms");
+    OnlinePlayNavigation::ActivatePanel("onlineplayRoomPanel");
+    EXPECT_TRUE(UiEvents::ClickNamed("StartButton")) << "a new opening takes one start again";
 }
 
 TEST_F(RoomPanel, AGuestSeesNeitherStartNorKicks) {
