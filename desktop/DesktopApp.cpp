@@ -39,7 +39,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
 #include "player/input/SmartInputManager.h"
-#include "saves/worlds/WorldScenes.h"
 
 namespace {
 
@@ -254,8 +253,6 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     WebClients::Install();
     DemoScene::Register();
     BuildScene::Register();
-    // The worlds a room's save opens (online play loads them by name).
-    WorldScenes::RegisterAll();
     DesktopOptions o = options;
     // A screenshot without a frame count is of the first frame.
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;

@@ -171,6 +171,9 @@ def main() -> int:
             os.makedirs(args.keep, exist_ok=True)
             for name in os.listdir(shots):
                 shutil.copy(os.path.join(shots, name), args.keep)
+            for name in ("a.log", "b.log", "relay.log"):
+                if os.path.exists(os.path.join(tmp, name)):
+                    shutil.copy(os.path.join(tmp, name), args.keep)
         problems = {}
         pictures = ["b_list.png", "a_room.png", "b_room.png"]
         if args.with_game:
