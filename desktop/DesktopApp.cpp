@@ -19,9 +19,11 @@
 #include "desktop/GlRenderer.h"
 #include "desktop/GlScreenCapture.h"
 #include "desktop/ImGuiUiDrawer.h"
+#include "desktop/OnlineStart.h"
 #include "desktop/SdlGlWindow.h"
 #include "desktop/SdlInputBridge.h"
 #include "desktop/TouchControlsFrontEnd.h"
+#include "desktop/UiScript.h"
 #include "desktop/audio/SdlAudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Screen.h"
@@ -46,8 +48,10 @@ constexpr std::string_view kStartScene = BuildScene::kName;
 
 // The build scene brings the player: its first-person camera is the main camera. With the touch
 // option its input manager reads the on-screen controls and the cursor stays free to work them.
-bool OpenStartScene(bool touch = false) {
+bool OpenStartScene(const DesktopOptions& o) {
+    const bool touch = o.touch;
     if (!SceneManager::LoadScene(kStartScene)) return false;
+    if (o.online) OnlineStart::Open({o.onlineAddress, o.onlineUpload});
     if (touch) {
         for (SmartInputManager* input : GameObject::FindObjectsOfType<SmartInputManager>()) {
             input->inputType = InputType::Touch;
@@ -99,13 +103,29 @@ bool Finished(const DesktopOptions& o, int frame) {
 int RunHeadless(const DesktopOptions& o) {
     Screen::SetSize(o.width, o.height);
     CallbackToken ui = UiEvents::Install();
-    if (!OpenStartScene(o.touch)) return 1;
+    if (!OpenStartScene(o)) return 1;
     // Without a window nothing paces the loop: hold it near 60 frames a second.
     const auto framePeriod = std::chrono::microseconds(16667);
+    UiScript script;
+    if (!o.uiScriptPath.empty()) {
+        std::string error;
+        if (!script.Load(o.uiScriptPath, error)) {
+            Debug::LogError("brickmor: " + error);
+            return 2;
+        }
+    }
+    const UiScript::Shooter shoot = [](const std::string& path) {
+        return WritePng(path, *ScreenCapture::CaptureScreenshotAsTexture());
+    };
     for (int frame = 0;;) {
         const auto start = std::chrono::steady_clock::now();
         StepFrame(o);
         ++frame;
+        if (!o.uiScriptPath.empty()) {
+            const UiScript::Status s = script.Tick(shoot);
+            if (s == UiScript::Status::Failed) return 2;
+            if (s == UiScript::Status::Done) break;
+        }
         if (Finished(o, frame)) break;
         std::this_thread::sleep_until(start + framePeriod);
     }
@@ -185,11 +205,26 @@ int RunWindowed(const DesktopOptions& o) {
             frameOnce();
             window.Swap();
         });
-    } else if (OpenStartScene(o.touch)) {
+    } else if (OpenStartScene(o)) {
+        UiScript script;
+        if (!o.uiScriptPath.empty() && !script.Load(o.uiScriptPath, error)) {
+            Debug::LogError("brickmor: " + error);
+            status = 2;
+            running = false;
+        }
+        const UiScript::Shooter shoot = [&](const std::string& path) {
+            return WritePng(path, *capture.CaptureScreen(width, height));
+        };
         for (int frame = 0; running;) {
             frameOnce();
             ++frame;
-            const bool last = !running || Finished(o, frame);
+            bool scriptEnded = false;
+            if (!o.uiScriptPath.empty()) {
+                const UiScript::Status s = script.Tick(shoot);
+                if (s == UiScript::Status::Failed) status = 2;
+                scriptEnded = s != UiScript::Status::Running;
+            }
+            const bool last = !running || scriptEnded || Finished(o, frame);
             if (last && !o.screenshotPath.empty() && !WritePng(o.screenshotPath, *capture.CaptureScreen(width, height)))
                 status = 1;
             window.Swap();
@@ -224,5 +259,6 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     const int status = o.headless ? RunHeadless(o) : RunWindowed(o);
     WebClients::Shutdown();
     Engine::Reset();
+    OnlineStart::Close();
     return status;
 }

@@ -74,6 +74,16 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             o.screenshotPath = value;
+        } else if (arg == "--online") {
+            if (!noValue()) return std::nullopt;
+            o.online = true;
+        } else if (arg == "--online-address" || arg == "--online-upload" || arg == "--ui-script") {
+            if (!takeValue(arg == "--ui-script" ? "a file name" : "an address")) return std::nullopt;
+            if (value.empty()) {
+                error = arg + " needs a value";
+                return std::nullopt;
+            }
+            (arg == "--ui-script" ? o.uiScriptPath : arg == "--online-address" ? o.onlineAddress : o.onlineUpload) = value;
         } else if (arg == "--bench-boxes") {
             if (!takeValue("a number of boxes")) return std::nullopt;
             if (!ReadCount(value, 1, o.benchBoxes)) {
@@ -99,6 +109,10 @@ std::string DesktopOptions::Usage() {
            "  --frames N         quit after N frames\n"
            "  --screenshot FILE  write the last frame as a PNG picture, then quit\n"
            "  --touch            play with the on-screen controls instead of keys and mouse\n"
+           "  --online           open the online screens over the start scene\n"
+           "  --online-address HOST:PORT  the room service to connect to\n"
+           "  --online-upload URL         the room-save endpoint\n"
+           "  --ui-script FILE   run the UI steps of FILE (clicks, typing, waits, screenshots)\n"
            "  --bench-boxes N    time N boxes drawn one by one and as one combined mesh\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";

@@ -12,6 +12,10 @@ struct DesktopOptions {
     bool help = false;
     bool version = false;
     bool touch = false;          // --touch: play with the on-screen controls (mouse or fingers)
+    bool online = false;         // --online: the online canvas over the start scene
+    std::string onlineAddress;   // --online-address HOST:PORT of the room service
+    std::string onlineUpload;    // --online-upload URL of the room-save endpoint
+    std::string uiScriptPath;    // --ui-script FILE: UI steps run frame by frame (a test aid)
     int benchBoxes = 0;          // --bench-boxes N: time N boxes as renderers vs one combined mesh
     int width = 1280;
     int height = 720;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "app/services/MapFolderUtils.h"
 #include "core/EventBus.h"
 #include "core/Root.h"
 #include "core/events/StringEventArgs.h"
@@ -36,9 +37,7 @@ int64_t NowMs() {
 // space and rainy worlds are built in, so they are always there, package or not.
 bool IsMapInstalled(const std::string& id) {
     if (id == "SpaceWorld" || id == "RainyWorld") return true;
-    const char* folder = id == "RainyWorld" ? "paid" : "maps";
-    auto path = Files::SafeJoin(Application::persistentDataPath() + "/" + folder, id);
-    return path && id.find_first_of("/\\") == std::string::npos && Files::IsDirectory(*path);
+    return MapFolderUtils::IsMapInstalled(id, id == "RainyWorld" ? "paid" : "maps");
 }
 
 // Made on the first write, so it goes before the service at exit and finishes pending writes.

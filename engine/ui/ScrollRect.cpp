@@ -2,6 +2,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/RectTransform.h"
 
 Rect ScrollRect::viewportScreenRect() const {
@@ -73,4 +74,27 @@ void ScrollRect::ScrollBy(const Vector2& pixels) {
 void ScrollRect::ScrollWheel(const Vector2& notches) {
     // Wheel up shows what is above: the content moves down.
     ScrollBy({notches.x * scrollSensitivity, -notches.y * scrollSensitivity});
+}
+
+void ScrollRect::LateUpdate() {
+    if (velocity.x == 0.0f && velocity.y == 0.0f) return;
+    const float dt = Time::unscaledDeltaTime();
+    if (dt <= 0.0f) return;
+    const RectTransform* c = content.get();
+    if (c == nullptr) {
+        velocity = Vector2::zero;
+        return;
+    }
+    const Rect before = c->screenRect();
+    ScrollBy(velocity * dt);
+    const Rect after = c->screenRect();
+    // An edge stops the axis that ran into it.
+    if (!horizontal || after.xMin() == before.xMin()) velocity.x = 0.0f;
+    if (!vertical || after.yMax() == before.yMax()) velocity.y = 0.0f;
+    if (!inertia) {
+        velocity = Vector2::zero;
+        return;
+    }
+    velocity = velocity * Mathf::Pow(decelerationRate, dt);
+    if (velocity.magnitude() < 1.0f) velocity = Vector2::zero;
 }

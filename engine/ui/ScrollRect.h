@@ -18,6 +18,12 @@ public:
     bool vertical = true;
     float scrollSensitivity = 30.0f;  // pixels per wheel notch
 
+    // The content's own motion in pixels per second (y > 0 moves it up, showing what is below),
+    // slowed by decelerationRate each second when inertia is on, stopped at the range's edges.
+    Vector2 velocity = Vector2::zero;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // fraction of the speed kept after one second
+
     UiEvent<Vector2> onValueChanged;
 
     Vector2 normalizedPosition() const;
@@ -34,6 +40,9 @@ public:
 
     // The area that shows content, in screen pixels.
     Rect viewportScreenRect() const;
+
+    // Moves the content by the velocity for one frame (unscaled time: menus scroll while paused).
+    void LateUpdate() override;
 
 private:
     // Range that the content can move, in pixels, per axis (0 when it fits).

@@ -1,5 +1,7 @@
 #include "online/session/OnlinePlayManager.h"
 
+#include "online/session/JoinRoomFailedArgs.h"
+
 #include <map>
 
 #include "app/services/AnalyticsService.h"
@@ -14,6 +16,7 @@
 #include "engine/net/NetworkViews.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/net/RealtimeListener.h"
+#include "engine/net/RoomError.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +24,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
 #include "online/session/GroupsManager.h"
+#include "online/session/JoinRoomFailedArgs.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/SessionHooks.h"
@@ -98,7 +102,11 @@ public:
         StringEventArgs error;
         error.Text = "join room failed " + message;
         EventBus::DispatchEvent("NewErrorMessage", error);
-        EventBus::DispatchEvent("OnlinePlayJoinRoomFailed");
+        // With the code, so that the password prompt can tell a refused password.
+        JoinRoomFailedArgs failed;
+        failed.Code = code;
+        failed.Message = message;
+        EventBus::DispatchEvent("OnlinePlayJoinRoomFailed", failed);
         Analytics("join room failed " + std::to_string(code) + " " + message);
     }
     void OnPlayerEnteredRoom(const NetPlayer& player) override { Player("OnlinePlayPlayerEntered", player); }

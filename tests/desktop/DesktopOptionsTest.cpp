@@ -21,6 +21,13 @@ TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     const auto bench = DesktopOptions::Parse({"--bench-boxes=100"}, error);
     ASSERT_TRUE(bench) << error;
     EXPECT_EQ(bench->benchBoxes, 100);
+    const auto online = DesktopOptions::Parse(
+        {"--online", "--online-address=127.0.0.1:6000", "--online-upload", "http://h/u", "--ui-script", "s.txt"}, error);
+    ASSERT_TRUE(online) << error;
+    EXPECT_TRUE(online->online);
+    EXPECT_EQ(online->onlineAddress, "127.0.0.1:6000");
+    EXPECT_EQ(online->onlineUpload, "http://h/u");
+    EXPECT_EQ(online->uiScriptPath, "s.txt");
 
     const auto defaults = DesktopOptions::Parse({}, error);
     ASSERT_TRUE(defaults);
@@ -43,6 +50,8 @@ TEST(DesktopOptions, RefusesBadInputWithAReason) {
         {{"--data-dir", ""}, "empty folder"},
         {{"--headless=yes"}, "a flag with a value"},
         {{"--fullscreen"}, "unknown option"},
+        {{"--ui-script"}, "a script without its file"},
+        {{"--online=1"}, "a flag with a value"},
         {{"--headless", "--bench-boxes", "10"}, "the benchmark needs OpenGL"},
     };
     for (const Case& c : cases) {

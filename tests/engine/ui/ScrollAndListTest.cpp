@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingListView.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -56,6 +57,26 @@ TEST(ScrollRect, WheelAndDragStayInRange) {
     UiEvents::PointerMoveAt({200, 5000});
     UiEvents::PointerUpAt({200, 5000});
     EXPECT_EQ(f.scroll->verticalNormalizedPosition(), 0.0f) << "a long drag stops at the bottom";
+}
+
+TEST(ScrollRect, VelocityRunsTheContentSlowsAndStopsAtTheEdge) {
+    ScrollFixture f(400.0f);  // 200 pixels to run
+    f.scroll->velocity = {0, 1000};  // up: toward the bottom of the content
+    Engine::Step(0.1f);
+    const float after = f.content->screenRect().yMax();
+    EXPECT_GT(after, 300.0f) << "moved in the frame";
+    EXPECT_LE(after, 300.0f + 100.0f) << "no more than one frame of speed";
+    EXPECT_LT(f.scroll->velocity.y, 1000.0f) << "inertia slows it";
+    EXPECT_GT(f.scroll->velocity.y, 0.0f);
+    for (int i = 0; i < 50; ++i) Engine::Step(0.1f);
+    EXPECT_EQ(f.scroll->verticalNormalizedPosition(), 0.0f) << "ran to the newest line at the bottom";
+    EXPECT_EQ(f.scroll->velocity, Vector2::zero) << "the edge stops it";
+
+    f.scroll->inertia = false;
+    f.scroll->SetVerticalNormalizedPosition(1.0f);
+    f.scroll->velocity = {0, 500};
+    Engine::Step(0.1f);
+    EXPECT_EQ(f.scroll->velocity, Vector2::zero) << "without inertia it moves one frame";
 }
 
 TEST(ScrollRect, DraggingFromAButtonScrollsInsteadOfClicking) {

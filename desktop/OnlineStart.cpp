@@ -1,0 +1,63 @@
+#include "desktop/OnlineStart.h"
+
+#include <memory>
+
+#include "app/services/RemoteSettings.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/web/CurlHttp.h"
+#include "online/replication/ui/OnlineCanvasBuilder.h"
+#include "online/session/OnlinePlayManager.h"
+#include "online/session/OnlineSettings.h"
+#include "online/session/WebUploadHelper.h"
+#include "saves/SaveManager.h"
+
+namespace {
+
+std::unique_ptr<CurlHttp>& Web() {
+    static std::unique_ptr<CurlHttp> web;
+    return web;
+}
+
+// Shows the game's HUD while a started game runs, hides it otherwise.
+class OnlineHudSwitch final : public Behaviour {
+public:
+    Ref<GameObject> Hud;
+    void Update() override {
+        GameObject* hud = Hud.get();
+        if (hud == nullptr) return;
+        const OnlinePlayManager* manager = OnlinePlayManager::Instance();
+        const bool inGame = manager && manager->CurrentState == OnlinePlayState::GameStarted;
+        if (hud->activeSelf() != inGame) hud->SetActive(inGame);
+    }
+};
+
+GameObject* Kept(GameObject* go) {
+    DontDestroyOnLoad(go);
+    return go;
+}
+
+}  // namespace
+
+void OnlineStart::Open(const Options& options) {
+    if (!options.serviceAddress.empty()) OnlineSettings::ServiceAddress = options.serviceAddress;
+    if (!options.uploadAddress.empty()) OnlineSettings::UploadAddress = options.uploadAddress;
+    if (!Web()) Web() = std::make_unique<CurlHttp>();
+    WebUploadHelper::Http = Web().get();
+    SaveManager::Instance().Http = Web().get();
+
+    Kept(GameObject::Create("RemoteSettings"))->AddComponent<RemoteSettings>();
+    GameObject* errors = Kept(OnlineCanvasBuilder::BuildErrorDisplay());
+    GameObject* hud = Kept(OnlineCanvasBuilder::BuildGameHud());
+    hud->SetActive(false);
+    errors->AddComponent<OnlineHudSwitch>()->Hud = Ref<GameObject>(hud);
+    Kept(OnlineCanvasBuilder::BuildCanvas())->SetActive(true);
+}
+
+void OnlineStart::Close() {
+    WebUploadHelper::Http = nullptr;
+    SaveManager::Instance().Http = nullptr;
+    Web().reset();
+}

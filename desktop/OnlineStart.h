@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// `--online`: the online canvas over the start scene, the error display and the game's HUD, with a
+// web client for the room saves. Kept across scene loads; the HUD shows once the game has started.
+class OnlineStart {
+public:
+    struct Options {
+        std::string serviceAddress;  // "host:port"; empty keeps the session's default
+        std::string uploadAddress;   // the room-save endpoint; empty keeps the default
+    };
+    static void Open(const Options& options);
+    static void Close();
+};

@@ -1,0 +1,160 @@
+#include "desktop/UiScript.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvents.h"
+
+namespace {
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The words of a line; the last argument of "type" and "waittext" takes the rest of the line.
+std::vector<std::string> Words(const std::string& line, size_t keepRestAfter) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string word;
+    while (out.size() < keepRestAfter && in >> word) out.push_back(word);
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    if (!rest.empty()) out.push_back(rest);
+    return out;
+}
+
+bool LabelHolds(GameObject& go, const std::string& text) {
+    for (const Text* t : go.GetComponentsInChildren<Text>())
+        if (t->text().find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct Arity {
+    const char* verb;
+    size_t least, most, keepRestAfter;
+};
+constexpr Arity kVerbs[] = {
+    {"click", 1, 1, 99},    {"type", 2, 2, 1},   {"clear", 1, 1, 99},  {"submit", 1, 1, 99},
+    {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
+    {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99},
+};
+
+double Seconds(const std::vector<std::string>& args, size_t at, double fallback) {
+    return args.size() > at ? std::stod(args[at]) : fallback;
+}
+
+}  // namespace
+
+bool UiScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the UI script \"" + path + "\"";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream head(line);
+        std::string verb;
+        head >> verb;
+        const Arity* arity = nullptr;
+        for (const Arity& a : kVerbs)
+            if (verb == a.verb) arity = &a;
+        if (arity == nullptr) {
+            error = path + ":" + std::to_string(number) + ": unknown step \"" + verb + "\"";
+            return false;
+        }
+        std::vector<std::string> words = Words(line.substr(line.find(verb) + verb.size()), arity->keepRestAfter);
+        if (verb == "waittext" && words.size() >= 2) {
+            // "waittext NAME TEXT [SECONDS]": a last word that is a number is the time limit.
+            std::vector<std::string> split = Words(line.substr(line.find(verb) + verb.size()), 1);
+            words = {split[0]};
+            std::string rest = split.size() > 1 ? split[1] : "";
+            const size_t space = rest.find_last_of(' ');
+            if (space != std::string::npos && rest.find_first_not_of("0123456789.", space + 1) == std::string::npos) {
+                words.push_back(rest.substr(0, space));
+                words.push_back(rest.substr(space + 1));
+            } else {
+                words.push_back(rest);
+            }
+        }
+        if (words.size() < arity->least || words.size() > arity->most) {
+            error = path + ":" + std::to_string(number) + ": \"" + verb + "\" takes " + std::to_string(arity->least) +
+                    (arity->most != arity->least ? " to " + std::to_string(arity->most) : "") + " arguments";
+            return false;
+        }
+        steps_.push_back({verb, words, number});
+    }
+    return true;
+}
+
+bool UiScript::Fail(const Step& step, const std::string& why) {
+    failure_ = "UI script line " + std::to_string(step.line) + " (" + step.verb + "): " + why;
+    Debug::LogError(failure_);
+    return false;
+}
+
+UiScript::Status UiScript::Tick(const Shooter& shoot) {
+    while (next_ < steps_.size()) {
+        const Step& s = steps_[next_];
+        const auto& a = s.args;
+        const auto done = [this] {
+            ++next_;
+            framesLeft_ = -1;
+            waitStarted_ = -1;
+        };
+        if (s.verb == "frames") {
+            if (framesLeft_ < 0) framesLeft_ = std::stoi(a[0]);
+            if (framesLeft_-- > 0) return Status::Running;
+            done();
+        } else if (s.verb == "sleep") {
+            if (waitStarted_ < 0) waitStarted_ = Now();
+            if (Now() - waitStarted_ < std::stod(a[0])) return Status::Running;
+            done();
+        } else if (s.verb == "wait" || s.verb == "waittext") {
+            GameObject* go = GameObject::Find(a[0]);
+            const bool ok = go && (s.verb == "wait" || LabelHolds(*go, a[1]));
+            if (!ok) {
+                if (waitStarted_ < 0) waitStarted_ = Now();
+                if (Now() - waitStarted_ > Seconds(a, s.verb == "wait" ? 1 : 2, 60.0)) {
+                    Fail(s, "\"" + a[0] + "\" did not come in time");
+                    return Status::Failed;
+                }
+                return Status::Running;
+            }
+            done();
+        } else {
+            bool ok = true;
+            if (s.verb == "click") ok = UiEvents::ClickNamed(a[0]);
+            else if (s.verb == "type") ok = UiEvents::TypeNamed(a[0], a[1]);
+            else if (s.verb == "submit") ok = UiEvents::SubmitNamed(a[0]);
+            else if (s.verb == "choose") ok = UiEvents::ChooseNamed(a[0], std::stoi(a[1]));
+            else if (s.verb == "clear") {
+                GameObject* go = GameObject::Find(a[0]);
+                InputField* field = go ? go->GetComponent<InputField>() : nullptr;
+                ok = field != nullptr;
+                if (field) field->SetText("");
+            } else if (s.verb == "screenshot") ok = shoot && shoot(a[0]);
+            else if (s.verb == "quit") {
+                next_ = steps_.size();
+                return Status::Done;
+            }
+            if (!ok) {
+                Fail(s, "\"" + (a.empty() ? std::string() : a[0]) + "\" cannot be worked");
+                return Status::Failed;
+            }
+            done();
+            // One UI action a frame: the screens answer in the frame that follows.
+            return next_ < steps_.size() ? Status::Running : Status::Done;
+        }
+    }
+    return Status::Done;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A test aid: a text file of UI steps run one frame after another through the same UiEvents calls the
+// pointer and keyboard use. One step a line ("#" starts a comment):
+//   click NAME | type NAME TEXT | clear NAME | submit NAME | choose NAME INDEX
+//   wait NAME [SECONDS]            until an active object of that name exists (default 60 s)
+//   waittext NAME TEXT [SECONDS]   until its label (or a label below it) holds TEXT
+//   frames N | sleep SECONDS       let N frames, or SECONDS of wall time, pass
+//   screenshot FILE | quit
+// A step that cannot be done, or a wait that runs out, fails the script.
+class UiScript {
+public:
+    enum class Status { Running, Done, Failed };
+    using Shooter = std::function<bool(const std::string& path)>;
+
+    // Reads the file; false and `error` when it cannot be read or holds an unknown step.
+    [[nodiscard]] bool Load(const std::string& path, std::string& error);
+    // Runs the steps due this frame (after it was drawn, so screenshots show it).
+    Status Tick(const Shooter& shoot);
+    const std::string& failure() const { return failure_; }
+
+private:
+    struct Step {
+        std::string verb;
+        std::vector<std::string> args;
+        int line = 0;
+    };
+    bool Fail(const Step& step, const std::string& why);
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int framesLeft_ = -1;
+    double waitStarted_ = -1;
+    std::string failure_;
+};

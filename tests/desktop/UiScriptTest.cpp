@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "desktop/UiScript.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+std::string Write(const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / ("ui-script-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+TEST(UiScript, RefusesUnknownStepsAndWrongArgumentCounts) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"jump Button\n", "an unknown step"},
+        {"click\n", "a click without a name"},
+        {"choose Menu\n", "a choice without its index"},
+        {"quit now\n", "quit takes nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        UiScript script;
+        std::string error;
+        EXPECT_FALSE(script.Load(Write(c.text), error));
+        EXPECT_NE(error.find(":1:"), std::string::npos) << "the line is named: " << error;
+    }
+    UiScript missing;
+    std::string error;
+    EXPECT_FALSE(missing.Load("/nonexistent/script.txt", error));
+}
+
+TEST(UiScript, ClicksTypesWaitsAndShoots) {
+    Engine::Reset();
+    GameObject* go = GameObject::Create("Go");
+    go->AddComponent<RectTransform>();
+    int clicks = 0;
+    go->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    GameObject* fieldObject = GameObject::Create("Field");
+    fieldObject->AddComponent<RectTransform>();
+    auto* field = fieldObject->AddComponent<InputField>();
+    field->SetText("old");
+    GameObject* late = GameObject::Create("Late");
+    late->SetActive(false);
+    late->AddComponent<Text>()->SetText("room list: Room1");
+
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("# a comment\nclick Go\nclear Field\ntype Field two words\nwait Late 5\n"
+                                  "waittext Late Room1 5\nscreenshot shot.png\nquit\n"),
+                            error))
+        << error;
+    std::vector<std::string> shots;
+    const UiScript::Shooter shoot = [&](const std::string& path) {
+        shots.push_back(path);
+        return true;
+    };
+    EXPECT_EQ(script.Tick(shoot), UiScript::Status::Running);
+    EXPECT_EQ(clicks, 1) << "one action a frame";
+    EXPECT_EQ(field->text(), "old");
+    script.Tick(shoot);
+    script.Tick(shoot);
+    EXPECT_EQ(field->text(), "two words") << "typing takes the rest of the line";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(script.Tick(shoot), UiScript::Status::Running) << "waits for Late";
+    late->SetActive(true);
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < 5 && status == UiScript::Status::Running; ++i) status = script.Tick(shoot);
+    EXPECT_EQ(status, UiScript::Status::Done);
+    EXPECT_EQ(shots, std::vector<std::string>{"shot.png"});
+
+    UiScript failing;
+    ASSERT_TRUE(failing.Load(Write("click Nobody\n"), error));
+    EXPECT_EQ(failing.Tick(shoot), UiScript::Status::Failed);
+    EXPECT_NE(failing.failure().find("Nobody"), std::string::npos);
+    Engine::Reset();
+}
+
+}  // namespace

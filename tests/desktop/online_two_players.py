@@ -1,0 +1,193 @@
+"""Two desktop programs play online through the real relay, each under its own Xvfb and driven by a
+--ui-script: A creates a room with a password, B finds it, types the password and joins, both chat,
+A starts. The screenshots of B's room list and both room panels (with --with-game also both games)
+must be PNGs of the window's size that are not one colour."""
+import argparse
+import gzip
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+WIDTH, HEIGHT = 1280, 720
+
+A_SCRIPT = """
+wait modeChoice 60
+click OnlinePlayButton
+wait NicknameField
+clear NicknameField
+type NicknameField Alice
+click NextButton
+wait onlineplayListOfRooms 90
+click CreateButton
+wait GameNameField
+type GameNameField Room1
+click UsePasswordToggle
+type PasswordField pw123
+click SelectSaveButton
+wait SaveRow 30
+click SaveRow
+wait CreateGameButton
+click CreateGameButton
+wait onlineplayRoomPanel 90
+waittext PlayersContent Bob 180
+type RoomChatInput hello from A
+click RoomChatSend
+sleep 4
+screenshot {shots}/a_room.png
+click StartButton
+{a_game}
+sleep 8
+quit
+"""
+
+A_GAME = """wait GameChatToggle 240
+click GameChatToggle
+type GameChatInput good game
+click GameChatSend
+sleep 4
+screenshot {shots}/a_game.png"""
+
+B_SCRIPT = """
+wait modeChoice 60
+click OnlinePlayButton
+wait NicknameField
+clear NicknameField
+type NicknameField Bob
+click NextButton
+wait onlineplayListOfRooms 90
+waittext RoomsScrollView Room1 180
+frames 10
+screenshot {shots}/b_list.png
+click RoomRow
+click JoinButton
+wait AskPassField 30
+type AskPassField pw123
+click AskPassJoin
+wait onlineplayRoomPanel 90
+type RoomChatInput hello from B
+click RoomChatSend
+sleep 4
+screenshot {shots}/b_room.png
+{b_game}
+quit
+"""
+
+B_GAME = """wait GameChatToggle 240
+sleep 4
+screenshot {shots}/b_game.png"""
+
+
+def free_port(kind):
+    with socket.socket(socket.AF_INET, kind) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def check_png(path):
+    if not os.path.exists(path):
+        return "missing"
+    with Image.open(path) as img:
+        img.load()
+        if img.format != "PNG":
+            return "not a PNG"
+        if img.size != (WIDTH, HEIGHT):
+            return f"size {img.size}"
+        colours = img.convert("RGB").getcolors(maxcolors=16)
+        if colours is not None and len(colours) <= 1:
+            return "one colour"
+    return None
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--xvfb-run", required=True)
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--relay", required=True)
+    ap.add_argument("--save", required=True, help="a level save as JSON, given to A")
+    ap.add_argument("--keep", help="copy the screenshots here")
+    ap.add_argument("--with-game", action="store_true",
+                    help="also wait for both games after the start and take their pictures")
+    args = ap.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="brickmor-online-") as tmp:
+        shots = os.path.join(tmp, "shots")
+        os.makedirs(shots)
+        port, http_port = free_port(socket.SOCK_DGRAM), free_port(socket.SOCK_STREAM)
+        storage = os.path.join(tmp, "storage")
+        os.makedirs(storage)
+        relay = subprocess.Popen(
+            [args.relay, "--address", "127.0.0.1", "--port", str(port), "--storage", storage,
+             "--http-port", str(http_port)],
+            stdout=open(os.path.join(tmp, "relay.log"), "w"), stderr=subprocess.STDOUT)
+        procs = []
+        try:
+            time.sleep(0.5)
+            env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+            for who, script in (("a", A_SCRIPT), ("b", B_SCRIPT)):
+                data = os.path.join(tmp, "data-" + who)
+                os.makedirs(data)
+                with open(os.path.join(data, "prefs.json"), "w") as f:
+                    f.write('{"rs_onlineplay": 1}')
+                if who == "a":
+                    with open(args.save, "rb") as src, gzip.open(os.path.join(data, "Demo_5_bms.txt"), "wb") as dst:
+                        dst.write(src.read())
+                script_path = os.path.join(tmp, who + ".txt")
+                with open(script_path, "w") as f:
+                    games = {"a_game": A_GAME.format(shots=shots) if args.with_game else "",
+                             "b_game": B_GAME.format(shots=shots) if args.with_game else ""}
+                    f.write(script.format(shots=shots, **games))
+                cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
+                       "--data-dir", data, "--online", "--online-address", f"127.0.0.1:{port}",
+                       "--online-upload", f"http://127.0.0.1:{http_port}/onlineplay/upload.php",
+                       "--ui-script", script_path]
+                log = open(os.path.join(tmp, who + ".log"), "w")
+                procs.append((who, subprocess.Popen(cmd, env=env, cwd=tmp, stdout=log, stderr=subprocess.STDOUT)))
+                time.sleep(1.0)
+            failed = False
+            for who, p in procs:
+                try:
+                    rc = p.wait(timeout=600)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    rc = "timeout"
+                if rc != 0:
+                    failed = True
+                    print(f"brickmor {who} ended with {rc}; its log ends:", file=sys.stderr)
+                    with open(os.path.join(tmp, who + ".log")) as f:
+                        print("".join(f.readlines()[-40:]), file=sys.stderr)
+        finally:
+            for _, p in procs:
+                if p.poll() is None:
+                    p.kill()
+            relay.terminate()
+            relay.wait(timeout=10)
+        if args.keep:
+            os.makedirs(args.keep, exist_ok=True)
+            for name in os.listdir(shots):
+                shutil.copy(os.path.join(shots, name), args.keep)
+            for name in ("a.log", "b.log", "relay.log"):
+                if os.path.exists(os.path.join(tmp, name)):
+                    shutil.copy(os.path.join(tmp, name), args.keep)
+        problems = {}
+        pictures = ["b_list.png", "a_room.png", "b_room.png"]
+        if args.with_game:
+            pictures += ["a_game.png", "b_game.png"]
+        for name in pictures:
+            why = check_png(os.path.join(shots, name))
+            if why:
+                problems[name] = why
+        if problems or failed:
+            print("pictures:", problems or "all fine", file=sys.stderr)
+            return 1
+    print("two players online ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,152 @@
+#include "app/services/AnalyticsService.h"
+#include "engine/net/RealtimeClient.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "online/session/states/PreRoomStates.h"
+#include "online/session/ui/OnlinePlayRoomsScrollView.h"
+#include "online/session/ui/OnlinePlayUsersCommandsItem.h"
+#include "online/session/ui/OnlinePlayUsersPanelItem.h"
+#include "tests/online/ui/OnlineScreens.h"
+
+namespace {
+
+class Moderation : public OnlineScreens {
+protected:
+    std::vector<OnlinePlayUsersPanelItem*> Entries() {
+        std::vector<OnlinePlayUsersPanelItem*> out;
+        Transform* content = Find("UsersContent")->transform();
+        for (int i = 0; i < content->childCount(); ++i)
+            if (GameObject* child = content->GetChild(i)->gameObject(); child->activeSelf())
+                out.push_back(child->GetComponent<OnlinePlayUsersPanelItem>());
+        return out;
+    }
+    std::vector<std::string> Commands() {
+        std::vector<std::string> out;
+        GameObject* content = Find("UsersCommandsContent");
+        if (content == nullptr) return out;
+        for (int i = 0; i < content->transform()->childCount(); ++i)
+            if (GameObject* child = content->transform()->GetChild(i)->gameObject(); child->activeSelf())
+                out.push_back(child->GetComponent<OnlinePlayUsersCommandsItem>()->Text->text());
+        return out;
+    }
+    // The game joins a room that a raw client hosts.
+    void JoinRawRoom(RawPeer& host) {
+        ConnectRaw(host);
+        Pump({&host});
+        CreateRoomEventArgs record;
+        record.Name = "open";
+        record.MaxPlayers = 4;
+        record.MapName = "BigWorld";
+        host.client.CreateRoom("open", OnlinePlayCreateRoomState::Options(record, "host"), "onlineplaylobby");
+        Pump({&host});
+        ToLobby("visitor");
+        Pump({&host});
+        Find("RoomsScrollView")->GetComponent<OnlinePlayRoomsScrollView>()->SelectedRoomName = "open";
+        ASSERT_TRUE(UiEvents::ClickNamed("JoinButton"));
+        Pump({&host}, 10);
+        ASSERT_TRUE(manager->Client()->InRoom());
+    }
+};
+
+TEST_F(Moderation, TheMastersListMarksTheAdminAndOffersOneKick) {
+    ToLobby("hoster");
+    HostThroughCreatePopup();
+    RawPeer guest(hub, "<color=red>evil</color>");
+    ConnectRaw(guest);
+    Pump({&guest});
+    guest.client.JoinRoom("r");
+    Pump({&guest});
+    OnlineCanvasBuilder::BuildGameHud();
+    ASSERT_TRUE(UiEvents::ClickNamed("PlayersButton"));
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->Text->text(), "<b>hoster <color=red>(OnlinePlay.Admin)</color></b>");
+    EXPECT_EQ(entries[1]->Text->text(), "evil") << "a nickname's own tags never style the list";
+    EXPECT_EQ(entries[1]->Text->visibleText(), "evil");
+
+    ASSERT_TRUE(UiEvents::Click(entries[0]->GetComponent<Button>()));
+    EXPECT_FALSE(Shown("UsersCommandsPanel")) << "the own entry opens nothing";
+    ASSERT_TRUE(UiEvents::Click(entries[1]->GetComponent<Button>()));
+    ASSERT_TRUE(Shown("UsersCommandsPanel"));
+    EXPECT_EQ(Commands(), std::vector<std::string>{"OnlinePlay.Kick"});
+    EXPECT_EQ(TextOf("UsersCommandsCaption"), "<color=red>evil</color>");
+    EXPECT_FALSE(Find("UsersCommandsCaption")->GetComponent<Text>()->supportRichText());
+
+    std::vector<std::string> analytics;
+    auto previous = AnalyticsService::SetSink([&](std::string_view name, const AnalyticsService::Params&) {
+        analytics.emplace_back(name);
+    });
+    ASSERT_TRUE(UiEvents::ClickNamed("Command"));
+    AnalyticsService::SetSink(previous);
+    EXPECT_FALSE(Shown("UsersCommandsPanel")) << "the panel closes after the kick";
+    Pump({&guest}, 10);
+    EXPECT_FALSE(guest.client.InRoom());
+    EXPECT_EQ(guest.listener.cause, DisconnectCause::Kicked);
+    EXPECT_NE(std::find(analytics.begin(), analytics.end(), "kick player (in game)"), analytics.end());
+
+    // A second opening builds the commands anew, still one.
+    ASSERT_TRUE(UiEvents::ClickNamed("PlayersButton"));
+    ASSERT_TRUE(UiEvents::ClickNamed("PlayersButton"));
+    EXPECT_EQ(Entries().size(), 1u) << "a fresh snapshot";
+}
+
+TEST_F(Moderation, AGuestOpensNoCommands) {
+    RawPeer host(hub, "host");
+    JoinRawRoom(host);
+    OnlineCanvasBuilder::BuildGameHud();
+    ASSERT_TRUE(UiEvents::ClickNamed("PlayersButton"));
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->Text->text(), "host <color=red>(OnlinePlay.Admin)</color>") << "the admin mark for all";
+    EXPECT_EQ(entries[1]->Text->text(), "<b>visitor</b>");
+    ASSERT_TRUE(UiEvents::Click(entries[0]->GetComponent<Button>()));
+    EXPECT_FALSE(Shown("UsersCommandsPanel"));
+}
+
+TEST_F(Moderation, AKickedPlayerSeesKickedAndOneWhoLeavesSeesNoPanel) {
+    {
+        RawPeer host(hub, "host");
+        JoinRawRoom(host);
+        host.client.CloseConnection(manager->Client()->LocalActor());
+        Pump({&host}, 10);
+        EXPECT_TRUE(Shown("ErrorPanel"));
+        EXPECT_EQ(TextOf("ErrorCaption"), "OnlinePlay.Disconnected");
+        EXPECT_EQ(TextOf("ErrorMessage"), "OnlinePlay.Kicked");
+        EXPECT_EQ(OnlinePlayManager::Instance(), nullptr) << "the canvas ended online play";
+    }
+    Find("ErrorPanel")->SetActive(false);
+    canvas->SetActive(true);
+    RawPeer host(hub, "host2");
+    ConnectRaw(host);
+    Pump({&host});
+    CreateRoomEventArgs record;
+    record.Name = "open2";
+    record.MaxPlayers = 4;
+    record.MapName = "BigWorld";
+    host.client.CreateRoom("open2", OnlinePlayCreateRoomState::Options(record, "host2"), "onlineplaylobby");
+    Pump({&host});
+    ToLobby("visitor");
+    Pump({&host});
+    Find("RoomsScrollView")->GetComponent<OnlinePlayRoomsScrollView>()->SelectedRoomName = "open2";
+    ASSERT_TRUE(UiEvents::ClickNamed("JoinButton"));
+    Pump({&host}, 10);
+    ASSERT_TRUE(manager->Client()->InRoom());
+    manager->Client()->LeaveRoom();
+    Pump({&host}, 10);
+    EXPECT_FALSE(Shown("ErrorPanel")) << "leaving by choice is no error";
+}
+
+TEST_F(Moderation, OtherCausesShowTheirNameUnderTheDisconnectedCaption) {
+    OnlinePlayStringArgs cause;
+    cause.Text = "ServerTimeout";
+    EventBus::DispatchEvent("OnlinePlayDisconnected", cause);
+    EXPECT_EQ(TextOf("ErrorCaption"), "OnlinePlay.Disconnected");
+    EXPECT_EQ(TextOf("ErrorMessage"), "ServerTimeout");
+    StringEventArgs error;
+    error.Text = "later";
+    EventBus::DispatchEvent("NewErrorMessage", error);
+    EXPECT_EQ(TextOf("ErrorCaption"), "OnlinePlay.Disconnected") << "the caption stays";
+    EXPECT_EQ(TextOf("ErrorMessage"), "later");
+}
+
+}  // namespace
