@@ -62,10 +62,10 @@ TEST_F(Chat, TheOwnLineComesOnlyWithTheEchoUnderUndefinedWhenNoNickname) {
     EXPECT_EQ(sent.Code, OnlinePlayManager::ChatMessageEvent);
     EXPECT_EQ(sent.CustomData, NetValue(NetArray{NetValue("undefined"), NetValue("hi")}));
 
-    // The room's echo.
-    Arrive("undefined", "hi");
+    // The room's echo: code 34 goes to all, the sender too.
     EXPECT_EQ(RoomWindow(), "<color=orange><b>undefined: </b></color>hi\n");
-    EXPECT_EQ(Find("RoomChatScroll")->GetComponent<ScrollRect>()->velocity, Vector2(0, 1000));
+    const Vector2 scroll = Find("RoomChatScroll")->GetComponent<ScrollRect>()->velocity;
+    EXPECT_TRUE(scroll.y > 0 && scroll.y <= 1000) << "a new line scrolls up at 1000, slowing since";
 
     const size_t before = guest.listener.events.size();
     ASSERT_TRUE(UiEvents::ClickNamed("RoomChatSend"));
@@ -82,6 +82,7 @@ TEST_F(Chat, TagsStyleTheRoomWindowOnlyAndItStartsEmptyAtEachOpening) {
     EXPECT_EQ(room->visibleText(), "ann: hi\n");
     EXPECT_EQ(GameWindowText()->text(), "<color=orange><b>ann: </b></color>hi\n");
     EXPECT_EQ(Overlay()->MessagesText->text(), "<color=blue>ann</color>: hi");
+    EXPECT_EQ(Find("RoomChatScroll")->GetComponent<ScrollRect>()->velocity, Vector2(0, 1000));
 
     OnlinePlayNavigation::ActivatePanel("onlineplayListOfRooms");
     Arrive("bob", "missed");
