@@ -18,6 +18,7 @@ extern "C" {
 #include <fstream>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/mods/SimpleModBlock.h"
 #include "core/inventory/InventoryItemList.h"
@@ -33,16 +34,10 @@ extern "C" {
 #include "mods/ModsHooks.h"
 #include "mods/ModsLoader.h"
 
-#ifndef BRICKMOR_BUILD_TYPE
-#define BRICKMOR_BUILD_TYPE "unknown"
-#endif
-
 namespace {
 
 constexpr int kBlocks = 1000;
 constexpr const char* kScript = "function update() local dt = bm.DeltaTime bm:SetConnectionOutput(dt > 0, 1) end\n";
-
-double gHostNs = 0, gBareNs = 0;
 
 void BM_ScriptHost(benchmark::State& state) {
     Debug::SetStderrEnabled(false);
@@ -121,32 +116,18 @@ void BM_BareLua(benchmark::State& state) {
     for (lua_State* L : states) lua_close(L);
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            // With repetitions, the median stands for the run (the machine may be shared).
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            const double ns = r.GetAdjustedRealTime() / kBlocks;  // time unit is ns
-            if (r.benchmark_name().find("ScriptHost") != std::string::npos) gHostNs = ns;
-            if (r.benchmark_name().find("BareLua") != std::string::npos) gBareNs = ns;
-        }
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_ScriptHost)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BareLua)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("build type: %s\n", BRICKMOR_BUILD_TYPE);
-    std::printf("ns per callback: host %.1f, bare lua_pcall %.1f, ratio %.2f\n", gHostNs, gBareNs,
-                gBareNs > 0 ? gHostNs / gBareNs : 0.0);
-    benchmark::Shutdown();
+    benchratios::Reporter reporter;
+    benchratios::RunAll(argc, argv, reporter);
+    const benchratios::Times* host = reporter.Find("BM_ScriptHost");
+    const benchratios::Times* bare = reporter.Find("BM_BareLua");
+    if (host && bare)
+        std::printf("ns per callback: host %.1f, bare lua_pcall %.1f, ratio %.2f\n", host->real * 1e9 / kBlocks,
+                    bare->real * 1e9 / kBlocks, host->real / bare->real);
     return 0;
 }

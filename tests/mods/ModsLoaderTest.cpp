@@ -166,3 +166,90 @@ TEST_F(ModsLoaderTest, PreviewsAreMadeOncePerKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Unpacked tool folders in the cache: one unreadable "tool.json", one unreadable model, one sound
+// whose members are spelt in any case. The broken two are skipped with a line each; the third
+// still goes on its tool.
+TEST_F(ModsLoaderTest, ABrokenToolIsSkippedAndTheOtherToolsStillLoad) {
+    const fs::path cache = ModFiles::ToolsCacheFolder();
+    Write(cache / "hammertool" / "tool.json", "{ not json");
+    Write(cache / "gravitytool" / "tool.json", R"({"mesh": "g.obj"})");
+    Write(cache / "gravitytool" / "g.obj", "v 1 x 2\n");
+    Write(cache / "connectiontool" / "tool.json",
+          R"({"MESH": "c.obj", "Name": "Big Linker", "AUTHOR": "Bo", "Version": "V3", "Scale": 2, "ICON": "Icon.PNG"})");
+    Write(cache / "connectiontool" / "c.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+
+    struct Slot {
+        const char* name;
+        ItemInfo item;
+        GameObject* defaultModel;
+        GameObject* hand;
+    };
+    Slot slots[3] = {{"connectiontool", {}, GameObject::Create("DefaultLinker"), GameObject::Create("LinkerHand")},
+                     {"hammertool", {}, GameObject::Create("DefaultHammer"), GameObject::Create("HammerHand")},
+                     {"gravitytool", {}, GameObject::Create("DefaultGravity"), GameObject::Create("GravityHand")}};
+    for (Slot& s : slots) s.item.Title = s.name;
+    const auto slotOf = [](Slot& s) { return ModsLoader::ToolSlot{s.defaultModel, s.hand->transform(), &s.item}; };
+    ModsLoader::LoadTools(slotOf(slots[0]), slotOf(slots[1]), slotOf(slots[2]));
+
+    EXPECT_EQ(LogCount("tool mod hammertool skipped: tool.json unreadable"), 1);
+    EXPECT_EQ(LogCount("tool mod gravitytool skipped: model unreadable"), 1);
+    for (Slot* broken : {&slots[1], &slots[2]}) {
+        SCOPED_TRACE(broken->name);
+        EXPECT_EQ(broken->item.Title, broken->name) << "a skipped tool keeps the built-in one";
+        EXPECT_FALSE(broken->item.IsMod);
+        EXPECT_TRUE(broken->defaultModel->activeSelf());
+        EXPECT_EQ(broken->hand->transform()->childCount(), 0);
+    }
+    const Slot& linker = slots[0];
+    EXPECT_EQ(linker.item.Title, "Big Linker") << "member names ignore case, values keep it";
+    EXPECT_EQ(linker.item.Credit, "by Bo ver: V3");
+    EXPECT_EQ(linker.item.Icon, (cache / "connectiontool" / "Icon.PNG").string());
+    EXPECT_TRUE(linker.item.IsMod);
+    EXPECT_FALSE(linker.defaultModel->activeSelf());
+    ASSERT_EQ(linker.hand->transform()->childCount(), 1);
+    EXPECT_EQ(linker.hand->transform()->GetChild(0)->localScale(), Vector3(2, 2, 2));
+}
+
+// Names inside a mod's folder resolve there; a link inside it counts by where it lands.
+TEST_F(ModsLoaderTest, NamesAndLinksResolveOnlyInsideTheModFolder) {
+    WriteMod("m", "[]");
+    Write(modsFolder() / "m" / "sub" / "in.png", "x");
+    Write(root() / "outside" / "secret.png", "x");
+    Write(modsFolder() / "mab" / "x.png", "x");
+    fs::create_symlink(root() / "outside" / "secret.png", modsFolder() / "m" / "out-file.png");
+    fs::create_directory_symlink(root() / "outside", modsFolder() / "m" / "out-dir");
+    fs::create_symlink(modsFolder() / "m" / "sub" / "in.png", modsFolder() / "m" / "in-link.png");
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"cube.obj", true},
+        {"sub/in.png", true},
+        {"in-link.png", true},
+        {"sub/../cube.obj", false},
+        {"../outside/secret.png", false},
+        {"../mab/x.png", false},
+        {"out-file.png", false},
+        {"out-dir/secret.png", false},
+        {"out-dir", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ModFiles::ResolveInMod("m", c.name).has_value(), c.inside) << c.name;
+    }
+    const std::string absolute = (modsFolder() / "m" / "cube.obj").string();
+    EXPECT_FALSE(ModFiles::ResolveInMod("m", absolute)) << "absolute, even inside";
+    // A block whose mesh is a link leading out has none: the placeholder shows.
+    Write(root() / "outside" / "cube.obj", kCube);
+    fs::create_symlink(root() / "outside" / "cube.obj", modsFolder() / "m" / "linked.obj");
+    WriteMod("m", R"([{"uuid": "linked", "mesh": "linked.obj"}, {"uuid": "own", "mesh": "cube.obj"}])");
+    ModsLoader::LoadMods(inventory_, false);
+    EXPECT_FALSE(Place("linked")->Mesh.get());
+    EXPECT_TRUE(Place("own")->Mesh.get());
+}
+
+}  // namespace

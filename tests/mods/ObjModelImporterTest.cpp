@@ -142,3 +142,46 @@ TEST_F(ObjModelImporterTest, MaterialLibraryAndSafeTexturePaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes are checked before anything is allocated for them: an oversized file is refused by its
+// length alone (a sparse file, never read), and an index far beyond the file's vertices, or beyond
+// an int, is refused without growing anything to reach it. Both modes share the checks.
+TEST_F(ObjModelImporterTest, SizesAreCheckedBeforeAllocating) {
+    const auto big = root() / "m" / "big.obj";
+    Write(big, "v 0 0 0\n");
+    std::filesystem::resize_file(big, ObjModelImporter::kMaxFileBytes + 1);
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "reader" : "importer");
+        std::string error;
+        GameObject* g = reader ? ObjModelImporter::ReadModel(big, base_, &error) : ObjModelImporter::Import(big, &error);
+        EXPECT_FALSE(g);
+        EXPECT_NE(error.find("file too large"), std::string::npos) << error;
+    }
+
+    struct Case {
+        const char* name;
+        std::string obj;
+    };
+    const Case cases[] = {
+        {"index near int's top", std::string(kTri) + "usemtl m\nf 1 2 2147483647\n"},
+        {"index beyond int", std::string(kTri) + "usemtl m\nf 1 2 4294967299\n"},
+        {"index of forty digits", std::string(kTri) + "usemtl m\nf 1 2 9999999999999999999999999999999999999999\n"},
+        {"negative index", std::string(kTri) + "usemtl m\nf 1 2 -2147483648\n"},
+        {"huge index in v/t/n", std::string(kTri) + "usemtl m\nf 1/1/1 2/1/1 2147483647/1/1\n"},
+    };
+    for (const bool reader : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(reader ? "reader: " : "importer: ") + c.name);
+            EXPECT_FALSE(Import(c.obj, reader));
+            EXPECT_FALSE(error_.empty());
+        }
+    }
+    // Normal and uv indices past their lists are read as absent, never as a size.
+    GameObject* g = Import(std::string(kTri) + "f 1/2147483647/2147483647 2//99999 3\n", true);
+    ASSERT_TRUE(g) << error_;
+    EXPECT_EQ(MeshOf(g)->vertexCount(), 3);
+}
+
+}  // namespace

@@ -11,8 +11,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "player/character/FirstPersonController.h"
 #include "ModScene.h"
@@ -369,6 +371,71 @@ Image.new('RGB', (4, 4), (10, 10, 200)).save(sys.argv[1] + '/outside.png')
 
     SimpleModBlock* plain = Place("b2");
     if (plain) EXPECT_FALSE(BuildDeviceHooks::ModButton(*plain)) << "no script, no button";
+}
+
+}  // namespace
+
+namespace {
+
+// The texture setters take names inside the mod's folder only: a name leading out (by "..", an
+// absolute path or a link) is a missing file, which clears that texture, even when the file exists.
+TEST_F(ScriptedBlockTest, TextureSettersTreatOutsideNamesAsMissing) {
+    SimpleModBlock* block = PlaceScripted("");
+    ASSERT_TRUE(block && block->Mesh.get());
+    const auto png = [] {
+        Texture2D t(2, 2);
+        t.Fill(Color32(0, 255, 0, 255));
+        return t.EncodeToPNG();
+    }();
+    WriteBytes(modsFolder() / "lua" / "tex.png", png);
+    WriteBytes(root() / "outside" / "x.png", png);
+    std::filesystem::create_symlink(root() / "outside" / "x.png", modsFolder() / "lua" / "link.png");
+    const std::string absolute = (root() / "outside" / "x.png").string();
+    const std::string absoluteInside = (modsFolder() / "lua" / "tex.png").string();
+
+    const auto material = [&] {
+        return block->Mesh.get()->GetComponentsInChildren<MeshRenderer>(true).at(0)->materials().at(0);
+    };
+    struct Setter {
+        const char* member;
+        const char* texture;
+    };
+    const Setter setters[] = {{"DifTexture", "_MainTex"}, {"NorTexture", "_BumpMap"}, {"MetTexture", "_MetallicGlossMap"}};
+    const std::string outside[] = {"../outside/x.png", "../../outside/x.png", absolute, absoluteInside, "link.png"};
+    LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    std::string message;
+    for (const Setter& s : setters) {
+        for (const std::string& name : outside) {
+            SCOPED_TRACE(std::string(s.member) + " = " + name);
+            ASSERT_EQ(lua->RunText(std::string("bm.") + s.member + " = 'tex.png'", "c", &message),
+                      LuaSandbox::Status::Ok)
+                << message;
+            ASSERT_TRUE(material()->GetTexture(s.texture)) << "a file inside loads";
+            ASSERT_EQ(lua->RunText(std::string("bm.") + s.member + " = [[" + name + "]]", "c", &message),
+                      LuaSandbox::Status::Ok)
+                << message;
+            EXPECT_FALSE(material()->GetTexture(s.texture)) << "cleared, as for a missing file";
+        }
+    }
+    EXPECT_EQ(block->DifTexture(), "link.png") << "the name is kept as given";
+}
+
+// fixedUpdate runs once per fixed step, however the frames fall.
+TEST_F(ScriptedBlockTest, FixedUpdateRunsOnEveryFixedStep) {
+    SimpleModBlock* block = PlaceScripted("fixed = 0 frames = 0\nfunction fixedUpdate() fixed = fixed + 1 end\n"
+                                          "function update() frames = frames + 1 end");
+    ASSERT_TRUE(block);
+    const float step = Time::fixedDeltaTime();
+    int fixedSteps = 0;
+    const auto count = Engine::AddFixedStepHook([&] { ++fixedSteps; });
+    const float frames[] = {step * 0.5f, step * 0.5f, step * 3, step * 0.25f, step * 2.5f};
+    for (const float dt : frames) Engine::Step(dt);
+    ASSERT_EQ(fixedSteps, 6);
+    std::string message;
+    EXPECT_EQ(block->GetComponent<LuaScriptHolder>()->Sandbox()->RunText(
+                  "assert(fixed == 6, 'fixed ' .. fixed) assert(frames == 5, 'frames ' .. frames)", "c", &message),
+              LuaSandbox::Status::Ok)
+        << message;
 }
 
 }  // namespace

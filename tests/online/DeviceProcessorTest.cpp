@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "blocks/engines/JetEngine.h"
+#include "blocks/guns/Cannon.h"
 #include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
 #include "blocks/sign/Sign.h"
@@ -20,6 +21,7 @@
 #include "core/events/MultiBlockEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
 #include "core/paint/Paintable.h"
+#include "engine/platform/Application.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
 #include "online/session/GroupsManager.h"
@@ -281,6 +283,46 @@ TEST_F(DeviceProcessors, DividingABodyWithoutAnOnlineRootChangesNothing) {
     groups->Divide(*root->Rigidbody);
     EXPECT_EQ(GroupsManager::GroupID, next);
     EXPECT_EQ(groups->GetGroups().size(), before) << "no group is made";
+}
+
+}  // namespace
+
+namespace {
+
+// Code 44 plays a peer's shot here: the muzzle effect of the named block's cannon. A block that is
+// no cannon, a GUID naming no block and a bad shape each log their line and show nothing.
+TEST_F(DeviceProcessors, ACannonShotShowsOnlyOnACannonAndSaysWhyNot) {
+    Cannon* cannon = DeviceOf<Cannon>(*Registered(ItemType::Cannon));
+    ASSERT_TRUE(cannon);
+    ASSERT_TRUE(cannon->MuzzleEffect.get());
+    constexpr const char* kShield = "7f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    Registered(ItemType::Shield, kShield, Point{0, 8, 0});
+    std::vector<std::string> log;
+    CallbackToken token = Application::AddLogCallback(
+        [&](const std::string& message, const std::string&, LogType) { log.push_back(message); });
+    struct Case {
+        const char* name;
+        NetValue content;
+        const char* line;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"the cannon", NetValue(NetArray{kGuid}), "call cannon effects", true},
+        {"a block without a cannon", NetValue(NetArray{kShield}), "cannon not found script", false},
+        {"no such block", NetValue(NetArray{"8f2504e0-4f89-11d3-9a0c-0305e82c3301"}), "cannon mb not found", false},
+        {"not a GUID", NetValue(NetArray{"cannon"}), "event 44 dropped: bad GUID", false},
+        {"not an array", NetValue(std::string(kGuid)), "event 44 dropped: bad not an array", false},
+        {"empty", NetValue(NetArray{}), "event 44 dropped", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cannon->MuzzleEffect->SetActive(false);
+        log.clear();
+        manager->Receive(44, 2, c.content);
+        EXPECT_EQ(cannon->MuzzleEffect->activeSelf(), c.shows);
+        ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+        EXPECT_NE(log[0].find(c.line), std::string::npos) << log[0];
+    }
 }
 
 }  // namespace

@@ -16,6 +16,15 @@
 #include "core/events/PaintEventArgs.h"
 #include "core/events/PaintablePaintedEventArgs.h"
 #include "core/events/PaintedEventArgs.h"
+#include "core/events/PainterEventArgs.h"
+#include "core/events/NewRootCreatedEventArgs.h"
+#include "core/MultiBlock.h"
+#include "core/Root.h"
+#include "core/paint/Paintable.h"
+#include "core/paint/StandardPainter.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Animator.h"
+#include "saves/SaveManager.h"
 #include "engine/net/NetworkView.h"
 #include "player/character/LocalPlayerCreatedEventArgs.h"
 #include "core/events/StringEventArgs.h"
@@ -436,6 +445,31 @@ TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
     emission.Color = Color(0, 0, 1, 1);
     EXPECT_EQ(sent("ButtonEmissionPainted", emission),
               (NetArray{uint8_t{5}, emission.MultiblockGuid, Vector3(0, 0, 1)}));
+    // Kinds 0 and 2 name the part by its index on the block: the paintable's own, the painter's place
+    // in the block's list.
+    GameObject* painted = GameObject::Create("Painted");
+    MultiBlock* item = painted->AddComponent<MultiBlock>();
+    item->GUID = *Guid::Parse(emission.MultiblockGuid);
+    Paintable* paintable = painted->AddComponent<Paintable>();
+    paintable->MultiBlock = item;
+    paintable->Index = 2;
+    paintable->Color = Color(0, 1, 0, 0.25f);
+    PaintablePaintedEventArgs paintedPart;
+    paintedPart.Paintable = paintable;
+    EXPECT_EQ(sent("PaintablePainted", paintedPart),
+              (NetArray{uint8_t{0}, emission.MultiblockGuid, int32_t{2}, Vector3(0, 1, 0)}));
+    StandardPainter* first = painted->AddComponent<StandardPainter>();
+    StandardPainter* second = painted->AddComponent<StandardPainter>();
+    for (StandardPainter* p : {first, second}) {
+        p->MultiBlock = item;
+        item->StandardPainters.push_back(p);
+    }
+    second->Index = 9;  // the place in the list counts
+    second->Color = Color(1, 1, 0, 1);
+    PainterEventArgs standard;
+    standard.Painter = second;
+    EXPECT_EQ(sent("StandardPainted", standard),
+              (NetArray{uint8_t{2}, emission.MultiblockGuid, int32_t{1}, Vector3(1, 1, 0)}));
     PaintEventArgs lights;
     lights.MultiblockGuid = emission.MultiblockGuid;
     lights.Color = Color(0, 1, 0, 1);
@@ -600,6 +634,212 @@ TEST_F(Session, TheFrontReplacesShortNicknamesAndFallsBackToTheFirstRegion) {
     front->OnNextClicked();
     EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectingToMaster);
     EXPECT_EQ(PlayerPrefs::GetString("nickname"), front->NicknameField);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the log lines that contain any text.
+struct LogLines {
+    std::vector<std::string> lines;
+    CallbackToken token = Application::AddLogCallback(
+        [this](const std::string& message, const std::string&, LogType) { lines.push_back(message); });
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(Session, AToolUseSwingsTheSendersHammerAndOtherShapesAreDropped) {
+    OnlinePlayPlayersManager* players = GameObject::Create("Players")->AddComponent<OnlinePlayPlayersManager>();
+    GameObject* remote = GameObject::Create("Remote2");
+    CharacterTools* tools = GameObject::Create("Tools", remote->transform())->AddComponent<CharacterTools>();
+    GameObject* hammer = GameObject::Create("Hammer", tools->transform());
+    Animator* swing = GameObject::Create("Model", hammer->transform())->AddComponent<Animator>();
+    tools->HammerTool = hammer;
+    players->SetRemotePlayer(2, remote);
+    manager->Receive(41, 2, NetValue(NetArray{int32_t(ItemType::Hammer)}));
+    ASSERT_EQ(tools->CurrentType, ItemType::Hammer);
+
+    struct Case {
+        const char* name;
+        int sender;
+        NetValue content;
+        bool swings;
+        bool dropped;  // with a log line
+    };
+    const Case cases[] = {
+        {"the sender's hammer", 2, NetValue(NetArray{}), true, false},
+        {"an actor without a character here", 3, NetValue(NetArray{}), false, false},
+        {"not an array", 2, NetValue(true), false, true},
+        {"a text", 2, NetValue(std::string("use")), false, true},
+        {"nothing", 2, NetValue(), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        swing->Play("Idle");
+        LogLines log;
+        manager->Receive(42, c.sender, c.content);
+        EXPECT_EQ(swing->IsInState("HitRemote"), c.swings);
+        EXPECT_EQ(log.Count("event 42 dropped"), c.dropped ? 1 : 0);
+    }
+    // Another tool in hand: a use shows nothing.
+    manager->Receive(41, 2, NetValue(NetArray{int32_t(ItemType::ConnectionTool)}));
+    swing->Play("Idle");
+    manager->Receive(42, 2, NetValue(NetArray{}));
+    EXPECT_TRUE(swing->IsInState("Idle"));
+}
+
+// With every unreliable frame lost on the way, the motion batch (3) never arrives while a
+// reliable event raised beside it does; without losses the batch arrives.
+TEST_F(Session, TheMotionBatchGoesOutUnreliable) {
+    HostRoom();
+    RawPeer guest(hub, "guest");
+    guest.client.Connect("hub", "1.0");
+    Pump({&guest});
+    guest.client.JoinRoom("r");
+    Pump({&guest});
+    ASSERT_TRUE(guest.client.InRoom());
+    const auto codes = [&] {
+        std::vector<int> out;
+        for (const NetEvent& e : guest.listener.events) out.push_back(e.Code);
+        guest.listener.events.clear();
+        return out;
+    };
+    codes();
+    struct Case {
+        double drop;
+        std::vector<int> arrive;
+    };
+    const Case cases[] = {{1.0, {42}}, {0.0, {3, 42}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        hub.SetFaults({c.drop, false, 1});
+        manager->SendGroupBatchedState(NetArray{NetArray{NetValue(NetBytes{1, 2}), int32_t{7}}});
+        EventBus::DispatchEvent("LocalPlayerToolUsed");
+        Pump({&guest});
+        EXPECT_EQ(codes(), c.arrive);
+    }
+}
+
+TEST_F(Session, UploadFailuresAreLoggedWithTheirCause) {
+    struct Case {
+        const char* answer;
+        const char* log;
+    };
+    const Case cases[] = {
+        {R"({"url":"http://h/s/1","error":"too big"})", "error uploading a file: too big"},
+        {"<html>500</html>", "error parsing upload result: "},
+        {"", "error parsing upload result: "},
+        {R"(["not", "a record"])", "error parsing upload result: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        LogLines log;
+        EXPECT_FALSE(OnlinePlayUploadSaveState::ReadResult(c.answer));
+        EXPECT_EQ(log.Count(c.log), 1);
+        EXPECT_EQ(log.Count("error uploading a file: ") + log.Count("error parsing upload result: "), 1);
+    }
+
+    // Through the state: the endpoint's refusal is logged and the host is back in the lobby.
+    ToLobby();
+    const fs::path save = fs::temp_directory_path() / ("session-refused-" + std::to_string(getpid()) + ".sav");
+    std::ofstream(save) << "bytes";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("state: ") + c.answer);
+        http.SetResponse(HttpMethod::Post, OnlineSettings::UploadAddress, {200, c.answer, {}, ""});
+        CreateRoomEventArgs record;
+        record.Name = "r";
+        record.SavePath = save.string();
+        LogLines log;
+        EventBus::DispatchEvent("OnlinePlayCreateAndJoinRoom", record);
+        MainThreadQueue::Drain();
+        Pump();
+        EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectedToLobby);
+        EXPECT_EQ(log.Count(c.log), 1);
+    }
+    fs::remove(save);
+}
+
+// Save Roots are numbered in load order from 1 at every entry into the download, so a second game
+// in the same run numbers them as the first did.
+TEST_F(Session, EachDownloadNumbersTheSaveRootsFromOne) {
+    HostRoom();
+    GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        manager->ChangeState(OnlinePlayState::DownloadingMap, EventArgs::None());
+        for (int32_t expected : {1, 2, 3}) {
+            NewRootCreatedEventArgs made;
+            made.RootObject = GameObject::Create("Loaded");
+            made.RootObject->AddComponent<Root>();
+            made.OwnerActor = 1;
+            EventBus::DispatchEvent("OnNewRootCreated", made);
+            const OnlinePlayRoot* online = made.RootObject->GetComponent<OnlinePlayRoot>();
+            ASSERT_TRUE(online);
+            EXPECT_EQ(online->Id, expected);
+        }
+        manager->ChangeState(OnlinePlayState::ConnectedToLobby, EventArgs::None());
+    }
+}
+
+// A request for the groups (71) reaching a player that is not the master gets no answer (72), even
+// in a room whose server would pass a 72 from anyone.
+TEST_F(Session, AGroupsRequestToAPlayerThatIsNotTheMasterIsNotAnswered) {
+    GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    RawPeer host(hub, "host"), guest(hub, "guest");
+    host.client.Connect("hub", "1.0");
+    Pump({&host, &guest});
+    host.client.CreateRoom("g", RoomOptions{}, "onlineplaylobby");
+    Pump({&host, &guest});
+    ToLobby();
+    manager->Client()->JoinRoom("g");
+    Pump({&host, &guest});
+    guest.client.Connect("hub", "1.0");
+    Pump({&host, &guest});
+    guest.client.JoinRoom("g");
+    Pump({&host, &guest});
+    ASSERT_TRUE(manager->Client()->InRoom() && guest.client.InRoom());
+    ASSERT_FALSE(manager->IsMasterClient());
+    const int gameActor = manager->Client()->LocalActor();
+    for (RawPeer* asker : {&guest, &host}) {
+        asker->client.RaiseEvent(OnlinePlayManager::ClientAsksForGroupsInfoEvent, NetValue(NetArray{}),
+                                 {ReceiverGroup::Others, {}}, SendMode::Reliable);
+        asker->client.RaiseEvent(OnlinePlayManager::ClientAsksForGroupsInfoEvent, NetValue(NetArray{}),
+                                 {ReceiverGroup::Others, {gameActor}}, SendMode::Reliable);
+    }
+    Pump({&host, &guest});
+    for (RawPeer* p : {&host, &guest})
+        for (const NetEvent& e : p->listener.events)
+            EXPECT_NE(e.Code, OnlinePlayManager::MasterSendsGroupsInfoEvent) << p->client.NickName;
+}
+
+// At the start "ground" and "started" reach the other players in one properties update.
+TEST_F(Session, GroundAndStartedGoOutInOneUpdate) {
+    HostRoom();
+    RawPeer guest(hub, "guest");
+    guest.client.Connect("hub", "1.0");
+    Pump({&guest});
+    guest.client.JoinRoom("r");
+    Pump({&guest});
+    ASSERT_TRUE(guest.client.InRoom());
+    GameObject::Create("Groups")->AddComponent<GroupsManager>();
+    Root* ground = GameObject::Create("Ground")->AddComponent<Root>();
+    SaveManager::Instance().GroundRoot = ground;
+    guest.listener.log.clear();
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    Pump({&guest});
+    SaveManager::Instance().GroundRoot = nullptr;
+    std::vector<std::string> updates;
+    for (const std::string& line : guest.listener.log)
+        if (line.rfind("props", 0) == 0) updates.push_back(line);
+    ASSERT_EQ(updates.size(), 1u) << ::testing::PrintToString(updates);
+    EXPECT_NE(updates[0].find(" ground"), std::string::npos);
+    EXPECT_NE(updates[0].find(" started"), std::string::npos);
+    EXPECT_EQ(guest.client.RoomProperties().at("started"), NetValue(true));
+    EXPECT_EQ(guest.client.RoomProperties().at("ground"), NetValue(ground->GUID.ToString()));
 }
 
 }  // namespace

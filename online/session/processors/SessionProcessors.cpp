@@ -146,6 +146,9 @@ void ToolChangeProcessor::OnEvent(uint8_t code, int sender, const NetValue& cont
     if (CharacterTools* tools = ToolsOf(sender)) tools->OnToolChanged(static_cast<ItemType>(*kind));
 }
 
-void ToolUseProcessor::OnEvent(uint8_t, int sender, const NetValue&) {
+void ToolUseProcessor::OnEvent(uint8_t code, int sender, const NetValue& content) {
+    // Sent as an empty array; anything else is not a tool use.
+    session_detail::Content c(code, content);
+    if (!c.Ok(0)) return;
     if (CharacterTools* tools = ToolsOf(sender)) tools->OnToolUsed();
 }
