@@ -21,20 +21,15 @@
 #include "online/session/GroupsManager.h"
 #include "saves/SaveManager.h"
 #include "tests/core/model/ModelFixture.h"
+#include "tests/online/HubRoomFixture.h"
 #include "tests/online/HubSession.h"
 
-class ReplicationHub : public ModelFixture {
+class ReplicationHub : public HubRoomFixture<ModelFixture> {
 protected:
+    ReplicationHub() { served = {&m, &b}; }
     void TearDown() override {
-        OnlineHooks::LocalActorNumber = nullptr;
-        OnlineHooks::GetGroup = nullptr;
         subs.clear();
-        SaveManager::Instance().GroundRoot = nullptr;
-        Engine::Reset();
-        MainThreadQueue::Clear();
-        OnlinePlayManager::TransportFactory = nullptr;
-        OnlineSettings::ServiceAddress = "127.0.0.1:5055";
-        ModelFixture::TearDown();
+        HubRoomFixture::TearDown();
     }
 
     // The scene and the manager, before any room.
@@ -45,13 +40,7 @@ protected:
         roots = GameObject::Create("OnlineRoots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
-        // What the composition root installs for the model.
-        OnlineHooks::LocalActorNumber = [this]() -> std::optional<int32_t> { return manager->LocalActorNumber(); };
-        OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
-            const OnlineRootGroup* g = groups->GetGroup(id);
-            if (!g) return std::nullopt;
-            return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
-        };
+        InstallOnlineHooks(manager, groups);
         subs.push_back(EventBus::AddListener("DeleteMultiblock", [this](const EventArgs& e) {
             const auto* args = e.As<MultiBlockHitEventArgs>();
             deleted.push_back(args->MultiBlock->GUID.ToString());
@@ -98,14 +87,6 @@ protected:
         return options;
     }
 
-    void Pump(int rounds = 6, float dt = 0.02f) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(dt);
-            m.client.Service();
-            b.client.Service();
-        }
-    }
     void Wait(float seconds) {
         while (seconds > 0) {
             const float dt = std::min(seconds, 0.1f);
@@ -159,7 +140,6 @@ protected:
         return item;
     }
 
-    NetHub hub;
     RawPeer m{hub, "m"}, b{hub, "b"};
     OnlinePlayManager* manager = nullptr;
     GroupsManager* groups = nullptr;
