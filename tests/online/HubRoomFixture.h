@@ -6,13 +6,17 @@
 #include <optional>
 #include <vector>
 
+#include "core/EventBus.h"
 #include "core/OnlineHooks.h"
+#include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "engine/net/NetHub.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Engine.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "saves/SaveManager.h"
 #include "tests/online/HubSession.h"
@@ -44,6 +48,25 @@ protected:
             if (!g) return std::nullopt;
             return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
         };
+    }
+
+    // Peer `p` connects and joins room "r".
+    void Join(RawPeer& p) {
+        p.client.Connect("hub", "1.0");
+        Pump();
+        p.client.JoinRoom("r");
+        Pump();
+        ASSERT_TRUE(p.client.InRoom());
+    }
+    // Files `online` (its Id set) as `root`'s online record, in `group` owned by `owner`.
+    static void FileOnline(OnlinePlayRoot& online, Root& root, int32_t group, int32_t owner, GroupsManager& groups) {
+        online.Root = &root;
+        root.OnlinePlayRoot = &online;
+        OnlinePlayRootArgs reg;
+        reg.Root = &online;
+        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
+        groups.SetGroup(online.Id, group);
+        groups.SetOwner(group, owner);
     }
 
     void Pump(int rounds = 6, float dt = 0.02f) {

@@ -53,13 +53,7 @@ protected:
         Pump();
         manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
         Pump();
-        for (RawPeer* g : {&b, &c}) {
-            g->client.Connect("hub", "1.0");
-            Pump();
-            g->client.JoinRoom("r");
-            Pump();
-            ASSERT_TRUE(g->client.InRoom());
-        }
+        for (RawPeer* g : {&b, &c}) Join(*g);
         ASSERT_TRUE(manager->IsMasterClient());
     }
     // Game time passes in steps of at most a second (the engine caps a frame's delta).

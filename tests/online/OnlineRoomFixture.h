@@ -47,14 +47,8 @@ protected:
         if (GameHosts()) manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
         else manager->Client()->JoinRoom("r");
         Pump();
-        for (RawPeer* g : {&b, &c}) {
-            if (g->client.InRoom()) continue;
-            g->client.Connect("hub", "1.0");
-            Pump();
-            g->client.JoinRoom("r");
-            Pump();
-            ASSERT_TRUE(g->client.InRoom());
-        }
+        for (RawPeer* g : {&b, &c})
+            if (!g->client.InRoom()) Join(*g);
         ASSERT_EQ(manager->IsMasterClient(), GameHosts());
     }
     void PumpFor(float seconds) { Pump(static_cast<int>(seconds / 0.02f + 0.5f)); }
@@ -75,13 +69,7 @@ protected:
         auto* online = go->AddComponent<OnlinePlayRoot>();
         online->Id = id;
         online->GroupId = group;
-        online->Root = root;
-        root->OnlinePlayRoot = online;
-        OnlinePlayRootArgs reg;
-        reg.Root = online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-        groups->SetGroup(id, group);
-        groups->SetOwner(group, owner);
+        FileOnline(*online, *root, group, owner, *groups);
         if (owner != manager->LocalActorNumber()) body->SetIsKinematic(true);
         go->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
         return root;

@@ -47,13 +47,6 @@ protected:
             if (Root* root = args->MultiBlock->Root.get()) root->DeleteMultiblockSimple(*args->MultiBlock);
         }));
     }
-    void Join(RawPeer& p) {
-        p.client.Connect("hub", "1.0");
-        Pump();
-        p.client.JoinRoom("r");
-        Pump();
-        ASSERT_TRUE(p.client.InRoom());
-    }
     // The game creates room "r" (actor 1, the master); peer m joins as actor 2.
     void StartAsMaster() {
         StartScene();
@@ -119,13 +112,7 @@ protected:
         EventBus::DispatchEvent("RegisterRoot", reg);
         OnlinePlayRoot* online = root->gameObject()->AddComponent<OnlinePlayRoot>();
         online->Id = id;
-        online->Root = root;
-        root->OnlinePlayRoot = online;
-        OnlinePlayRootArgs args;
-        args.Root = online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", args);
-        groups->SetGroup(id, group);
-        groups->SetOwner(group, owner);
+        FileOnline(*online, *root, group, owner, *groups);
         return root;
     }
     // A one-block item filed in the registry, its change older than the comparisons' grace.

@@ -93,13 +93,7 @@ protected:
         OnlinePlayRoot* online = root.gameObject()->AddComponent<OnlinePlayRoot>();
         online->Id = id;
         online->GroupId = group;
-        online->Root = &root;
-        root.OnlinePlayRoot = online;
-        OnlinePlayRootArgs reg;
-        reg.Root = online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-        groups->SetGroup(id, group);
-        groups->SetOwner(group, kMaster);
+        FileOnline(*online, root, group, kMaster, *groups);
         return online;
     }
 
