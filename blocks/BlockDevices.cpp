@@ -47,33 +47,13 @@ namespace {
 constexpr std::string_view kPoint = "Connection";
 constexpr std::string_view kControllerPoint = "ControllerConnection";
 
-// Depth first below `from` (not `from` itself): names are unique within a template.
-GameObject* FindBelow(const Transform& from, std::string_view name) {
-    for (int i = 0; i < from.childCount(); ++i) {
-        Transform* child = from.GetChild(i);
-        if (child->gameObject()->name() == name) return child->gameObject();
-        if (GameObject* deeper = FindBelow(*child, name)) return deeper;
-    }
-    return nullptr;
-}
-
 // A missing part is a fault of the template data: logged, and the device field stays empty (every
 // device checks its fields before use).
-GameObject* Part(GameObject& root, std::string_view name) {
-    GameObject* go = FindBelow(*root.transform(), name);
-    if (!go) Debug::LogError("BlockDevices: template \"" + root.name() + "\" has no \"" + std::string(name) + "\"");
-    return go;
-}
+GameObject* Part(GameObject& root, std::string_view name) { return detail::TemplatePart(root, name, "BlockDevices"); }
 
 template <class T>
 T* PartComponent(GameObject& root, std::string_view name) {
-    GameObject* go = Part(root, name);
-    if (!go) return nullptr;
-    T* component = go->GetComponent<T>();
-    if (!component)
-        Debug::LogError("BlockDevices: \"" + std::string(name) + "\" of template \"" + root.name() +
-                        "\" lacks a component its device needs");
-    return component;
+    return detail::TemplatePartComponent<T>(root, name, "BlockDevices");
 }
 
 Transform* PartTransform(GameObject& root, std::string_view name) {

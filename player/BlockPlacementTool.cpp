@@ -6,6 +6,7 @@
 #include "blocks/mods/SimpleModBlock.h"
 #include "core/Block.h"
 #include "core/bearings/BearingHinge.h"
+#include "core/bearings/BearingRoot.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/OnlineHooks.h"
@@ -20,8 +21,6 @@
 #include "core/events/ConnectionEventArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
-#include "core/events/NewRootCreatedEventArgs.h"
-#include "core/events/RootEventArgs.h"
 #include "core/preview/Preview.h"
 #include "core/tools/GravityTool.h"
 #include "core/world/SoundsManager.h"
@@ -182,28 +181,11 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
         }
     }
 
-    GameObject* rootObject = GameObject::Create("object");
-    Rigidbody* body = rootObject->AddComponent<Rigidbody>();
-    Root* root = rootObject->AddComponent<Root>();
-    root->Rigidbody = body;
-    root->GUID = local ? SerializableGuid(Guid::NewGuid()) : *peerGuid;
-    RootEventArgs registerRoot;
-    registerRoot.Root = root;
-    EventBus::DispatchEvent("RegisterRoot", registerRoot);
-
-    int32_t groupId = -1, owner = -1;
-    if (const OnlinePlayRoot* online = baseRoot->OnlinePlayRoot.get()) {
-        groupId = online->GroupId;
-        if (OnlineHooks::GetGroup)
-            if (const std::optional<OnlineHooks::Group> group = OnlineHooks::GetGroup(groupId)) owner = group->OwnerActor;
-    }
-    NewRootCreatedEventArgs created;
-    created.RootObject = rootObject;
-    created.OnlineId = onlineRootId;
-    created.FromNetwork = !local;
-    created.OwnerActor = owner;
-    created.GroupId = groupId;
-    EventBus::DispatchEvent("OnNewRootCreated", created);
+    const BearingRoot made =
+        BearingRoot::Create(*baseRoot, local ? SerializableGuid(Guid::NewGuid()) : *peerGuid, !local, onlineRootId);
+    GameObject* rootObject = made.Object;
+    Root* root = made.Root;
+    const int32_t groupId = made.GroupId;
 
     rootObject->transform()->SetPositionAndRotation(baseRoot->transform()->position(), baseBlock.transform()->rotation());
     item.transform()->SetParent(rootObject->transform(), true);

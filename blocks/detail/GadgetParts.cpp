@@ -55,13 +55,7 @@ GameObject* FindBelow(const Transform& from, std::string_view name) {
 
 template <class T>
 T* PartComponent(GameObject& root, std::string_view name) {
-    GameObject* go = GadgetPart(root, name);
-    if (!go) return nullptr;
-    T* component = go->GetComponent<T>();
-    if (!component)
-        Debug::LogError("GadgetParts: \"" + std::string(name) + "\" of template \"" + root.name() +
-                        "\" lacks a component its device needs");
-    return component;
+    return TemplatePartComponent<T>(root, name, "GadgetParts");
 }
 
 AudioSource* QuietSource(GameObject& root) {
@@ -127,11 +121,14 @@ GameObject* Explosion(const char* path, bool ground) {
 
 }  // namespace
 
-GameObject* GadgetPart(GameObject& root, std::string_view name) {
+GameObject* TemplatePart(GameObject& root, std::string_view name, std::string_view who) {
     GameObject* go = FindBelow(*root.transform(), name);
-    if (!go) Debug::LogError("GadgetParts: template \"" + root.name() + "\" has no \"" + std::string(name) + "\"");
+    if (!go)
+        Debug::LogError(std::string(who) + ": template \"" + root.name() + "\" has no \"" + std::string(name) + "\"");
     return go;
 }
+
+GameObject* GadgetPart(GameObject& root, std::string_view name) { return TemplatePart(root, name, "GadgetParts"); }
 
 Transform* GadgetPartTransform(GameObject& root, std::string_view name) {
     GameObject* go = GadgetPart(root, name);

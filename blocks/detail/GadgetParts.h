@@ -1,18 +1,36 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "engine/platform/Debug.h"
+#include "engine/scene/GameObject.h"
+
 class AudioClip;
-class GameObject;
 class Material;
 class MeshRenderer;
 class Transform;
 
 namespace detail {
 
-// The template builder's named children (see BlockDevices.cpp): found below `root`, logged when
-// missing (the device field then stays empty and the device checks it before use).
+// The template builder's named children (see BlockDevices.cpp): found depth first below `root`
+// (names are unique within a template), logged under `who` when missing, or when the part lacks the
+// component `T` its device needs. The device field then stays empty; every device checks its
+// fields before use.
+GameObject* TemplatePart(GameObject& root, std::string_view name, std::string_view who);
+template <class T>
+T* TemplatePartComponent(GameObject& root, std::string_view name, std::string_view who) {
+    GameObject* go = TemplatePart(root, name, who);
+    if (!go) return nullptr;
+    T* component = go->GetComponent<T>();
+    if (!component)
+        Debug::LogError(std::string(who) + ": \"" + std::string(name) + "\" of template \"" + root.name() +
+                        "\" lacks a component its device needs");
+    return component;
+}
+
+// The gadget kinds' parts, logged as theirs.
 GameObject* GadgetPart(GameObject& root, std::string_view name);
 Transform* GadgetPartTransform(GameObject& root, std::string_view name);
 

@@ -7,6 +7,7 @@
 #include "app/services/GameConstants.h"
 #include "core/Block.h"
 #include "core/bearings/BearingHinge.h"
+#include "core/bearings/BearingRoot.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
 #include "core/OnlineHooks.h"
@@ -20,9 +21,7 @@
 #include "core/events/BuildMultiblockArgs.h"
 #include "core/events/BuildRequestEventArgs.h"
 #include "core/events/MultiBlockRefEventArgs.h"
-#include "core/events/NewRootCreatedEventArgs.h"
 #include "core/events/PreviewPositionArgs.h"
-#include "core/events/RootEventArgs.h"
 #include "core/preview/PlacementPreview.h"
 #include "core/preview/Preview.h"
 #include "core/tools/GravityTool.h"
@@ -324,28 +323,12 @@ Root* DragPlaceTool::CreateRootWithMultiblocks(Block& bearingBlock, const std::v
             return nullptr;
         }
     }
-    GameObject* rootObject = GameObject::Create("object");
-    Rigidbody* body = rootObject->AddComponent<Rigidbody>();
-    Root* root = rootObject->AddComponent<Root>();
-    root->Rigidbody = body;
-    root->GUID = local ? SerializableGuid(Guid::NewGuid()) : *peerGuid;
-    RootEventArgs registerRoot;
-    registerRoot.Root = root;
-    EventBus::DispatchEvent("RegisterRoot", registerRoot);
-
-    int32_t groupId = -1, owner = -1;
-    if (const OnlinePlayRoot* online = baseRoot->OnlinePlayRoot.get()) {
-        groupId = online->GroupId;
-        if (OnlineHooks::GetGroup)
-            if (const auto group = OnlineHooks::GetGroup(groupId)) owner = group->OwnerActor;
-    }
-    NewRootCreatedEventArgs created;
-    created.RootObject = rootObject;
-    created.OnlineId = onlineId;
-    created.FromNetwork = !local;
-    created.OwnerActor = owner;
-    created.GroupId = groupId;
-    EventBus::DispatchEvent("OnNewRootCreated", created);
+    const BearingRoot made =
+        BearingRoot::Create(*baseRoot, local ? SerializableGuid(Guid::NewGuid()) : *peerGuid, !local, onlineId);
+    GameObject* rootObject = made.Object;
+    Rigidbody* body = made.Body;
+    Root* root = made.Root;
+    const int32_t groupId = made.GroupId;
 
     rootObject->transform()->SetPositionAndRotation(baseRoot->transform()->position(), bearingBlock.transform()->rotation());
     for (MultiBlock* item : items) {

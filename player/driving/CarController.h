@@ -1,33 +1,19 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "player/driving/CarDrive.h"
 
-class Controller;
-class DriverSeat;
-class GasEngine;
-class JetEngine;
 class SeatController;
 
 // Drives the machine of the seat the local player sits in: four inputs (forward, back, left,
 // right) ramp the wired engines, switch the wired thrusters and rotation controllers, and set the
 // seat's steering. Its object is active only while a driver seat is used.
-class CarController : public Behaviour {
+class CarController : public Behaviour, public CarDrive {
 public:
-    static constexpr float kAcceleration = 8.0f;  // speed per second, forward and back
-    static constexpr float kCoast = 4.0f;         // towards 0 per second with neither pedal
-    static constexpr float kSteering = 30.0f;     // degrees
-
     static CarController* Instance();
     static void SetInstance(CarController* controller);
 
-    Ref<::DriverSeat> DriverSeat;
-    // Devices deleted while driving stay in the lists as empty entries and are skipped.
-    std::vector<Ref<GasEngine>> Engines;
-    std::vector<Ref<JetEngine>> JetEngines;
-    std::vector<Ref<::Controller>> Controllers;
     Ref<SeatController> CamerasManager;
 
     void Init(::DriverSeat& seat);

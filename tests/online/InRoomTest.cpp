@@ -32,6 +32,7 @@
 #include "saves/SaveManager.h"
 #include "saves/SaveSlotFiles.h"
 #include "tests/engine/net/RecordingListener.h"
+#include "tests/online/HubRoomFixture.h"
 #include "tests/online/HubSession.h"
 
 namespace {
@@ -39,8 +40,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The manager as master of room "r" (actor 1) with two raw guests (actors 2 and 3).
-class InRoom : public ::testing::Test {
+class InRoom : public HubRoomFixture<> {
 protected:
+    InRoom() { served = {&b, &c}; }
     void SetUp() override {
         StartHubSession(hub);
         GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
@@ -51,30 +53,8 @@ protected:
         Pump();
         manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
         Pump();
-        for (RawPeer* g : {&b, &c}) {
-            g->client.Connect("hub", "1.0");
-            Pump();
-            g->client.JoinRoom("r");
-            Pump();
-            ASSERT_TRUE(g->client.InRoom());
-        }
+        for (RawPeer* g : {&b, &c}) Join(*g);
         ASSERT_TRUE(manager->IsMasterClient());
-    }
-    void TearDown() override {
-        SaveManager::Instance().GroundRoot = nullptr;
-        Engine::Reset();
-        MainThreadQueue::Clear();
-        OnlinePlayManager::TransportFactory = nullptr;
-        OnlineSettings::ServiceAddress = "127.0.0.1:5055";
-        Debug::SetStderrEnabled(true);
-    }
-    void Pump(int rounds = 6, float dt = 0.02f) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(dt);
-            b.client.Service();
-            c.client.Service();
-        }
     }
     // Game time passes in steps of at most a second (the engine caps a frame's delta).
     void Wait(float seconds) {
@@ -84,13 +64,7 @@ protected:
             seconds -= dt;
         }
     }
-    int Count(RawPeer& p, uint8_t code) {
-        int n = 0;
-        for (const NetEvent& e : p.listener.events) n += e.Code == code;
-        return n;
-    }
 
-    NetHub hub;
     RawPeer b{hub, "b"}, c{hub, "c"};
     OnlinePlayManager* manager = nullptr;
     GroupsManager* groups = nullptr;

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "core/EventBus.h"
 #include "core/OnlineHooks.h"
 #include "core/Root.h"
@@ -20,12 +18,14 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "saves/SaveManager.h"
+#include "tests/online/HubRoomFixture.h"
 #include "tests/online/HubSession.h"
 
 // The game under test in room "r" with two scripted peers b and c; real Bullet at a fixed 0.02 s
 // step.
-class OnlineRoom : public ::testing::Test {
+class OnlineRoom : public HubRoomFixture<> {
 protected:
+    OnlineRoom() { served = {&b, &c}; }
     // The game under test creates the room (actor 1, master); otherwise b does.
     virtual bool GameHosts() const { return true; }
     void SetUp() override {
@@ -34,13 +34,7 @@ protected:
         GameObject::Create("Roots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
-        // What the composition root installs for the model.
-        OnlineHooks::LocalActorNumber = [this]() -> std::optional<int32_t> { return manager->LocalActorNumber(); };
-        OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
-            const OnlineRootGroup* g = groups->GetGroup(id);
-            if (!g) return std::nullopt;
-            return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
-        };
+        InstallOnlineHooks(manager, groups);
         if (!GameHosts()) {
             // b hosts: the game joins as actor 2, c is 3.
             b.client.Connect("hub", "1.0");
@@ -53,39 +47,11 @@ protected:
         if (GameHosts()) manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
         else manager->Client()->JoinRoom("r");
         Pump();
-        for (RawPeer* g : {&b, &c}) {
-            if (g->client.InRoom()) continue;
-            g->client.Connect("hub", "1.0");
-            Pump();
-            g->client.JoinRoom("r");
-            Pump();
-            ASSERT_TRUE(g->client.InRoom());
-        }
+        for (RawPeer* g : {&b, &c})
+            if (!g->client.InRoom()) Join(*g);
         ASSERT_EQ(manager->IsMasterClient(), GameHosts());
     }
-    void TearDown() override {
-        OnlineHooks::LocalActorNumber = nullptr;
-        OnlineHooks::GetGroup = nullptr;
-        SaveManager::Instance().GroundRoot = nullptr;
-        Engine::Reset();
-        MainThreadQueue::Clear();
-        OnlinePlayManager::TransportFactory = nullptr;
-        OnlineSettings::ServiceAddress = "127.0.0.1:5055";
-        Debug::SetStderrEnabled(true);
-    }
-    void Pump(int rounds = 6, float dt = 0.02f) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(dt);
-            b.client.Service();
-            c.client.Service();
-        }
-    }
     void PumpFor(float seconds) { Pump(static_cast<int>(seconds / 0.02f + 0.5f)); }
-    int Count(RawPeer& p, uint8_t code) const {
-        return static_cast<int>(std::count_if(p.listener.events.begin(), p.listener.events.end(),
-                                              [code](const NetEvent& e) { return e.Code == code; }));
-    }
     void Send(RawPeer& from, uint8_t code, const NetValue& content, SendMode mode = SendMode::Reliable,
               ReceiverGroup to = ReceiverGroup::Others) {
         from.client.RaiseEvent(code, content, {to, {}}, mode);
@@ -103,19 +69,12 @@ protected:
         auto* online = go->AddComponent<OnlinePlayRoot>();
         online->Id = id;
         online->GroupId = group;
-        online->Root = root;
-        root->OnlinePlayRoot = online;
-        OnlinePlayRootArgs reg;
-        reg.Root = online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-        groups->SetGroup(id, group);
-        groups->SetOwner(group, owner);
+        FileOnline(*online, *root, group, owner, *groups);
         if (owner != manager->LocalActorNumber()) body->SetIsKinematic(true);
         go->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
         return root;
     }
 
-    NetHub hub;
     RawPeer b{hub, "b"}, c{hub, "c"};
     OnlinePlayManager* manager = nullptr;
     GroupsManager* groups = nullptr;

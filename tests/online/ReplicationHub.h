@@ -21,20 +21,15 @@
 #include "online/session/GroupsManager.h"
 #include "saves/SaveManager.h"
 #include "tests/core/model/ModelFixture.h"
+#include "tests/online/HubRoomFixture.h"
 #include "tests/online/HubSession.h"
 
-class ReplicationHub : public ModelFixture {
+class ReplicationHub : public HubRoomFixture<ModelFixture> {
 protected:
+    ReplicationHub() { served = {&m, &b}; }
     void TearDown() override {
-        OnlineHooks::LocalActorNumber = nullptr;
-        OnlineHooks::GetGroup = nullptr;
         subs.clear();
-        SaveManager::Instance().GroundRoot = nullptr;
-        Engine::Reset();
-        MainThreadQueue::Clear();
-        OnlinePlayManager::TransportFactory = nullptr;
-        OnlineSettings::ServiceAddress = "127.0.0.1:5055";
-        ModelFixture::TearDown();
+        HubRoomFixture::TearDown();
     }
 
     // The scene and the manager, before any room.
@@ -45,25 +40,12 @@ protected:
         roots = GameObject::Create("OnlineRoots")->AddComponent<OnlinePlayRootsManager>();
         manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
         groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
-        // What the composition root installs for the model.
-        OnlineHooks::LocalActorNumber = [this]() -> std::optional<int32_t> { return manager->LocalActorNumber(); };
-        OnlineHooks::GetGroup = [this](int32_t id) -> std::optional<OnlineHooks::Group> {
-            const OnlineRootGroup* g = groups->GetGroup(id);
-            if (!g) return std::nullopt;
-            return OnlineHooks::Group{g->GetOwnerActor(), g->NotSynced};
-        };
+        InstallOnlineHooks(manager, groups);
         subs.push_back(EventBus::AddListener("DeleteMultiblock", [this](const EventArgs& e) {
             const auto* args = e.As<MultiBlockHitEventArgs>();
             deleted.push_back(args->MultiBlock->GUID.ToString());
             if (Root* root = args->MultiBlock->Root.get()) root->DeleteMultiblockSimple(*args->MultiBlock);
         }));
-    }
-    void Join(RawPeer& p) {
-        p.client.Connect("hub", "1.0");
-        Pump();
-        p.client.JoinRoom("r");
-        Pump();
-        ASSERT_TRUE(p.client.InRoom());
     }
     // The game creates room "r" (actor 1, the master); peer m joins as actor 2.
     void StartAsMaster() {
@@ -98,14 +80,6 @@ protected:
         return options;
     }
 
-    void Pump(int rounds = 6, float dt = 0.02f) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(dt);
-            m.client.Service();
-            b.client.Service();
-        }
-    }
     void Wait(float seconds) {
         while (seconds > 0) {
             const float dt = std::min(seconds, 0.1f);
@@ -138,13 +112,7 @@ protected:
         EventBus::DispatchEvent("RegisterRoot", reg);
         OnlinePlayRoot* online = root->gameObject()->AddComponent<OnlinePlayRoot>();
         online->Id = id;
-        online->Root = root;
-        root->OnlinePlayRoot = online;
-        OnlinePlayRootArgs args;
-        args.Root = online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", args);
-        groups->SetGroup(id, group);
-        groups->SetOwner(group, owner);
+        FileOnline(*online, *root, group, owner, *groups);
         return root;
     }
     // A one-block item filed in the registry, its change older than the comparisons' grace.
@@ -159,7 +127,6 @@ protected:
         return item;
     }
 
-    NetHub hub;
     RawPeer m{hub, "m"}, b{hub, "b"};
     OnlinePlayManager* manager = nullptr;
     GroupsManager* groups = nullptr;

@@ -27,17 +27,20 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "saves/SaveManager.h"
+#include "tests/online/HubRoomFixture.h"
 #include "tests/online/HubSession.h"
 
 // The real build scene with its demo machine and the ground online (id 0, group 0); the game is
 // actor 2 in a hub room whose master is the raw peer m (actor 1), beside the raw guest g (actor 3).
 // Events reach the game through the hub, or by hand through Receive as the client's service step
 // hands them over.
-class ReplicationScene : public ::testing::Test {
+class ReplicationScene : public HubRoomFixture<> {
 protected:
     static constexpr int kMaster = 1;
     static constexpr int kGame = 2;
     static constexpr int kGuest = 3;
+
+    ReplicationScene() { served = {&m, &g}; }
 
     void SetUp() override {
         StartHubSession(hub);
@@ -75,25 +78,7 @@ protected:
     }
     void TearDown() override {
         logToken = {};
-        OnlineHooks::LocalActorNumber = nullptr;
-        SaveManager::Instance().GroundRoot = nullptr;
-        Engine::Reset();
-        MainThreadQueue::Clear();
-        OnlinePlayManager::TransportFactory = nullptr;
-        OnlineSettings::ServiceAddress = "127.0.0.1:5055";
-        Debug::SetStderrEnabled(true);
-    }
-    void Pump(int rounds = 6, float dt = 0.02f) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(dt);
-            m.client.Service();
-            g.client.Service();
-        }
-    }
-    static int Count(const RawPeer& p, uint8_t code) {
-        return static_cast<int>(std::count_if(p.listener.events.begin(), p.listener.events.end(),
-                                              [&](const NetEvent& e) { return e.Code == code; }));
+        HubRoomFixture::TearDown();
     }
     // From a raw peer to the game alone.
     void SendToGame(RawPeer& from, uint8_t code, const NetValue& content) {
@@ -108,13 +93,7 @@ protected:
         OnlinePlayRoot* online = root.gameObject()->AddComponent<OnlinePlayRoot>();
         online->Id = id;
         online->GroupId = group;
-        online->Root = &root;
-        root.OnlinePlayRoot = online;
-        OnlinePlayRootArgs reg;
-        reg.Root = online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-        groups->SetGroup(id, group);
-        groups->SetOwner(group, kMaster);
+        FileOnline(*online, root, group, kMaster, *groups);
         return online;
     }
 
@@ -136,7 +115,6 @@ protected:
         return std::any_of(logged.begin(), logged.end(), [&](const std::string& m) { return m.find(part) != m.npos; });
     }
 
-    NetHub hub;
     RawPeer m{hub, "m"}, g{hub, "g"};
     Root* ground = nullptr;
     OnlinePlayManager* manager = nullptr;

@@ -22,7 +22,6 @@
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
-#include "core/MultiblocksManager.h"
 #include "core/Root.h"
 #include "core/SerializableGuid.h"
 #include "core/bearings/Bearing.h"
@@ -35,7 +34,6 @@
 #include "core/events/DecorationEventArgs.h"
 #include "core/events/DeleteFromNetworkEventArgs.h"
 #include "core/events/SpawnItemEventArgs.h"
-#include "core/events/TwoStringEventArgs.h"
 #include "core/paint/Paintable.h"
 #include "core/paint/StandardPainter.h"
 #include "core/records/MultiblockData.h"
@@ -62,23 +60,15 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/detail/Content.h"
 #include "online/session/detail/DeviceLimits.h"
+#include "online/session/detail/DeviceSettings.h"
+#include "online/session/detail/PointPairEvent.h"
 #include "online/session/GroupsManager.h"
 #include "saves/restore/LevelRestoreHooks.h"
 
 namespace {
 
-using session_detail::Content;
+using namespace session_detail;
 using M = OnlinePlayManager;
-
-MultiBlock* Item(const std::string& guid) {
-    MultiblocksManager* items = MultiblocksManager::Instance();
-    return items ? items->GetMultiBlock(guid) : nullptr;
-}
-
-template <class T>
-T* DeviceOf(MultiBlock& item) {
-    return item.gameObject()->GetComponentInChildren<T>(true);
-}
 
 template <class P>
 void Add(uint8_t code) {
@@ -89,18 +79,6 @@ std::optional<std::string> CanonicalGuid(const std::string& text) {
     const std::optional<Guid> g = Guid::Parse(text);
     if (!g) return std::nullopt;
     return g->ToString();
-}
-
-// Every text a GUID, in canonical form; none when one is not.
-std::optional<std::vector<std::string>> GuidList(const NetStringArray& texts) {
-    std::vector<std::string> out;
-    out.reserve(texts.size());
-    for (const std::string& t : texts) {
-        std::optional<std::string> g = CanonicalGuid(t);
-        if (!g) return std::nullopt;
-        out.push_back(std::move(*g));
-    }
-    return out;
 }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -285,7 +263,7 @@ void BuildFromNetworkEventHandler::OnEvent(uint8_t code, int, const NetValue& co
     const auto modName = c.Text(8);
     const auto modInfo = c.Text(9);
     if (!c.Ok(10)) return;
-    const std::optional<std::vector<std::string>> points = GuidList(*connections);
+    const std::optional<std::vector<std::string>> points = CanonicalGuids(*connections);
     if (!points) return Drop(code, "connection GUID");
     const RootsManager* roots = RootsManager::Instance();
     Root* target = roots ? roots->GetRoot(*root) : nullptr;
@@ -322,7 +300,7 @@ void BuildOnBearingEventHandler::OnEvent(uint8_t code, int, const NetValue& cont
     const auto rootId = c.Int(8);
     const auto attached = c.Guid(9);
     if (!c.Ok(10)) return;
-    const std::optional<std::vector<std::string>> items = GuidList(*guids);
+    const std::optional<std::vector<std::string>> items = CanonicalGuids(*guids);
     if (!items) return Drop(code, "item GUID");
     if (positions->size() != items->size() || rotations->size() != items->size()) return Drop(code, "row lengths");
     if (!std::all_of(positions->begin(), positions->end(), [](const Vector3& v) { return Finite(v); }) ||
@@ -349,7 +327,7 @@ void DeleteFromNetworkProcessor::OnEvent(uint8_t code, int, const NetValue& cont
     const NetIntArray* ids = c.At<NetIntArray>(2, "online ids");
     const NetIntArray* groups = c.At<NetIntArray>(3, "group ids");
     if (!c.Ok(4)) return;
-    const std::optional<std::vector<std::string>> rootGuids = GuidList(*roots);
+    const std::optional<std::vector<std::string>> rootGuids = CanonicalGuids(*roots);
     if (!rootGuids) return Drop(code, "Root GUID");
     if (ids->size() != rootGuids->size() || groups->size() != rootGuids->size()) return Drop(code, "split lists");
     DeleteFromNetworkEventArgs a;
@@ -361,14 +339,7 @@ void DeleteFromNetworkProcessor::OnEvent(uint8_t code, int, const NetValue& cont
 }
 
 void ConnectionsConnectedEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
-    Content c(code, content);
-    const auto first = c.Guid(0);
-    const auto second = c.Guid(1);
-    if (!c.Ok(2)) return;
-    TwoStringEventArgs a;
-    a.First = *first;
-    a.Second = *second;
-    EventBus::DispatchEvent("ConnectionsConnectedFromNetwork", a);
+    DispatchPointPair(code, content, "ConnectionsConnectedFromNetwork");
 }
 
 void DecorationCreateEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
@@ -379,7 +350,7 @@ void DecorationCreateEventHandler::OnEvent(uint8_t code, int, const NetValue& co
     const auto position = c.Vec3(3);
     const auto rotation = c.Quat(4);
     if (!c.Ok(5)) return;
-    if (!Item(*item)) {
+    if (!FindItem(*item)) {
         Debug::Log("mb not found DECORATION");
         return;
     }
@@ -423,12 +394,12 @@ void BuildFromNetworkProcessor::OnEvent(uint8_t code, int, const NetValue& conte
 
 void BuildFromNetworkProcessor::Apply(const MultiblockData& data, Root& root) {
     const std::optional<std::string> guid = CanonicalGuid(data.Guid);
-    const std::optional<std::vector<std::string>> points = GuidList(data.ConnectionGuids);
+    const std::optional<std::vector<std::string>> points = CanonicalGuids(data.ConnectionGuids);
     if (!guid || !points) {
         Debug::LogWarning("item data skipped: bad GUID");
         return;
     }
-    MultiBlock* item = Item(*guid);
+    MultiBlock* item = FindItem(*guid);
     if (!item) {
         // Built from its template; colours, bearings, decorations and settings come with the next data.
         SpawnItemEventArgs a;
@@ -460,32 +431,27 @@ void BuildFromNetworkProcessor::Apply(const MultiblockData& data, Root& root) {
 }
 
 bool BuildFromNetworkProcessor::ApplyExtra(MultiBlock& item, const std::string& extra) {
-    using namespace session_detail;
     switch (item.ItemType) {
         case ItemType::Engine:
             return WithExtra<GasEngineExtra>(extra, [&](const GasEngineExtra& r) {
-                if (GasEngine* d = DeviceOf<GasEngine>(item)) d->SetMaxSpeed(static_cast<float>(r.Power));
+                if (GasEngine* d = DeviceOf<GasEngine>(&item)) d->SetMaxSpeed(static_cast<float>(r.Power));
             });
         case ItemType::Thruster:
         case ItemType::VK1_A_Jet:
             return WithExtra<ThrusterExtra>(extra, [&](const ThrusterExtra& r) {
-                if (JetEngine* d = DeviceOf<JetEngine>(item))
-                    d->SetMaxForce(static_cast<float>(std::clamp(r.Power, kJetForceMin, kJetForceMax)));
+                if (JetEngine* d = DeviceOf<JetEngine>(&item)) ApplyJetForce(*d, r.Power);
             });
         case ItemType::Switch:
             return WithExtra<SwitchExtra>(extra, [&](const SwitchExtra& r) {
-                if (Switcher* d = DeviceOf<Switcher>(item)) d->SetIsOn(r.IsOn);
+                if (Switcher* d = DeviceOf<Switcher>(&item)) d->SetIsOn(r.IsOn);
             });
         case ItemType::Sensor:
             return WithExtra<SensorExtra>(extra, [&](const SensorExtra& r) {
-                if (Sensor* d = DeviceOf<Sensor>(item)) {
-                    d->SwitchMode = r.SwitchMode;
-                    d->RayLength = std::clamp(r.RayLength, kSensorRayMin, kSensorRayMax);
-                }
+                if (Sensor* d = DeviceOf<Sensor>(&item)) ApplySensorSettings(*d, r.RayLength, r.SwitchMode);
             });
         case ItemType::Controller:
             return WithExtra<ControllerExtra>(extra, [&](const ControllerExtra& r) {
-                Controller* d = DeviceOf<Controller>(item);
+                Controller* d = DeviceOf<Controller>(&item);
                 if (!d) return;
                 d->SetIsLooped(r.Loop);
                 d->SetSpeed(r.Speed);
@@ -496,45 +462,35 @@ bool BuildFromNetworkProcessor::ApplyExtra(MultiBlock& item, const std::string& 
             });
         case ItemType::Suspension:
             return WithExtra<SuspensionExtra>(extra, [&](const SuspensionExtra& r) {
-                if (Suspension* d = DeviceOf<Suspension>(item)) d->SetStiffness(r.Stiffness);
+                if (Suspension* d = DeviceOf<Suspension>(&item)) d->SetStiffness(r.Stiffness);
             });
         case ItemType::FlashLights:
             return WithExtra<FlashLightsExtra>(extra, [&](const FlashLightsExtra& r) {
-                if (FlashLights* d = DeviceOf<FlashLights>(item)) d->SetColor(r.Color);
+                if (FlashLights* d = DeviceOf<FlashLights>(&item)) d->SetColor(r.Color);
             });
         case ItemType::Timer:
             return WithExtra<TimerExtra>(extra, [&](const TimerExtra& r) {
-                if (Timer* d = DeviceOf<Timer>(item)) d->SetBufferSize(r.BufferSize);
+                if (Timer* d = DeviceOf<Timer>(&item)) d->SetBufferSize(r.BufferSize);
             });
         case ItemType::Sign:
             return WithExtra<SignExtra>(extra, [&](const SignExtra& r) {
-                Sign* d = DeviceOf<Sign>(item);
-                if (!d) return;
-                d->BackgroundColor = r.BackgroundColor;
-                d->TextColor = r.TextColor;
-                d->Text = Capped(r.Text, kSignTextMax);
-                d->Apply();
+                if (Sign* d = DeviceOf<Sign>(&item)) ApplySign(*d, r.Text, r.TextColor, r.BackgroundColor);
             });
         case ItemType::SpeechBlock:
             return WithExtra<SpeechBlockExtra>(extra, [&](const SpeechBlockExtra& r) {
-                SpeechBlock* d = DeviceOf<SpeechBlock>(item);
-                if (!d) return;
-                d->Text = Capped(r.Text, kSpeechTextMax);
-                d->Voice = std::clamp(r.Voice, 0, kSpeechVoiceMax);
-                d->BaseFrequency = std::clamp(r.BaseFrequency, kSpeechFrequencyMin, kSpeechFrequencyMax);
-                d->Apply();
+                if (SpeechBlock* d = DeviceOf<SpeechBlock>(&item)) ApplySpeech(*d, r.Text, r.Voice, r.BaseFrequency);
             });
         case ItemType::HoverEngine:
             return WithExtra<HoverExtra>(extra, [&](const HoverExtra& r) {
-                if (HoverEngine* d = DeviceOf<HoverEngine>(item)) d->SetHoverLevel(r.HoverLevel);
+                if (HoverEngine* d = DeviceOf<HoverEngine>(&item)) d->SetHoverLevel(r.HoverLevel);
             });
         case ItemType::Shield:
             return WithExtra<ShieldExtra>(extra, [&](const ShieldExtra& r) {
-                if (Shield* d = DeviceOf<Shield>(item)) d->SetSize(std::clamp(r.Size, kShieldMin, kShieldMax));
+                if (Shield* d = DeviceOf<Shield>(&item)) ApplyShieldSize(*d, r.Size);
             });
         case ItemType::Mortar:
             return WithExtra<MortarExtra>(extra, [&](const MortarExtra& r) {
-                if (Mortar* d = DeviceOf<Mortar>(item)) {
+                if (Mortar* d = DeviceOf<Mortar>(&item)) {
                     d->SetBulletSpeed(r.Force);
                     d->SetExplosionDelay(r.Delay);
                 }

@@ -18,7 +18,6 @@
 #include "blocks/switches/Switcher.h"
 #include "core/Block.h"
 #include "core/MultiBlock.h"
-#include "core/MultiblocksManager.h"
 #include "core/connections/Connection.h"
 #include "engine/net/CustomTypes.h"
 #include "engine/platform/Debug.h"
@@ -28,22 +27,12 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/detail/Content.h"
 #include "online/session/detail/DeviceLimits.h"
+#include "online/session/detail/DeviceSettings.h"
 
 namespace {
 
-using session_detail::Content;
+using namespace session_detail;
 using M = OnlinePlayManager;
-
-MultiBlock* Item(const std::string& guid) {
-    MultiblocksManager* items = MultiblocksManager::Instance();
-    return items ? items->GetMultiBlock(guid) : nullptr;
-}
-
-template <class T>
-T* DeviceOf(const std::string& guid) {
-    const MultiBlock* item = Item(guid);
-    return item ? item->gameObject()->GetComponentInChildren<T>(true) : nullptr;
-}
 
 template <class P>
 void Add(uint8_t code) {
@@ -133,7 +122,7 @@ void MultiplierChangeProcessor::OnEvent(uint8_t code, int, const NetValue& conte
     const auto side = c.Int(2);
     const auto multiplier = c.Int(3);
     if (!c.Ok(4)) return;
-    const MultiBlock* item = Item(*guid);
+    const MultiBlock* item = FindItem(*guid);
     if (!item) return;
     if (*index < 0 || *index >= static_cast<int32_t>(item->Blocks.size()) || *side < 0 ||
         *side > session_detail::kBlockSideMax) {
@@ -151,8 +140,8 @@ void MortarSettingsProcessor::OnEvent(uint8_t code, int, const NetValue& content
     const auto delay = c.Float(1);
     const auto speed = c.Float(2);
     if (!c.Ok(3)) return;
-    MultiBlock* item = Item(*guid);
-    Mortar* mortar = item ? item->gameObject()->GetComponentInChildren<Mortar>(true) : nullptr;
+    MultiBlock* item = FindItem(*guid);
+    Mortar* mortar = DeviceOf<Mortar>(item);
     if (!mortar) return;
     mortar->SetExplosionDelay(*delay);
     mortar->SetBulletSpeed(*speed);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/util/Guid.h"
 #include "engine/math/Color.h"
@@ -85,5 +86,17 @@ private:
     bool bad_ = false;
     std::string why_;
 };
+
+// Every text a GUID, in canonical form; none when one is not.
+inline std::optional<std::vector<std::string>> CanonicalGuids(const NetStringArray& texts) {
+    std::vector<std::string> out;
+    out.reserve(texts.size());
+    for (const std::string& t : texts) {
+        const std::optional<::Guid> g = ::Guid::Parse(t);
+        if (!g) return std::nullopt;
+        out.push_back(g->ToString());
+    }
+    return out;
+}
 
 }  // namespace session_detail

@@ -18,12 +18,10 @@
 #include "core/Decoration.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
-#include "core/MultiblocksManager.h"
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
 #include "core/events/LiftedObjectsArgs.h"
 #include "core/events/MultiBlockPlacedEventArgs.h"
-#include "core/events/TwoStringEventArgs.h"
 #include "core/paint/Paintable.h"
 #include "core/paint/StandardPainter.h"
 #include "core/world/SoundsManager.h"
@@ -33,30 +31,17 @@
 #include "engine/scene/Object.h"
 #include "online/session/detail/Content.h"
 #include "online/session/detail/DeviceLimits.h"
-
-namespace {
-
-using session_detail::Content;
+#include "online/session/detail/DeviceSettings.h"
+#include "online/session/detail/PointPairEvent.h"
 
 using namespace session_detail;
-
-MultiBlock* Item(const std::string& guid) {
-    MultiblocksManager* items = MultiblocksManager::Instance();
-    return items ? items->GetMultiBlock(guid) : nullptr;
-}
-
-template <class T> T* DeviceOf(const MultiBlock* item) {
-    return item ? item->gameObject()->GetComponentInChildren<T>(true) : nullptr;
-}
-
-}  // namespace
 
 void SensorStateProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
     Content c(code, content);
     const auto guid = c.Guid(0);
     const auto on = c.Bool(1);
     if (!c.Ok(2)) return;
-    if (Sensor* sensor = DeviceOf<Sensor>(Item(*guid))) sensor->SetIsOn(*on);
+    if (Sensor* sensor = DeviceOf<Sensor>(*guid)) sensor->SetIsOn(*on);
 }
 
 void SensorSettingsProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
@@ -65,10 +50,7 @@ void SensorSettingsProcessor::OnEvent(uint8_t code, int, const NetValue& content
     const auto length = c.Int(1);
     const auto mode = c.Bool(2);
     if (!c.Ok(3)) return;
-    if (Sensor* sensor = DeviceOf<Sensor>(Item(*guid))) {
-        sensor->RayLength = std::clamp(*length, kSensorRayMin, kSensorRayMax);
-        sensor->SwitchMode = *mode;
-    }
+    if (Sensor* sensor = DeviceOf<Sensor>(*guid)) ApplySensorSettings(*sensor, *length, *mode);
 }
 
 void JetEngineForceProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
@@ -76,8 +58,7 @@ void JetEngineForceProcessor::OnEvent(uint8_t code, int, const NetValue& content
     const auto guid = c.Guid(0);
     const auto force = c.Int(1);
     if (!c.Ok(2)) return;
-    if (JetEngine* jet = DeviceOf<JetEngine>(Item(*guid)))
-        jet->SetMaxForce(static_cast<float>(std::clamp(*force, kJetForceMin, kJetForceMax)));
+    if (JetEngine* jet = DeviceOf<JetEngine>(*guid)) ApplyJetForce(*jet, *force);
 }
 
 void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
@@ -85,7 +66,7 @@ void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
     const auto kind = c.Byte(0);
     const auto guid = c.Guid(1);
     if (!c.Ok(2)) return;
-    MultiBlock* item = Item(*guid);
+    MultiBlock* item = FindItem(*guid);
     switch (*kind) {
         case 0: {
             const auto index = c.Int(2);
@@ -213,14 +194,7 @@ void DeleteBearingProcessor::OnEvent(uint8_t code, int, const NetValue& content)
 }
 
 void ConnectionsDisconnectedProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
-    Content c(code, content);
-    const auto first = c.Guid(0);
-    const auto second = c.Guid(1);
-    if (!c.Ok(2)) return;
-    TwoStringEventArgs a;
-    a.First = *first;
-    a.Second = *second;
-    EventBus::DispatchEvent("ConnectionsDisconnectedFromNetwork", a);
+    DispatchPointPair(code, content, "ConnectionsDisconnectedFromNetwork");
 }
 
 namespace {
@@ -228,15 +202,13 @@ std::optional<LiftedObjectsArgs> ReadLifted(uint8_t code, int sender, const NetV
     Content c(code, content);
     const auto guids = c.Texts(0);
     if (!c.Ok(1)) return std::nullopt;
-    LiftedObjectsArgs a;
-    for (const std::string& text : *guids) {
-        const std::optional<Guid> g = Guid::Parse(text);
-        if (!g) {
-            Debug::LogWarning("event " + std::to_string(code) + " dropped: bad GUID");
-            return std::nullopt;
-        }
-        a.RootGuids.push_back(g->ToString());
+    std::optional<std::vector<std::string>> roots = CanonicalGuids(*guids);
+    if (!roots) {
+        Debug::LogWarning("event " + std::to_string(code) + " dropped: bad GUID");
+        return std::nullopt;
     }
+    LiftedObjectsArgs a;
+    a.RootGuids = std::move(*roots);
     a.Actor = sender;
     return a;
 }
@@ -255,7 +227,7 @@ void DecorationDeletedProcessor::OnEvent(uint8_t code, int, const NetValue& cont
     const auto guid = c.Guid(0);
     const auto decoration = c.Guid(1);
     if (!c.Ok(2)) return;
-    const MultiBlock* item = Item(*guid);
+    const MultiBlock* item = FindItem(*guid);
     if (!item) {
         Debug::Log("mb not found DECORATION");
         return;
@@ -273,13 +245,14 @@ void SignUpdateProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
     const auto textColor = c.Text(2);
     const auto background = c.Text(3);
     if (!c.Ok(4)) return;
-    Sign* sign = DeviceOf<Sign>(Item(*guid));
+    Sign* sign = DeviceOf<Sign>(*guid);
     if (!sign) return;
-    sign->Text = Capped(*text, kSignTextMax);
     // A colour text that does not parse keeps the sign's colour; the text still applies.
-    if (const auto parsed = HexColorUtils::ParseHexColor(*textColor)) sign->TextColor = static_cast<Color>(*parsed);
-    if (const auto parsed = HexColorUtils::ParseHexColor(*background)) sign->BackgroundColor = static_cast<Color>(*parsed);
-    sign->Apply();
+    const auto colour = [](const std::string& hex) -> std::optional<Color> {
+        if (const auto parsed = HexColorUtils::ParseHexColor(hex)) return static_cast<Color>(*parsed);
+        return std::nullopt;
+    };
+    ApplySign(*sign, *text, colour(*textColor), colour(*background));
 }
 
 void PotatoShotProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
@@ -300,7 +273,7 @@ void CannonEffectsProcessor::OnEvent(uint8_t code, int, const NetValue& content)
     Content c(code, content);
     const auto guid = c.Guid(0);
     if (!c.Ok(1)) return;
-    MultiBlock* item = Item(*guid);
+    MultiBlock* item = FindItem(*guid);
     if (!item) {
         Debug::Log("cannon mb not found");
         return;
@@ -319,10 +292,10 @@ void ShieldSizeProcessor::OnEvent(uint8_t code, int, const NetValue& content) {
     const auto guid = c.Guid(0);
     const auto size = c.Int(1);
     if (!c.Ok(2)) return;
-    MultiBlock* item = Item(*guid);
+    MultiBlock* item = FindItem(*guid);
     Shield* shield = DeviceOf<Shield>(item);
     if (!shield) return;
-    shield->SetSize(std::clamp(*size, kShieldMin, kShieldMax));
+    ApplyShieldSize(*shield, *size);
     item->ClearCachedHash();
 }
 
@@ -334,11 +307,8 @@ void SpeechBlockUpdateProcessor::OnEvent(uint8_t code, int, const NetValue& cont
     const auto voice = c.Int(2);
     const auto text = c.Text(3);
     if (!c.Ok(4)) return;
-    SpeechBlock* speech = DeviceOf<SpeechBlock>(Item(*guid));
+    SpeechBlock* speech = DeviceOf<SpeechBlock>(*guid);
     if (!speech) return;
-    speech->Text = Capped(*text, kSpeechTextMax);
-    speech->BaseFrequency = std::clamp(*frequency, kSpeechFrequencyMin, kSpeechFrequencyMax);
-    speech->Voice = std::clamp(*voice, 0, kSpeechVoiceMax);
-    speech->Apply();
+    ApplySpeech(*speech, *text, *voice, *frequency);
     Debug::Log("Processor: speech apply");
 }
