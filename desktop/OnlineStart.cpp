@@ -53,7 +53,9 @@ void OnlineStart::Open(const Options& options) {
     GameObject* hud = Kept(OnlineCanvasBuilder::BuildGameHud());
     hud->SetActive(false);
     errors->AddComponent<OnlineHudSwitch>()->Hud = Ref<GameObject>(hud);
-    Kept(OnlineCanvasBuilder::BuildCanvas())->SetActive(true);
+    // The canvas belongs to the start scene, as a menu would: the room's world replaces it, so the
+    // game shows its HUD alone.
+    OnlineCanvasBuilder::BuildCanvas()->SetActive(true);
 }
 
 void OnlineStart::Close() {

@@ -3,7 +3,8 @@
 #include <string>
 
 // `--online`: the online canvas over the start scene, the error display and the game's HUD, with a
-// web client for the room saves. Kept across scene loads; the HUD shows once the game has started.
+// web client for the room saves. The display and the HUD are kept across scene loads, the canvas goes
+// with the start scene; the HUD shows once the game has started.
 class OnlineStart {
 public:
     struct Options {

@@ -1,7 +1,8 @@
 """Two desktop programs play online through the real relay, each under its own Xvfb and driven by a
 --ui-script: A creates a room with a password, B finds it, types the password and joins, both chat,
-A starts. The screenshots of B's room list and both room panels (with --with-game also both games)
-must be PNGs of the window's size that are not one colour."""
+A starts and both reach the game, where they chat again. The screenshots of B's room list, both room
+panels with the chat and both games with the chat overlay must be PNGs of the window's size that are
+not one colour."""
 import argparse
 import gzip
 import os
@@ -16,6 +17,8 @@ from PIL import Image
 
 WIDTH, HEIGHT = 1280, 720
 
+# Each side waits for the other's line before it answers, so both room chats and both overlays hold
+# both lines when the pictures are taken. The overlay keeps a line 10 s: the game's replies come fast.
 A_SCRIPT = """
 wait modeChoice 60
 click OnlinePlayButton
@@ -35,23 +38,25 @@ click SaveRow
 wait CreateGameButton
 click CreateGameButton
 wait onlineplayRoomPanel 90
-waittext PlayersContent Bob 180
+waittext PlayersContent Bob 60
+waittext RoomChatMessages hello from B 30
 type RoomChatInput hello from A
 click RoomChatSend
-sleep 4
+waittext RoomChatMessages hello from A 30
+frames 10
 screenshot {shots}/a_room.png
 click StartButton
-{a_game}
-sleep 8
-quit
-"""
-
-A_GAME = """wait GameChatToggle 240
+wait GameChatToggle 60
 click GameChatToggle
 type GameChatInput good game
 click GameChatSend
-sleep 4
-screenshot {shots}/a_game.png"""
+click GameChatToggle
+waittext OverlayChatText well played 30
+frames 10
+screenshot {shots}/a_game.png
+sleep 3
+quit
+"""
 
 B_SCRIPT = """
 wait modeChoice 60
@@ -61,7 +66,7 @@ clear NicknameField
 type NicknameField Bob
 click NextButton
 wait onlineplayListOfRooms 90
-waittext RoomsScrollView Room1 180
+waittext RoomsScrollView Room1 60
 frames 10
 screenshot {shots}/b_list.png
 click RoomRow
@@ -72,15 +77,20 @@ click AskPassJoin
 wait onlineplayRoomPanel 90
 type RoomChatInput hello from B
 click RoomChatSend
-sleep 4
+waittext RoomChatMessages hello from A 30
+frames 10
 screenshot {shots}/b_room.png
-{b_game}
+wait GameChatToggle 60
+waittext OverlayChatText good game 30
+click GameChatToggle
+type GameChatInput well played
+click GameChatSend
+click GameChatToggle
+waittext OverlayChatText well played 30
+frames 10
+screenshot {shots}/b_game.png
 quit
 """
-
-B_GAME = """wait GameChatToggle 240
-sleep 4
-screenshot {shots}/b_game.png"""
 
 
 def free_port(kind):
@@ -111,8 +121,6 @@ def main() -> int:
     ap.add_argument("--relay", required=True)
     ap.add_argument("--save", required=True, help="a level save as JSON, given to A")
     ap.add_argument("--keep", help="copy the screenshots here")
-    ap.add_argument("--with-game", action="store_true",
-                    help="also wait for both games after the start and take their pictures")
     args = ap.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="brickmor-online-") as tmp:
@@ -139,9 +147,7 @@ def main() -> int:
                         dst.write(src.read())
                 script_path = os.path.join(tmp, who + ".txt")
                 with open(script_path, "w") as f:
-                    games = {"a_game": A_GAME.format(shots=shots) if args.with_game else "",
-                             "b_game": B_GAME.format(shots=shots) if args.with_game else ""}
-                    f.write(script.format(shots=shots, **games))
+                    f.write(script.format(shots=shots))
                 cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
                        "--data-dir", data, "--online", "--online-address", f"127.0.0.1:{port}",
                        "--online-upload", f"http://127.0.0.1:{http_port}/onlineplay/upload.php",
@@ -152,7 +158,7 @@ def main() -> int:
             failed = False
             for who, p in procs:
                 try:
-                    rc = p.wait(timeout=600)
+                    rc = p.wait(timeout=150)
                 except subprocess.TimeoutExpired:
                     p.kill()
                     rc = "timeout"
@@ -169,15 +175,17 @@ def main() -> int:
             relay.wait(timeout=10)
         if args.keep:
             os.makedirs(args.keep, exist_ok=True)
+            # A picture this run did not take must not be mistaken for one it did.
+            for name in os.listdir(args.keep):
+                if name.endswith((".png", ".log")):
+                    os.remove(os.path.join(args.keep, name))
             for name in os.listdir(shots):
                 shutil.copy(os.path.join(shots, name), args.keep)
             for name in ("a.log", "b.log", "relay.log"):
                 if os.path.exists(os.path.join(tmp, name)):
                     shutil.copy(os.path.join(tmp, name), args.keep)
         problems = {}
-        pictures = ["b_list.png", "a_room.png", "b_room.png"]
-        if args.with_game:
-            pictures += ["a_game.png", "b_game.png"]
+        pictures = ["b_list.png", "a_room.png", "b_room.png", "a_game.png", "b_game.png"]
         for name in pictures:
             why = check_png(os.path.join(shots, name))
             if why:
