@@ -133,7 +133,7 @@ Text* ScrollText(ScrollRect* scroll, const std::string& name) {
     rt->anchorMax = {1, 1};
     rt->pivot = {0, 1};
     rt->sizeDelta = {-12, -8};
-    content->sizeDelta = {0, 2000};
+    // The content starts as tall as the view and grows with the lines (ChatLine::Append).
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/net/RealtimeClient.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "online/session/OnlinePlayNavigation.h"
 #include "online/session/ui/OnlinePlayChatMessages.h"
@@ -64,13 +65,24 @@ TEST_F(Chat, TheOwnLineComesOnlyWithTheEchoUnderUndefinedWhenNoNickname) {
 
     // The room's echo: code 34 goes to all, the sender too.
     EXPECT_EQ(RoomWindow(), "<color=orange><b>undefined: </b></color>hi\n");
-    const Vector2 scroll = Find("RoomChatScroll")->GetComponent<ScrollRect>()->velocity;
-    EXPECT_TRUE(scroll.y > 0 && scroll.y <= 1000) << "a new line scrolls up at 1000, slowing since";
 
     const size_t before = guest.listener.events.size();
     ASSERT_TRUE(UiEvents::ClickNamed("RoomChatSend"));
     Pump({&guest});
     EXPECT_EQ(guest.listener.events.size(), before) << "an empty entry sends nothing";
+}
+
+// The scroll runs to the newest line and stops there, however long the talk: the content grows with
+// its lines instead of leaving them above an empty page.
+TEST_F(Chat, TheRoomWindowScrollsToTheNewestLine) {
+    OnlinePlayNavigation::ActivatePanel("onlineplayRoomPanel");
+    ScrollRect* scroll = Find("RoomChatScroll")->GetComponent<ScrollRect>();
+    Arrive("ann", "hello");
+    EXPECT_FLOAT_EQ(scroll->content->sizeDelta.y, scroll->viewportScreenRect().height) << "one line: nothing to scroll";
+    for (int i = 0; i < 40; ++i) Arrive("ann", "line " + std::to_string(i));
+    for (int frame = 0; frame < 150; ++frame) Engine::Step(0.02f);
+    EXPECT_GT(scroll->content->sizeDelta.y, scroll->viewportScreenRect().height);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-3f) << "the bottom, where the newest line is, shows";
 }
 
 TEST_F(Chat, TagsStyleTheRoomWindowOnlyAndItStartsEmptyAtEachOpening) {
