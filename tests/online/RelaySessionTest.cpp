@@ -281,8 +281,8 @@ protected:
 };
 
 // A late joiner gets the machines built before it came from the master's check: its summaries show
-// every Root missing, the master answers each Root's data and chunks, and at the next check every
-// player's summaries and hashes are the master's.
+// every Root missing, the master answers each Root's data and chunks, and the later checks mend the
+// rest until every player's summaries and hashes are the master's and a check gets no answer.
 TEST_F(FastRelaySession, ALateJoinerShowsEveryMachineAfterOneCheckAndThenAgreesWithTheMaster) {
     save = fs::temp_directory_path() / (storage.filename().string() + "-machines.sav");
     gzFile gz = gzopen(save.c_str(), "wb");
@@ -359,6 +359,19 @@ TEST_F(FastRelaySession, ALateJoinerShowsEveryMachineAfterOneCheckAndThenAgreesW
     EXPECT_NE(master.find(" 25:"), std::string::npos) << master;
     late.Send("roots");
     EXPECT_EQ(late.WaitFor("roots"), numbered);
+    // Once in agreement, a check (after the answers to the last one are in) gets no answer.
+    const auto asked = [&] {
+        host.Send("actor");
+        host.WaitFor("actor ");
+        return std::count_if(host.seen().begin(), host.seen().end(),
+                             [](const std::string& line) { return line.rfind("event 46 from 3", 0) == 0; });
+    };
+    ASSERT_EQ(late.WaitFor("event 45 from 1", 120).rfind("event 45 from 1", 0), 0u);
+    const auto before = asked();
+    ASSERT_EQ(late.WaitFor("event 45 from 1", 120).rfind("event 45 from 1", 0), 0u);
+    late.Send("check");
+    EXPECT_EQ(late.WaitFor("check "), master);
+    EXPECT_EQ(asked(), before) << "a check that finds nothing gets no answer";
 }
 
 }  // namespace
