@@ -56,6 +56,19 @@ TEST_F(GroupsAsClient, TheFirstRootOfActorThreeAndItsGroupAre300000) {
     EXPECT_TRUE(groups->GetGroup(300000)->IsLocalOwner());
 }
 
+// Only the master takes a leaver's groups over (and announces it); here they wait for its code 9.
+TEST_F(GroupsAsClient, OnANonMasterALeaversGroupsAreNotTakenOver) {
+    OnlineRoot(200001, 200000, 2);
+    OnlineRoot(300001, 300000, 3);
+    b.client.Disconnect();
+    Pump();
+    const struct {
+        int32_t group, owner;
+    } cases[] = {{200000, 2}, {300000, 3}};
+    for (const auto& c : cases) EXPECT_EQ(groups->GetGroup(c.group)->GetOwnerActor(), c.owner) << c.group;
+    EXPECT_TRUE(Got(m, OnlinePlayManager::TakeOwnershipEvent).empty()) << "nothing announced";
+}
+
 TEST_F(GroupsAsClient, TheGroupHashCoversTheOwnerAndTheRootsPresentHere) {
     OnlineRoot(9, 20, 7);
     OnlineRoot(5, 20, 7);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "blocks/connections/ConnectionsManager.h"
 #include "core/EventBus.h"
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "online/replication/OnlinePlayMotionSync.h"
+#include "online/replication/OnlinePlayPlayersManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/replication/OnlineReplication.h"
 #include "online/session/GroupsManager.h"
@@ -216,6 +218,39 @@ TEST_F(InRoom, AGroupsMismatchIsAskedAboutOnlyWhenTheLastChangeIsOlderThanFiveSe
     groups->SetGroup(999, 7);  // no such Root: the group stays, empty
     groups->GetGroup(7)->ShowNotSyncedEffect();
     EXPECT_EQ(compare(groups->GetHash()), 1) << "a group still not in sync asks even when the hash agrees";
+}
+
+// Each of the three hashes of the check: a difference whose last change is 5 s old or younger is
+// still travelling and asks nothing; only an older one is asked about.
+TEST_F(InRoom, AChangeExactlyFiveSecondsOldIsStillRecentForEachHash) {
+    manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None());
+    ConnectionsManager* links = GameObject::Create("Links")->AddComponent<ConnectionsManager>();
+    OnlinePlayPlayersManager* players = GameObject::Create("Players")->AddComponent<OnlinePlayPlayersManager>();
+    int askedLinks = 0, askedPlayers = 0, askedGroups = 0;
+    manager->Processors[OnlinePlayManager::ClientAsksForConnectionsInfoEvent] =
+        std::make_unique<CountingProcessor>(askedLinks);
+    manager->Processors[OnlinePlayManager::ClientAsksForCharactersHashesEvent] =
+        std::make_unique<CountingProcessor>(askedPlayers);
+    manager->Processors[OnlinePlayManager::ClientAsksForGroupsInfoEvent] = std::make_unique<CountingProcessor>(askedGroups);
+    Wait(10);
+    const struct {
+        float age;
+        int asked;
+    } cases[] = {{0.0f, 0}, {4.5f, 0}, {5.0f, 0}, {5.25f, 1}, {30.0f, 1}};
+    for (const auto& c : cases) {
+        CheckSyncArgs check;
+        check.ConnectionsHash = links->GetHash() + 1;
+        check.PlayersHash = players->GetHash() + 1;
+        check.GroupsHash = groups->GetHash() + 1;
+        const float now = Time::time();
+        links->ModificationTime = players->ModificationTime = groups->ModificationTime = now - c.age;
+        ASSERT_EQ(now - links->ModificationTime, c.age) << "the age is exact";
+        OnlinePlayInGameState::Compare(check);
+        Pump(3, 0.0f);
+        EXPECT_EQ(std::exchange(askedLinks, 0), c.asked) << "connections, " << c.age << " s";
+        EXPECT_EQ(std::exchange(askedPlayers, 0), c.asked) << "players, " << c.age << " s";
+        EXPECT_EQ(std::exchange(askedGroups, 0), c.asked) << "groups, " << c.age << " s";
+    }
 }
 
 TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <chrono>
 #include <cmath>
@@ -26,6 +27,10 @@ protected:
     RelaySession() : RelayServerFixture("session-relay-") {}
 
     void TearDown() override {
+        // What each player printed, to read a failure by.
+        if (HasFailure())
+            for (size_t i = 0; i < clients.size(); ++i)
+                for (const std::string& line : clients[i]->seen()) std::cerr << "client " << i << ": " << line << "\n";
         for (auto& c : clients) c->Send("quit");
         RelayServerFixture::TearDown();
         std::error_code ec;
@@ -314,6 +319,107 @@ TEST_F(RelaySession, AMovingRootIsFollowedInAnotherProcess) {
         if (std::fabs(rested - stopped) < 1e-3f && i > 20) break;
     }
     EXPECT_NEAR(rested, stopped, 1e-3f) << "at rest where the owner stopped";
+}
+
+// Game time runs several times faster than the clock here, and so does the motion stream of every
+// group: the relay takes as many more messages a second.
+class FastRelaySession : public RelaySession {
+protected:
+    FastRelaySession() { relayArgs = {"--messages-per-second", "20000"}; }
+};
+
+// A late joiner gets the machines built before it came from the master's check: its summaries show
+// every Root missing, the master answers each Root's data and chunks, and the later checks mend the
+// rest until every player's summaries and hashes are the master's and a check gets no answer.
+TEST_F(FastRelaySession, ALateJoinerShowsEveryMachineAfterOneCheckAndThenAgreesWithTheMaster) {
+    save = fs::temp_directory_path() / (storage.filename().string() + "-machines.sav");
+    gzFile gz = gzopen(save.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    gzwrite(gz, ExampleSave::Example.data(), static_cast<unsigned>(ExampleSave::Example.size()));
+    gzclose(gz);
+    const auto level = SaveJson::ReadLevelSave(ExampleSave::Example);
+    ASSERT_TRUE(level) << level.error;
+    ASSERT_FALSE(level.value->DynamicRoots.empty());
+    std::string numbered = "roots 0";
+    for (size_t id = 1; id <= level.value->DynamicRoots.size(); ++id) numbered += " " + std::to_string(id);
+
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    ChildProcess& late = Client("late");
+    host.Send("create machines - " + save.string());
+    ASSERT_EQ(host.WaitFor("state CreatedRoom"), "state CreatedRoom");
+    guest.Send("join machines -");
+    ASSERT_EQ(guest.WaitFor("state JoinedRoom"), "state JoinedRoom");
+    host.Send("start");
+    ASSERT_EQ(host.WaitFor("state GameStarted", 120), "state GameStarted");
+    ASSERT_EQ(guest.WaitFor("state GameStarted", 120), "state GameStarted");
+
+    // The late joiner opens the running game's map; none of the save's machines is there yet.
+    // The master opens the room again as its game starts; a join the relay takes before that is
+    // refused and tried again.
+    std::string opened;
+    for (int attempt = 0; attempt < 10 && opened != "state OpeningMap"; ++attempt) {
+        late.Send("join machines -");
+        ASSERT_EQ(late.WaitFor("state JoiningRoom"), "state JoiningRoom");
+        opened = late.WaitFor("state ", 60);
+        if (opened != "state OpeningMap") ASSERT_EQ(late.WaitFor("state ConnectedToLobby"), "state ConnectedToLobby");
+    }
+    ASSERT_EQ(opened, "state OpeningMap");
+    late.Send("maploaded");
+    ASSERT_EQ(late.WaitFor("state GameStarted", 60), "state GameStarted");
+    EXPECT_EQ(host.WaitFor("ready 3"), "ready 3");
+    late.Send("roots");
+    EXPECT_EQ(late.WaitFor("roots"), "roots 0");
+
+    // The check comes every 20 s of game time: the players run several frames a poll meanwhile.
+    for (ChildProcess* p : {&host, &guest, &late}) p->Send("speed 4");
+    EXPECT_EQ(late.WaitFor("event 45 from 1", 120).rfind("event 45 from 1", 0), 0u);
+    EXPECT_EQ(host.WaitFor("event 46 from 3", 60), "event 46 from 3") << "the late joiner's summaries differ";
+    const auto showsAll = [&] {
+        for (int i = 0; i < 100; ++i) {
+            late.Send("roots");
+            if (late.WaitFor("roots") == numbered) return true;
+            usleep(50000);
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsAll()) << "every machine, those from before the join too";
+
+    // What the first answers leave, later checks mend: items made from the master's data are
+    // painted and set in a second pass, a Root's joint is restored once its carrier is there, wires
+    // once both ends are, a controller's tasks once its wires are. Then a check finds the guest's
+    // and the late joiner's summaries and hashes as the master's.
+    std::string master;
+    bool agreed = false;
+    int checks = 1;
+    while (!agreed && checks < 8) {
+        ASSERT_EQ(late.WaitFor("event 45 from 1", 120).rfind("event 45 from 1", 0), 0u);
+        ++checks;
+        host.Send("check");
+        master = host.WaitFor("check ");
+        agreed = true;
+        for (ChildProcess* p : {&guest, &late}) {
+            p->Send("check");
+            agreed = p->WaitFor("check ") == master && agreed;
+        }
+    }
+    EXPECT_TRUE(agreed) << "after " << checks << " checks";
+    EXPECT_NE(master.find(" 25:"), std::string::npos) << master;
+    late.Send("roots");
+    EXPECT_EQ(late.WaitFor("roots"), numbered);
+    // Once in agreement, a check (after the answers to the last one are in) gets no answer.
+    const auto asked = [&] {
+        host.Send("actor");
+        host.WaitFor("actor ");
+        return std::count_if(host.seen().begin(), host.seen().end(),
+                             [](const std::string& line) { return line.rfind("event 46 from 3", 0) == 0; });
+    };
+    ASSERT_EQ(late.WaitFor("event 45 from 1", 120).rfind("event 45 from 1", 0), 0u);
+    const auto before = asked();
+    ASSERT_EQ(late.WaitFor("event 45 from 1", 120).rfind("event 45 from 1", 0), 0u);
+    late.Send("check");
+    EXPECT_EQ(late.WaitFor("check "), master);
+    EXPECT_EQ(asked(), before) << "a check that finds nothing gets no answer";
 }
 
 }  // namespace

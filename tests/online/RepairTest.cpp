@@ -12,6 +12,8 @@
 #include "core/util/TextHash.h"
 #include "engine/net/CustomTypes.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/scene/Time.h"
+#include "mods/RootsManager.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/processors/RepairProcessors.h"
 #include "tests/online/ReplicationHub.h"
@@ -169,6 +171,26 @@ TEST_F(RepairAsClient, AClientWhoseRootsDifferFromTheCheckAsksForThem) {
          NetValue(NetArray{NetValue(bad), NetValue(0), NetValue(0), NetValue(groups->GetHash())}));
     EXPECT_TRUE(Got(m, OnlinePlayManager::ClientSendCheckResultEvent).empty()) << "an unreadable check asks nothing";
     EXPECT_FALSE(same->OnlinePlayRoot->ToDelete);
+}
+
+// A Root whose hash differs is asked for only once its last change is more than 5 s old: exactly 5 s
+// is still recent.
+TEST_F(RepairAsClient, ARootChangedExactlyFiveSecondsAgoIsNotAskedFor) {
+    Root* differs = OnlineRoot(6, 6, 1);
+    Item(differs, {0, 0, 0});
+    Wait(10);
+    const std::vector<RootSummary> master{{6, differs->GUID.ToString(), differs->GetHash() + 1}};
+    const struct {
+        float age;
+        bool asked;
+    } cases[] = {{0.0f, false}, {4.5f, false}, {5.0f, false}, {5.25f, true}, {30.0f, true}};
+    for (const auto& c : cases) {
+        const float now = Time::time();
+        differs->ModificationTime = now - c.age;
+        ASSERT_EQ(now - differs->ModificationTime, c.age) << "the age is exact";
+        const std::vector<int32_t> wrong = RootsManager::Instance()->FindWrongRootsAndDeleteExtraRoots(master);
+        EXPECT_EQ(wrong == std::vector<int32_t>{6}, c.asked) << c.age << " s";
+    }
 }
 
 TEST_F(RepairAsClient, FortyWrongChunksAreAskedForTwentyFiveAtATime) {

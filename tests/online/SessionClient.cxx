@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -54,6 +56,9 @@
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/RoomProperties.h"
+#include "online/session/states/InRoomStates.h"
+#include "mods/RootSummary.h"
+#include "engine/net/CustomTypes.h"
 #include "saves/SaveManager.h"
 
 namespace {
@@ -133,6 +138,26 @@ Root* MakeStreamedRoot(int32_t id, int32_t owner) {
     if (manager && owner != manager->LocalActorNumber()) body->SetIsKinematic(true);
     go->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;
     return root;
+}
+
+// What this player's check would send as master: each Root's summary (id, GUID, hash) by id, then
+// the connections, players and groups hashes.
+std::string CheckLine() {
+    const NetValue content = OnlinePlayInGameState::CheckContent();
+    const NetArray* parts = content.Get<NetArray>();
+    if (!parts || parts->size() != 4) return "check -";
+    std::vector<RootSummary> summaries;
+    if (const NetArray* list = (*parts)[0].Get<NetArray>())
+        for (const NetValue& v : *list)
+            if (std::optional<RootSummary> s = CustomTypes::Read<RootSummary>(v)) summaries.push_back(*s);
+    std::sort(summaries.begin(), summaries.end(), [](const RootSummary& a, const RootSummary& b) { return a.Id < b.Id; });
+    std::string out = "check";
+    for (const RootSummary& s : summaries) out += " " + std::to_string(s.Id) + ":" + s.Guid + ":" + std::to_string(s.Hash);
+    const auto number = [&](size_t i) {
+        const int32_t* n = (*parts)[i].Get<int32_t>();
+        return n ? std::to_string(*n) : std::string("?");
+    };
+    return out + " hashes " + number(1) + " " + number(2) + " " + number(3);
 }
 
 // A new machine of this player's own, as a build tool starts one.
@@ -271,7 +296,10 @@ int main(int argc, char** argv) {
         std::cerr << "usage: session_client ADDRESS UPLOAD_URL DATA_DIR\n";
         return 2;
     }
-    Debug::SetStderrEnabled(false);
+    // The game's log, to read a failure by: beside the data folder when asked for.
+    const bool logged = std::getenv("SESSION_CLIENT_LOG") != nullptr;
+    if (logged) std::freopen((std::string(argv[3]) + ".log").c_str(), "w", stderr);
+    Debug::SetStderrEnabled(logged);
     Application::SetPersistentDataPath(argv[3]);
     OnlineSettings::ServiceAddress = argv[1];
     OnlineSettings::UploadAddress = argv[2];
@@ -314,8 +342,9 @@ int main(int argc, char** argv) {
     std::set<std::string> before;
     BuildSceneDemo* demo = nullptr;
     bool wasInRoom = false, byHand = false;
+    int stepsPerPoll = 1;  // game time runs faster than the clock when the test waits for a timer
     for (bool running = true; running;) {
-        Engine::Step(0.02f);
+        for (int i = 0; i < stepsPerPoll; ++i) Engine::Step(0.02f);
         if (demo && !uses.empty() && Step(uses.front(), *demo, before)) uses.pop_front();
         const bool inRoom = manager->Client() && manager->Client()->InRoom();
         if (inRoom && !wasInRoom && byHand) {
@@ -374,6 +403,10 @@ int main(int argc, char** argv) {
                 });
             } else if (cmd == "roots") {
                 Say(RootIds());
+            } else if (cmd == "check") {
+                Say(CheckLine());
+            } else if (cmd == "speed") {  // frames a poll
+                stepsPerPoll = std::clamp(std::stoi(a), 1, 50);
             } else if (cmd == "build") {
                 Say("built " + std::to_string(BuildRoot(*manager)));
             } else if (cmd == "take") {  // group

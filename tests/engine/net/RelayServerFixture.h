@@ -20,9 +20,11 @@ protected:
     void SetUp() override {
         storage = std::filesystem::temp_directory_path() /
                   (storagePrefix_ + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}()));
-        relay = std::make_unique<ChildProcess>(std::vector<std::string>{
-            BRICKMOR_RELAY_EXE, "--port", "0", "--http-port", "0", "--storage", storage.string(), "--hash-ops", "1",
-            "--hash-mem-kib", "8", "--region", "test"});
+        std::vector<std::string> args{BRICKMOR_RELAY_EXE, "--port",       "0", "--http-port", "0",     "--storage",
+                                      storage.string(),   "--hash-ops",   "1", "--hash-mem-kib", "8", "--region",
+                                      "test"};
+        args.insert(args.end(), relayArgs.begin(), relayArgs.end());
+        relay = std::make_unique<ChildProcess>(args);
         const std::string listening = relay->WaitFor("relay listening on ");
         ASSERT_FALSE(listening.empty()) << "the relay did not start";
         address = listening.substr(std::string("relay listening on ").size());
@@ -38,6 +40,7 @@ protected:
         std::filesystem::remove_all(storage, ec);
     }
 
+    std::vector<std::string> relayArgs;  // more options, set before SetUp
     std::filesystem::path storage;
     std::string address, uploadUrl;
     std::unique_ptr<ChildProcess> relay;
