@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/InputInjector.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
@@ -42,7 +44,8 @@ struct Arity {
 constexpr Arity kVerbs[] = {
     {"click", 1, 1, 99},    {"type", 2, 2, 1},   {"clear", 1, 1, 99},  {"submit", 1, 1, 99},
     {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
-    {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99},
+    {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99}, {"press", 1, 2, 99},
+    {"look", 2, 3, 99},
 };
 
 double Seconds(const std::vector<std::string>& args, size_t at, double fallback) {
@@ -91,6 +94,11 @@ bool UiScript::Load(const std::string& path, std::string& error) {
                     (arity->most != arity->least ? " to " + std::to_string(arity->most) : "") + " arguments";
             return false;
         }
+        KeyCode key{};
+        if (verb == "press" && !TryParseKeyCode(words[0], key)) {
+            error = path + ":" + std::to_string(number) + ": unknown key \"" + words[0] + "\"";
+            return false;
+        }
         steps_.push_back({verb, words, number});
     }
     return true;
@@ -114,6 +122,27 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         if (s.verb == "frames") {
             if (framesLeft_ < 0) framesLeft_ = std::stoi(a[0]);
             if (framesLeft_-- > 0) return Status::Running;
+            done();
+        } else if (s.verb == "press") {
+            // Down now, up after the frames: the game sees it held in between, as from a keyboard.
+            KeyCode key{};
+            (void)TryParseKeyCode(a[0], key);
+            if (!held_) {
+                InputInjector::KeyDown(key);
+                held_ = true;
+                framesLeft_ = a.size() > 1 ? std::stoi(a[1]) : 1;
+            }
+            if (framesLeft_-- > 0) return Status::Running;
+            InputInjector::KeyUp(key);
+            held_ = false;
+            done();
+            return next_ < steps_.size() ? Status::Running : Status::Done;
+        } else if (s.verb == "look") {
+            if (framesLeft_ < 0) framesLeft_ = a.size() > 2 ? std::stoi(a[2]) : 1;
+            if (framesLeft_-- > 0) {
+                InputInjector::AddMouseMotion({std::stof(a[0]), std::stof(a[1])});
+                return Status::Running;
+            }
             done();
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();

@@ -10,6 +10,8 @@
 //   wait NAME [SECONDS]            until an active object of that name exists (default 60 s)
 //   waittext NAME TEXT [SECONDS]   until its label (or a label below it) holds TEXT
 //   frames N | sleep SECONDS       let N frames, or SECONDS of wall time, pass
+//   press KEY [FRAMES]             hold a key ("E", "Alpha1", "Mouse0"...) for FRAMES frames (1)
+//   look DX DY [FRAMES]            move the mouse by (DX, DY) pixels in each of FRAMES frames (1)
 //   screenshot FILE | quit
 // A step that cannot be done, or a wait that runs out, fails the script.
 class UiScript {
@@ -34,6 +36,7 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     int framesLeft_ = -1;
+    bool held_ = false;  // "press" has put its key down
     double waitStarted_ = -1;
     std::string failure_;
 };

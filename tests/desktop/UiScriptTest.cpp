@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "desktop/UiScript.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,8 @@ TEST(UiScript, RefusesUnknownStepsAndWrongArgumentCounts) {
         {"click\n", "a click without a name"},
         {"choose Menu\n", "a choice without its index"},
         {"quit now\n", "quit takes nothing"},
+        {"press Banana\n", "a key that does not exist"},
+        {"look 5\n", "a look without its second axis"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -84,6 +87,40 @@ TEST(UiScript, ClicksTypesWaitsAndShoots) {
     ASSERT_TRUE(failing.Load(Write("click Nobody\n"), error));
     EXPECT_EQ(failing.Tick(shoot), UiScript::Status::Failed);
     EXPECT_NE(failing.failure().find("Nobody"), std::string::npos);
+    Engine::Reset();
+}
+
+// Keys and mouse motion reach the game as the devices' own would: through the frame's input state.
+TEST(UiScript, PressesKeysAndMovesTheMouseFrameByFrame) {
+    Engine::Reset();
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("press Alpha3 2\nlook 4 -2 2\npress Mouse0\n"), error)) << error;
+    struct Frame {
+        bool key, mouse;
+        Vector2 motion;
+    };
+    std::vector<Frame> seen;
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < 12; ++i) {
+        Input::BeginFrame(1.0f / 60.0f);
+        seen.push_back({Input::GetKey(KeyCode::Alpha3), Input::GetMouseButton(0), Input::mouseDelta()});
+        if (status == UiScript::Status::Running) status = script.Tick({});
+    }
+    EXPECT_EQ(status, UiScript::Status::Done);
+    int keyFrames = 0, mouseFrames = 0;
+    Vector2 motion;
+    for (const Frame& f : seen) {
+        keyFrames += f.key;
+        mouseFrames += f.mouse;
+        motion = motion + f.motion;
+        EXPECT_FALSE(f.key && f.mouse) << "one step after the other";
+    }
+    EXPECT_EQ(keyFrames, 2) << "held for the frames asked";
+    EXPECT_EQ(mouseFrames, 1);
+    EXPECT_FLOAT_EQ(motion.x, 8.0f) << "4 pixels in each of 2 frames";
+    EXPECT_FLOAT_EQ(motion.y, -4.0f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Alpha3)) << "released at the end";
     Engine::Reset();
 }
 
