@@ -462,6 +462,8 @@ void InventoryViews(Transform* canvas, DependencyInjector& injector) {
     GameObject* back = DarkBack(canvas, "InventoryDarkBack");
     const Vector2 size(1240, 690);
     GameObject* window = Window(canvas, "InventoryPopup", "Inventory", size);
+    // Opaque: the build bar it covers would show through.
+    window->GetComponent<Image>()->SetColor(Color(kPanel.r, kPanel.g, kPanel.b, 1));
     Transform* w = window->transform();
     auto* popup = window->AddComponent<InventoryPopup>();
     popup->DarkBack = back;
