@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/DependencyInjector.h"
+#include "app/inventory/InventoryPopup.h"
+#include "app/inventory/QuickAccessInventoryPanel.h"
+#include "app/inventory/QuickAccessPanel.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/controller/ControllerEditButtons.h"
 #include "blocks/controller/ControllerRow.h"
@@ -25,6 +28,7 @@
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/sign/SpeechSetupPopup.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/InputField.h"
 #include "blocks/sensor/Sensor.h"
 #include "blocks/sensor/SensorSetupPopup.h"
@@ -381,6 +385,152 @@ CarUI* CarPanel() {
     return ui;
 }
 
+
+const Color kCell(0.16f, 0.19f, 0.24f, 1);
+const Color kMarker(0.95f, 0.6f, 0.15f, 1);
+
+// A bar or grid button that shows an item: its "Icon" picture over the cell and, for items without a
+// picture, its title in the "Caption" label.
+Button* ItemButton(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& position,
+                   float side) {
+    GameObject* go = Box(parent, name.c_str(), anchor, position, {side, side}, kCell);
+    if (auto* rt = go->GetComponent<RectTransform>()) rt->pivot = {0.5f, 0.5f};
+    auto* button = go->AddComponent<Button>();
+    GameObject* icon = Box(go->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {side - 12, side - 12}, Color(1, 1, 1, 0));
+    icon->GetComponent<Image>()->SetRaycastTarget(false);
+    Text* caption = Label(go->transform(), "", {0.5f, 0.5f}, {0, 0}, {side - 8, side - 8}, 13);
+    caption->gameObject()->SetName("Caption");
+    caption->SetAlignment(TextAnchor::MiddleCenter);
+    return button;
+}
+
+// A selection marker: a frame (an orange box with the cell colour inside) that never takes a click.
+GameObject* Marker(Transform* parent, const char* name, const Vector2& anchor, float side) {
+    GameObject* marker = Box(parent, name, anchor, {0, 0}, {side, side}, kMarker);
+    if (auto* rt = marker->GetComponent<RectTransform>()) rt->pivot = {0.5f, 0.5f};
+    marker->GetComponent<Image>()->SetRaycastTarget(false);
+    GameObject* inner = Box(marker->transform(), "Inner", {0.5f, 0.5f}, {0, 0}, {side - 8, side - 8}, kCell);
+    inner->GetComponent<Image>()->SetRaycastTarget(false);
+    return marker;
+}
+
+// Five slot buttons 100 apart around `centre` (bottom-anchored in `parent`) and the row switcher
+// after them; named prefix + 0..4 and switcherName.
+template <class Bar>
+Button* SlotButtons(Transform* parent, Bar* bar, const std::string& prefix, const char* switcherName, float centre,
+                    float bottom) {
+    for (int i = 0; i < QuickAccessBar::kButtonCount; ++i) {
+        Button* b = ItemButton(parent, prefix + std::to_string(i), {0, 0},
+                               {centre + float(i) * 100.0f - 200.0f, bottom + 45.0f}, 90);
+        bar->Buttons[size_t(i)] = b->gameObject();
+    }
+    Button* switcher = MakeButton(parent, switcherName, "1", {0, 0}, {centre + 255.0f, bottom}, {60, 90});
+    Text* rowText = switcher->GetComponentInChildren<Text>(true);
+    rowText->SetFontSize(26);
+    bar->RowSwitcherText = rowText;
+    return switcher;
+}
+
+// The build screen's quick-access bar at the bottom centre with the inventory button beside it, and
+// the inventory popup: the item grid in a scroll view, the selected item's texts and buttons, and the
+// popup's own bar, whose buttons empty slots. Fits a 1280 x 720 screen.
+void InventoryViews(Transform* canvas, DependencyInjector& injector) {
+    GameObject* barObject = GameObject::Create("QuickAccessBar", canvas);
+    Place(barObject, {0.5f, 0}, {0, 10}, {640, 100});
+    auto* bar = barObject->AddComponent<QuickAccessPanel>();
+    // The marker's position is the selected column's centre relative to the bar's bottom centre.
+    GameObject* barMarker = Marker(barObject->transform(), "QuickAccessSelection", {0.5f, 0}, 98);
+    bar->Selection = barMarker;
+    for (int i = 0; i < QuickAccessBar::kButtonCount; ++i) {
+        Button* b = ItemButton(barObject->transform(), "QuickAccessButton" + std::to_string(i), {0.5f, 0},
+                               {float(i) * 100.0f - 200.0f, 50.0f}, 90);
+        bar->Buttons[size_t(i)] = b->gameObject();
+        Ref<QuickAccessPanel> ref(bar);
+        b->onClick.AddListener([ref, i] {
+            if (QuickAccessPanel* p = ref.get()) p->OnButtonClicked(i);
+        });
+    }
+    Button* barSwitcher = MakeButton(barObject->transform(), "QuickAccessRowSwitcher", "1", {0.5f, 0}, {285, 5}, {60, 90});
+    bar->RowSwitcherText = barSwitcher->GetComponentInChildren<Text>(true);
+    bar->RowSwitcherText->SetFontSize(26);
+    Ref<QuickAccessPanel> barRef(bar);
+    barSwitcher->onClick.AddListener([barRef] {
+        if (QuickAccessPanel* p = barRef.get()) p->OnRowSwitcherClicked();
+    });
+    Button* open = MakeButton(canvas, "InventoryButton", "Inventory", {0.5f, 0}, {-375, 15}, {110, 90});
+
+    GameObject* back = DarkBack(canvas, "InventoryDarkBack");
+    const Vector2 size(1240, 690);
+    GameObject* window = Window(canvas, "InventoryPopup", "Inventory", size);
+    // Opaque: the build bar it covers would show through.
+    window->GetComponent<Image>()->SetColor(Color(kPanel.r, kPanel.g, kPanel.b, 1));
+    Transform* w = window->transform();
+    auto* popup = window->AddComponent<InventoryPopup>();
+    popup->DarkBack = back;
+    Ref<InventoryPopup> ref(popup);
+    open->onClick.AddListener([ref] {
+        if (InventoryPopup* p = ref.get()) p->ShowPopup();
+    });
+    MakeButton(w, "InventoryCloseButton", "Close", {1, 1}, {-12, -8}, {110, 34})->onClick.AddListener([ref] {
+        if (InventoryPopup* p = ref.get()) p->Close();
+    });
+
+    // The grid: 8 cells of 90 a row, 100 apart, with 10 around them.
+    GameObject* viewport = Box(w, "InventoryScroll", {0, 1}, {20, -46}, {830, 460}, Color(0, 0, 0, 0.25f));
+    auto* scroll = viewport->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::Create("InventoryContent", viewport->transform());
+    RectTransform* contentRect = Place(content, {0, 1}, {0, 0}, {810, 110});
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {90, 90};
+    grid->spacing = {10, 10};
+    grid->padding.left = grid->padding.top = 10;
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = InventoryPopup::kColumns;
+    scroll->content = contentRect;
+    popup->Content = contentRect;
+    popup->FirstButton = ItemButton(content->transform(), "InventoryCell0", {0, 1}, {0, 0}, 90)->gameObject();
+    popup->Selection = Marker(w, "InventorySelection", {0.5f, 0.5f}, 90);
+    popup->Selection->SetActive(false);
+
+    // The selected item, right of the grid.
+    popup->ItemName = Label(w, "", {1, 1}, {-20, -50}, {350, 32}, 22);
+    popup->ItemName->gameObject()->SetName("InventoryItemName");
+    popup->ItemDescription = Label(w, "", {1, 1}, {-20, -92}, {350, 250}, 16);
+    popup->ItemDescription->gameObject()->SetName("InventoryItemDescription");
+    popup->Credit = Label(w, "", {1, 1}, {-20, -350}, {350, 44}, 14);
+    popup->Credit->gameObject()->SetName("InventoryCredit");
+    MakeButton(w, "InventoryCreditsButton", "Credits", {1, 1}, {-20, -400}, {170, 36})->onClick.AddListener([ref] {
+        if (InventoryPopup* p = ref.get()) p->OnCreditsClicked();
+    });
+    MakeButton(w, "AddToQuickAccessButton", "Add to quick access", {1, 1}, {-20, -450}, {350, 44})
+        ->onClick.AddListener([ref] {
+            if (InventoryPopup* p = ref.get()) p->OnAddToQuickAccessClick();
+        });
+    Label(w, "Double-click an item to add it to quick access.", {1, 1}, {-20, -504}, {350, 40}, 13);
+
+    // The popup's bar under the grid, centred on it.
+    GameObject* popupBarObject = GameObject::Create("InventoryQuickAccess", w);
+    popupBarObject->AddComponent<RectTransform>()->Stretch();
+    auto* popupBar = popupBarObject->AddComponent<QuickAccessInventoryPanel>();
+    Label(w, "Quick access (click a slot to empty it)", {0, 0}, {20, 122}, {600, 24}, 14);
+    Button* popupSwitcher =
+        SlotButtons(popupBarObject->transform(), popupBar, "InventoryQuickButton", "InventoryRowSwitcher", 435, 20);
+    for (int i = 0; i < QuickAccessBar::kButtonCount; ++i) {
+        Button* b = popupBar->Buttons[size_t(i)]->GetComponent<Button>();
+        b->onClick.AddListener([ref, i] {
+            if (InventoryPopup* p = ref.get()) p->OnQuickAccessItemRemovedClicked(i);
+        });
+    }
+    Ref<QuickAccessInventoryPanel> popupBarRef(popupBar);
+    popupSwitcher->onClick.AddListener([popupBarRef] {
+        if (QuickAccessInventoryPanel* p = popupBarRef.get()) p->OnRowSwitcherClick();
+    });
+
+    injector.QuickAccessPanel = bar;
+    injector.QuickAccessInventoryPanel = popupBar;
+    injector.InventoryPopup = popup;
+}
+
 }  // namespace
 
 GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
@@ -489,5 +639,6 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
                                                                              10, true, &ShieldSetupPopup::SizeValueText));
     injector.SignSetupPopup = Opener<Sign>(SignPopup(canvas));
     injector.SpeechSetupPopup = Opener<SpeechBlock>(SpeechPopup(canvas));
+    InventoryViews(canvas, injector);
     return canvasObject;
 }

@@ -4,6 +4,9 @@
 #include <set>
 #include <string>
 
+#include "app/inventory/InventoryPopup.h"
+#include "app/inventory/QuickAccessInventoryPanel.h"
+#include "app/inventory/QuickAccessPanel.h"
 #include "app/services/GameConstants.h"
 #include "blocks/connections/ConnectTool.h"
 #include "blocks/connections/ConnectionRules.h"
@@ -212,6 +215,43 @@ void DependencyInjector::SetupTools() {
     BuildInventory();
     HandOverToSaves();
     if (::BuildController* controller = BuildController.get()) controller->gameObject()->SetActive(true);
+    WireInventory();
+}
+
+void DependencyInjector::WireInventory() {
+    ::InventoryPopup* popup = InventoryPopup.get();
+    ::QuickAccessInventoryPanel* popupBar = QuickAccessInventoryPanel.get();
+    ::QuickAccessPanel* bar = QuickAccessPanel.get();
+    if (popup) {
+        popup->Inventory = Inventory;
+        popup->QuickAccess = QuickAccess;
+        popup->QuickAccessInventoryPanel = QuickAccessInventoryPanel;
+        popup->InputManager = InputManager;
+    }
+    for (QuickAccessBar* view : {static_cast<QuickAccessBar*>(popupBar), static_cast<QuickAccessBar*>(bar)}) {
+        if (!view) continue;
+        view->Inventory = Inventory;
+        view->QuickAccess = QuickAccess;
+    }
+    if (bar) bar->BuildController = BuildController;
+    // The popup's bar hears of a change before the build bar, which may change the hand.
+    Ref<::QuickAccessInventoryPanel> first = QuickAccessInventoryPanel;
+    Ref<::QuickAccessPanel> second = QuickAccessPanel;
+    QuickAccess->ItemAdded = [first, second](int slot, int32_t entry) {
+        if (::QuickAccessInventoryPanel* p = first.get()) p->OnItemAdded(slot, entry);
+        if (::QuickAccessPanel* b = second.get()) b->OnItemAdded(slot, entry);
+    };
+    QuickAccess->ItemRemoved = [first, second](int slot) {
+        if (::QuickAccessInventoryPanel* p = first.get()) p->OnItemRemoved(slot);
+        if (::QuickAccessPanel* b = second.get()) b->OnItemRemoved(slot);
+    };
+    if (popup) popup->Init();
+    InitQuickAccessBars();
+}
+
+void DependencyInjector::InitQuickAccessBars() {
+    if (::QuickAccessInventoryPanel* popupBar = QuickAccessInventoryPanel.get()) popupBar->Init();
+    if (::QuickAccessPanel* bar = QuickAccessPanel.get()) bar->Init();
 }
 
 void DependencyInjector::WireControls(::BuildController& controller) {
@@ -360,7 +400,9 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
         self->EnablePlayer();
     };
     hooks.SetQuickAccess = [self](const std::vector<int32_t>& slots) {
-        if (self && self->QuickAccess) self->QuickAccess->Assign(slots);
+        if (!self || !self->QuickAccess) return;
+        self->QuickAccess->Assign(slots);
+        self->InitQuickAccessBars();
     };
     hooks.InventoryCount = Inventory ? static_cast<int32_t>(Inventory->size()) : -1;
     hooks.HideLoadingPanel = [self] {

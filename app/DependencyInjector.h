@@ -29,9 +29,12 @@ class ConnectionRules;
 class DriverSeat;
 class IBuildTool;
 class InventoryItemList;
+class InventoryPopup;
 class LevelRestorer;
 class LineRenderer;
 class MultiBlock;
+class QuickAccessInventoryPanel;
+class QuickAccessPanel;
 class QuickAccessSlots;
 class Text;
 struct LevelRestoreHooks;
@@ -129,6 +132,10 @@ public:
     std::shared_ptr<::ConnectionRules> ConnectionRules;
     std::shared_ptr<InventoryItemList> Inventory;
     std::shared_ptr<QuickAccessSlots> QuickAccess;
+    // The inventory's views, set by the canvas; SetupTools hands them the list and the slots.
+    Ref<::InventoryPopup> InventoryPopup;
+    Ref<::QuickAccessInventoryPanel> QuickAccessInventoryPanel;
+    Ref<::QuickAccessPanel> QuickAccessPanel;
 
     GameObject* Preview(std::string_view field) const;
 
@@ -171,6 +178,8 @@ private:
     void RegisterConnectTool();
     void BuildInventory();
     void HandOverToSaves();
+    void WireInventory();
+    void InitQuickAccessBars();
     void WireControls(::BuildController& controller);
 
     std::vector<CallbackToken> clickTokens_;  // the controls' clicks; replaced on every SetupTools
