@@ -113,6 +113,9 @@ void BuildSceneDemo::LateUpdate() {
 Routine BuildSceneDemo::PlaceAll() {
     int placed = 0;
     Subscription counter = EventBus::AddListener("MultiblockCreated", [&placed](const EventArgs&) { ++placed; }, this);
+    // The demo borrows the player's hand: what the quick-access bar put there comes back at the end.
+    const ItemType held = BuildController ? BuildController->SelectedTool() : ItemType::Nothing;
+    const std::string heldData = BuildController ? BuildController->ItemData : std::string();
     for (const BuildScene::DemoItem& demo : BuildScene::DemoList()) {
         ::BuildController* controller = BuildController.get();
         Transform* eye = Eye.get();
@@ -136,6 +139,10 @@ Routine BuildSceneDemo::PlaceAll() {
         co_await WaitForFixedUpdate{};
     }
     WireGadgets();
+    if (::BuildController* controller = BuildController.get()) {
+        controller->ItemData = heldData;
+        controller->Change(held, true);
+    }
     Placed = placed;
     Done = true;
     Debug::Log("BuildScene demo: " + std::to_string(placed) + " items placed");

@@ -6,7 +6,11 @@
 
 #include "engine/input/InputInjector.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/InputSettings.h"
+#include "engine/math/Mathf.h"
 #include "engine/platform/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -45,8 +49,41 @@ constexpr Arity kVerbs[] = {
     {"click", 1, 1, 99},    {"type", 2, 2, 1},   {"clear", 1, 1, 99},  {"submit", 1, 1, 99},
     {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
     {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99}, {"press", 1, 2, 99},
-    {"look", 2, 3, 99},
+    {"look", 2, 3, 99},     {"lookat", 1, 2, 99},
 };
+
+// Of the active objects of that name (or their first descendants named `child`), the one nearest the
+// view's direction: the one a player looking that way means.
+Transform* Target(const Camera& view, const std::vector<std::string>& args) {
+    Transform* best = nullptr;
+    float bestAngle = 0;
+    for (Transform* t : GameObject::FindObjectsOfType<Transform>()) {
+        if (t->gameObject()->name() != args[0]) continue;
+        Transform* aim = t;
+        if (args.size() > 1) {
+            aim = nullptr;
+            for (Transform* c : t->gameObject()->GetComponentsInChildren<Transform>())
+                if (c->gameObject()->name() == args[1]) {
+                    aim = c;
+                    break;
+                }
+        }
+        if (!aim) continue;
+        const float angle = Vector3::Angle(view.transform()->forward(), aim->position() - view.transform()->position());
+        if (!best || angle < bestAngle) best = aim, bestAngle = angle;
+    }
+    return best;
+}
+
+// Degrees the view must turn (right, up) to centre a viewport point.
+Vector2 TurnTo(const Camera& view, const Vector3& viewport) {
+    const float tanHalf = std::tan(view.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float aspect = view.aspect();
+    return {std::atan((viewport.x * 2 - 1) * tanHalf * aspect) * Mathf::Rad2Deg,
+            std::atan((viewport.y * 2 - 1) * tanHalf) * Mathf::Rad2Deg};
+}
+
+constexpr int kAimFrames = 300;  // frames an aim may take
 
 double Seconds(const std::vector<std::string>& args, size_t at, double fallback) {
     return args.size() > at ? std::stod(args[at]) : fallback;
@@ -144,6 +181,24 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
                 return Status::Running;
             }
             done();
+        } else if (s.verb == "lookat") {
+            if (framesLeft_ < 0) framesLeft_ = kAimFrames;
+            const Camera* view = Camera::main();
+            Transform* target = view ? Target(*view, a) : nullptr;
+            if (!target || framesLeft_-- == 0) {
+                Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
+                return Status::Failed;
+            }
+            const Vector3 viewport = view->WorldToViewportPoint(target->position());
+            const Vector2 turn = viewport.z > 0 ? TurnTo(*view, viewport) : Vector2(180, 0);
+            if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) {
+                done();
+                continue;
+            }
+            // Mouse pixels per degree are the input's; half the way a frame, as a hand closes in.
+            const float perDegree = 1.0f / (0.1f * std::max(0.01f, InputSettings::lookSensitivity));
+            InputInjector::AddMouseMotion({turn.x * perDegree * 0.5f, turn.y * perDegree * 0.5f});
+            return Status::Running;
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();
             if (Now() - waitStarted_ < std::stod(a[0])) return Status::Running;

@@ -12,6 +12,8 @@
 //   frames N | sleep SECONDS       let N frames, or SECONDS of wall time, pass
 //   press KEY [FRAMES]             hold a key ("E", "Alpha1", "Mouse0"...) for FRAMES frames (1)
 //   look DX DY [FRAMES]            move the mouse by (DX, DY) pixels in each of FRAMES frames (1)
+//   lookat NAME [CHILD]            move the mouse, frame by frame as a player aims, until the view's
+//                                  centre is on the nearest object NAME (or its descendant CHILD)
 //   screenshot FILE | quit
 // A step that cannot be done, or a wait that runs out, fails the script.
 class UiScript {

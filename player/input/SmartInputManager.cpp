@@ -19,6 +19,13 @@ namespace {
 
 float Sensitivity(bool inverted) { return InputSettings::lookSensitivity * (inverted ? -1.0f : 1.0f); }
 
+// A click made with the cursor free over a widget is the widget's, not the world's.
+bool ClickOnUi() {
+    if (Cursor::lockState() == CursorLockMode::Locked) return false;
+    const bool clicked = Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) || Input::GetMouseButtonDown(2);
+    return clicked && Input::IsPointerOverUI();
+}
+
 }  // namespace
 
 void SmartInputManager::Awake() {
@@ -32,7 +39,9 @@ void SmartInputManager::Awake() {
     for (std::string_view name : {actions.jump, actions.crouch, actions.place, actions.delete_, actions.change,
                                   actions.changeReverse})
         bind(name, [this, name] { CallAction(name); });
-    bind(actions.blockCursor, [this] { BlockCursor(); });
+    bind(actions.blockCursor, [this] {
+        if (inputType == InputType::Touch || !ClickOnUi()) BlockCursor();
+    });
     bind(actions.unblockCursor, [this] { UnblockCursor(); });
 }
 
@@ -85,8 +94,10 @@ void SmartInputManager::StandaloneRead() {
     isRunning_ = InputSettings::GetAction(actions.run, ActionEvent::Press);
     moveX_ = InputSettings::GetAxis(axes.moveX);
     moveY_ = InputSettings::GetAxis(axes.moveY);
-    lookX_ = InputSettings::GetAxis(axes.lookX) * Sensitivity(InputSettings::invertLookX);
-    lookY_ = InputSettings::GetAxis(axes.lookY) * Sensitivity(InputSettings::invertLookY);
+    // The mouse turns the view only while it is captured: a free cursor is moving over the widgets.
+    const bool captured = Cursor::lockState() == CursorLockMode::Locked;
+    lookX_ = captured ? InputSettings::GetAxis(axes.lookX) * Sensitivity(InputSettings::invertLookX) : 0.0f;
+    lookY_ = captured ? InputSettings::GetAxis(axes.lookY) * Sensitivity(InputSettings::invertLookY) : 0.0f;
 }
 
 void SmartInputManager::TouchRead() {
@@ -121,6 +132,7 @@ void SmartInputManager::CallAction(std::string_view name) {
     } else if (!build) {
         return;
     } else if (name == actions.place) {
+        if (inputType == InputType::Standalone && ClickOnUi()) return;
         build->Place();
     } else if (name == actions.delete_) {
         build->Delete();

@@ -6,6 +6,7 @@
 
 #include "app/BuildScene.h"
 #include "app/BuildSceneDemo.h"
+#include "app/inventory/QuickAccessPanel.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "app/DependencyInjector.h"
@@ -113,6 +114,12 @@ TEST_F(BuildSceneDemoTest, OpensAWorldAndPlacesTheDemoThroughTheController) {
     ASSERT_TRUE(demo->HoverMachine);
     EXPECT_EQ(MultiblocksManager::Instance()->Count(),
               BuildScene::DemoList().size() + 1 + demo->HoverMachine->GetMultiBlocks().size());
+
+    // The hand is back to what the quick-access bar gave it: the cube of slot 0.
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->QuickAccessPanel && injector->Inventory);
+    EXPECT_EQ(injector->QuickAccessPanel->SelectedSlot(), 0);
+    EXPECT_EQ(demo->BuildController->SelectedTool(), ItemType::Cube);
 
     // From now on the player's camera aims the tools.
     Engine::Step(0.02f);

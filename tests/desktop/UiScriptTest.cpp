@@ -87,6 +87,9 @@ TEST(UiScript, ClicksTypesWaitsAndShoots) {
     ASSERT_TRUE(failing.Load(Write("click Nobody\n"), error));
     EXPECT_EQ(failing.Tick(shoot), UiScript::Status::Failed);
     EXPECT_NE(failing.failure().find("Nobody"), std::string::npos);
+    UiScript aimless;
+    ASSERT_TRUE(aimless.Load(Write("lookat Nobody Point\n"), error));
+    EXPECT_EQ(aimless.Tick(shoot), UiScript::Status::Failed) << "nothing of that name to aim at";
     Engine::Reset();
 }
 

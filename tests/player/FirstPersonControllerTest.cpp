@@ -177,7 +177,7 @@ TEST_F(Controller, TimeScaleZeroStopsMoveAndLook) {
 TEST_F(Controller, LookTurnsTheBodyAndPitchesTheCameraWithinTheLimit) {
     Ground();
     MakePlayer();
-    Steps(2);
+    Steps(6);  // the mouse looks once the cursor is captured, after the first tenth of a second
     for (int i = 0; i < 10; ++i) {
         InputInjector::AddMouseMotion({90, 400});  // x 0.1 per pixel: 9 and 40 degrees a frame
         Steps(1);

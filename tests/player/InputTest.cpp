@@ -1,7 +1,13 @@
 #include "PlayerScene.h"
 #include "engine/input/Cursor.h"
 #include "engine/platform/Debug.h"
+#include "core/build/BuildController.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEvents.h"
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/TouchControls.h"
 #include "player/input/InputBindings.h"
@@ -104,6 +110,54 @@ TEST_F(InputActions, TheCursorLocksOnlyAfterTheFirstTenthOfASecond) {
     EXPECT_TRUE(Cursor::visible());
     Steps(2);
     EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+}
+
+// With the cursor free, the mouse works the widgets: a click on one places nothing in the world and
+// moving the mouse turns no view. Captured, the same click places and the mouse looks.
+TEST_F(InputActions, AFreeCursorWorksTheWidgetsNotTheWorld) {
+    Screen::SetSize(800, 600);
+    CallbackToken ui = UiEvents::Install();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", canvas->transform());
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->SetAnchorsAndPivot({0, 0});
+    rect->sizeDelta = {200, 200};
+    panel->AddComponent<Button>();
+    Ground();
+    MakePlayer();
+    auto* build = GameObject::Create("BuildController")->AddComponent<BuildController>();
+    input->m_BuildController = build;
+    Steps(6);
+    ASSERT_EQ(Cursor::lockState(), CursorLockMode::Locked);
+
+    struct Case {
+        bool free;
+        Vector2 pointer;
+        bool wantPlace, wantLook;
+        const char* why;
+    };
+    const Case cases[] = {
+        {true, {100, 100}, false, false, "free, over the panel: the panel's click"},
+        {true, {600, 400}, true, false, "free, over nothing: a place, but no look"},
+        {false, {100, 100}, true, true, "captured: the world's, wherever the pointer was left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.free) input->UnblockCursor();
+        InputInjector::MoveMouse(c.pointer);
+        Steps(1);
+        InputInjector::AddMouseMotion({30, 0});
+        InputInjector::MouseButtonDown(0);
+        Steps(1);
+        EXPECT_EQ(build->PlaceRequested(), c.wantPlace);
+        EXPECT_EQ(input->LookX() != 0.0f, c.wantLook);
+        InputInjector::MouseButtonUp(0);
+        Steps(2);
+        input->BlockCursor();
+        Steps(2);
+    }
 }
 
 TEST_F(InputActions, PausingHidesTheTouchControlsAndStopsReading) {

@@ -359,7 +359,9 @@ TEST_F(RootRemoval, OnlyLinkedKindsLoseTheirLinksBeforeRemoval) {
         else link(*far, *own);
         Root::PrepareMultiblockForRemoving(*item, true);
         ASSERT_EQ(cut.size(), c.cuts);
-        if (c.cuts) EXPECT_EQ(cut[0], c.outgoing ? std::make_pair(own, far) : std::make_pair(far, own));
+        if (c.cuts) {
+            EXPECT_EQ(cut[0], c.outgoing ? std::make_pair(own, far) : std::make_pair(far, own));
+        }
         far->OtherConnections.clear();
         far->OutgoingConnections.clear();
         far->IncomingConnections.clear();
