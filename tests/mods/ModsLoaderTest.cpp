@@ -92,6 +92,30 @@ TEST_F(ModsLoaderTest, IconsAndTexturesFallBack) {
     EXPECT_EQ(LogCount("Load Texture Exception: "), 2);
 }
 
+// A shrunk icon samples the corners of its pixels, rows from the bottom: over columns lit in the
+// pattern dark, lit, lit, dark, a corner falls between two alike columns and a centre between two
+// unlike ones, so corners give pure dark and lit columns where centres would give grey.
+TEST_F(ModsLoaderTest, IconsShrinkBySamplingTheCornersOfTheirPixels) {
+    Texture2D source(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const float lit = (x % 4 == 1 || x % 4 == 2) ? 1.0f : 0.0f;
+            source.SetPixel(x, y, Color(lit, lit, y < 128 ? 1.0f : 0.0f, 1));
+        }
+    const auto icon = ModBlocksManager::ResizeTexture(source, 128, 128);
+    ASSERT_EQ(icon->width(), 128);
+    for (const int row : {10, 100}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const float blue = row < 64 ? 1.0f : 0.0f;  // the source's lower half is blue
+        for (int x = 0; x < 128; ++x) {
+            const Color c = icon->GetPixel(x, row);
+            const float lit = x % 2 == 1 ? 1.0f : 0.0f;
+            ASSERT_NEAR(c.r, lit, 1e-4f) << "column " << x;
+            ASSERT_NEAR(c.b, blue, 1e-4f) << "column " << x;
+        }
+    }
+}
+
 TEST_F(ModsLoaderTest, ToolArchiveUnpacksThroughATemporaryFolder) {
     ItemInfo hammer;
     hammer.Title = "Hammer";

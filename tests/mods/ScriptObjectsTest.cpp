@@ -188,6 +188,23 @@ rb:AddExplosionForce(10, {0, 0, 0}, 5, 0, 0)
     EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody.Mass = 4")) << "read-only";
     EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody.Velocity = {0/0, 0, 0}"));
     EXPECT_FALSE(Lua(lua, "bm.Root.Rigidbody:AddExplosionForce(1, {0, 0, 0}, 1, 0, 3)")) << "no mode 3";
+
+    // The short forms mean upwards 0 and a continuous force: each push leaves the same velocity on a
+    // fresh body of its own.
+    std::vector<Vector3> pushed;
+    for (const char* call : {"rb:AddExplosionForce(10, {-1, 0, 0}, 5)", "rb:AddExplosionForce(10, {-1, 0, 0}, 5, 0)",
+                             "rb:AddExplosionForce(10, {-1, 0, 0}, 5, 0, 0)"}) {
+        SCOPED_TRACE(call);
+        auto* fresh = GameObject::Create("Fresh")->AddComponent<Rigidbody>();
+        fresh->SetUseGravity(false);
+        root_->Rigidbody = fresh;
+        ASSERT_TRUE(Lua(lua, std::string("local rb = bm.Root.Rigidbody ") + call));
+        Engine::Step(0.02f);
+        pushed.push_back(fresh->velocity());
+        Destroy(fresh->gameObject());
+    }
+    EXPECT_GT(pushed[0].x, 0.0f) << "away from the blast";
+    for (const Vector3& v : pushed) EXPECT_LT(Vector3::Distance(v, pushed[0]), 1e-3f);
 }
 
 }  // namespace
