@@ -46,6 +46,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchControl.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "player/PotatoGunModeButton.h"
@@ -60,39 +61,17 @@ namespace {
 const Color kPanel(0.07f, 0.09f, 0.12f, 0.92f);
 const Color kControl(0.2f, 0.45f, 0.75f, 1);
 
-RectTransform* Place(GameObject* go, const Vector2& anchor, const Vector2& position, const Vector2& size) {
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorsAndPivot(anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return rt;
-}
-
-GameObject* Box(Transform* parent, const char* name, const Vector2& anchor, const Vector2& position,
-                const Vector2& size, const Color& color) {
-    GameObject* go = GameObject::Create(name, parent);
-    Place(go, anchor, position, size);
-    go->AddComponent<Image>()->SetColor(color);
-    return go;
-}
+using UiLayout::Box;
+using UiLayout::Place;
 
 Text* Label(Transform* parent, const std::string& text, const Vector2& anchor, const Vector2& position,
             const Vector2& size, int fontSize = 16) {
-    GameObject* go = GameObject::Create("Label", parent);
-    Place(go, anchor, position, size);
-    auto* label = go->AddComponent<Text>();
-    label->SetFontSize(fontSize);
-    label->SetText(text);
-    return label;
+    return UiLayout::Label(parent, "Label", text, anchor, position, size, fontSize);
 }
 
 Button* MakeButton(Transform* parent, const char* name, const std::string& caption, const Vector2& anchor,
                    const Vector2& position, const Vector2& size = {170, 36}) {
-    GameObject* go = Box(parent, name, anchor, position, size, kControl);
-    auto* button = go->AddComponent<Button>();
-    Text* text = Label(go->transform(), caption, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8});
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    return button;
+    return UiLayout::MakeButton(parent, name, "Label", caption, anchor, position, size, kControl);
 }
 
 Slider* MakeSlider(Transform* parent, const Vector2& position, float lo, float hi, bool whole) {

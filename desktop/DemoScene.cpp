@@ -26,6 +26,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiLayout.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ std::shared_ptr<Material> Coloured(const std::string& name, const Color& c) {
     return m;
 }
 
-RectTransform* Place(GameObject* go, const Vector2& anchor, const Vector2& position, const Vector2& size) {
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorsAndPivot(anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return rt;
-}
+using UiLayout::Place;
 
 void BuildUi(Light* sun, Spin* spinner, Camera* camera) {
     GameObject* canvasObject = GameObject::Create("DemoCanvas");

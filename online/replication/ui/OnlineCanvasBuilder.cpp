@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/UiLayout.h"
 #include "online/replication/ui/OnlineModeChoose.h"
 #include "online/replication/ui/OnlineModsCanvas.h"
 #include "online/replication/ui/OnlineModsSwitchPanelButton.h"
@@ -48,39 +49,14 @@ const Color kField(0.16f, 0.18f, 0.22f, 1);
 const Color kControl(0.2f, 0.45f, 0.75f, 1);
 const Color kRow(0.13f, 0.15f, 0.2f, 1);
 
-RectTransform* Place(GameObject* go, const Vector2& anchor, const Vector2& position, const Vector2& size) {
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorsAndPivot(anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return rt;
-}
-
-GameObject* Box(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& position,
-                const Vector2& size, const Color& color) {
-    GameObject* go = GameObject::Create(name, parent);
-    Place(go, anchor, position, size);
-    go->AddComponent<Image>()->SetColor(color);
-    return go;
-}
-
-Text* Label(Transform* parent, const std::string& name, const std::string& text, const Vector2& anchor,
-            const Vector2& position, const Vector2& size, int fontSize = 16) {
-    GameObject* go = GameObject::Create(name, parent);
-    Place(go, anchor, position, size);
-    auto* label = go->AddComponent<Text>();
-    label->SetFontSize(fontSize);
-    label->SetText(text);
-    return label;
-}
+using UiLayout::Box;
+using UiLayout::Label;
+using UiLayout::Place;
 
 template <class F>
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption, const Vector2& anchor,
                    const Vector2& position, F onClick, const Vector2& size = {170, 36}) {
-    GameObject* go = Box(parent, name, anchor, position, size, kControl);
-    auto* button = go->AddComponent<Button>();
-    Text* text = Label(go->transform(), name + "Label", caption, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8});
-    text->SetAlignment(TextAnchor::MiddleCenter);
+    Button* button = UiLayout::MakeButton(parent, name, name + "Label", caption, anchor, position, size, kControl);
     button->onClick.AddListener(std::move(onClick));
     return button;
 }
