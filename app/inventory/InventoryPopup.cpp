@@ -8,7 +8,9 @@
 #include "app/services/AnalyticsService.h"
 #include "app/services/GameConstants.h"
 #include "app/services/ItemInfo.h"
+#include "app/services/RatePromptPrefs.h"
 #include "core/EventBus.h"
+#include "core/TutorialHooks.h"
 #include "core/inventory/InventoryItemList.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "engine/platform/Application.h"
@@ -20,11 +22,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/input/SmartInputManager.h"
-
-std::function<bool()>& InventoryPopup::RatePromptDue() {
-    static std::function<bool()> due;
-    return due;
-}
 
 void InventoryPopup::Init() {
     BuildGrid();
@@ -52,7 +49,7 @@ void InventoryPopup::Close() {
         relockCursor_ = false;
         if (SmartInputManager* input = InputManager.get()) input->BlockCursor();
     }
-    if (const auto& due = RatePromptDue(); due && due()) EventBus::DispatchEvent("ShowRatePopup");
+    if (RatePromptPrefs::ShouldShowRatePopup(TutorialHooks::Runs())) EventBus::DispatchEvent("ShowRatePopup");
 }
 
 void InventoryPopup::OnItemClick(int cell) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,9 +44,6 @@ public:
     InventoryPopup() = default;
     // The cells' click registrations belong to this one window.
     InventoryPopup(const InventoryPopup&) = delete;
-
-    // Asked on closing whether the rate prompt is due ("ShowRatePopup"); unset: never.
-    static std::function<bool()>& RatePromptDue();
 
     // Builds the grid: a row of 8 cells more than the items fill.
     void Init();

@@ -20,6 +20,7 @@
 #include "app/services/AdsManager.h"
 #include "app/services/AnalyticsService.h"
 #include "app/services/ItemInfo.h"
+#include "app/services/RatePromptPrefs.h"
 #include "core/EventBus.h"
 #include "core/Subscription.h"
 #include "core/build/BuildController.h"
@@ -29,6 +30,7 @@
 #include "core/inventory/QuickAccessSlots.h"
 #include "engine/input/InputInjector.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -106,7 +108,7 @@ protected:
     void TearDown() override {
         AnalyticsService::SetSink(nullptr);
         DependencyInjector::SetModEntriesProvider(nullptr);
-        InventoryPopup::RatePromptDue() = nullptr;
+        PlayerPrefs::DeleteKey("timespent");
         AdsManager::SetInterstitialPresenter(nullptr);
         Application::SetProcessSpawner(nullptr);
         Time::SetTimeScale(1.0f);
@@ -494,7 +496,8 @@ TEST_F(InventoryScene, ShowingAndClosingFreeTheCursorLogAndMayAskForARating) {
         events_.clear();
         adverts.clear();
         ratePrompts = 0;
-        InventoryPopup::RatePromptDue() = [&c] { return c.rateDue; };
+        // Two hours of play make the rate prompt due (on a device with the memory for it).
+        RatePromptPrefs::SetTimeSpent(c.rateDue ? 7200.0f : 0.0f);
         ASSERT_TRUE(UiEvents::ClickNamed("InventoryButton"));
         EXPECT_TRUE(popup->gameObject()->activeSelf());
         EXPECT_TRUE(popup->DarkBack->activeSelf());
@@ -508,7 +511,7 @@ TEST_F(InventoryScene, ShowingAndClosingFreeTheCursorLogAndMayAskForARating) {
         EXPECT_FALSE(popup->DarkBack->activeSelf());
         EXPECT_EQ(input->cursorBlocked(), !c.touch);
         EXPECT_TRUE(Logged("inventory close"));
-        EXPECT_EQ(ratePrompts, c.rateDue ? 1 : 0);
+        EXPECT_EQ(ratePrompts, c.rateDue && Application::systemMemorySize() > 2000 ? 1 : 0);
     }
     AdsManager::SetMinimumDelay(60);
 }

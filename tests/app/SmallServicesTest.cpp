@@ -7,6 +7,7 @@
 #include "app/services/MapFolderUtils.h"
 #include "app/services/RemoteSettings.h"
 #include "engine/platform/Application.h"
+#include "app/services/RatePromptPrefs.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -80,6 +81,38 @@ TEST_F(DataFolder, AMapIsInstalledOnlyAsOnePlainFolderName) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(MapFolderUtils::IsMapInstalled(c.id, "maps"), c.want);
     }
+}
+
+TEST_F(DataFolder, TheRatePromptIsDueAfterAnHourOfPlayOnceARun) {
+    struct Case {
+        float spent, lastShown;
+        int rated, never;
+        bool shownThisRun, tutorial;
+        bool due;
+        const char* why;
+    };
+    const Case cases[] = {
+        {3600, 0, 0, 0, false, false, false, "an hour is not yet above an hour"},
+        {3601, 0, 0, 0, false, false, true, "first time, past the hour"},
+        {7000, 3600, 0, 0, false, false, false, "less than another hour since it showed"},
+        {7300, 3600, 0, 0, false, false, true, "another hour since it showed"},
+        {9000, 0, 1, 0, false, false, false, "rated"},
+        {9000, 0, 0, 1, false, false, false, "never ask again"},
+        {9000, 0, 0, 0, true, false, false, "already shown this run"},
+        {9000, 0, 0, 0, false, true, false, "in the tutorial"},
+    };
+    const bool memory = Application::systemMemorySize() > 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerPrefs::DeleteAll();
+        RatePromptPrefs::SetTimeSpent(c.spent);
+        PlayerPrefs::SetFloat("last_rate_popup_time", c.lastShown);
+        PlayerPrefs::SetInt("rated", c.rated);
+        PlayerPrefs::SetInt("dont_show_again_rate", c.never);
+        RatePromptPrefs::ShownThisRun = c.shownThisRun;
+        EXPECT_EQ(RatePromptPrefs::ShouldShowRatePopup(c.tutorial), c.due && memory);
+    }
+    RatePromptPrefs::ShownThisRun = false;
 }
 
 TEST_F(DataFolder, RemoteSettingsReadTheStoredValues) {
