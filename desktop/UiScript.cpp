@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/InputSettings.h"
@@ -136,7 +137,7 @@ bool UiScript::Load(const std::string& path, std::string& error) {
             error = path + ":" + std::to_string(number) + ": unknown key \"" + words[0] + "\"";
             return false;
         }
-        steps_.push_back({verb, words, number});
+        steps_.push_back({verb, words, number, key});
     }
     return true;
 }
@@ -162,15 +163,13 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
             done();
         } else if (s.verb == "press") {
             // Down now, up after the frames: the game sees it held in between, as from a keyboard.
-            KeyCode key{};
-            (void)TryParseKeyCode(a[0], key);
             if (!held_) {
-                InputInjector::KeyDown(key);
+                InputInjector::KeyDown(s.key);
                 held_ = true;
                 framesLeft_ = a.size() > 1 ? std::stoi(a[1]) : 1;
             }
             if (framesLeft_-- > 0) return Status::Running;
-            InputInjector::KeyUp(key);
+            InputInjector::KeyUp(s.key);
             held_ = false;
             done();
             return next_ < steps_.size() ? Status::Running : Status::Done;
@@ -196,7 +195,7 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
                 continue;
             }
             // Mouse pixels per degree are the input's; half the way a frame, as a hand closes in.
-            const float perDegree = 1.0f / (0.1f * std::max(0.01f, InputSettings::lookSensitivity));
+            const float perDegree = 1.0f / (Input::kMouseAxisScale * std::max(0.01f, InputSettings::lookSensitivity));
             InputInjector::AddMouseMotion({turn.x * perDegree * 0.5f, turn.y * perDegree * 0.5f});
             return Status::Running;
         } else if (s.verb == "sleep") {

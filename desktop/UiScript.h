@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyCode.h"
+
 // A test aid: a text file of UI steps run one frame after another through the same UiEvents calls the
 // pointer and keyboard use. One step a line ("#" starts a comment):
 //   click NAME | type NAME TEXT | clear NAME | submit NAME | choose NAME INDEX
@@ -32,6 +34,7 @@ private:
         std::string verb;
         std::vector<std::string> args;
         int line = 0;
+        KeyCode key{};  // "press"
     };
     bool Fail(const Step& step, const std::string& why);
 

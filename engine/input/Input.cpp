@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kAxisSensitivity = 3.0f;  // units per second toward the pressed direction
 constexpr float kAxisGravity = 3.0f;      // units per second back to rest
-constexpr float kMouseAxisScale = 0.1f;
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
 struct TouchSlot {
@@ -182,11 +181,11 @@ bool ReadAxis(std::string_view name, bool raw, float& out) {
     } else if (name == "Vertical") {
         out = raw ? VerticalRaw(s) : s.vertical;
     } else if (name == "Mouse X") {
-        out = s.mouseDelta.x * kMouseAxisScale;
+        out = s.mouseDelta.x * Input::kMouseAxisScale;
     } else if (name == "Mouse Y") {
-        out = s.mouseDelta.y * kMouseAxisScale;
+        out = s.mouseDelta.y * Input::kMouseAxisScale;
     } else if (name == "Mouse ScrollWheel") {
-        out = s.scroll.y * kMouseAxisScale;
+        out = s.scroll.y * Input::kMouseAxisScale;
     } else {
         if (s.unknownAxes.insert(std::string(name)).second) {
             Debug::LogError("Input axis \"" + std::string(name) + "\" is not set up");

@@ -43,6 +43,8 @@ public:
     // Scroll this frame; y > 0 is away from the user.
     static Vector2 mouseScrollDelta();
 
+    // "Mouse X", "Mouse Y" and "Mouse ScrollWheel" read a pixel of motion as this much.
+    static constexpr float kMouseAxisScale = 0.1f;
     static float GetAxis(std::string_view axisName);
     static float GetAxisRaw(std::string_view axisName);
 
