@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "blocks/connections/ConnectionRules.h"
 #include "core/EventBus.h"
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
-#include "core/connections/Connection.h"
 #include "core/events/RootEventArgs.h"
 #include "core/util/Guid.h"
 #include "engine/platform/Debug.h"
@@ -31,20 +29,6 @@ const RootSummary* FindById(const std::vector<RootSummary>& list, int32_t id) {
     return it == list.end() ? nullptr : &*it;
 }
 
-// Unlinks every connection point under the object, each point's links the last first.
-void DisconnectAll(GameObject& object) {
-    ConnectionRules* rules = ConnectionRules::Instance();
-    if (!rules) return;
-    for (Connection* point : object.GetComponentsInChildren<Connection>(true)) {
-        while (!point->OtherConnections.empty()) {
-            const size_t before = point->OtherConnections.size();
-            Connection* other = point->OtherConnections.back().get();
-            if (other) rules->Disconnect(*point, *other);
-            // A stale or refused link must not hold the loop.
-            if (point->OtherConnections.size() >= before) point->OtherConnections.pop_back();
-        }
-    }
-}
 }  // namespace
 
 RootsManager* RootsManager::Instance() { return InstanceRef().get(); }
@@ -168,9 +152,8 @@ std::vector<int32_t> RootsManager::FindWrongRootsAndDeleteExtraRoots(const std::
             online->ToDelete = true;
             continue;
         }
-        GameObject* object = online->gameObject();
-        DisconnectAll(*object);
-        Destroy(object);
+        if (Root* root = online->Root.get()) root->DisconnectAllConnections();
+        Destroy(online->gameObject());
     }
     return wrong;
 }
