@@ -99,6 +99,24 @@ protected:
         Debug::SetStderrEnabled(true);
     }
 
+    // A kinematic Root high over the demo, and an item put on it at a cell.
+    static Root* MakeRange(float height) {
+        GameObject* go = GameObject::Create("Range");
+        go->transform()->SetPosition({0, height, 0});
+        go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        Root* range = go->AddComponent<Root>();
+        range->Rigidbody = go->GetComponent<Rigidbody>();
+        return range;
+    }
+    static MultiBlock* PlaceOn(Root& range, ItemType type, Point at) {
+        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range.transform());
+        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
+        auto* placed = item->GetComponent<MultiBlock>();
+        placed->SetRoot(&range);
+        EXPECT_TRUE(range.PutAndRecalculateMass(*placed, false));
+        return placed;
+    }
+
     BuildSceneDemo* demo = nullptr;
     Root* ground = nullptr;
 };
@@ -299,19 +317,8 @@ TEST_F(BuildSceneDemoTest, TheDemosGadgetsAreWiredAndWork) {
 TEST_F(BuildSceneDemoTest, ShieldSignAndSpeechSetupOpenFromTheirButtons) {
     auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
     BuildController* controller = injector->BuildController.get();
-    GameObject* go = GameObject::Create("Range");
-    go->transform()->SetPosition({0, 40, 0});
-    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    Root* range = go->AddComponent<Root>();
-    range->Rigidbody = go->GetComponent<Rigidbody>();
-    auto place = [&](ItemType type, Point at) {
-        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
-        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
-        auto* placed = item->GetComponent<MultiBlock>();
-        placed->SetRoot(range);
-        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
-        return placed;
-    };
+    Root* range = MakeRange(40);
+    auto place = [&](ItemType type, Point at) { return PlaceOn(*range, type, at); };
     MultiBlock* shield = place(ItemType::Shield, {0, 0, 0});
     MultiBlock* sign = place(ItemType::Sign, {10, 0, 0});
     MultiBlock* speech = place(ItemType::SpeechBlock, {20, 0, 0});
@@ -354,19 +361,8 @@ TEST_F(BuildSceneDemoTest, ShieldSignAndSpeechSetupOpenFromTheirButtons) {
 // A cannon held on in the scene as built: four shots in 3.5 s, and the scene's build controller
 // deletes the first thing on each shot's ray.
 TEST_F(BuildSceneDemoTest, ACannonHeldOnDeletesWhatItsRayHits) {
-    GameObject* go = GameObject::Create("Range");
-    go->transform()->SetPosition({0, 30, 0});
-    go->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    Root* range = go->AddComponent<Root>();
-    range->Rigidbody = go->GetComponent<Rigidbody>();
-    auto place = [&](ItemType type, Point at) {
-        GameObject* item = Instantiate(ItemTemplates::PathOf(type), range->transform());
-        item->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
-        auto* placed = item->GetComponent<MultiBlock>();
-        placed->SetRoot(range);
-        EXPECT_TRUE(range->PutAndRecalculateMass(*placed, false));
-        return placed;
-    };
+    Root* range = MakeRange(30);
+    auto place = [&](ItemType type, Point at) { return PlaceOn(*range, type, at); };
     auto* cannon = place(ItemType::Cannon, {0, 0, 0})->GetComponentInChildren<Cannon>();
     std::vector<Ref<MultiBlock>> targets;
     for (int i = 0; i < 5; ++i) targets.emplace_back(place(ItemType::WoodBlock, {0, 0, 6 + i}));

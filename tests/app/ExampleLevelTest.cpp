@@ -125,6 +125,19 @@ protected:
         for (int i = 0; i < frames && !done(); ++i) Engine::Step(0.02f);
         return done();
     }
+    // Saves the level and steps the scene until the slot file is written (20 s at most); true when it was.
+    static bool SaveAndWait(SaveManager& saves) {
+        bool written = false;
+        saves.AfterSaveAction = [&](bool ok) { written = ok; };
+        EventBus::Instance()->StartCoroutine(saves.SaveLevel());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!written && std::chrono::steady_clock::now() < until) {
+            Engine::Step(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        saves.AfterSaveAction = nullptr;
+        return written;
+    }
 
     fs::path dir_;
 };
@@ -209,15 +222,7 @@ TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
     for (const auto& [t, before] : turned) EXPECT_GT(Quaternion::Angle(before, t->rotation()), 5.0f);
 
     // Saved right after: the same figures come back out of the slot file.
-    bool written = false;
-    saves.AfterSaveAction = [&](bool ok) { written = ok; };
-    EventBus::Instance()->StartCoroutine(saves.SaveLevel());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!written && std::chrono::steady_clock::now() < until) {
-        Engine::Step(0.02f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(SaveAndWait(saves));
     const auto back = SaveManager::ReadLevelSave(*SaveManager::GetSavePath("bigworld-example", 5));
     ASSERT_TRUE(back) << back.error;
     EXPECT_EQ(FiguresOf(*back.value), kExample);
@@ -263,15 +268,7 @@ TEST_F(ExampleLevel, ASaveMadeWhileDrivingInFirstPersonComesBackDriving) {
     ASSERT_FALSE(joints.empty());
 
     SaveManager& saves = SaveManager::Instance();
-    bool written = false;
-    saves.AfterSaveAction = [&](bool ok) { written = ok; };
-    EventBus::Instance()->StartCoroutine(saves.SaveLevel());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!written && std::chrono::steady_clock::now() < until) {
-        Engine::Step(0.02f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(SaveAndWait(saves));
     const std::string path = *SaveManager::GetSavePath("bigworld-example", 5);
     const auto back = SaveManager::ReadLevelSave(path);
     ASSERT_TRUE(back) << back.error;
