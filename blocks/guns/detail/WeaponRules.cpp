@@ -10,7 +10,6 @@
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/events/ValueSetEventArgs.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
@@ -54,13 +53,6 @@ bool OwnsAssembly(const Component& device) {
 void Recoil(const Component& device, const Vector3& force, const Vector3& at) {
     Root* root = RootOf(device);
     if (Rigidbody* body = root ? root->Rigidbody.get() : nullptr) body->AddForceAtPosition(force, at);
-}
-
-MultiBlock* ItemOfCollider(const Collider& collider) {
-    GameObject* go = collider.gameObject();
-    if (auto* item = go->GetComponent<MultiBlock>()) return item;
-    if (auto* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
-    return nullptr;
 }
 
 bool ToggleSwitch(MultiBlock& item) {

@@ -2,7 +2,6 @@
 
 #include "engine/math/Vector3.h"
 
-class Collider;
 class Component;
 class MultiBlock;
 class Root;
@@ -19,10 +18,6 @@ bool OwnsAssembly(const Component& device);
 
 // Pushes the device's assembly back with `force` at `at` (nothing without a body).
 void Recoil(const Component& device, const Vector3& force, const Vector3& at);
-
-// The placed item a struck collider belongs to: the MultiBlock on its object, else the one its
-// MultiBlockProxy names; null for anything else.
-MultiBlock* ItemOfCollider(const Collider& collider);
 
 // A switch hit: toggled and "SwitchValueSet" raised. False (logged) when the item has no Switcher.
 bool ToggleSwitch(MultiBlock& item);
