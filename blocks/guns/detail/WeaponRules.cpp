@@ -24,6 +24,11 @@ void RaiseValue(std::string_view event, bool on, const MultiBlock& item) {
     EventBus::DispatchEvent(event, args);
 }
 
+Routine MuzzleFlashRoutine(Ref<GameObject> flash, float seconds) {
+    co_await WaitForSeconds{seconds};
+    if (GameObject* go = flash.get()) go->SetActive(false);
+}
+
 Routine PressButtonRoutine(Ref<PushButton> button, Ref<MultiBlock> item) {
     button->SetIsOn(true);
     RaiseValue("ButtonValueSet", button->IsOn(), *item);
@@ -48,6 +53,11 @@ bool OwnsAssembly(const Component& device) {
     Root* root = RootOf(device);
     const OnlinePlayRoot* online = root ? root->GetComponent<OnlinePlayRoot>() : nullptr;
     return online == nullptr || online->IsMine();
+}
+
+void FlashMuzzle(Behaviour& gun, const Ref<GameObject>& flash, float seconds) {
+    if (GameObject* go = flash.get()) go->SetActive(true);
+    if (gun.gameObject()->activeInHierarchy()) gun.StartCoroutine(MuzzleFlashRoutine(flash, seconds));
 }
 
 void Recoil(const Component& device, const Vector3& force, const Vector3& at) {
