@@ -27,8 +27,7 @@ void Cannon::OnDisable() {
 
 void Cannon::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void Cannon::SetIsOn(bool value) {

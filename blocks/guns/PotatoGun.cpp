@@ -24,8 +24,7 @@ void PotatoGun::OnDisable() {
 
 void PotatoGun::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 bool PotatoGun::isCoolingDown() const { return Time::time() - lastShotTime_ < ShootCullDown; }

@@ -31,8 +31,7 @@ void Mortar::OnDisable() {
 
 void Mortar::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void Mortar::SetIsOn(bool value) {
