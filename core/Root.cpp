@@ -321,3 +321,10 @@ void Root::OnDestroy() {
     meshCombineSub_.Reset();
     if (RootHooks::RemoveFromRegistry) RootHooks::RemoveFromRegistry(*this);
 }
+
+MultiBlock* MultiBlockProxy::ItemOf(const GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* item = go->GetComponent<::MultiBlock>()) return item;
+    if (const auto* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
+    return nullptr;
+}

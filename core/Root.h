@@ -202,6 +202,10 @@ private:
 class MultiBlockProxy final : public Behaviour {
 public:
     Ref<::MultiBlock> MultiBlock;
+
+    // The placed item behind a struck object: the MultiBlock on it, else the one its proxy names;
+    // null for anything else (and for null).
+    static ::MultiBlock* ItemOf(const GameObject* go);
 };
 
 // Marks a Root lifted by another player's gravity tool.

@@ -12,13 +12,6 @@
 
 namespace {
 
-MultiBlock* ItemOf(Collider* collider) {
-    if (!collider) return nullptr;
-    GameObject* go = collider->gameObject();
-    if (auto* item = go->GetComponent<MultiBlock>()) return item;
-    if (auto* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
-    return nullptr;
-}
 
 bool OnAnAxis(const Vector3& n, const Transform& block) {
     for (const Vector3& axis : {block.up(), block.right(), block.forward()})
@@ -44,7 +37,7 @@ void BearingPlacementPreview::UpdateTarget() {
 }
 
 void BearingPlacementPreview::ApplyHit(const RaycastHit& hit) {
-    MultiBlock* item = ItemOf(hit.collider());
+    MultiBlock* item = MultiBlockProxy::ItemOf(hit.gameObject());
     GameObject* preview = PreviewObject.get();
     if (!item || !preview) {
         Disable();

@@ -9,7 +9,6 @@
 #include "core/bearings/BearingRoot.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
-#include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
 #include "core/bearings/Bearing.h"
@@ -24,8 +23,7 @@
 #include "core/preview/Preview.h"
 #include "core/tools/GravityTool.h"
 #include "core/world/SoundsManager.h"
-#include "engine/physics/Rigidbody.h"  // complete before ConfigurableJoint.h
-#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -185,7 +183,6 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
         BearingRoot::Create(*baseRoot, local ? SerializableGuid(Guid::NewGuid()) : *peerGuid, !local, onlineRootId);
     GameObject* rootObject = made.Object;
     Root* root = made.Root;
-    const int32_t groupId = made.GroupId;
 
     rootObject->transform()->SetPositionAndRotation(baseRoot->transform()->position(), baseBlock.transform()->rotation());
     item.transform()->SetParent(rootObject->transform(), true);
@@ -193,32 +190,11 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
     root->MultiblockAttachedToBearing = &item;
     Debug::Log("mb attached to bearing set " + item.gameObject()->name());
 
-    ConfigurableJoint* joint = rootObject->AddComponent<ConfigurableJoint>();
-    joint->SetMassScale(1);
-    joint->SetAutoConfigureConnectedAnchor(false);
-    Rigidbody* baseBody = baseRoot->Rigidbody.get();
-    const Vector3 anchor = bearingObject->transform()->position() - bearingObject->transform()->forward() * 0.25f;
-    root->SavedAnchor = baseRoot->transform()->InverseTransformPoint(anchor);
-    if (baseBody) {
-        joint->SetConnectedBody(baseBody);
-        // On a held machine the new part is held with it.
+    HangOnBearing(made, side, baseBlock, *baseRoot, *bearingObject);
+    // On a held machine the new part is held with it.
+    if (Rigidbody* baseBody = baseRoot->Rigidbody.get())
         if (GravityTool* gravity = GravityTool::Instance(); baseBody->isKinematic() && gravity && gravity->IsLifting())
             if (Rigidbody* body = root->Rigidbody.get()) gravity->TrackRigidbody(*body);
-        joint->SetConnectedAnchor(root->SavedAnchor);
-        root->RelativePosition = rootObject->transform()->InverseTransformPoint(baseBody->transform()->position());
-        root->RelativeRotation = Quaternion::Inverse(baseBody->transform()->rotation()) * rootObject->transform()->rotation();
-    } else {
-        joint->SetConnectedBody(nullptr);
-        joint->SetConnectedAnchor(anchor);
-        root->RelativePosition = rootObject->transform()->position();
-        root->RelativeRotation = rootObject->transform()->rotation();
-    }
-
-    ConfigureBearingHinge(*joint, side, baseBlock, *baseRoot, *bearingObject, *rootObject->transform());
-
-    if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
-        if (OnlineHooks::SetGroup) OnlineHooks::SetGroup(online->Id, groupId);
-    baseRoot->ClearCachedHash();
 
     if (local) {
         const OnlinePlayRoot* online = root->OnlinePlayRoot.get();

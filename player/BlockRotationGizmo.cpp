@@ -16,13 +16,6 @@ namespace {
 // The nearest multiple of `grid`; exactly half-way goes to the even multiple.
 float Snap(float v, float grid) { return std::nearbyint(v / grid) * grid; }
 
-MultiBlock* ItemOf(Collider* collider) {
-    if (!collider) return nullptr;
-    GameObject* go = collider->gameObject();
-    if (auto* item = go->GetComponent<MultiBlock>()) return item;
-    if (auto* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
-    return nullptr;
-}
 
 }  // namespace
 
@@ -72,7 +65,7 @@ void BlockRotationGizmo::AlignToSurface() {
 void BlockRotationGizmo::ApplyHit(const RaycastHit& hit) {
     HitPoint = hit.point;
     HitNormal = hit.normal;
-    MultiBlock* item = ItemOf(hit.collider());
+    MultiBlock* item = MultiBlockProxy::ItemOf(hit.gameObject());
     GameObject* preview = PreviewObject.get();
     if (!item || !preview) {
         Hide();

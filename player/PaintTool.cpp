@@ -28,11 +28,6 @@
 
 namespace {
 
-// The item behind a collider: through its proxy, or the item's own collider.
-MultiBlock* ItemOf(GameObject& go) {
-    if (const auto* proxy = go.GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
-    return go.GetComponent<MultiBlock>();
-}
 
 }  // namespace
 
@@ -131,7 +126,7 @@ void PaintTool::Use() {
         PaintStandard(*standard, Colour);
     } else if (auto* glow = go->GetComponent<ButtonEmissionPainter>()) {
         PaintButtonEmission(*glow, Colour);
-    } else if (MultiBlock* item = ItemOf(*go)) {
+    } else if (MultiBlock* item = MultiBlockProxy::ItemOf(go)) {
         GameObject* itemObject = item->gameObject();
         if (auto* lights = itemObject->GetComponentInChildren<FlashLights>(true)) {
             PaintFlashLights(*lights, Colour);

@@ -21,8 +21,7 @@ void Controller::Awake() {
 
 void Controller::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void Controller::SetSpeed(float speed) {

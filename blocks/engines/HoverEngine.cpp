@@ -24,8 +24,7 @@ void HoverEngine::Awake() {
 
 void HoverEngine::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void HoverEngine::SetIsOn(bool on) {

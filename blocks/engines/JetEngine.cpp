@@ -21,8 +21,7 @@ void JetEngine::Awake() {
 
 void JetEngine::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
     RefreshLook();
 }
 

@@ -17,15 +17,6 @@ Routine CannonCooldown(Ref<Cannon> self, float seconds) {
     if (cannon->IsOn()) cannon->Shoot();
 }
 
-namespace {
-
-Routine MuzzleRoutine(Cannon& self) {
-    co_await WaitForSeconds{self.ShootCullDown};
-    if (GameObject* flash = self.MuzzleEffect.get()) flash->SetActive(false);
-}
-
-}  // namespace
-
 void Cannon::Awake() {
     if (!initialized_) Init();
 }
@@ -36,8 +27,7 @@ void Cannon::OnDisable() {
 
 void Cannon::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void Cannon::SetIsOn(bool value) {
@@ -46,12 +36,11 @@ void Cannon::SetIsOn(bool value) {
 }
 
 void Cannon::VisualAudioEffects() {
-    if (GameObject* flash = MuzzleEffect.get()) flash->SetActive(true);
     if (::AudioSource* source = AudioSource.get()) {
         source->SetClip(ShootSound);
         source->Play();
     }
-    if (gameObject()->activeInHierarchy()) StartCoroutine(MuzzleRoutine(*this));
+    detail::FlashMuzzle(*this, MuzzleEffect, ShootCullDown);
 }
 
 void Cannon::Shoot() {

@@ -5,6 +5,7 @@
 #include "blocks/shield/ShieldEffect.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/Root.h"
 #include "core/events/MultiBlockHitEventArgs.h"
 #include "core/world/SoundsManager.h"
 #include "engine/physics/Collider.h"
@@ -47,7 +48,7 @@ void Potato::OnCollisionEnter(const Collision& collision) {
     if (!Local) return;
     const Collider* struck = collision.collider();
     if (!struck) return;
-    if (MultiBlock* item = detail::ItemOfCollider(*struck)) {
+    if (MultiBlock* item = MultiBlockProxy::ItemOf(struck->gameObject())) {
         switch (item->ItemType) {
             case ItemType::WoodBlock:
             case ItemType::GlassBlock: {

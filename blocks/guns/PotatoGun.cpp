@@ -14,15 +14,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
-namespace {
-
-Routine CooldownRoutine(PotatoGun& self) {
-    co_await WaitForSeconds{self.ShootCullDown};
-    if (GameObject* flash = self.MuzzleEffect.get()) flash->SetActive(false);
-}
-
-}  // namespace
-
 void PotatoGun::Awake() {
     if (!initialized_) Init();
 }
@@ -33,8 +24,7 @@ void PotatoGun::OnDisable() {
 
 void PotatoGun::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 bool PotatoGun::isCoolingDown() const { return Time::time() - lastShotTime_ < ShootCullDown; }
@@ -46,9 +36,8 @@ void PotatoGun::SetIsOn(bool value) {
 
 void PotatoGun::Shoot() {
     if (!gameObject()->activeInHierarchy() || !detail::OwnsAssembly(*this)) return;
-    if (GameObject* flash = MuzzleEffect.get()) flash->SetActive(true);
+    detail::FlashMuzzle(*this, MuzzleEffect, ShootCullDown);
     lastShotTime_ = Time::time();
-    StartCoroutine(CooldownRoutine(*this));
 
     const Transform* muzzle = Muzzle.get() ? Muzzle.get() : transform();
     const Vector3 forward = muzzle->forward();

@@ -16,8 +16,7 @@ void FlashLights::Awake() {
 
 void FlashLights::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void FlashLights::SetIsOn(bool value) {

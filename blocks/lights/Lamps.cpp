@@ -16,12 +16,6 @@
 
 namespace {
 
-template <class Device>
-void Bind(Device& device, const Ref<MultiSignalReceiver>& receiver) {
-    if (MultiSignalReceiver* r = receiver.get())
-        r->OnSignalReceived = [&device](bool value, const Guid&) { device.SetIsOn(value); };
-}
-
 void SetEmission(const Ref<MeshRenderer>& ref, const Color& color) {
     if (MeshRenderer* r = ref.get())
         if (auto m = r->material()) m->SetColor("_EmissionColor", color);
@@ -35,7 +29,7 @@ void StrobeLight::Awake() {
 
 void StrobeLight::Init() {
     initialized_ = true;
-    Bind(*this, SignalReceiver);
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
     if (::MeshRenderer* r = MeshRenderer.get())
         if (auto m = r->material()) m->EnableKeyword("_EMISSION");
 }
@@ -63,7 +57,7 @@ void HeadLamp::Awake() {
 
 void HeadLamp::Init() {
     initialized_ = true;
-    Bind(*this, SignalReceiver);
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void HeadLamp::SetIsOn(bool value) {
@@ -77,7 +71,7 @@ void Beacon::Awake() {
 
 void Beacon::Init() {
     initialized_ = true;
-    Bind(*this, SignalReceiver);
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void Beacon::SetIsOn(bool value) {

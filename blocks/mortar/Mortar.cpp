@@ -20,15 +20,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
-namespace {
-
-Routine CooldownRoutine(Mortar& self) {
-    co_await WaitForSeconds{self.ShootCoolDown};
-    if (GameObject* flash = self.MuzzleEffect.get()) flash->SetActive(false);
-}
-
-}  // namespace
-
 void Mortar::Awake() {
     if (!initialized_) Init();
 }
@@ -40,8 +31,7 @@ void Mortar::OnDisable() {
 
 void Mortar::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void Mortar::SetIsOn(bool value) {
@@ -64,9 +54,8 @@ void Mortar::Shoot() {
     shot.MultiblockGuid = item ? item->GUID.ToString() : std::string();
     EventBus::DispatchEvent("MortarShootSend", shot);
 
-    if (GameObject* flash = MuzzleEffect.get()) flash->SetActive(true);
+    detail::FlashMuzzle(*this, MuzzleEffect, ShootCoolDown);
     lastShotTime_ = Time::time();
-    StartCoroutine(CooldownRoutine(*this));
 
     const Transform* muzzle = Muzzle.get() ? Muzzle.get() : transform();
     const Vector3 forward = muzzle->forward();

@@ -6,6 +6,7 @@
 #include "blocks/guns/detail/WeaponRules.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
+#include "core/Root.h"
 #include "core/events/MultiBlockHitEventArgs.h"
 #include "core/paint/Paintable.h"
 #include "core/paint/StandardPainter.h"
@@ -124,7 +125,7 @@ void MortarProjectile::HitBlocks(const std::array<Ref<Collider>, kSlots>& slots)
     for (int draw = 0; draw < kDraws; ++draw) {
         const Collider* collider = slots[static_cast<size_t>(random.Range(0, kSlots))].get();
         if (!collider) continue;
-        MultiBlock* item = detail::ItemOfCollider(*collider);
+        MultiBlock* item = MultiBlockProxy::ItemOf(collider->gameObject());
         if (!item) continue;
         if (item->ItemType == ItemType::Switch) {
             detail::ToggleSwitch(*item);

@@ -9,8 +9,7 @@ void Pixel::Awake() {
 
 void Pixel::Init() {
     initialized_ = true;
-    if (MultiSignalReceiver* r = SignalReceiver.get())
-        r->OnSignalReceived = [this](bool value, const Guid&) { SetIsOn(value); };
+    MultiSignalReceiver::SwitchOnSignal(SignalReceiver, *this);
 }
 
 void Pixel::SetIsOn(bool on) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/EventBus.h"
-#include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/components/SeatHooks.h"
 
@@ -15,7 +14,6 @@ void PassengerSeat::OnEnable() {
 void PassengerSeat::OnDisable() { leaveSubscription_.Reset(); }
 
 void PassengerSeat::OnDestroy() {
-    MultiBlock* item = GetComponentInParent<MultiBlock>(true);
     // The Root above, not the item's field: the item may go first when both are destroyed.
     if (Root* root = GetComponentInParent<Root>(true))
         std::erase_if(root->PassengerSeats, [this](const Ref<PassengerSeat>& s) { return s.get() == this || !s; });

@@ -4,6 +4,7 @@
 
 #include "core/util/Guid.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
 // The receiving side of a connection point. Each callback has one subscriber, the device owning the
 // point, which assigns both in its Init (a later assignment replaces the earlier one). Values arrive
@@ -18,5 +19,13 @@ public:
     }
     void InvokeInputRemoved(const Guid& sender) {
         if (OnInputRemoved) OnInputRemoved(sender);
+    }
+
+    // For a device with one on/off input: every value `receiver` gets, from any sender, goes to
+    // `device.SetIsOn`. Nothing without a receiver.
+    template <class Device>
+    static void SwitchOnSignal(const Ref<MultiSignalReceiver>& receiver, Device& device) {
+        if (MultiSignalReceiver* r = receiver.get())
+            r->OnSignalReceived = [&device](bool value, const Guid&) { device.SetIsOn(value); };
     }
 };

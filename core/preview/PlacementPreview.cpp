@@ -95,10 +95,7 @@ void PlacementPreview::ApplyHit(const RaycastHit& hit) {
     LastHitPoint = hit.point;
     LastHitNormal = hit.normal;
     GameObject* go = hit.gameObject();
-    MultiBlock* item = go ? go->GetComponent<MultiBlock>() : nullptr;
-    if (!item && go)
-        if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>()) item = proxy->MultiBlock.get();
-    if (item) return OnItemFace(hit, *item->transform());
+    if (MultiBlock* item = MultiBlockProxy::ItemOf(go)) return OnItemFace(hit, *item->transform());
     if (go && go->CompareTag("Terrain")) {
         // The ground grid is the frame of the ground Root's object.
         Transform* ground = nullptr;

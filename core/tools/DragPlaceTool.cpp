@@ -10,7 +10,6 @@
 #include "core/bearings/BearingRoot.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
-#include "core/OnlineHooks.h"
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
 #include "core/TutorialHooks.h"
@@ -27,8 +26,7 @@
 #include "core/tools/GravityTool.h"
 #include "core/util/Guid.h"
 #include "core/world/SoundsManager.h"
-#include "engine/physics/Rigidbody.h"  // complete before ConfigurableJoint.h
-#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -328,7 +326,6 @@ Root* DragPlaceTool::CreateRootWithMultiblocks(Block& bearingBlock, const std::v
     GameObject* rootObject = made.Object;
     Rigidbody* body = made.Body;
     Root* root = made.Root;
-    const int32_t groupId = made.GroupId;
 
     rootObject->transform()->SetPositionAndRotation(baseRoot->transform()->position(), bearingBlock.transform()->rotation());
     for (MultiBlock* item : items) {
@@ -336,34 +333,12 @@ Root* DragPlaceTool::CreateRootWithMultiblocks(Block& bearingBlock, const std::v
         item->SetRoot(root);
     }
 
-    auto* joint = rootObject->AddComponent<ConfigurableJoint>();
-    joint->SetMassScale(1);
-    joint->SetAutoConfigureConnectedAnchor(false);
     Debug::Log("goRoot.MultiblockAttachedToBearing = " + (attached ? attached->GUID.ToString() : std::string()));
     root->MultiblockAttachedToBearing = attached;
-
-    Rigidbody* baseBody = baseRoot->Rigidbody.get();
-    if (baseBody) {
-        joint->SetConnectedBody(baseBody);
-        GravityTool* gravity = GravityTool::Instance();
-        if (gravity && gravity->IsLifted(baseBody)) gravity->TrackRigidbody(*body);  // held with its machine
-    }
-    const Vector3 anchor = bearingObject->transform()->position() - bearingObject->transform()->forward() * 0.25f;
-    root->SavedAnchor = baseRoot->transform()->InverseTransformPoint(anchor);
-    if (baseBody) {
-        joint->SetConnectedAnchor(root->SavedAnchor);
-        root->RelativePosition = rootObject->transform()->InverseTransformPoint(baseBody->transform()->position());
-        root->RelativeRotation = Quaternion::Inverse(baseBody->transform()->rotation()) * rootObject->transform()->rotation();
-    } else {
-        joint->SetConnectedAnchor(anchor);
-        root->RelativePosition = rootObject->transform()->position();
-        root->RelativeRotation = rootObject->transform()->rotation();
-    }
-    ConfigureBearingHinge(*joint, side, bearingBlock, *baseRoot, *bearingObject, *rootObject->transform());
-
-    if (const OnlinePlayRoot* online = root->OnlinePlayRoot.get())
-        if (OnlineHooks::SetGroup) OnlineHooks::SetGroup(online->Id, groupId);
-    baseRoot->ClearCachedHash();
+    HangOnBearing(made, side, bearingBlock, *baseRoot, *bearingObject);
+    GravityTool* gravity = GravityTool::Instance();
+    if (Rigidbody* baseBody = baseRoot->Rigidbody.get(); baseBody && gravity && gravity->IsLifted(baseBody))
+        gravity->TrackRigidbody(*body);  // held with its machine
 
     if (local) {
         const OnlinePlayRoot* online = root->OnlinePlayRoot.get();

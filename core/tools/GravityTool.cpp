@@ -35,9 +35,8 @@ Root* RootOf(const Rigidbody* body) { return body ? body->gameObject()->GetCompo
 
 MultiBlock* ItemOnCollider(const RaycastHit& hit) {
     GameObject* go = hit.gameObject();
+    if (MultiBlock* item = MultiBlockProxy::ItemOf(go)) return item;
     if (!go) return nullptr;
-    if (MultiBlock* item = go->GetComponent<MultiBlock>()) return item;
-    if (const MultiBlockProxy* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
     if (const DecorationProxy* proxy = go->GetComponent<DecorationProxy>())
         if (const Decoration* decoration = proxy->Decoration.get()) return decoration->MultiBlock.get();
     return nullptr;

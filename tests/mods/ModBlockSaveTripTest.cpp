@@ -8,18 +8,13 @@
 #include "mods/LuaScriptHolder.h"
 #include "saves/RootSerializer.h"
 #include "saves/restore/LevelRestorer.h"
+#include "tests/saves/restore/TemplateSaveTrip.h"
 
 namespace {
 
-class Host final : public Behaviour {};
-
 class ModBlockSaveTrip : public ModScene {
 protected:
-    Root* Ground() {
-        GameObject* go = GameObject::Create("Ground");
-        go->SetTag("Terrain");
-        return go->AddComponent<Root>();
-    }
+    Root* Ground() { return restore_test::TerrainRoot(); }
 };
 
 TEST_F(ModBlockSaveTrip, DataAndLooksAreBackBeforeTheScriptRuns) {
@@ -48,14 +43,7 @@ end
 
     LevelSave save;
     save.Version = 5;
-    bool serialized = false;
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
-    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
-        save.GroundRoot = std::move(r);
-        serialized = true;
-    }));
-    for (int i = 0; i < 20 && !serialized; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(serialized);
+    ASSERT_TRUE(restore_test::SerializeGround(*ground, save));
     ASSERT_EQ(save.GroundRoot->Multiblocks.size(), 1u);
     const auto& record = save.GroundRoot->Multiblocks[0].SimpleModBlock;
     ASSERT_TRUE(record);
@@ -72,21 +60,7 @@ end
     registry->StandardMaterial = std::make_shared<Material>();
     ModsLoader::LoadMods(inventory_, false);
     Root* restored = Ground();
-    LevelRestoreHooks hooks;
-    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
-        const std::string path = ItemTemplates::PathOf(type);
-        return path.empty() ? nullptr : Instantiate(path, parent);
-    };
-    hooks.InstantiateBearing = [](Transform* parent) {
-        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
-    };
-    LevelRestorer restorer(std::move(hooks));
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
-    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
-    for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(restore_test::RestoreLevel(save, *restored));
 
     SimpleModBlock* back = restored->GetComponentInChildren<SimpleModBlock>(true);
     ASSERT_TRUE(back);

@@ -10,7 +10,6 @@
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/events/ValueSetEventArgs.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
@@ -23,6 +22,11 @@ void RaiseValue(std::string_view event, bool on, const MultiBlock& item) {
     args.IsOn = on;
     args.MultiblockGuid = item.GUID.ToGuid();
     EventBus::DispatchEvent(event, args);
+}
+
+Routine MuzzleFlashRoutine(Ref<GameObject> flash, float seconds) {
+    co_await WaitForSeconds{seconds};
+    if (GameObject* go = flash.get()) go->SetActive(false);
 }
 
 Routine PressButtonRoutine(Ref<PushButton> button, Ref<MultiBlock> item) {
@@ -51,16 +55,14 @@ bool OwnsAssembly(const Component& device) {
     return online == nullptr || online->IsMine();
 }
 
+void FlashMuzzle(Behaviour& gun, const Ref<GameObject>& flash, float seconds) {
+    if (GameObject* go = flash.get()) go->SetActive(true);
+    if (gun.gameObject()->activeInHierarchy()) gun.StartCoroutine(MuzzleFlashRoutine(flash, seconds));
+}
+
 void Recoil(const Component& device, const Vector3& force, const Vector3& at) {
     Root* root = RootOf(device);
     if (Rigidbody* body = root ? root->Rigidbody.get() : nullptr) body->AddForceAtPosition(force, at);
-}
-
-MultiBlock* ItemOfCollider(const Collider& collider) {
-    GameObject* go = collider.gameObject();
-    if (auto* item = go->GetComponent<MultiBlock>()) return item;
-    if (auto* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
-    return nullptr;
 }
 
 bool ToggleSwitch(MultiBlock& item) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
+#include "engine/scene/Ref.h"
 
-class Collider;
+class Behaviour;
 class Component;
+class GameObject;
 class MultiBlock;
 class Root;
 class Transform;
@@ -17,12 +19,12 @@ Root* RootOf(const Component& device);
 // Online, only the owner of an assembly fires its guns; offline every gun fires.
 bool OwnsAssembly(const Component& device);
 
+// Lights a gun's muzzle flash and puts it out `seconds` later on a routine of the gun; an inactive
+// gun runs no routine (its OnDisable keeps the flash out).
+void FlashMuzzle(Behaviour& gun, const Ref<GameObject>& flash, float seconds);
+
 // Pushes the device's assembly back with `force` at `at` (nothing without a body).
 void Recoil(const Component& device, const Vector3& force, const Vector3& at);
-
-// The placed item a struck collider belongs to: the MultiBlock on its object, else the one its
-// MultiBlockProxy names; null for anything else.
-MultiBlock* ItemOfCollider(const Collider& collider);
 
 // A switch hit: toggled and "SwitchValueSet" raised. False (logged) when the item has no Switcher.
 bool ToggleSwitch(MultiBlock& item);

@@ -17,6 +17,7 @@
 #include "saves/restore/LevelRestorer.h"
 #include "saves/RootSerializer.h"
 #include "saves/SaveJson.h"
+#include "tests/saves/restore/TemplateSaveTrip.h"
 
 class Host final : public Behaviour {};
 
@@ -101,25 +102,14 @@ assert shield == {'Size': 7}, shield
 
 namespace {
 
-Root* Ground() {
-    GameObject* go = GameObject::Create("Ground");
-    go->SetTag("Terrain");
-    return go->AddComponent<Root>();
-}
+using restore_test::DeviceAt;
+
+Root* Ground() { return restore_test::TerrainRoot(); }
 
 MultiBlock* PlaceOn(Root& root, ItemType type, Point at) {
-    GameObject* go = Instantiate(ItemTemplates::PathOf(type), root.transform());
-    go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(at));
-    auto* item = go->GetComponent<MultiBlock>();
-    item->SetRoot(&root);
-    EXPECT_TRUE(root.Put(*item, false));
+    MultiBlock* item = restore_test::PlaceTemplate(root, type, at);
+    EXPECT_NE(item, nullptr);
     return item;
-}
-
-template <class T>
-T* DeviceAt(Root& root, Point p) {
-    Block* b = root.GetMatrix().Get(p);
-    return b && b->MultiBlock ? b->MultiBlock->template GetComponentInChildren<T>(true) : nullptr;
 }
 
 // Saved and restored into fresh instances: the colour shows on the lamp's lights at once and on its
@@ -140,31 +130,13 @@ TEST_F(GadgetRecords, ARestoredMachineGetsItsGadgetSettingsBack) {
 
     LevelSave save;
     save.Version = 5;
-    bool serialized = false;
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
-    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
-        save.GroundRoot = std::move(r);
-        serialized = true;
-    }));
-    for (int i = 0; i < 20 && !serialized; ++i) Steps(1);
-    ASSERT_TRUE(serialized);
+    ASSERT_TRUE(restore_test::SerializeGround(*ground, save, kStep));
 
     Engine::Reset();
     BlockDevices::RegisterAll();
     ItemTemplates::RegisterAll();
     Root* restored = Ground();
-    LevelRestoreHooks hooks;
-    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
-        const std::string path = ItemTemplates::PathOf(type);
-        return path.empty() ? nullptr : Instantiate(path, parent);
-    };
-    LevelRestorer restorer(std::move(hooks));
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    host = GameObject::Create("DependencyInjector")->AddComponent<Host>();
-    host->StartCoroutine(restorer.LoadLevelRoutine(save, restored));
-    for (int i = 0; i < 200 && !loaded; ++i) Steps(1);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(restore_test::RestoreLevel(save, *restored, 200, kStep));
 
     auto* lamp = DeviceAt<FlashLights>(*restored, {0, 0, 0});
     auto* newSign = DeviceAt<Sign>(*restored, {2, 0, 0});

@@ -155,6 +155,7 @@ TEST_F(Suspensions, TheSecondPartsJointRecordNamesBothBases) {
     Suspension* s = Make();
     Engine::Step(kStep);
     ASSERT_EQ(roots.size(), 1u);
+    JointData::SuspensionCase = nullptr;  // another suite of this binary may have left the game's hooks in
     EXPECT_EQ(JointData::FromRoot(*roots[0], nullptr)->Type, -1) << "without the suspension case installed";
     JointData::SuspensionCase = &SuspensionJointCase;  // as the composition root installs it
     const std::optional<JointData> data = JointData::FromRoot(*roots[0], nullptr);

@@ -338,12 +338,7 @@ TEST_F(TemplatePartsTest, RaysHitTheItemThroughItsColliders) {
     MultiBlock* button = Place(ItemType::PushButton, root, {12, 0, 0});
     ASSERT_TRUE(wheel && ghost && button);
     Physics::SyncTransforms();
-    const auto itemOf = [](const RaycastHit& hit) -> MultiBlock* {
-        GameObject* go = hit.collider()->gameObject();
-        if (auto* item = go->GetComponent<MultiBlock>()) return item;
-        if (auto* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
-        return nullptr;
-    };
+    const auto itemOf = [](const RaycastHit& hit) { return MultiBlockProxy::ItemOf(hit.gameObject()); };
     RaycastHit hit;
     // The tyre reaches past its hub cell.
     ASSERT_TRUE(Physics::Raycast(wheel->transform()->position() + Vector3(0.45f, 5, 0), Vector3::down, hit, 10));

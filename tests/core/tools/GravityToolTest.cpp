@@ -75,6 +75,22 @@ protected:
         Engine::Step(kDt);  // Roots start: their TransformHacks exist
         return body;
     }
+    // A machine of three one-cell items in a row in front of the eye, each put into its grid with its
+    // own collider, and an EventBus for the deletion routines; `items` gets those put.
+    Root* RowOfThree(std::vector<MultiBlock*>& items) {
+        GameObject::Create("EventBus")->AddComponent<EventBus>();
+        Root* car = MakeRoot();
+        car->transform()->SetPosition({-0.75f, -0.25f, 2.75f});
+        for (int x = 0; x < 3; ++x) {
+            MultiBlock* item = MakeItem(car, {x, 0, 0});
+            item->gameObject()->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+            const bool put = car->Put(*item, false);
+            EXPECT_TRUE(put);
+            if (put) items.push_back(item);
+        }
+        car->Rigidbody->SetUseGravity(false);
+        return car;
+    }
     void Frames(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kDt) {
             Engine::Step(kDt);
@@ -234,24 +250,12 @@ TEST_F(GravityToolTest, DeletingRefusesAnOccupiedSeatElseDestroysTheMachine) {
     EXPECT_FALSE(leftRef);
 }
 
-}  // namespace
-
-namespace {
-
 // Deleting the item that carries one wheel's bearing of a held car: the car and its other wheel stay
 // held, the lost wheel drops.
 TEST_F(GravityToolTest, DeletingAWheelsCarrierKeepsTheLargerPieceHeld) {
-    GameObject::Create("EventBus")->AddComponent<EventBus>();
-    Root* car = MakeRoot();
-    car->transform()->SetPosition({-0.75f, -0.25f, 2.75f});
     std::vector<MultiBlock*> items;
-    for (int x = 0; x < 3; ++x) {
-        MultiBlock* item = MakeItem(car, {x, 0, 0});
-        item->gameObject()->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
-        ASSERT_TRUE(car->Put(*item, false));
-        items.push_back(item);
-    }
-    car->Rigidbody->SetUseGravity(false);
+    Root* car = RowOfThree(items);
+    ASSERT_EQ(items.size(), 3u);
     Root* left = Body({-2, 0, 3});
     Root* right = Body({2, 0, 3});
     items[0]->Blocks[0]->SetJointBySide(BlockSide::Up, Hinge(left, car));
@@ -268,24 +272,12 @@ TEST_F(GravityToolTest, DeletingAWheelsCarrierKeepsTheLargerPieceHeld) {
     EXPECT_FALSE(right->Rigidbody->isKinematic());
 }
 
-}  // namespace
-
-namespace {
-
 // Deleting the held machine while one of its Roots is in the middle of an item deletion: the routine
 // ends cleanly once its Root is gone.
 TEST_F(GravityToolTest, DeletingTheHeldMachineMidDeletionEndsCleanly) {
-    GameObject::Create("EventBus")->AddComponent<EventBus>();
-    Root* car = MakeRoot();
-    car->transform()->SetPosition({-0.75f, -0.25f, 2.75f});
     std::vector<MultiBlock*> items;
-    for (int x = 0; x < 3; ++x) {
-        MultiBlock* item = MakeItem(car, {x, 0, 0});
-        item->gameObject()->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
-        ASSERT_TRUE(car->Put(*item, false));
-        items.push_back(item);
-    }
-    car->Rigidbody->SetUseGravity(false);
+    Root* car = RowOfThree(items);
+    ASSERT_EQ(items.size(), 3u);
     Engine::Step(kDt);
     tool_->Enter("");
     tool_->Use();
