@@ -120,11 +120,7 @@ void EnterSeat(int actor, const std::string& seatGuid) {
 void LeaveRecordedSeat(const std::string& seatGuid) {
     MultiBlock* item = Item(seatGuid);
     OnlinePlayManager* manager = OnlinePlayManager::Instance();
-    if (!item || !manager) return;
-    if (DriverSeat* driver = item->gameObject()->GetComponentInChildren<DriverSeat>(true))
-        manager->DetachCharacterModelFromDriverSeat(*driver);
-    else if (PassengerSeat* passenger = item->gameObject()->GetComponentInChildren<PassengerSeat>(true))
-        manager->DetachCharacterModelFromPassengerSeat(*passenger);
+    if (item && manager) manager->DetachCharacterModelFromSeatOf(*item);
 }
 
 // Someone else still recorded in the seat keeps it.

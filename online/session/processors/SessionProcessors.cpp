@@ -7,8 +7,6 @@
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
-#include "core/components/DriverSeat.h"
-#include "core/components/PassengerSeat.h"
 #include "core/util/Guid.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "engine/physics/Rigidbody.h"
@@ -125,11 +123,7 @@ void SeatLeftEventHandler::OnEvent(uint8_t code, int sender, const NetValue& con
     MultiblocksManager* items = MultiblocksManager::Instance();
     MultiBlock* item = items ? items->GetMultiBlock(*guid) : nullptr;
     OnlinePlayManager* manager = OnlinePlayManager::Instance();
-    if (!item || !manager) return;
-    if (DriverSeat* driver = item->gameObject()->GetComponentInChildren<DriverSeat>(true))
-        manager->DetachCharacterModelFromDriverSeat(*driver);
-    else if (PassengerSeat* passenger = item->gameObject()->GetComponentInChildren<PassengerSeat>(true))
-        manager->DetachCharacterModelFromPassengerSeat(*passenger);
+    if (item && manager) manager->DetachCharacterModelFromSeatOf(*item);
 }
 
 namespace {
