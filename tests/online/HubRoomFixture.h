@@ -69,13 +69,7 @@ protected:
         groups.SetOwner(group, owner);
     }
 
-    void Pump(int rounds = 6, float dt = 0.02f) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(dt);
-            for (RawPeer* p : served) p->client.Service();
-        }
-    }
+    void Pump(int rounds = 6, float dt = 0.02f) { PumpHub(hub, served, rounds, dt); }
     static int Count(const RawPeer& p, uint8_t code) {
         return static_cast<int>(std::count_if(p.listener.events.begin(), p.listener.events.end(),
                                               [code](const NetEvent& e) { return e.Code == code; }));
