@@ -48,7 +48,7 @@
 #include "online/session/OnlineSettings.h"
 #include "online/session/PasswordHasher.h"
 #include "online/session/RoomProperties.h"
-#include "online/session/TextHash.h"
+#include "core/util/TextHash.h"
 #include "online/session/WebUploadHelper.h"
 #include "online/session/states/OnlinePlayUploadSaveState.h"
 #include "online/session/states/PreRoomStates.h"
@@ -493,7 +493,7 @@ TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
 }
 
 TEST_F(Session, GroupHashesFollowTheTextHashAndAMissingGroupIsNeverMade) {
-    EXPECT_EQ(TextHash(""), 371857150);
+    EXPECT_EQ(TextHash::Of(""), 371857150);
     GroupsManager* groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
     ASSERT_EQ(GroupsManager::Instance(), groups);
     EXPECT_EQ(groups->GetHash(), 371857150) << "no groups hash the empty text";
