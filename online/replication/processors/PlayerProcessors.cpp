@@ -313,7 +313,7 @@ public:
         const std::string* text = content.Get<std::string>();
         const std::optional<Guid> guid = text ? Guid::Parse(*text) : std::nullopt;
         if (!guid) {
-            Debug::LogWarning("event " + std::to_string(code) + " dropped: bad seat GUID");
+            session_detail::Drop(code, "bad seat GUID");
             return;
         }
         EnterSeat(sender, guid->ToString());

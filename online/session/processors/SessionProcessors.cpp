@@ -91,7 +91,7 @@ void CheckSyncProcessor::OnEvent(uint8_t code, int sender, const NetValue& conte
     for (const NetValue& summary : *summaries) {
         const NetCustom* record = summary.Get<NetCustom>();
         if (!record || record->code != OnlineCustomTypes::kRootSummary) {
-            Debug::LogWarning("event " + std::to_string(code) + " dropped: a summary that is not a Root summary");
+            session_detail::Drop(code, "a summary that is not a Root summary");
             return;
         }
     }
@@ -114,7 +114,7 @@ void SeatLeftEventHandler::OnEvent(uint8_t code, int sender, const NetValue& con
     const std::string* text = content.Get<std::string>();
     const std::optional<Guid> guid = text ? Guid::Parse(*text) : std::nullopt;
     if (!guid) {
-        Debug::LogWarning("event " + std::to_string(code) + " dropped: bad seat GUID");
+        session_detail::Drop(code, "bad seat GUID");
         return;
     }
     Debug::Log("seat guid: " + guid->ToString());
