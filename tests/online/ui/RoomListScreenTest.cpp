@@ -231,10 +231,10 @@ TEST_F(RoomList, AnUpdateBeforeTheViewStartedRunsAFrameLater) {
 // The password goes to the server with the join; the prompt only shows the server's answer.
 class PasswordPrompt : public OnlineScreens {
 protected:
-    void HostLocked(RawPeer& host, bool usePassword, const std::string& password) {
+    void HostLocked(RawPeer& host, const std::string& password) {
         CreateRoomEventArgs record;
         record.Name = "locked";
-        record.UsePassword = usePassword;
+        record.UsePassword = true;
         record.Password = password;
         HostRaw(host, record);
         ASSERT_TRUE(host.client.InRoom());
@@ -256,7 +256,7 @@ protected:
 
 TEST_F(PasswordPrompt, TheRightPasswordJoins) {
     RawPeer host(hub, "host");
-    HostLocked(host, true, "Secret1");
+    HostLocked(host, "Secret1");
     ToLobby();
     Pump({&host});
     TypeAndJoin(host, "Secret1");
@@ -266,7 +266,7 @@ TEST_F(PasswordPrompt, TheRightPasswordJoins) {
 
 TEST_F(PasswordPrompt, AWrongPasswordShowsWrongPasswordAndStaysInTheList) {
     RawPeer host(hub, "host");
-    HostLocked(host, true, "Secret1");
+    HostLocked(host, "Secret1");
     ToLobby();
     Pump({&host});
     TypeAndJoin(host, "secret1");
@@ -278,7 +278,7 @@ TEST_F(PasswordPrompt, AWrongPasswordShowsWrongPasswordAndStaysInTheList) {
 
 TEST_F(PasswordPrompt, AnEmptyPasswordMatchesAnEmptyOne) {
     RawPeer host(hub, "host");
-    HostLocked(host, true, "");
+    HostLocked(host, "");
     ToLobby();
     Pump({&host});
     TypeAndJoin(host, "");
