@@ -6,6 +6,7 @@
 #include "core/components/DriverSeat.h"
 #include "core/components/PassengerSeat.h"
 #include "core/events/SeatEventArgs.h"
+#include "core/util/TextHash.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -14,7 +15,6 @@
 #include "online/replication/RemotePlayerArgs.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
-#include "online/session/TextHash.h"
 
 Ref<OnlinePlayPlayersManager> OnlinePlayPlayersManager::Instance;
 
@@ -133,7 +133,7 @@ std::pair<std::vector<int32_t>, std::vector<int32_t>> OnlinePlayPlayersManager::
     std::pair<std::vector<int32_t>, std::vector<int32_t>> out;
     for (int32_t actor : Actors()) {
         out.first.push_back(actor);
-        out.second.push_back(TextHash(EntryText(actor)));
+        out.second.push_back(TextHash::Of(EntryText(actor)));
     }
     return out;
 }
@@ -145,10 +145,10 @@ int32_t OnlinePlayPlayersManager::GetHash() {
     for (int32_t actor : Actors()) {
         const std::string entry = EntryText(actor);
         texts += entry;
-        x ^= TextHash(entry);
+        x ^= TextHash::Of(entry);
     }
     HashString = texts + ": " + std::to_string(x);
-    hash_ = TextHash(std::to_string(x));
+    hash_ = TextHash::Of(std::to_string(x));
     hashDirty_ = false;
     return hash_;
 }

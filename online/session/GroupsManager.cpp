@@ -9,6 +9,7 @@
 #include "core/RootChunkMap.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/TransformHack.h"
+#include "core/util/TextHash.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
@@ -19,7 +20,6 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/SessionHooks.h"
-#include "online/session/TextHash.h"
 #include "saves/SaveManager.h"
 
 namespace {
@@ -118,7 +118,7 @@ int32_t OnlineRootGroup::ComputeHash() {
     HashText = "owner: " + std::to_string(OwnerActor);
     for (int32_t id : RootIds)
         if (FindRoot(id)) HashText += std::to_string(id);
-    cachedHash_ = TextHash(HashText);
+    cachedHash_ = TextHash::Of(HashText);
     changed_ = false;
     return cachedHash_;
 }
@@ -310,7 +310,7 @@ int32_t GroupsManager::GetHash() {
     if (!HashDirty) return CachedHash;
     std::string text;
     for (auto& [id, g] : groups_) text += std::to_string(id) + "; " + std::to_string(g.ComputeHash());
-    CachedHash = TextHash(text);
+    CachedHash = TextHash::Of(text);
     HashDirty = false;
     return CachedHash;
 }

@@ -6,6 +6,7 @@
 
 #include "app/services/AnalyticsService.h"
 #include "core/EventBus.h"
+#include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/components/DriverSeat.h"
 #include "core/components/OnlinePlayRoot.h"
@@ -372,4 +373,11 @@ void OnlinePlayManager::DetachCharacterModelFromDriverSeat(DriverSeat& seat) {
 void OnlinePlayManager::DetachCharacterModelFromPassengerSeat(PassengerSeat& seat) {
     seat.IsBusy = false;
     session_detail::ReleaseRemotePlayer(seat.ActorNumber, seat);
+}
+
+void OnlinePlayManager::DetachCharacterModelFromSeatOf(MultiBlock& item) {
+    if (DriverSeat* driver = item.gameObject()->GetComponentInChildren<DriverSeat>(true))
+        DetachCharacterModelFromDriverSeat(*driver);
+    else if (PassengerSeat* passenger = item.gameObject()->GetComponentInChildren<PassengerSeat>(true))
+        DetachCharacterModelFromPassengerSeat(*passenger);
 }

@@ -20,6 +20,7 @@
 class DriverSeat;
 class EventArgs;
 class INetTransport;
+class MultiBlock;
 class NetworkViews;
 class PassengerSeat;
 class RealtimeClient;
@@ -152,6 +153,8 @@ public:
     void SendGroupBatchedState(NetArray items);
     void DetachCharacterModelFromDriverSeat(DriverSeat& seat);
     void DetachCharacterModelFromPassengerSeat(PassengerSeat& seat);
+    // Whoever sits in the item's driver or passenger seat gets up.
+    void DetachCharacterModelFromSeatOf(MultiBlock& item);
 
     // Raising: to a receiver group, or to one actor (answers).
     bool Raise(uint8_t code, const NetValue& content, ReceiverGroup to, SendMode mode = SendMode::Reliable);

@@ -28,6 +28,7 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSessionArgs.h"
 #include "tests/blocks/DeviceScene.h"
+#include "tests/online/FileOnline.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ protected:
         OnlinePlayRoot* online = root->gameObject()->AddComponent<OnlinePlayRoot>();
         online->Id = id;
         online->GroupId = -1;
-        online->Root = root;
-        root->OnlinePlayRoot = online;
-        OnlinePlayRootArgs reg;
-        reg.Root = online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-        groups->SetGroup(id, 3);
-        groups->SetOwner(3, owner);
+        FileOnline(*online, *root, 3, owner, *groups);
         return online;
     }
 

@@ -6,7 +6,7 @@
 #include "core/events/SeatEventArgs.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "online/replication/OnlinePlayMotionSync.h"
-#include "online/session/TextHash.h"
+#include "core/util/TextHash.h"
 #include "tests/online/ReplicationHub.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(GroupsAsClient, TheGroupHashCoversTheOwnerAndTheRootsPresentHere) {
     const Case cases[] = {
         {30, 7100200, {}, "owner: 7100200", -1724503505},
         {31, 3, {11, 12}, "owner: 3", -2093903380},
-        {20, 7, {}, "owner: 759", TextHash("owner: 759")},
+        {20, 7, {}, "owner: 759", TextHash::Of("owner: 759")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

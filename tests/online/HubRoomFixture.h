@@ -19,6 +19,7 @@
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "saves/SaveManager.h"
+#include "tests/online/FileOnline.h"
 #include "tests/online/HubSession.h"
 
 // The game under test on an in-process hub beside scripted raw peers: the pump that moves the
@@ -58,24 +59,7 @@ protected:
         Pump();
         ASSERT_TRUE(p.client.InRoom());
     }
-    // Files `online` (its Id set) as `root`'s online record, in `group` owned by `owner`.
-    static void FileOnline(OnlinePlayRoot& online, Root& root, int32_t group, int32_t owner, GroupsManager& groups) {
-        online.Root = &root;
-        root.OnlinePlayRoot = &online;
-        OnlinePlayRootArgs reg;
-        reg.Root = &online;
-        EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-        groups.SetGroup(online.Id, group);
-        groups.SetOwner(group, owner);
-    }
-
-    void Pump(int rounds = 6, float dt = 0.02f) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(dt);
-            for (RawPeer* p : served) p->client.Service();
-        }
-    }
+    void Pump(int rounds = 6, float dt = 0.02f) { PumpHub(hub, served, rounds, dt); }
     static int Count(const RawPeer& p, uint8_t code) {
         return static_cast<int>(std::count_if(p.listener.events.begin(), p.listener.events.end(),
                                               [code](const NetEvent& e) { return e.Code == code; }));

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/net/NetHub.h"
 #include "engine/net/RealtimeClient.h"
@@ -28,4 +29,13 @@ inline void StartHubSession(NetHub& hub) {
     OnlineReplication::Register();
     OnlinePlayManager::TransportFactory = [&hub] { return hub.CreateTransport(); };
     OnlineSettings::ServiceAddress = "hub";
+}
+
+// Rounds of the hub, the engine and each raw client, in that order.
+inline void PumpHub(NetHub& hub, const std::vector<RawPeer*>& raws, int rounds, float dt = 0.02f) {
+    for (int i = 0; i < rounds; ++i) {
+        hub.Step();
+        Engine::Step(dt);
+        for (RawPeer* r : raws) r->client.Service();
+    }
 }

@@ -17,7 +17,7 @@
 #include "engine/net/TransformMotionSync.h"
 #include "online/replication/OnlinePlayRemotePlayer.h"
 #include "player/characters/CharacterTools.h"
-#include "online/session/TextHash.h"
+#include "core/util/TextHash.h"
 #include "player/characters/CharacterTemplates.h"
 #include "tests/online/OnlineRoomFixture.h"
 
@@ -84,8 +84,8 @@ TEST_F(Players, ARemotePlayerIsBuiltAndHashedBeforeTheLocalOne) {
 
     const auto [actors, hashes] = players->GetListOfHashes();
     EXPECT_EQ(actors, (std::vector<int32_t>{2, 1})) << "remote players first";
-    EXPECT_EQ(hashes, (std::vector<int32_t>{TextHash("2"), TextHash("1")}));
-    EXPECT_EQ(TextHash("2") ^ TextHash("1"), 29);
+    EXPECT_EQ(hashes, (std::vector<int32_t>{TextHash::Of("2"), TextHash::Of("1")}));
+    EXPECT_EQ(TextHash::Of("2") ^ TextHash::Of("1"), 29);
     EXPECT_EQ(players->GetHash(), -1823469533);
     EXPECT_EQ(players->HashString, "21: 29");
 }
@@ -238,7 +238,7 @@ TEST_F(Players, TheMasterAnswersTheCharacterCheckAndDescribesAPlayer) {
     }
     ASSERT_EQ(hashes.size(), 2u);
     EXPECT_EQ(hashes[0], NetValue(NetIntArray{2, 1}));
-    EXPECT_EQ(hashes[1], NetValue(NetIntArray{TextHash("2"), TextHash("1")}));
+    EXPECT_EQ(hashes[1], NetValue(NetIntArray{TextHash::Of("2"), TextHash::Of("1")}));
     ASSERT_EQ(answers.size(), 1u) << "nobody to describe for actor 9";
     EXPECT_EQ(answers[0][0], NetValue(int32_t{2}));
     EXPECT_EQ(answers[0][2], NetValue(int32_t{2001}));
@@ -254,7 +254,7 @@ protected:
 
 TEST_F(PlayersAsGuest, AMissingCharacterIsAskedForAndRebuilt) {
     ASSERT_EQ(manager->LocalActorNumber(), 2);
-    const NetValue listing(NetArray{NetValue(NetIntArray{1, 3}), NetValue(NetIntArray{TextHash("1"), TextHash("3")})});
+    const NetValue listing(NetArray{NetValue(NetIntArray{1, 3}), NetValue(NetIntArray{TextHash::Of("1"), TextHash::Of("3")})});
     Send(c, M::MasterSendCharactersHashesEvent, listing);
     Pump();
     EXPECT_EQ(Count(b, M::ClientAsksMasterForCharacterInfoEvent), 0) << "only the master's list counts";

@@ -7,6 +7,7 @@
 #include <random>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 #include <thread>
 
 #include <unistd.h>
@@ -52,6 +53,26 @@ protected:
                            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     }
 
+    // `bytes` gzipped as the room's save, named after the test's storage and `suffix`.
+    void WriteSave(const std::string& suffix, std::string_view bytes) {
+        save = fs::temp_directory_path() / (storage.filename().string() + suffix);
+        gzFile gz = gzopen(save.c_str(), "wb");
+        ASSERT_NE(gz, nullptr);
+        gzwrite(gz, bytes.data(), static_cast<unsigned>(bytes.size()));
+        gzclose(gz);
+    }
+    // Asks `question` until the answer starting with `prefix` is `want` (events take a service
+    // step or two to arrive).
+    static bool Eventually(ChildProcess& p, const std::string& question, const std::string& prefix,
+                           const std::string& want, int tries = 40) {
+        for (int i = 0; i < tries; ++i) {
+            p.Send(question);
+            if (p.WaitFor(prefix) == want) return true;
+            usleep(50000);
+        }
+        return false;
+    }
+
     fs::path save;
     std::vector<fs::path> dataDirs;
 };
@@ -59,11 +80,7 @@ protected:
 // The whole road with the example level as the room's save: host (actor 1), a joiner (actor 2) and a
 // guest (actor 3) whose save never arrives.
 TEST_F(RelaySession, AHostedGameGoesFromThePasswordToPlayEveryClientLoadingTheSameNumberedRoots) {
-    save = fs::temp_directory_path() / (storage.filename().string() + "-level.sav");
-    gzFile gz = gzopen(save.c_str(), "wb");
-    ASSERT_NE(gz, nullptr);
-    gzwrite(gz, ExampleSave::Example.data(), static_cast<unsigned>(ExampleSave::Example.size()));
-    gzclose(gz);
+    ASSERT_NO_FATAL_FAILURE(WriteSave("-level.sav", ExampleSave::Example));
     const auto level = SaveJson::ReadLevelSave(ExampleSave::Example);
     ASSERT_TRUE(level) << level.error;
     std::string numbered = "roots";
@@ -153,12 +170,7 @@ TEST_F(RelaySession, AHostedGameGoesFromThePasswordToPlayEveryClientLoadingTheSa
 }
 
 TEST_F(RelaySession, ALateJoinerOpensTheRunningGamesMapAndAnnouncesItselfOnceItHasLoaded) {
-    save = fs::temp_directory_path() / (storage.filename().string() + "-late.sav");
-    gzFile gz = gzopen(save.c_str(), "wb");
-    ASSERT_NE(gz, nullptr);
-    const std::string level = R"({"Version":5,"MapName":"SpaceWorld"})";
-    gzwrite(gz, level.data(), static_cast<unsigned>(level.size()));
-    gzclose(gz);
+    ASSERT_NO_FATAL_FAILURE(WriteSave("-late.sav", R"({"Version":5,"MapName":"SpaceWorld"})"));
     ChildProcess& host = Client("host");
     ChildProcess& late = Client("late");
     host.Send("create running - " + save.string());
@@ -195,14 +207,8 @@ TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
     guest.Send("room join r");
     ASSERT_EQ(guest.WaitFor("in room "), "in room 2");
 
-    // Asks until the answer comes (events take a service step or two to arrive).
     const auto shows = [](ChildProcess& p, const std::string& guid, const char* answer) {
-        for (int i = 0; i < 40; ++i) {
-            p.Send("has " + guid);
-            if (p.WaitFor("has " + guid) == "has " + guid + answer) return true;
-            usleep(50000);
-        }
-        return false;
+        return Eventually(p, "has " + guid, "has " + guid, "has " + guid + answer);
     };
     const std::string prefix = "placed ";
     host.Send("place Switch -8 50");
@@ -213,12 +219,7 @@ TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
     host.Send("toggle Switch -8 50");
     ASSERT_EQ(host.WaitFor("toggled"), "toggled");
     const auto state = [](ChildProcess& p, const std::string& guid, const char* answer) {
-        for (int i = 0; i < 40; ++i) {
-            p.Send("switch " + guid);
-            if (p.WaitFor("switch " + guid) == "switch " + guid + answer) return true;
-            usleep(50000);
-        }
-        return false;
+        return Eventually(p, "switch " + guid, "switch " + guid, "switch " + guid + answer);
     };
     EXPECT_TRUE(state(host, first, " on"));
     EXPECT_TRUE(state(guest, first, " on")) << "the switch turned at the guest too";
@@ -237,15 +238,7 @@ TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
 
     host.Send("wire " + first + " " + second);
     ASSERT_EQ(host.WaitFor("wired "), "wired yes");
-    const auto linked = [&](ChildProcess& p) {
-        for (int i = 0; i < 40; ++i) {
-            p.Send("linked " + first + " " + second);
-            if (p.WaitFor("linked " + first) == "linked " + first + " yes") return true;
-            usleep(50000);
-        }
-        return false;
-    };
-    EXPECT_TRUE(linked(guest));
+    EXPECT_TRUE(Eventually(guest, "linked " + first + " " + second, "linked " + first, "linked " + first + " yes"));
 
     // Paint and a tile on the second item: the guest and the late joiner show the host's looks.
     host.Send("looks " + second);
@@ -258,16 +251,8 @@ TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
     const std::string looks = host.WaitFor("looks ");
     EXPECT_NE(looks, plain) << "painted and decorated at the host";
     EXPECT_NE(looks.find("decorations 1"), std::string::npos) << looks;
-    const auto same = [&](ChildProcess& p) {
-        for (int i = 0; i < 40; ++i) {
-            p.Send("looks " + second);
-            if (p.WaitFor("looks ") == looks) return true;
-            usleep(50000);
-        }
-        return false;
-    };
-    EXPECT_TRUE(same(guest));
-    EXPECT_TRUE(same(late));
+    EXPECT_TRUE(Eventually(guest, "looks " + second, "looks ", looks));
+    EXPECT_TRUE(Eventually(late, "looks " + second, "looks ", looks));
 
     host.Send("remove Switch -8 50");
     ASSERT_NE(host.WaitFor("removed "), "");
@@ -278,11 +263,7 @@ TEST_F(RelaySession, WhatTheHostBuildsShowsAtTheOtherPlayers) {
 // A Root's motion between processes: the owner streams it through the relay and the other
 // follows it, a little behind, and comes to rest where the owner stopped it.
 TEST_F(RelaySession, AMovingRootIsFollowedInAnotherProcess) {
-    save = fs::temp_directory_path() / (storage.filename().string() + "-motion.sav");
-    gzFile gz = gzopen(save.c_str(), "wb");
-    ASSERT_NE(gz, nullptr);
-    gzwrite(gz, ExampleSave::Example.data(), static_cast<unsigned>(ExampleSave::Example.size()));
-    gzclose(gz);
+    ASSERT_NO_FATAL_FAILURE(WriteSave("-motion.sav", ExampleSave::Example));
     ChildProcess& host = Client("host");
     ChildProcess& guest = Client("guest");
     host.Send("create motion - " + save.string());
@@ -332,11 +313,7 @@ protected:
 // every Root missing, the master answers each Root's data and chunks, and the later checks mend the
 // rest until every player's summaries and hashes are the master's and a check gets no answer.
 TEST_F(FastRelaySession, ALateJoinerShowsEveryMachineAfterOneCheckAndThenAgreesWithTheMaster) {
-    save = fs::temp_directory_path() / (storage.filename().string() + "-machines.sav");
-    gzFile gz = gzopen(save.c_str(), "wb");
-    ASSERT_NE(gz, nullptr);
-    gzwrite(gz, ExampleSave::Example.data(), static_cast<unsigned>(ExampleSave::Example.size()));
-    gzclose(gz);
+    ASSERT_NO_FATAL_FAILURE(WriteSave("-machines.sav", ExampleSave::Example));
     const auto level = SaveJson::ReadLevelSave(ExampleSave::Example);
     ASSERT_TRUE(level) << level.error;
     ASSERT_FALSE(level.value->DynamicRoots.empty());
@@ -375,15 +352,7 @@ TEST_F(FastRelaySession, ALateJoinerShowsEveryMachineAfterOneCheckAndThenAgreesW
     for (ChildProcess* p : {&host, &guest, &late}) p->Send("speed 4");
     EXPECT_EQ(late.WaitFor("event 45 from 1", 120).rfind("event 45 from 1", 0), 0u);
     EXPECT_EQ(host.WaitFor("event 46 from 3", 60), "event 46 from 3") << "the late joiner's summaries differ";
-    const auto showsAll = [&] {
-        for (int i = 0; i < 100; ++i) {
-            late.Send("roots");
-            if (late.WaitFor("roots") == numbered) return true;
-            usleep(50000);
-        }
-        return false;
-    };
-    EXPECT_TRUE(showsAll()) << "every machine, those from before the join too";
+    EXPECT_TRUE(Eventually(late, "roots", "roots", numbered, 100)) << "every machine, those from before the join too";
 
     // What the first answers leave, later checks mend: items made from the master's data are
     // painted and set in a second pass, a Root's joint is restored once its carrier is there, wires

@@ -60,6 +60,7 @@
 #include "mods/RootSummary.h"
 #include "engine/net/CustomTypes.h"
 #include "saves/SaveManager.h"
+#include "tests/online/FileOnline.h"
 
 namespace {
 
@@ -127,13 +128,7 @@ Root* MakeStreamedRoot(int32_t id, int32_t owner) {
     auto* online = go->AddComponent<OnlinePlayRoot>();
     online->Id = id;
     online->GroupId = 1;
-    online->Root = root;
-    root->OnlinePlayRoot = online;
-    OnlinePlayRootArgs reg;
-    reg.Root = online;
-    EventBus::DispatchEvent("RegisterOnlinePlayRoot", reg);
-    groups->SetGroup(id, 1);
-    groups->SetOwner(1, owner);
+    FileOnline(*online, *root, 1, owner, *groups);
     OnlinePlayManager* manager = OnlinePlayManager::Instance();
     if (manager && owner != manager->LocalActorNumber()) body->SetIsKinematic(true);
     go->AddComponent<OnlinePlayMotionSync>()->OpRoot = online;

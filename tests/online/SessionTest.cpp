@@ -48,7 +48,7 @@
 #include "online/session/OnlineSettings.h"
 #include "online/session/PasswordHasher.h"
 #include "online/session/RoomProperties.h"
-#include "online/session/TextHash.h"
+#include "core/util/TextHash.h"
 #include "online/session/WebUploadHelper.h"
 #include "online/session/states/OnlinePlayUploadSaveState.h"
 #include "online/session/states/PreRoomStates.h"
@@ -84,18 +84,20 @@ protected:
         Debug::SetStderrEnabled(true);
     }
 
-    void Pump(std::initializer_list<RawPeer*> raws = {}, int rounds = 6) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(0.02f);
-            for (RawPeer* r : raws) r->client.Service();
-        }
-    }
+    void Pump(std::initializer_list<RawPeer*> raws = {}, int rounds = 6) { PumpHub(hub, raws, rounds); }
     void Track(const char* event) {
         subs.push_back(EventBus::AddListener(event, [this, event](const EventArgs&) { seen.push_back(event); }));
     }
     bool Saw(const std::string& event) const { return std::find(seen.begin(), seen.end(), event) != seen.end(); }
 
+    // Raw peer `p` connects and joins the hosted room "r".
+    void JoinRaw(RawPeer& p) {
+        p.client.Connect("hub", "1.0");
+        Pump({&p});
+        p.client.JoinRoom("r");
+        Pump({&p});
+        ASSERT_TRUE(p.client.InRoom());
+    }
     // Connected and in the lobby.
     void ToLobby() {
         manager->Connect("tester");
@@ -374,11 +376,7 @@ TEST_F(Session, TheBusTableSendsEachRowToItsReceiversAsTheTableSays) {
 
     HostRoom();
     RawPeer guest(hub, "guest");
-    guest.client.Connect("hub", "1.0");
-    Pump({&guest});
-    guest.client.JoinRoom("r");
-    Pump({&guest});
-    ASSERT_TRUE(guest.client.InRoom());
+    ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
 
     std::vector<int> localActors;
     subs.push_back(EventBus::AddListener("RemotePlayerLiftedObject", [&](const EventArgs& e) {
@@ -404,11 +402,7 @@ TEST_F(Session, TheBusTableSendsEachRowToItsReceiversAsTheTableSays) {
 TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
     HostRoom();
     RawPeer guest(hub, "guest");
-    guest.client.Connect("hub", "1.0");
-    Pump({&guest});
-    guest.client.JoinRoom("r");
-    Pump({&guest});
-    ASSERT_TRUE(guest.client.InRoom());
+    ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
     auto sent = [&](const char* event, const EventArgs& args) -> NetArray {
         guest.listener.events.clear();
         EventBus::DispatchEvent(event, args);
@@ -499,7 +493,7 @@ TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
 }
 
 TEST_F(Session, GroupHashesFollowTheTextHashAndAMissingGroupIsNeverMade) {
-    EXPECT_EQ(TextHash(""), 371857150);
+    EXPECT_EQ(TextHash::Of(""), 371857150);
     GroupsManager* groups = GameObject::Create("Groups")->AddComponent<GroupsManager>();
     ASSERT_EQ(GroupsManager::Instance(), groups);
     EXPECT_EQ(groups->GetHash(), 371857150) << "no groups hash the empty text";
@@ -697,11 +691,7 @@ TEST_F(Session, AToolUseSwingsTheSendersHammerAndOtherShapesAreDropped) {
 TEST_F(Session, TheMotionBatchGoesOutUnreliable) {
     HostRoom();
     RawPeer guest(hub, "guest");
-    guest.client.Connect("hub", "1.0");
-    Pump({&guest});
-    guest.client.JoinRoom("r");
-    Pump({&guest});
-    ASSERT_TRUE(guest.client.InRoom());
+    ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
     const auto codes = [&] {
         std::vector<int> out;
         for (const NetEvent& e : guest.listener.events) out.push_back(e.Code);
@@ -820,11 +810,7 @@ TEST_F(Session, AGroupsRequestToAPlayerThatIsNotTheMasterIsNotAnswered) {
 TEST_F(Session, GroundAndStartedGoOutInOneUpdate) {
     HostRoom();
     RawPeer guest(hub, "guest");
-    guest.client.Connect("hub", "1.0");
-    Pump({&guest});
-    guest.client.JoinRoom("r");
-    Pump({&guest});
-    ASSERT_TRUE(guest.client.InRoom());
+    ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
     GameObject::Create("Groups")->AddComponent<GroupsManager>();
     Root* ground = GameObject::Create("Ground")->AddComponent<Root>();
     SaveManager::Instance().GroundRoot = ground;

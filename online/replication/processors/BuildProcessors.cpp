@@ -81,15 +81,6 @@ std::optional<std::string> CanonicalGuid(const std::string& text) {
     return g->ToString();
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
-void Drop(uint8_t code, const char* why) {
-    Debug::LogWarning("event " + std::to_string(code) + " dropped: bad " + why);
-}
-
 // The connection point of a mounted bearing (on the bearing template's top object).
 Connection* PointOf(const Bearing& bearing) {
     GameObject* top = bearing.RootObject.get();
@@ -264,7 +255,7 @@ void BuildFromNetworkEventHandler::OnEvent(uint8_t code, int, const NetValue& co
     const auto modInfo = c.Text(9);
     if (!c.Ok(10)) return;
     const std::optional<std::vector<std::string>> points = CanonicalGuids(*connections);
-    if (!points) return Drop(code, "connection GUID");
+    if (!points) return Drop(code, "bad connection GUID");
     const RootsManager* roots = RootsManager::Instance();
     Root* target = roots ? roots->GetRoot(*root) : nullptr;
     if (!target) {
@@ -301,11 +292,11 @@ void BuildOnBearingEventHandler::OnEvent(uint8_t code, int, const NetValue& cont
     const auto attached = c.Guid(9);
     if (!c.Ok(10)) return;
     const std::optional<std::vector<std::string>> items = CanonicalGuids(*guids);
-    if (!items) return Drop(code, "item GUID");
-    if (positions->size() != items->size() || rotations->size() != items->size()) return Drop(code, "row lengths");
+    if (!items) return Drop(code, "bad item GUID");
+    if (positions->size() != items->size() || rotations->size() != items->size()) return Drop(code, "bad row lengths");
     if (!std::all_of(positions->begin(), positions->end(), [](const Vector3& v) { return Finite(v); }) ||
         !std::all_of(rotations->begin(), rotations->end(), [](const Quaternion& q) { return Finite(q); }))
-        return Drop(code, "number");
+        return Drop(code, "bad number");
     BuildMultiblockArgs a;
     a.RootGuid = *root;
     a.BearingMultiblockGuid = *base;
@@ -328,8 +319,8 @@ void DeleteFromNetworkProcessor::OnEvent(uint8_t code, int, const NetValue& cont
     const NetIntArray* groups = c.At<NetIntArray>(3, "group ids");
     if (!c.Ok(4)) return;
     const std::optional<std::vector<std::string>> rootGuids = CanonicalGuids(*roots);
-    if (!rootGuids) return Drop(code, "Root GUID");
-    if (ids->size() != rootGuids->size() || groups->size() != rootGuids->size()) return Drop(code, "split lists");
+    if (!rootGuids) return Drop(code, "bad Root GUID");
+    if (ids->size() != rootGuids->size() || groups->size() != rootGuids->size()) return Drop(code, "bad split lists");
     DeleteFromNetworkEventArgs a;
     a.MultiblockGuid = *item;
     a.RootGuids = *rootGuids;

@@ -1,6 +1,5 @@
 #include "online/replication/processors/EventPreconditions.h"
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,11 +18,13 @@
 #include "mods/RootsManager.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "online/session/detail/Content.h"
 #include "player/characters/CharacterCatalogue.h"
 
 namespace {
 
 using M = OnlinePlayManager;
+using session_detail::Finite;
 
 // Requests only the master answers.
 constexpr uint8_t kOnMaster[] = {M::ClientSendCheckResultEvent,           M::ClientSendListOfWrongMultiblocksEvent,
@@ -91,11 +92,6 @@ bool Deletable(const std::string& guid) {
     if (root->gameObject()->CompareTag("Terrain")) return false;
     const OnlinePlayRoot* online = root->OnlinePlayRoot.get();
     return !online || online->Id != 0;
-}
-
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 // Code 64 for a Root mid-delete is left for the next check (a second Root under the same GUID and id

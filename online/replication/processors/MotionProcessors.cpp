@@ -7,19 +7,18 @@
 #include "core/Root.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "online/replication/MotionSyncEventArgs.h"
 #include "online/replication/OnlinePlayMotionSync.h"
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "online/session/detail/Content.h"
 
 namespace {
 
 using M = OnlinePlayManager;
-
-void Drop(uint8_t code, const char* why) { Debug::LogWarning("event " + std::to_string(code) + " dropped: " + why); }
+using session_detail::Drop;
 
 // One [state bytes, online id] entry; a malformed entry is skipped alone.
 bool DispatchEntry(uint8_t code, const NetValue& entry) {

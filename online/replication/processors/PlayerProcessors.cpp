@@ -120,11 +120,7 @@ void EnterSeat(int actor, const std::string& seatGuid) {
 void LeaveRecordedSeat(const std::string& seatGuid) {
     MultiBlock* item = Item(seatGuid);
     OnlinePlayManager* manager = OnlinePlayManager::Instance();
-    if (!item || !manager) return;
-    if (DriverSeat* driver = item->gameObject()->GetComponentInChildren<DriverSeat>(true))
-        manager->DetachCharacterModelFromDriverSeat(*driver);
-    else if (PassengerSeat* passenger = item->gameObject()->GetComponentInChildren<PassengerSeat>(true))
-        manager->DetachCharacterModelFromPassengerSeat(*passenger);
+    if (item && manager) manager->DetachCharacterModelFromSeatOf(*item);
 }
 
 // Someone else still recorded in the seat keeps it.
@@ -317,7 +313,7 @@ public:
         const std::string* text = content.Get<std::string>();
         const std::optional<Guid> guid = text ? Guid::Parse(*text) : std::nullopt;
         if (!guid) {
-            Debug::LogWarning("event " + std::to_string(code) + " dropped: bad seat GUID");
+            session_detail::Drop(code, "bad seat GUID");
             return;
         }
         EnterSeat(sender, guid->ToString());

@@ -47,7 +47,7 @@ public:
         for (const std::string& text : *guids) {
             const std::optional<Guid> g = Guid::Parse(text);
             if (!g) {
-                Debug::LogWarning("event " + std::to_string(code) + " dropped: bad GUID");
+                session_detail::Drop(code, "bad GUID");
                 return;
             }
             args.RootGuids.push_back(g->ToString());

@@ -31,6 +31,7 @@
 namespace {
 
 using session_detail::Content;
+using session_detail::Drop;
 using Address = std::array<int32_t, 3>;
 
 OnlinePlayManager* Manager() { return OnlinePlayManager::Instance(); }
@@ -88,7 +89,6 @@ std::string Joined(const Address& a) {
     return std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]);
 }
 
-void Drop(uint8_t code, const char* why) { Debug::LogWarning("event " + std::to_string(code) + " dropped: " + why); }
 
 // ---- master side --------------------------------------------------------------------------------
 

@@ -6,8 +6,5 @@
 void OnlineModsSwitchPanelButton::Start() {
     auto* button = GetComponent<Button>();
     if (button == nullptr) return;
-    Ref<OnlineModsSwitchPanelButton> self(this);
-    button->onClick.AddListener(this, [self] {
-        if (OnlineModsSwitchPanelButton* b = self.get()) OnlinePlayNavigation::ActivatePanel(b->PanelName);
-    });
+    button->onClick.AddListener(this, [this] { OnlinePlayNavigation::ActivatePanel(PanelName); });
 }

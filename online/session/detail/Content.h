@@ -13,6 +13,16 @@
 
 namespace session_detail {
 
+// The one warning a dropped event leaves.
+inline void Drop(uint8_t code, const std::string& why) {
+    Debug::LogWarning("event " + std::to_string(code) + " dropped: " + why);
+}
+
+inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 // Reads a received object array element by element. The first wrong element marks the event bad;
 // Ok logs it once and tells the handler to drop the event.
 class Content {
@@ -40,7 +50,7 @@ public:
     }
     std::optional<Vector3> Vec3(size_t i) {
         const Vector3* v = At<Vector3>(i, "vector");
-        if (v && !(std::isfinite(v->x) && std::isfinite(v->y) && std::isfinite(v->z))) return Fail("vector"), std::nullopt;
+        if (v && !Finite(*v)) return Fail("vector"), std::nullopt;
         return Opt(v);
     }
     std::optional<float> Float(size_t i) {
@@ -50,8 +60,7 @@ public:
     }
     std::optional<Quaternion> Quat(size_t i) {
         const Quaternion* q = At<Quaternion>(i, "rotation");
-        if (q && !(std::isfinite(q->x) && std::isfinite(q->y) && std::isfinite(q->z) && std::isfinite(q->w)))
-            return Fail("rotation"), std::nullopt;
+        if (q && !Finite(*q)) return Fail("rotation"), std::nullopt;
         return Opt(q);
     }
     std::optional<uint8_t> Byte(size_t i) { return Opt(At<uint8_t>(i, "byte")); }
@@ -71,7 +80,7 @@ public:
     // Ok when nothing failed and the array has at least `count` elements.
     bool Ok(size_t count) {
         if (!bad_ && array_ && array_->size() < count) Fail("count");
-        if (bad_) Debug::LogWarning("event " + std::to_string(code_) + " dropped: bad " + why_);
+        if (bad_) Drop(code_, "bad " + why_);
         return !bad_;
     }
 

@@ -204,7 +204,7 @@ std::optional<LiftedObjectsArgs> ReadLifted(uint8_t code, int sender, const NetV
     if (!c.Ok(1)) return std::nullopt;
     std::optional<std::vector<std::string>> roots = CanonicalGuids(*guids);
     if (!roots) {
-        Debug::LogWarning("event " + std::to_string(code) + " dropped: bad GUID");
+        Drop(code, "bad GUID");
         return std::nullopt;
     }
     LiftedObjectsArgs a;

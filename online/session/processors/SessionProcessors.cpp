@@ -7,8 +7,6 @@
 #include "core/MultiBlock.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
-#include "core/components/DriverSeat.h"
-#include "core/components/PassengerSeat.h"
 #include "core/util/Guid.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "engine/physics/Rigidbody.h"
@@ -93,7 +91,7 @@ void CheckSyncProcessor::OnEvent(uint8_t code, int sender, const NetValue& conte
     for (const NetValue& summary : *summaries) {
         const NetCustom* record = summary.Get<NetCustom>();
         if (!record || record->code != OnlineCustomTypes::kRootSummary) {
-            Debug::LogWarning("event " + std::to_string(code) + " dropped: a summary that is not a Root summary");
+            session_detail::Drop(code, "a summary that is not a Root summary");
             return;
         }
     }
@@ -116,7 +114,7 @@ void SeatLeftEventHandler::OnEvent(uint8_t code, int sender, const NetValue& con
     const std::string* text = content.Get<std::string>();
     const std::optional<Guid> guid = text ? Guid::Parse(*text) : std::nullopt;
     if (!guid) {
-        Debug::LogWarning("event " + std::to_string(code) + " dropped: bad seat GUID");
+        session_detail::Drop(code, "bad seat GUID");
         return;
     }
     Debug::Log("seat guid: " + guid->ToString());
@@ -125,11 +123,7 @@ void SeatLeftEventHandler::OnEvent(uint8_t code, int sender, const NetValue& con
     MultiblocksManager* items = MultiblocksManager::Instance();
     MultiBlock* item = items ? items->GetMultiBlock(*guid) : nullptr;
     OnlinePlayManager* manager = OnlinePlayManager::Instance();
-    if (!item || !manager) return;
-    if (DriverSeat* driver = item->gameObject()->GetComponentInChildren<DriverSeat>(true))
-        manager->DetachCharacterModelFromDriverSeat(*driver);
-    else if (PassengerSeat* passenger = item->gameObject()->GetComponentInChildren<PassengerSeat>(true))
-        manager->DetachCharacterModelFromPassengerSeat(*passenger);
+    if (item && manager) manager->DetachCharacterModelFromSeatOf(*item);
 }
 
 namespace {

@@ -15,6 +15,15 @@ namespace ChatLine {
 constexpr float kLineGap = 5.0f;   // between lines, beyond the font size
 constexpr float kPadding = 8.0f;   // the text's inset in its content
 
+Subscription OnArrived(const Object* owner, std::function<void(const ChatMessageArgs&)> arrived) {
+    return EventBus::AddListener(
+        "OnlinePlayMessageReceived",
+        [arrived = std::move(arrived)](const EventArgs& e) {
+            if (const auto* m = e.As<ChatMessageArgs>()) arrived(*m);
+        },
+        owner);
+}
+
 void Send(InputField* entry) {
     if (entry == nullptr) return;
     const std::string text = entry->text();

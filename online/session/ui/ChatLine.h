@@ -1,13 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "core/Subscription.h"
+
 class InputField;
+class Object;
 class ScrollRect;
 class Text;
+struct ChatMessageArgs;
 
-// What the two chat windows share: sending the entry and appending a line.
+// What the chat windows share: hearing a line, sending the entry and appending a line.
 namespace ChatLine {
+// Hears each "OnlinePlayMessageReceived" line while the token lives and `owner` does.
+[[nodiscard]] Subscription OnArrived(const Object* owner, std::function<void(const ChatMessageArgs&)> arrived);
 // Takes and clears the entry; a non-empty text goes out as "OnlinePlayMessageSend" under the stored
 // nickname ("undefined" when none), read now.
 void Send(InputField* entry);

@@ -1,6 +1,5 @@
 #include "online/session/ui/OnlinePlayChatMessages.h"
 
-#include "core/EventBus.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -9,12 +8,7 @@
 
 void OnlinePlayChatMessages::OnEnable() {
     Clear();
-    arrivedSub_ = EventBus::AddListener(
-        "OnlinePlayMessageReceived",
-        [this](const EventArgs& e) {
-            if (const auto* m = e.As<ChatMessageArgs>()) OnMessageArrived(*m);
-        },
-        this);
+    arrivedSub_ = ChatLine::OnArrived(this, [this](const ChatMessageArgs& m) { OnMessageArrived(m); });
 }
 
 void OnlinePlayChatMessages::OnDisable() { arrivedSub_.Reset(); }

@@ -10,23 +10,19 @@ void OnlinePlayFrontPanel::OnEnable() {
     if (Dropdown* d = RegionDropdown.get()) {
         d->ClearOptions();
         d->AddOptions(front->RegionOptions);
-        Ref<OnlinePlayFrontPanel> self(this);
         d->onValueChanged.RemoveAllListeners();
-        d->onValueChanged.AddListener(this, [self](int index) {
-            OnlinePlayFrontPanel* panel = self.get();
-            OnlinePlayFront* f = panel ? panel->Front.get() : nullptr;
-            if (f == nullptr || panel->syncing_) return;
+        d->onValueChanged.AddListener(this, [this](int index) {
+            OnlinePlayFront* f = Front.get();
+            if (f == nullptr || syncing_) return;
             f->SelectedRegion = index;
             f->OnRegionChange();
         });
     }
     if (InputField* field = NicknameField.get()) {
-        Ref<OnlinePlayFrontPanel> self(this);
         field->onValueChanged.RemoveAllListeners();
-        field->onValueChanged.AddListener(this, [self](const std::string& text) {
-            OnlinePlayFrontPanel* panel = self.get();
-            OnlinePlayFront* f = panel ? panel->Front.get() : nullptr;
-            if (f != nullptr && !panel->syncing_) f->NicknameField = text;
+        field->onValueChanged.AddListener(this, [this](const std::string& text) {
+            OnlinePlayFront* f = Front.get();
+            if (f != nullptr && !syncing_) f->NicknameField = text;
         });
     }
     ShowFront();

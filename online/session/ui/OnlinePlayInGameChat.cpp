@@ -1,6 +1,5 @@
 #include "online/session/ui/OnlinePlayInGameChat.h"
 
-#include "core/EventBus.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,12 +30,7 @@ std::string OnlinePlayInGameChat::StripTags(std::string_view text) {
 void OnlinePlayInGameChat::Awake() {
     Clear();
     // Listens while hidden too: the window shows the whole game's conversation when opened.
-    arrivedSub_ = EventBus::AddListener(
-        "OnlinePlayMessageReceived",
-        [this](const EventArgs& e) {
-            if (const auto* m = e.As<ChatMessageArgs>()) OnMessageArrived(*m);
-        },
-        this);
+    arrivedSub_ = ChatLine::OnArrived(this, [this](const ChatMessageArgs& m) { OnMessageArrived(m); });
     if (GameObject* w = Window.get()) w->SetActive(false);
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/EventBus.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
 #include "online/session/OnlineSessionArgs.h"
+#include "online/session/ui/ChatLine.h"
 #include "online/session/ui/OnlinePlayInGameChat.h"
 
 namespace {
@@ -20,12 +20,7 @@ std::string Join(const std::vector<std::string>& lines) {
 }  // namespace
 
 void OnlinePlayOverlayChat::Awake() {
-    arrivedSub_ = EventBus::AddListener(
-        "OnlinePlayMessageReceived",
-        [this](const EventArgs& e) {
-            if (const auto* m = e.As<ChatMessageArgs>()) OnMessageArrived(*m);
-        },
-        this);
+    arrivedSub_ = ChatLine::OnArrived(this, [this](const ChatMessageArgs& m) { OnMessageArrived(m); });
 }
 
 void OnlinePlayOverlayChat::OnDestroy() { arrivedSub_.Reset(); }

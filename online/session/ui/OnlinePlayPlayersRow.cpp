@@ -11,10 +11,7 @@ void OnlinePlayPlayersRow::Awake() {
     GameObject* kick = KickButton.get();
     Button* button = kick ? kick->GetComponent<Button>() : nullptr;
     if (button == nullptr) return;
-    Ref<OnlinePlayPlayersRow> self(this);
-    button->onClick.AddListener(this, [self] {
-        if (OnlinePlayPlayersRow* row = self.get()) row->OnKickClicked();
-    });
+    button->onClick.AddListener(this, [this] { OnKickClicked(); });
 }
 
 void OnlinePlayPlayersRow::OnKickClicked() {

@@ -33,10 +33,7 @@ OnlinePlayRoomRow::OnlinePlayRoomRow(const OnlinePlayRoomRow& other)
 // The click is wired here, on each live copy, never on the inactive template.
 void OnlinePlayRoomRow::Awake() {
     if (auto* button = GetComponent<Button>()) {
-        Ref<OnlinePlayRoomRow> self(this);
-        button->onClick.AddListener(this, [self] {
-            if (OnlinePlayRoomRow* row = self.get()) row->OnClick();
-        });
+        button->onClick.AddListener(this, [this] { OnClick(); });
     }
 }
 

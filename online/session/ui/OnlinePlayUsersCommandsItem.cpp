@@ -4,10 +4,7 @@
 
 void OnlinePlayUsersCommandsItem::Awake() {
     if (auto* button = GetComponent<Button>()) {
-        Ref<OnlinePlayUsersCommandsItem> self(this);
-        button->onClick.AddListener(this, [self] {
-            if (OnlinePlayUsersCommandsItem* item = self.get()) item->OnButtonClick();
-        });
+        button->onClick.AddListener(this, [this] { OnButtonClick(); });
     }
 }
 

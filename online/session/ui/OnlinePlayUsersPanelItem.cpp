@@ -9,10 +9,7 @@
 
 void OnlinePlayUsersPanelItem::Awake() {
     if (auto* button = GetComponent<Button>()) {
-        Ref<OnlinePlayUsersPanelItem> self(this);
-        button->onClick.AddListener(this, [self] {
-            if (OnlinePlayUsersPanelItem* item = self.get()) item->OnButtonClick();
-        });
+        button->onClick.AddListener(this, [this] { OnButtonClick(); });
     }
 }
 

@@ -5,10 +5,7 @@
 
 void SlotItemOP::Awake() {
     if (auto* button = GetComponent<Button>()) {
-        Ref<SlotItemOP> self(this);
-        button->onClick.AddListener(this, [self] {
-            if (SlotItemOP* item = self.get()) item->OnClick();
-        });
+        button->onClick.AddListener(this, [this] { OnClick(); });
     }
 }
 

@@ -48,10 +48,7 @@ TEST_F(Chat, TheOwnLineComesOnlyWithTheEchoUnderUndefinedWhenNoNickname) {
     ToLobby("hoster");
     HostThroughCreatePopup();
     RawPeer guest(hub, "guest");
-    ConnectRaw(guest);
-    Pump({&guest});
-    guest.client.JoinRoom("r");
-    Pump({&guest});
+    JoinRaw(guest);
     PlayerPrefs::DeleteKey("nickname");
     ASSERT_TRUE(UiEvents::TypeNamed("RoomChatInput", "hi"));
     ASSERT_TRUE(UiEvents::ClickNamed("RoomChatSend"));

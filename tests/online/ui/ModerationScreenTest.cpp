@@ -2,8 +2,6 @@
 #include "engine/net/RealtimeClient.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "online/session/states/PreRoomStates.h"
-#include "online/session/ui/OnlinePlayRoomsScrollView.h"
 #include "online/session/ui/OnlinePlayUsersCommandsItem.h"
 #include "online/session/ui/OnlinePlayUsersPanelItem.h"
 #include "tests/online/ui/OnlineScreens.h"
@@ -29,33 +27,13 @@ protected:
                 out.push_back(child->GetComponent<OnlinePlayUsersCommandsItem>()->Text->text());
         return out;
     }
-    // The game joins a room that a raw client hosts.
-    void JoinRawRoom(RawPeer& host) {
-        ConnectRaw(host);
-        Pump({&host});
-        CreateRoomEventArgs record;
-        record.Name = "open";
-        record.MaxPlayers = 4;
-        record.MapName = "BigWorld";
-        host.client.CreateRoom("open", OnlinePlayCreateRoomState::Options(record, "host"), "onlineplaylobby");
-        Pump({&host});
-        ToLobby("visitor");
-        Pump({&host});
-        Find("RoomsScrollView")->GetComponent<OnlinePlayRoomsScrollView>()->SelectedRoomName = "open";
-        ASSERT_TRUE(UiEvents::ClickNamed("JoinButton"));
-        Pump({&host}, 10);
-        ASSERT_TRUE(manager->Client()->InRoom());
-    }
 };
 
 TEST_F(Moderation, TheMastersListMarksTheAdminAndOffersOneKick) {
     ToLobby("hoster");
     HostThroughCreatePopup();
     RawPeer guest(hub, "<color=red>evil</color>");
-    ConnectRaw(guest);
-    Pump({&guest});
-    guest.client.JoinRoom("r");
-    Pump({&guest});
+    JoinRaw(guest);
     OnlineCanvasBuilder::BuildGameHud();
     ASSERT_TRUE(UiEvents::ClickNamed("PlayersButton"));
     const auto entries = Entries();
@@ -117,20 +95,7 @@ TEST_F(Moderation, AKickedPlayerSeesKickedAndOneWhoLeavesSeesNoPanel) {
     Find("ErrorPanel")->SetActive(false);
     canvas->SetActive(true);
     RawPeer host(hub, "host2");
-    ConnectRaw(host);
-    Pump({&host});
-    CreateRoomEventArgs record;
-    record.Name = "open2";
-    record.MaxPlayers = 4;
-    record.MapName = "BigWorld";
-    host.client.CreateRoom("open2", OnlinePlayCreateRoomState::Options(record, "host2"), "onlineplaylobby");
-    Pump({&host});
-    ToLobby("visitor");
-    Pump({&host});
-    Find("RoomsScrollView")->GetComponent<OnlinePlayRoomsScrollView>()->SelectedRoomName = "open2";
-    ASSERT_TRUE(UiEvents::ClickNamed("JoinButton"));
-    Pump({&host}, 10);
-    ASSERT_TRUE(manager->Client()->InRoom());
+    ASSERT_NO_FATAL_FAILURE(JoinRawRoom(host, "open2"));
     manager->Client()->LeaveRoom();
     Pump({&host}, 10);
     EXPECT_FALSE(Shown("ErrorPanel")) << "leaving by choice is no error";

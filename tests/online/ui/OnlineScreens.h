@@ -25,6 +25,8 @@
 #include "online/session/OnlineSessionArgs.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/RoomProperties.h"
+#include "online/session/states/PreRoomStates.h"
+#include "online/session/ui/OnlinePlayRoomsScrollView.h"
 #include "online/session/WebUploadHelper.h"
 #include "engine/web/FakeHttp.h"
 #include "saves/SaveJson.h"
@@ -67,13 +69,7 @@ protected:
         Debug::SetStderrEnabled(true);
     }
 
-    void Pump(std::initializer_list<RawPeer*> raws = {}, int rounds = 6) {
-        for (int i = 0; i < rounds; ++i) {
-            hub.Step();
-            Engine::Step(0.02f);
-            for (RawPeer* r : raws) r->client.Service();
-        }
-    }
+    void Pump(std::initializer_list<RawPeer*> raws = {}, int rounds = 6) { PumpHub(hub, raws, rounds); }
     static GameObject* Find(const char* name) { return GameObject::Find(name); }
     static std::string TextOf(const char* name) {
         GameObject* go = GameObject::Find(name);
@@ -134,6 +130,35 @@ protected:
     // A raw hub client in the lobby.
     static void ConnectRaw(RawPeer& peer) {
         peer.client.Connect("hub", OnlineSettings::AppVersion);
+    }
+    // A raw hub client comes into the room "r" that the game hosts.
+    void JoinRaw(RawPeer& guest) {
+        ConnectRaw(guest);
+        Pump({&guest});
+        guest.client.JoinRoom("r");
+        Pump({&guest});
+    }
+    // A raw hub client hosts the room `record` names, for four in the big world, under its nickname.
+    void HostRaw(RawPeer& host, CreateRoomEventArgs record) {
+        ConnectRaw(host);
+        Pump({&host});
+        record.MaxPlayers = 4;
+        record.MapName = "BigWorld";
+        host.client.CreateRoom(record.Name, OnlinePlayCreateRoomState::Options(record, host.client.NickName),
+                               "onlineplaylobby");
+        Pump({&host});
+    }
+    // The game, as "visitor", joins the open room `room` that a raw client hosts.
+    void JoinRawRoom(RawPeer& host, const std::string& room = "open") {
+        CreateRoomEventArgs record;
+        record.Name = room;
+        HostRaw(host, record);
+        ToLobby("visitor");
+        Pump({&host});
+        Find("RoomsScrollView")->GetComponent<OnlinePlayRoomsScrollView>()->SelectedRoomName = room;
+        ASSERT_TRUE(UiEvents::ClickNamed("JoinButton"));
+        Pump({&host}, 10);
+        ASSERT_TRUE(manager->Client()->InRoom());
     }
 
     NetHub hub;

@@ -231,17 +231,12 @@ TEST_F(RoomList, AnUpdateBeforeTheViewStartedRunsAFrameLater) {
 // The password goes to the server with the join; the prompt only shows the server's answer.
 class PasswordPrompt : public OnlineScreens {
 protected:
-    void HostRaw(RawPeer& host, bool usePassword, const std::string& password) {
-        ConnectRaw(host);
-        Pump({&host});
+    void HostLocked(RawPeer& host, const std::string& password) {
         CreateRoomEventArgs record;
         record.Name = "locked";
-        record.MaxPlayers = 4;
-        record.UsePassword = usePassword;
+        record.UsePassword = true;
         record.Password = password;
-        record.MapName = "BigWorld";
-        host.client.CreateRoom("locked", OnlinePlayCreateRoomState::Options(record, "host"), "onlineplaylobby");
-        Pump({&host});
+        HostRaw(host, record);
         ASSERT_TRUE(host.client.InRoom());
     }
     void TypeAndJoin(RawPeer& host, const std::string& typed) {
@@ -261,7 +256,7 @@ protected:
 
 TEST_F(PasswordPrompt, TheRightPasswordJoins) {
     RawPeer host(hub, "host");
-    HostRaw(host, true, "Secret1");
+    HostLocked(host, "Secret1");
     ToLobby();
     Pump({&host});
     TypeAndJoin(host, "Secret1");
@@ -271,7 +266,7 @@ TEST_F(PasswordPrompt, TheRightPasswordJoins) {
 
 TEST_F(PasswordPrompt, AWrongPasswordShowsWrongPasswordAndStaysInTheList) {
     RawPeer host(hub, "host");
-    HostRaw(host, true, "Secret1");
+    HostLocked(host, "Secret1");
     ToLobby();
     Pump({&host});
     TypeAndJoin(host, "secret1");
@@ -283,7 +278,7 @@ TEST_F(PasswordPrompt, AWrongPasswordShowsWrongPasswordAndStaysInTheList) {
 
 TEST_F(PasswordPrompt, AnEmptyPasswordMatchesAnEmptyOne) {
     RawPeer host(hub, "host");
-    HostRaw(host, true, "");
+    HostLocked(host, "");
     ToLobby();
     Pump({&host});
     TypeAndJoin(host, "");

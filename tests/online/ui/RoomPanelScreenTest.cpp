@@ -42,10 +42,7 @@ TEST_F(RoomPanel, TheHostSeesStartAndKicksOnOtherRowsOnly) {
     ToLobby("hoster");
     HostThroughCreatePopup();
     RawPeer guest(hub, "guest");
-    ConnectRaw(guest);
-    Pump({&guest});
-    guest.client.JoinRoom("r");
-    Pump({&guest});
+    JoinRaw(guest);
     ASSERT_TRUE(guest.client.InRoom());
     EXPECT_TRUE(Shown("StartButton"));
     EXPECT_EQ(Rows(), (std::map<std::string, bool>{{"hoster", false}, {"guest", true}}));
@@ -81,20 +78,7 @@ TEST_F(RoomPanel, StartIsSentOncePerOpening) {
 
 TEST_F(RoomPanel, AGuestSeesNeitherStartNorKicks) {
     RawPeer host(hub, "host");
-    ConnectRaw(host);
-    Pump({&host});
-    CreateRoomEventArgs record;
-    record.Name = "open";
-    record.MaxPlayers = 4;
-    record.MapName = "BigWorld";
-    host.client.CreateRoom("open", OnlinePlayCreateRoomState::Options(record, "host"), "onlineplaylobby");
-    Pump({&host});
-    ToLobby("visitor");
-    Pump({&host});
-    Find("RoomsScrollView")->GetComponent<OnlinePlayRoomsScrollView>()->SelectedRoomName = "open";
-    ASSERT_TRUE(UiEvents::ClickNamed("JoinButton"));
-    Pump({&host}, 10);
-    ASSERT_TRUE(manager->Client()->InRoom());
+    ASSERT_NO_FATAL_FAILURE(JoinRawRoom(host));
     ASSERT_TRUE(Shown("onlineplayRoomPanel"));
     EXPECT_FALSE(Shown("StartButton"));
     EXPECT_EQ(Rows(), (std::map<std::string, bool>{{"host", false}, {"visitor", false}}));
