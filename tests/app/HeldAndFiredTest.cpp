@@ -310,7 +310,9 @@ TEST(RowGizmo, TheDragBoxFollowsTheViewOnTheMarkersPlaneAndStopsAt16Cells) {
         tool.DragPreview->SetActive(!c.shown);
         gizmo.UpdateDrag();
         EXPECT_EQ(shown(), c.shown);
-        if (c.shown) EXPECT_NEAR(std::fabs(tool.DragPreview->transform()->localScale().x), c.extentX, 1e-4f);
+        if (c.shown) {
+            EXPECT_NEAR(std::fabs(tool.DragPreview->transform()->localScale().x), c.extentX, 1e-4f);
+        }
     }
     Engine::Reset();
 }

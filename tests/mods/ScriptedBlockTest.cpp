@@ -370,7 +370,9 @@ Image.new('RGB', (4, 4), (10, 10, 200)).save(sys.argv[1] + '/outside.png')
     EXPECT_EQ(block->DataString["p"], "down,up,click,");
 
     SimpleModBlock* plain = Place("b2");
-    if (plain) EXPECT_FALSE(BuildDeviceHooks::ModButton(*plain)) << "no script, no button";
+    if (plain) {
+        EXPECT_FALSE(BuildDeviceHooks::ModButton(*plain)) << "no script, no button";
+    }
 }
 
 }  // namespace

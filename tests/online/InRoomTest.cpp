@@ -276,7 +276,9 @@ TEST_F(InRoom, TakingAGroupOverAnnouncesItClearsTheBuffersAndStreamsItsMotion) {
     ASSERT_EQ(Count(b, OnlinePlayManager::TakeOwnershipEvent), 1);
     ASSERT_EQ(Count(b, OnlinePlayManager::RpcClearBufferEvent), 1);
     for (const NetEvent& e : b.listener.events) {
-        if (e.Code == OnlinePlayManager::RpcClearBufferEvent) EXPECT_EQ(e.CustomData, NetValue(int32_t{42}));
+        if (e.Code == OnlinePlayManager::RpcClearBufferEvent) {
+            EXPECT_EQ(e.CustomData, NetValue(int32_t{42}));
+        }
     }
     Wait(0.25f);
     EXPECT_EQ(Count(b, OnlinePlayManager::MotionSyncBatchedStateEvent), 1) << "a still Root reports its rest once";

@@ -339,7 +339,9 @@ TEST_F(FastRelaySession, ALateJoinerShowsEveryMachineAfterOneCheckAndThenAgreesW
         late.Send("join machines -");
         ASSERT_EQ(late.WaitFor("state JoiningRoom"), "state JoiningRoom");
         opened = late.WaitFor("state ", 60);
-        if (opened != "state OpeningMap") ASSERT_EQ(late.WaitFor("state ConnectedToLobby"), "state ConnectedToLobby");
+        if (opened != "state OpeningMap") {
+            ASSERT_EQ(late.WaitFor("state ConnectedToLobby"), "state ConnectedToLobby");
+        }
     }
     ASSERT_EQ(opened, "state OpeningMap");
     late.Send("maploaded");

@@ -172,7 +172,9 @@ TEST_F(Session, TheStatesSwitchOnTheirEventsShowingTheirPanels) {
         if (manager->CurrentState != S::ConnectedToLobby) ToLobby();
         panels.clear();
         manager->ChangeState(c.from, EventArgs::None());
-        if (c.panel) EXPECT_EQ(panels, std::vector<std::string>{c.panel});
+        if (c.panel) {
+            EXPECT_EQ(panels, std::vector<std::string>{c.panel});
+        }
         const int closedBefore = closed;
         EventBus::DispatchEvent(c.event);
         Pump();

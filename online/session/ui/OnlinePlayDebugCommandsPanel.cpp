@@ -88,8 +88,7 @@ MultiBlock* OnlinePlayDebugCommandsPanel::PickBlock() const {
         Block* parent = bearing->ParentBlock.get();
         return parent ? parent->MultiBlock.get() : nullptr;
     }
-    if (auto* block = go->GetComponent<MultiBlock>()) return block;
-    if (auto* proxy = go->GetComponent<MultiBlockProxy>()) return proxy->MultiBlock.get();
+    if (::MultiBlock* item = MultiBlockProxy::ItemOf(go)) return item;
     if (auto* proxy = go->GetComponent<DecorationProxy>()) {
         Decoration* decoration = proxy->Decoration.get();
         return decoration ? decoration->MultiBlock.get() : nullptr;

@@ -144,7 +144,9 @@ TEST_F(Guns, PotatoHitsByKind) {
         for (int i = 0; i < 20 && potato->gameObject()->activeSelf(); ++i) Steps(1);
         EXPECT_FALSE(potato->gameObject()->activeSelf()) << "back in the pool";
         EXPECT_EQ(static_cast<int>(deletes_.size()), c.deletes);
-        if (c.deletes) EXPECT_EQ(deletes_[0], item);
+        if (c.deletes) {
+            EXPECT_EQ(deletes_[0], item);
+        }
         EXPECT_EQ(values_, c.values);
         Seconds(0.3f);
         EXPECT_EQ(values_, c.later);

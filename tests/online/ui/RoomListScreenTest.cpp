@@ -245,7 +245,9 @@ protected:
         view->SelectedRoomName = "locked";
         ASSERT_TRUE(UiEvents::ClickNamed("JoinButton"));
         ASSERT_TRUE(Shown("AskPassPopup"));
-        if (!typed.empty()) ASSERT_TRUE(UiEvents::TypeNamed("AskPassField", typed));
+        if (!typed.empty()) {
+            ASSERT_TRUE(UiEvents::TypeNamed("AskPassField", typed));
+        }
         ASSERT_TRUE(UiEvents::ClickNamed("AskPassJoin"));
         EXPECT_FALSE(Shown("AskPassPopup"));
         Pump({&host}, 10);
