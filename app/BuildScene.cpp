@@ -8,6 +8,7 @@
 #include "app/DependencyInjector.h"
 #include "app/HandToolFactories.h"
 #include "app/ToolFactories.h"
+#include "app/shell/ShellServices.h"
 #include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionsManager.h"
 #include "blocks/connections/LineRendererInit.h"
@@ -185,6 +186,8 @@ void BuildScene::Build() {
     flat.Name = "Flat";
     flat.Ground.push_back({"Plain", {0, -0.5f, 0}, {400, 1, 400}, Quaternion::identity});
     WorldBuilder::Build(world ? *world : flat);
+    ShellServices::AddWorldMusic();
+    ShellServices::AddLogHandlers();
 
     const Vector3 spawn = world ? world->SpawnPosition : Vector3(0, 1, 0);
     if (kWorld == "BigWorld") AddClouds(spawn);

@@ -5,6 +5,7 @@
 #include "app/DependencyInjector.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/inventory/QuickAccessInventoryPanel.h"
+#include "app/shell/ShellServices.h"
 #include "app/inventory/QuickAccessPanel.h"
 #include "blocks/controller/Controller.h"
 #include "blocks/controller/ControllerEditButtons.h"
@@ -619,5 +620,6 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     injector.SignSetupPopup = Opener<Sign>(SignPopup(canvas));
     injector.SpeechSetupPopup = Opener<SpeechBlock>(SpeechPopup(canvas));
     InventoryViews(canvas, injector);
+    ShellServices::AddCanvasViews(canvas);
     return canvasObject;
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/inventory/InventoryPopup.h"
+#include "app/services/AdsManager.h"
+#include "app/services/AppPrefs.h"
 #include "app/inventory/QuickAccessInventoryPanel.h"
 #include "app/inventory/QuickAccessPanel.h"
 #include "app/services/GameConstants.h"
@@ -420,6 +422,12 @@ LevelRestoreHooks DependencyInjector::MakeRestoreHooks() {
 }
 
 void DependencyInjector::InstallHooks() {
+    AdsManager::IsOnlineMaster = [] {
+        const OnlinePlayManager* online = OnlinePlayManager::Instance();
+        return online && online->IsMasterClient();
+    };
+    AdsManager::IsTutorial = [] { return TutorialHooks::Runs(); };
+    AppPrefs::LoggingSwitched = [](bool enabled) { EventBus::DispatchEvent(enabled ? "LogEnabled" : "LogDisabled"); };
     BuildDeviceHooks::Find = [](GameObject& go, BuildDevice device) -> Component* {
         switch (device) {
             case BuildDevice::GasEngine: return go.GetComponent<GasEngine>();

@@ -17,6 +17,15 @@ void AnalyticsService::LogEventWithParams(std::string_view name, const Params& p
     if (auto& sink = CurrentSink()) sink(name, params);
 }
 
+void AnalyticsService::LogAdImpression(std::string_view platform, std::string_view source, std::string_view format,
+                                       std::string_view currency, double value) {
+    LogEventWithParams("ad_impression", {{"ad_platform", std::string(platform)},
+                                         {"ad_source", std::string(source)},
+                                         {"ad_format", std::string(format)},
+                                         {"currency", std::string(currency)},
+                                         {"value", value}});
+}
+
 AnalyticsService::Sink AnalyticsService::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);

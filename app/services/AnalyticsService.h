@@ -16,6 +16,9 @@ public:
 
     static void LogEvent(std::string_view name);
     static void LogEventWithParams(std::string_view name, const Params& params);
+    // Advert revenue: "ad_impression" with "ad_platform", "ad_source", "ad_format", "currency", "value".
+    static void LogAdImpression(std::string_view platform, std::string_view source, std::string_view format,
+                                std::string_view currency, double value);
 
     // Replaces the sink (none = report nothing); returns the previous one.
     static Sink SetSink(Sink sink);

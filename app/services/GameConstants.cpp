@@ -11,8 +11,13 @@ Color FromHex(const char* text) {
 
 }  // namespace
 
+const std::string& GameConstants::ApplicationId() {
+    static const std::string id = "com.brickmor.sandbox";
+    return id;
+}
+
 const std::string& GameConstants::StorePageUrl() {
-    static const std::string url = "https://play.google.com/store/apps/details?id=com.brickmor.sandbox";
+    static const std::string url = "https://play.google.com/store/apps/details?id=" + ApplicationId();
     return url;
 }
 

@@ -35,6 +35,7 @@ public:
     static constexpr const char* SensorButtonModeText = "BUTTON";
     static constexpr const char* SensorSwitchModeText = "SWITCH";
 
+    static const std::string& ApplicationId();
     static const std::string& StorePageUrl();
     static const std::string& ShareText();
 

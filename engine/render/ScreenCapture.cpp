@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessScreenCapture.h"
 #include "engine/render/RenderBackend.h"
@@ -45,4 +47,19 @@ void ScreenCapture::SetCurrent(IScreenCapture* capture) { gCapture = capture; }
 std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture(int superSize) {
     const int s = std::clamp(superSize, 1, 8);
     return current().CaptureScreen(Screen::width() * s, Screen::height() * s);
+}
+
+bool ScreenCapture::CaptureScreenshot(std::string_view fileName, int superSize, std::string* error) {
+    const auto path = Files::SafeJoin(Application::persistentDataPath(), fileName);
+    if (!path) {
+        if (error) *error = "not a file name inside the data folder: " + std::string(fileName);
+        return false;
+    }
+    const auto shot = CaptureScreenshotAsTexture(superSize);
+    if (!shot) {
+        if (error) *error = "no picture of the screen";
+        return false;
+    }
+    const std::vector<uint8_t> png = shot->EncodeToPNG();
+    return Files::WriteAtomic(*path, std::span<const uint8_t>(png), error);
 }

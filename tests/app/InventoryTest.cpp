@@ -109,7 +109,7 @@ protected:
         AnalyticsService::SetSink(nullptr);
         DependencyInjector::SetModEntriesProvider(nullptr);
         PlayerPrefs::DeleteKey("timespent");
-        AdsManager::SetInterstitialPresenter(nullptr);
+        AdsManager::Reset();
         Application::SetProcessSpawner(nullptr);
         Time::SetTimeScale(1.0f);
         UiEvents::Reset();
@@ -473,9 +473,10 @@ TEST_F(InventoryScene, KeysOneToSixWorkTheBuildBarExceptWhileTyping) {
 TEST_F(InventoryScene, ShowingAndClosingFreeTheCursorLogAndMayAskForARating) {
     ASSERT_NO_FATAL_FAILURE(Open());
     std::vector<std::string> adverts;
-    AdsManager::SetAdsDisabled(false);
-    AdsManager::SetMinimumDelay(0);
-    AdsManager::SetInterstitialPresenter([&](std::string_view placement) { adverts.emplace_back(placement); });
+    AdsManager::Reset();
+    AdsManager::LastInterstitialTime = -1e9f;  // long since the last advert
+    AdsManager::InterstitialPresenter = [&](std::string_view placement) { adverts.emplace_back(placement); };
+    RatePromptPrefs::SystemMemoryMb = [] { return 3000; };
     int ratePrompts = 0;
     Subscription rateSub = EventBus::AddListener("ShowRatePopup", [&](const EventArgs&) { ++ratePrompts; });
     SmartInputManager* input = injector->InputManager.get();
@@ -511,9 +512,9 @@ TEST_F(InventoryScene, ShowingAndClosingFreeTheCursorLogAndMayAskForARating) {
         EXPECT_FALSE(popup->DarkBack->activeSelf());
         EXPECT_EQ(input->cursorBlocked(), !c.touch);
         EXPECT_TRUE(Logged("inventory close"));
-        EXPECT_EQ(ratePrompts, c.rateDue && Application::systemMemorySize() > 2000 ? 1 : 0);
+        EXPECT_EQ(ratePrompts, c.rateDue ? 1 : 0);
     }
-    AdsManager::SetMinimumDelay(60);
+    RatePromptPrefs::SystemMemoryMb = nullptr;
 }
 
 TEST_F(InventoryScene, TheCreditsButtonOpensTheSelectedItemsLink) {

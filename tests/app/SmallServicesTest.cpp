@@ -101,17 +101,21 @@ TEST_F(DataFolder, TheRatePromptIsDueAfterAnHourOfPlayOnceARun) {
         {9000, 0, 0, 0, true, false, false, "already shown this run"},
         {9000, 0, 0, 0, false, true, false, "in the tutorial"},
     };
-    const bool memory = Application::systemMemorySize() > 2000;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        PlayerPrefs::DeleteAll();
-        RatePromptPrefs::SetTimeSpent(c.spent);
-        PlayerPrefs::SetFloat("last_rate_popup_time", c.lastShown);
-        PlayerPrefs::SetInt("rated", c.rated);
-        PlayerPrefs::SetInt("dont_show_again_rate", c.never);
-        RatePromptPrefs::ShownThisRun = c.shownThisRun;
-        EXPECT_EQ(RatePromptPrefs::ShouldShowRatePopup(c.tutorial), c.due && memory);
+    // 2000 MB or less never gets the prompt.
+    for (const int megabytes : {2000, 3000}) {
+        RatePromptPrefs::SystemMemoryMb = [megabytes] { return megabytes; };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + ", " + std::to_string(megabytes) + " MB");
+            PlayerPrefs::DeleteAll();
+            RatePromptPrefs::SetTimeSpent(c.spent);
+            PlayerPrefs::SetFloat("last_rate_popup_time", c.lastShown);
+            PlayerPrefs::SetInt("rated", c.rated);
+            PlayerPrefs::SetInt("dont_show_again_rate", c.never);
+            RatePromptPrefs::ShownThisRun = c.shownThisRun;
+            EXPECT_EQ(RatePromptPrefs::ShouldShowRatePopup(c.tutorial), c.due && megabytes > 2000);
+        }
     }
+    RatePromptPrefs::SystemMemoryMb = nullptr;
     RatePromptPrefs::ShownThisRun = false;
 }
 

@@ -255,9 +255,9 @@ TEST_F(BlueprintTest, SaveRoutineHandsThePayloadToTheRecorderAndLeavesTheAfterSa
     GameObject* canvas = GameObject::Create("Canvas");
     recorder->Canvas = canvas;
     std::vector<std::string> interstitials;
-    AdsManager::SetMinimumDelay(0);
-    AdsManager::SetAdsDisabled(false);
-    AdsManager::SetInterstitialPresenter([&](std::string_view placement) { interstitials.emplace_back(placement); });
+    AdsManager::Reset();
+    AdsManager::LastInterstitialTime = -1e9f;  // long since the last advert
+    AdsManager::InterstitialPresenter = [&](std::string_view placement) { interstitials.emplace_back(placement); };
 
     GameObject* machine = GameObject::Create("object");
     auto* body = machine->AddComponent<Rigidbody>();
@@ -297,7 +297,7 @@ TEST_F(BlueprintTest, SaveRoutineHandsThePayloadToTheRecorderAndLeavesTheAfterSa
     for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
     EXPECT_EQ(SaveManager::ListBlueprintFiles().size(), 1u);
     EXPECT_EQ(messages_, (std::vector<std::string>{"Too much data to save"}));
-    AdsManager::SetInterstitialPresenter(nullptr);
+    AdsManager::Reset();
 }
 
 TEST_F(BlueprintTest, JsonLoadDispatchesTheBlueprintWithTheLoadingPanel) {
