@@ -72,6 +72,30 @@ void BM_MemcpyStateBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyStateBytes);
 
+// The floor with the wire's own work: the same copies plus the rotation's Euler-angle conversions
+// both ways (the message carries angles, so every layout pays them).
+void BM_MemcpyAndEulerConversions(benchmark::State& state) {
+    const SyncState in = Sample();
+    NetBytes source;
+    Msg::Write(source, kAll, 0, in, {});
+    NetBytes bytes(69);
+    uint8_t back[69];
+    Quaternion rotation;
+    for (auto _ : state) {
+        const Vector3 angles = in.rotation.eulerAngles();
+        std::memcpy(bytes.data(), source.data(), 69);
+        std::memcpy(bytes.data() + 21, &angles, sizeof angles);
+        benchmark::ClobberMemory();
+        std::memcpy(back, bytes.data(), 69);
+        Vector3 read;
+        std::memcpy(&read, back + 21, sizeof read);
+        rotation = Quaternion::Euler(read);
+        benchmark::DoNotOptimize(back);
+        benchmark::DoNotOptimize(rotation);
+    }
+}
+BENCHMARK(BM_MemcpyAndEulerConversions);
+
 // 200 owned Roots in one group; each cycle runs every Root's SendState and encodes the batch as
 // code 3's content travels.
 struct Fleet {
@@ -150,6 +174,8 @@ int main(int argc, char** argv) {
     benchratios::RunAll(argc, argv, reporter);
     std::printf("A full 69-byte state message written and read, over a memcpy of its bytes out and back:\n");
     reporter.PrintRatio("write + read vs memcpy", "BM_StateMessageWriteAndRead", "BM_MemcpyStateBytes", true);
+    reporter.PrintRatio("write + read vs memcpy with the Euler conversions", "BM_StateMessageWriteAndRead",
+                        "BM_MemcpyAndEulerConversions", true);
     std::printf("Code 3 bytes per Root and second (200 Roots, 12 cycles/s), over 12 x 69 = 828 B/s:\n");
     std::printf("  %-64s %6.3f  (%.1f B/s)\n", "resting", gBytesPerRoot[0] / kFullRate, gBytesPerRoot[0]);
     std::printf("  %-64s %6.3f  (%.1f B/s)\n", "moving (turning and sliding at constant speed)",

@@ -1,5 +1,6 @@
 #include "online/replication/RoomSyncStateMessage.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -13,122 +14,188 @@ constexpr std::uint8_t kGroupBits[5] = {RoomSyncStateMessage::kPosition, RoomSyn
                                         RoomSyncStateMessage::kScale, RoomSyncStateMessage::kVelocity,
                                         RoomSyncStateMessage::kAngularVelocity};
 
-void PutU32(NetBytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void PutF32(NetBytes& out, float f) {
-    std::uint32_t v;
-    std::memcpy(&v, &f, 4);
-    PutU32(out, v);
-}
-void PutF16(NetBytes& out, float f) {
-    const std::uint16_t h = FloatToHalf(f);
-    out.push_back(static_cast<std::uint8_t>(h));
-    out.push_back(static_cast<std::uint8_t>(h >> 8));
+// Little-endian byte copies: the wire order is little-endian, as the machines we run on.
+static_assert(std::endian::native == std::endian::little, "the motion message is copied byte for byte");
+
+// The synced axes of each selection as bits (x 1, y 2, z 4); a value out of range syncs none.
+std::uint8_t AxisBits(AxisSelection axes) {
+    static constexpr std::uint8_t kBits[8] = {7, 3, 5, 6, 1, 2, 4, 0};
+    const auto i = static_cast<std::uint8_t>(axes);
+    return i < 8 ? kBits[i] : 0;
 }
 
-class Cursor {
-public:
-    Cursor(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool U8(std::uint8_t& v) {
-        if (at_ + 1 > size_) return false;
-        v = data_[at_++];
-        return true;
-    }
-    bool U32(std::uint32_t& v) {
-        if (at_ + 4 > size_) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(data_[at_ + i]) << (8 * i);
-        at_ += 4;
-        return true;
-    }
-    bool F32(float& f) {
-        std::uint32_t v;
-        if (!U32(v)) return false;
-        std::memcpy(&f, &v, 4);
-        return true;
-    }
-    bool F16(float& f) {
-        if (at_ + 2 > size_) return false;
-        f = HalfToFloat(static_cast<std::uint16_t>(data_[at_] | (data_[at_ + 1] << 8)));
-        at_ += 2;
-        return true;
-    }
+// Bytes one group takes for its synced axes.
+std::size_t GroupSize(AxisSelection axes, bool compressed) {
+    static constexpr std::uint8_t kCount[8] = {3, 2, 2, 2, 1, 1, 1, 0};
+    const auto i = static_cast<std::uint8_t>(axes);
+    return std::size_t(i < 8 ? kCount[i] : 0) * (compressed ? 2 : 4);
+}
 
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+std::size_t BodySize(std::uint8_t flags, const RoomSyncStateMessage::Format& format) {
+    std::size_t n = 0;
+    for (int g = 0; g < 5; ++g)
+        if (flags & kGroupBits[g]) n += GroupSize(format.Axes[g], format.Compressed[g]);
+    return n;
+}
 
 // Writes the synced axes of one group; angles go as radians when compressed.
-void PutGroup(NetBytes& out, const Vector3& v, AxisSelection axes, bool compressed, bool angular) {
-    for (int a = 0; a < 3; ++a) {
-        if (!SyncsAxis(axes, a)) continue;
-        if (compressed) PutF16(out, angular ? v[a] * kDegToRad : v[a]);
-        else PutF32(out, v[a]);
+[[gnu::always_inline]] inline std::uint8_t* PutGroup(std::uint8_t* at, const Vector3& v, AxisSelection axes, bool compressed, bool angular) {
+    const std::uint8_t bits = AxisBits(axes);
+    if (bits == 7 && !compressed) {
+        const float xyz[3] = {v.x, v.y, v.z};
+        std::memcpy(at, xyz, 12);
+        return at + 12;
     }
+    for (int a = 0; a < 3; ++a) {
+        if (!(bits & (1u << a))) continue;
+        if (compressed) {
+            const std::uint16_t h = FloatToHalf(angular ? v[a] * kDegToRad : v[a]);
+            std::memcpy(at, &h, 2);
+            at += 2;
+        } else {
+            const float f = v[a];
+            std::memcpy(at, &f, 4);
+            at += 4;
+        }
+    }
+    return at;
 }
 
-bool ReadGroup(Cursor& in, Vector3& v, AxisSelection axes, bool compressed, bool angular) {
-    for (int a = 0; a < 3; ++a) {
-        if (!SyncsAxis(axes, a)) continue;
-        float f;
-        if (compressed ? !in.F16(f) : !in.F32(f)) return false;
-        v[a] = compressed && angular ? f * kRadToDeg : f;
+// The caller has checked that the group's bytes are there.
+[[gnu::always_inline]] inline const std::uint8_t* ReadGroup(const std::uint8_t* at, Vector3& v, AxisSelection axes, bool compressed, bool angular) {
+    const std::uint8_t bits = AxisBits(axes);
+    if (bits == 7 && !compressed) {
+        float xyz[3];
+        std::memcpy(xyz, at, 12);
+        v = Vector3(xyz[0], xyz[1], xyz[2]);
+        return at + 12;
     }
-    return true;
+    for (int a = 0; a < 3; ++a) {
+        if (!(bits & (1u << a))) continue;
+        if (compressed) {
+            std::uint16_t h;
+            std::memcpy(&h, at, 2);
+            at += 2;
+            const float f = HalfToFloat(h);
+            v[a] = angular ? f * kRadToDeg : f;
+        } else {
+            std::memcpy(&v[a], at, 4);
+            at += 4;
+        }
+    }
+    return at;
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Every axis of every group, uncompressed: the usual form, copied as one block of 15 f32.
+bool Plain(const RoomSyncStateMessage::Format& format) {
+    static_assert(sizeof(RoomSyncStateMessage::Format) == 10, "five axis bytes and five flags, no padding");
+    static const RoomSyncStateMessage::Format kPlain;
+    return std::memcmp(&format, &kPlain, sizeof kPlain) == 0;
+}
+constexpr std::uint8_t kAllGroups = 31;
+
+void Append(NetBytes& out, const std::uint8_t* begin, const std::uint8_t* end) {
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(end - begin));
+    std::memcpy(out.data() + start, begin, std::size_t(end - begin));
+}
+
+constexpr std::size_t kHeaderSize = 9;
+// Flags, index and time, then five groups of three f32.
+constexpr std::size_t kMaxSize = kHeaderSize + 5 * 12;
+
+RoomSyncStateMessage::Header ReadHeaderBytes(const std::uint8_t* data) {
+    RoomSyncStateMessage::Header h;
+    h.Flags = data[0];
+    std::memcpy(&h.SyncIndex, data + 1, 4);
+    std::memcpy(&h.OwnerTime, data + 5, 4);
+    return h;
+}
+
+[[gnu::always_inline]] inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
 void RoomSyncStateMessage::Write(NetBytes& out, std::uint8_t flags, std::uint32_t syncIndex, const SyncState& state,
                                  const Format& format) {
     flags &= static_cast<std::uint8_t>(~32u);
-    out.push_back(flags);
-    PutU32(out, syncIndex);
-    PutF32(out, state.ownerTime);
-    const Vector3 values[5] = {state.position, state.rotation.eulerAngles(), state.scale, state.velocity,
-                               state.angularVelocity};
-    for (int g = 0; g < 5; ++g)
-        if (flags & kGroupBits[g]) PutGroup(out, values[g], format.Axes[g], format.Compressed[g], g == 1 || g == 4);
+    std::uint8_t message[kMaxSize];
+    message[0] = flags;
+    std::memcpy(message + 1, &syncIndex, 4);
+    std::memcpy(message + 5, &state.ownerTime, 4);
+    std::uint8_t* at = message + kHeaderSize;
+    if ((flags & kAllGroups) == kAllGroups && Plain(format)) {
+        const Vector3 angles = state.rotation.eulerAngles();
+        const Vector3* groups[5] = {&state.position, &angles, &state.scale, &state.velocity, &state.angularVelocity};
+        for (const Vector3* v : groups) {
+            const float xyz[3] = {v->x, v->y, v->z};
+            std::memcpy(at, xyz, 12);
+            at += 12;
+        }
+        Append(out, message, at);
+        return;
+    }
+    if (flags & kPosition) at = PutGroup(at, state.position, format.Axes[0], format.Compressed[0], false);
+    if (flags & kRotation) at = PutGroup(at, state.rotation.eulerAngles(), format.Axes[1], format.Compressed[1], true);
+    if (flags & kScale) at = PutGroup(at, state.scale, format.Axes[2], format.Compressed[2], false);
+    if (flags & kVelocity) at = PutGroup(at, state.velocity, format.Axes[3], format.Compressed[3], false);
+    if (flags & kAngularVelocity) at = PutGroup(at, state.angularVelocity, format.Axes[4], format.Compressed[4], true);
+    Append(out, message, at);
 }
 
 std::optional<RoomSyncStateMessage::Header> RoomSyncStateMessage::ReadHeader(const std::uint8_t* data,
                                                                               std::size_t size) {
-    Cursor in(data, size);
-    Header h;
-    if (!in.U8(h.Flags) || !in.U32(h.SyncIndex) || !in.F32(h.OwnerTime)) return std::nullopt;
-    return h;
+    if (size < kHeaderSize) return std::nullopt;
+    return ReadHeaderBytes(data);
 }
 
 bool RoomSyncStateMessage::Read(const std::uint8_t* data, std::size_t size, const Format& format,
                                 const Fallback& fallback, SyncState& out, Header* header) {
-    Cursor in(data, size);
-    Header h;
-    if (!in.U8(h.Flags) || !in.U32(h.SyncIndex) || !in.F32(h.OwnerTime)) return false;
+    if (size < kHeaderSize) return false;
+    const Header h = ReadHeaderBytes(data);
     if (!std::isfinite(h.OwnerTime)) return false;
+    // One length check for the whole message; the groups then read without one each. A message as
+    // long as the longest possible needs no count.
+    if (size < kMaxSize && size - kHeaderSize < BodySize(h.Flags, format)) return false;
     out.atPositionalRest = (h.Flags & kAtPositionalRest) != 0;
     out.atRotationalRest = (h.Flags & kAtRotationalRest) != 0;
     out.ownerTime = h.OwnerTime;
-    Vector3 values[5] = {out.position, Vector3(), out.scale, Vector3(), Vector3()};
-    const Vector3 fallbacks[5] = {fallback.Position, Vector3(), fallback.Scale, fallback.Velocity,
-                                  fallback.AngularVelocity};
-    for (int g = 0; g < 5; ++g) {
-        if (h.Flags & kGroupBits[g]) {
-            if (!ReadGroup(in, values[g], format.Axes[g], format.Compressed[g], g == 1 || g == 4)) return false;
-            if (!Finite(values[g])) return false;
-        } else {
-            values[g] = fallbacks[g];
-        }
+    // Straight into `out` (the caller drops it on failure). Unsynced axes of position and scale keep
+    // out's values; those of rotation and the velocities are zero.
+    const std::uint8_t* at = data + kHeaderSize;
+    if ((h.Flags & kAllGroups) == kAllGroups && size >= kMaxSize && Plain(format)) {
+        float v[15];
+        std::memcpy(v, at, sizeof v);
+        std::uint32_t bits[15];
+        std::memcpy(bits, at, sizeof bits);
+        std::uint32_t infinite = 0;
+#pragma GCC unroll 15
+        for (std::uint32_t b : bits) infinite |= (b & 0x7f800000u) == 0x7f800000u;
+        if (infinite) return false;
+        out.position = Vector3(v[0], v[1], v[2]);
+        out.rotation = Quaternion::Euler(Vector3(v[3], v[4], v[5]));
+        out.scale = Vector3(v[6], v[7], v[8]);
+        out.velocity = Vector3(v[9], v[10], v[11]);
+        out.angularVelocity = Vector3(v[12], v[13], v[14]);
+        if (header) *header = h;
+        return true;
     }
-    out.position = values[0];
-    out.rotation = (h.Flags & kRotation) ? Quaternion::Euler(values[1]) : fallback.Rotation;
-    out.scale = values[2];
-    out.velocity = values[3];
-    out.angularVelocity = values[4];
+    auto group = [&](int g, Vector3& v, const Vector3& absent, bool angular) {
+        if (!(h.Flags & kGroupBits[g])) {
+            v = absent;
+            return true;
+        }
+        at = ReadGroup(at, v, format.Axes[g], format.Compressed[g], angular);
+        return Finite(v);
+    };
+    Vector3 angles;
+    out.velocity = Vector3();
+    out.angularVelocity = Vector3();
+    if (!group(0, out.position, fallback.Position, false) || !group(1, angles, Vector3(), true) ||
+        !group(2, out.scale, fallback.Scale, false) || !group(3, out.velocity, fallback.Velocity, false) ||
+        !group(4, out.angularVelocity, fallback.AngularVelocity, true))
+        return false;
+    out.rotation = (h.Flags & kRotation) ? Quaternion::Euler(angles) : fallback.Rotation;
     if (header) *header = h;
     return true;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <limits>
 
@@ -166,6 +168,14 @@ TEST(MotionCodec, ShortOrNonFiniteMessagesAreRefused) {
     bad.velocity.y = std::numeric_limits<float>::quiet_NaN();
     const NetBytes nan = Written(kAllGroups, bad);
     EXPECT_FALSE(Msg::Read(nan.data(), nan.size(), {}, {}, out));
+    // An infinity in any of the fifteen values of a full message.
+    for (size_t at = 9; at + 4 <= full.size(); at += 4) {
+        SCOPED_TRACE(at);
+        NetBytes inf = full;
+        const uint32_t infinity = 0x7f800000u;
+        std::memcpy(inf.data() + at, &infinity, 4);
+        EXPECT_FALSE(Msg::Read(inf.data(), inf.size(), {}, {}, out));
+    }
     SyncState late = Moving();
     late.ownerTime = std::numeric_limits<float>::infinity();
     const NetBytes inf = Written(0, late);
