@@ -13,8 +13,7 @@ ScrollRect* RecyclingListView::scrollRect() const { return GetComponent<ScrollRe
 void RecyclingListView::SetItemCount(int count) {
     count_ = count > 0 ? count : 0;
     rebindAll_ = true;
-    ResizeContent();
-    UpdateVisibleItems();
+    UpdateVisibleItems();  // resizes the content first
 }
 
 void RecyclingListView::Refresh() {
@@ -28,6 +27,9 @@ void RecyclingListView::ResizeContent() {
     if (content == nullptr) return;
     // The content hangs from the viewport's top and stretches across it.
     const float height = count_ > 0 ? float(count_) * itemHeight + float(count_ - 1) * spacing : 0.0f;
+    if (content == sizedContent_.get() && height == appliedHeight_ && content->sizeDelta.y == height) return;
+    sizedContent_ = content;
+    appliedHeight_ = height;
     content->anchorMin = {0.0f, 1.0f};
     content->anchorMax = {1.0f, 1.0f};
     content->pivot = {0.5f, 1.0f};

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 class GameObject;
 class ScrollRect;
@@ -52,6 +53,9 @@ private:
     int count_ = 0;
     int first_ = 0;
     bool rebindAll_ = false;
+    // The content height last applied, and to which content: an unchanged one needs no re-clamp.
+    float appliedHeight_ = -1.0f;
+    Ref<RectTransform> sizedContent_;
     std::map<int, Ref<GameObject>> bound_;  // record index -> row
     std::vector<Ref<GameObject>> pool_;     // hidden rows ready for reuse
 };
