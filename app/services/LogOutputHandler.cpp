@@ -10,16 +10,6 @@ namespace {
 // Set while this thread makes or answers a post: what it logs then is not sent again.
 thread_local bool inPostPath = false;
 
-const char* TypeName(LogType type) {
-    switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
-    }
-    return "Log";
-}
 
 // Read once: the model comes from a system file.
 const std::string& DeviceModel() {
@@ -31,7 +21,7 @@ const std::string& DeviceModel() {
 
 std::vector<HttpFormField> LogOutputHandler::Form(const std::string& message, const std::string& stackTrace,
                                                   LogType type) {
-    return {{"LEVEL", TypeName(type)},
+    return {{"LEVEL", LogTypeName(type)},
             {"Message", message},
             {"Stack_Trace", stackTrace},
             {"Device_Model", DeviceModel()}};

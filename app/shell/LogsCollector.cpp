@@ -29,16 +29,6 @@ std::deque<size_t>& MessageSizes() {
     return sizes;
 }
 
-const char* TypeName(LogType type) {
-    switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
-    }
-    return "Log";
-}
 
 }  // namespace
 
@@ -87,7 +77,7 @@ void LogsCollector::OnLogMessage(const std::string& message, const std::string& 
     std::lock_guard lock(TextMutex());
     std::string& text = Text();
     const size_t before = text.size();
-    text.append("[").append(TypeName(type)).append("] ").append(message).append("\n");
+    text.append("[").append(LogTypeName(type)).append("] ").append(message).append("\n");
     text.append("(stacktrace) ").append(stackTrace).append("\n");
     std::deque<size_t>& sizes = MessageSizes();
     sizes.push_back(text.size() - before);
