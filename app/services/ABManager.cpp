@@ -51,7 +51,9 @@ Routine ABManager::SendPostJson(std::string address, std::string json, OnSuccess
     Http->PostRaw(std::move(address), std::move(json), "application/json",
                   [answer](const HttpResponse& response) { *answer = response; },
                   {{"cache-control", "no-cache"}});
-    co_await WaitUntil{[answer] { return answer->has_value(); }};
+    // A plain pointer in the wait: this compiler frees a temporary with an owning capture twice.
+    const std::optional<HttpResponse>* slot = answer.get();
+    co_await WaitUntil{[slot] { return slot->has_value(); }};
     const HttpResponse& response = **answer;
     if (!response.ok()) {
         const std::string error = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;

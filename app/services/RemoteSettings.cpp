@@ -61,7 +61,9 @@ Routine RemoteSettings::FetchRoutine() {
     // The answer may come after this component is gone; it only fills the shared slot.
     auto answer = std::make_shared<std::optional<HttpResponse>>();
     Http->Get(SettingsAddress, [answer](const HttpResponse& response) { *answer = response; });
-    co_await WaitUntil{[answer] { return answer->has_value(); }};
+    // A plain pointer in the wait: this compiler frees a temporary with an owning capture twice.
+    const std::optional<HttpResponse>* slot = answer.get();
+    co_await WaitUntil{[slot] { return slot->has_value(); }};
     const HttpResponse& response = **answer;
     if (!response.ok()) {
         Debug::Log("ERROR: " + (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error));
