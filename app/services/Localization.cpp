@@ -83,15 +83,16 @@ void ReadOne(std::string_view raw, std::set<std::string, std::less<>>& keys) {
     Table& t = T();
     const std::string text = Prepare(raw);
     std::vector<std::string> header;
-    int lineNumber = 0;
+    std::vector<Localization::Column*> columns;  // by header cell; [0] is the key's
+    std::vector<std::string> cells;
     ForEachPart(text, '\n', [&](std::string_view line) {
         if (Trim(line).empty()) return;
-        ++lineNumber;
-        std::vector<std::string> cells;
+        cells.clear();
         ForEachPart(line, ',', [&](std::string_view cell) { cells.push_back(Localization::Unescape(Trim(cell))); });
         if (header.empty()) {
-            header = std::move(cells);
-            for (size_t c = 1; c < header.size(); ++c) t.columns[header[c]];
+            header = cells;
+            columns.assign(header.size(), nullptr);
+            for (size_t c = 1; c < header.size(); ++c) columns[c] = &t.columns[header[c]];
             return;
         }
         const std::string& key = cells[0];
@@ -105,7 +106,7 @@ void ReadOne(std::string_view raw, std::set<std::string, std::less<>>& keys) {
             Debug::LogWarning("Localization: \"" + key + "\" is there twice; the later row is skipped");
             return;
         }
-        for (size_t c = 1; c < header.size(); ++c) t.columns[header[c]][key] = std::move(cells[c]);
+        for (size_t c = 1; c < header.size(); ++c) columns[c]->insert_or_assign(key, std::move(cells[c]));
     });
 }
 
@@ -137,6 +138,7 @@ std::optional<std::string> Localization::Translate(std::string_view key) {
 
 std::string Localization::Unescape(std::string_view cell) {
     std::string text(cell);
+    if (cell.find('[') == std::string_view::npos) return text;
     ReplaceAll(text, "[comma]", ",");
     ReplaceAll(text, "[newline]", "\n");
     ReplaceAll(text, "[quotes]", "\"");
@@ -156,6 +158,12 @@ const Localization::Column* Localization::ColumnOf(std::string_view language) {
 }
 
 std::size_t Localization::ColumnCount() { return T().columns.size(); }
+
+std::vector<std::string> Localization::Languages() {
+    std::vector<std::string> names;
+    for (const auto& [name, column] : T().columns) names.push_back(name);
+    return names;
+}
 
 void Localization::SetText(std::string_view language, std::string_view key, std::string_view text) {
     T().columns[std::string(language)][std::string(key)] = std::string(text);

@@ -34,6 +34,7 @@ public:
     // The column of that language; null when the table has none.
     static const Column* ColumnOf(std::string_view language);
     static std::size_t ColumnCount();
+    static std::vector<std::string> Languages();
     // Adds or replaces one text of one language column (tests).
     static void SetText(std::string_view language, std::string_view key, std::string_view text);
     // Empties the table, so the next LoadCsv reads again (tests).
