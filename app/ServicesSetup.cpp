@@ -18,4 +18,5 @@ void ServicesSetup::Install() {
         return Localization::Translate(key).value_or(std::string(key));
     };
     AnalyticsService::FetchedAndActivated = [] { EventBus::DispatchEvent("RemoteConfigFetchedAndActivated"); };
+    AnalyticsService::Init();  // no remote configuration on the desktop: returns at once
 }
