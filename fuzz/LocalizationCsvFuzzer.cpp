@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "app/services/Localization.h"
@@ -27,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (auto a = column->begin(), b = first->begin(); a != column->end(); ++a, ++b) FUZZ_CHECK(a->first == b->first);
     }
 
-    const size_t before = Localization::ColumnCount();
-    if (before > 0) {
-        Localization::LoadCsvTexts({"Key,Other\nk,v\n"});
-        FUZZ_CHECK(Localization::ColumnCount() == before);
-        FUZZ_CHECK(!Localization::ColumnOf("Other"));
+    const std::vector<std::string> before = Localization::Languages();
+    if (!before.empty()) {
+        const size_t keys = first->size();
+        Localization::LoadCsvTexts({"Key,Other\nsecond.read,v\n"});
+        FUZZ_CHECK(Localization::Languages() == before);
+        FUZZ_CHECK(Localization::ColumnOf(before.front())->size() == keys);
     }
     return 0;
 }
