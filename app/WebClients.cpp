@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/services/ABManager.h"
+#include "app/services/RemoteSettings.h"
 #include "engine/web/CurlHttp.h"
 #include "online/session/WebUploadHelper.h"
 #include "saves/SaveManager.h"
@@ -24,6 +26,7 @@ IHttp& WebClients::Install() {
     }
     WebUploadHelper::Http = client.get();
     SaveManager::Instance().Http = client.get();
+    RemoteSettings::Http = ABManager::Http = client.get();
     return *client;
 }
 
@@ -31,5 +34,7 @@ void WebClients::Shutdown() {
     std::unique_ptr<CurlHttp>& client = Client();
     if (WebUploadHelper::Http == client.get()) WebUploadHelper::Http = nullptr;
     if (SaveManager::Instance().Http == client.get()) SaveManager::Instance().Http = nullptr;
+    if (RemoteSettings::Http == client.get()) RemoteSettings::Http = nullptr;
+    if (ABManager::Http == client.get()) ABManager::Http = nullptr;
     client.reset();
 }

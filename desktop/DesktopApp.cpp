@@ -13,6 +13,7 @@
 
 #include "app/BuildScene.h"
 #include "app/CreateFoldersIfNotExist.h"
+#include "app/ServicesSetup.h"
 #include "app/WebClients.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
@@ -252,6 +253,7 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     Application::Init(argc, argv);
     CreateFoldersIfNotExist::CreateDataFolders();
     WebClients::Install();
+    ServicesSetup::Install();
     DemoScene::Register();
     BuildScene::Register();
     // A room's game (and a loaded save) opens the core scene with its world added. The build scene is

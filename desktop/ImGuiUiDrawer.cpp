@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -96,6 +97,11 @@ void ImGuiUiDrawer::DrawNode(Frame& f, const UiNode& node) {
         }
         if (auto* image = dynamic_cast<const Image*>(g)) DrawImage(f, *image, r, tint);
         else if (auto* text = dynamic_cast<const Text*>(g)) DrawText(f, *text, r, scale);
+    }
+    if (const Outline* outline = go.GetComponent<Outline>(); outline && outline->isActiveAndEnabled()) {
+        const Color& c = outline->effectColor;
+        const float width = std::max(1.0f, std::abs(outline->effectDistance.x) * scale);
+        f.list->AddRect(f.Top(r), f.Bottom(r), ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)), 0.0f, 0, width);
     }
     if (widget == nullptr) return;
 

@@ -1,5 +1,6 @@
 // Writes the starting corpus of every fuzz target into <dir>/<target>/: files made by our own writers
-// (PNG, prefs text, gzip members, STL, level and blueprint texts, slot files, peers' records, map scenes),
+// (PNG, prefs text, gzip members, STL, level and blueprint texts, slot files, peers' records, map scenes,
+// the translation table),
 // plus small JPEG, BMP and TGA pictures of the kinds players load.
 #include <turbojpeg.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/TextResources.h"
 #include "blocks/connections/ConnectionsData.h"
 #include "core/bearings/JointData.h"
 #include "core/records/MultiblockData.h"
@@ -302,5 +304,9 @@ int main(int argc, char** argv) {
  "SunEuler": {"x": 50, "y": -30, "z": 0}, "SunColor": {"r": 1, "g": 0.9, "b": 0.8, "a": 1}, "SunIntensity": 1.2,
  "SkyColor": {"r": 0.5, "g": 0.7, "b": 0.95, "a": 1}, "GroundColor": {"r": 0.36, "g": 0.52, "b": 0.3, "a": 1}})"));
     Write(root / "map_scene" / "empty.json", std::string("{}"));
+
+    // The shipped translation table's own files.
+    for (const TextResources::File& file : TextResources::InFolder("MyLocalization"))
+        Write(root / "localization_csv" / std::string(file.name), std::string(file.text));
     return 0;
 }

@@ -20,8 +20,8 @@ public:
     // own image when it has no such child) gets the sprite in `itemColor`, or no sprite in
     // `emptyColor`; its "Caption" label shows the title while there is an entry without a sprite.
     static void Draw(GameObject& button, const ItemInfo* item, const Color& emptyColor, const Color& itemColor);
-    // The title as a caption of a small button: words too long for it ("Item.ConnectionTool" while no
-    // translation is loaded) get break points after a dot and between a lower- and an upper-case
-    // letter, where the label may wrap.
+    // The title as a caption of a small button: words too long for it (a mod block's "TurboWheelXL")
+    // get break points after a dot and between a lower- and an upper-case letter, where the label
+    // may wrap.
     static std::string CaptionText(std::string_view title);
 };

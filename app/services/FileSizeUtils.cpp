@@ -34,3 +34,25 @@ std::optional<std::string> FileSizeUtils::FormatFileSize(const std::string& path
     }
     return FormatByteCount(size);
 }
+
+std::optional<std::vector<std::string>> FileSizeUtils::GetFilesByExtensions(const std::string& folder,
+                                                                            const std::vector<std::string>& extensions) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) {
+        Debug::LogError("files of " + folder + ": " + error.message());
+        return std::nullopt;
+    }
+    std::vector<std::string> files;
+    for (const std::filesystem::directory_entry& entry : it) {
+        if (!entry.is_regular_file(error)) continue;
+        if (EndsWithAny(entry.path().filename().string(), extensions)) files.push_back(entry.path().string());
+    }
+    return files;
+}
+
+bool FileSizeUtils::EndsWithAny(std::string_view name, const std::vector<std::string>& extensions) {
+    for (const std::string& extension : extensions)
+        if (name.ends_with(extension)) return true;
+    return false;
+}

@@ -4,8 +4,12 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
-// Feature switches and a message from the makers, known from the stored "rs_*" preferences at once.
+class IHttp;
+
+// Feature switches and a message from the makers, known from the stored "rs_*" preferences at once;
+// each instance then fetches the settings document once and keeps its answer for the next start.
 class RemoteSettings final : public Behaviour {
 public:
     struct Date {
@@ -21,10 +25,19 @@ public:
     std::string Message;
     Date SaleDate;
 
+    // The settings document on the content server (a setting); empty: nothing is fetched.
+    static inline std::string SettingsAddress;
+    static inline IHttp* Http = nullptr;  // the app's web client; none: nothing is fetched
+
     void Awake() override;
     void OnDestroy() override;
     // Reads the stored values; a stored switch is on only when it is exactly 1.
     void LoadStored();
+    // GET SettingsAddress; on success StoreFetched and LoadStored, on any error the values stay.
+    Routine FetchRoutine();
+    // Reads the document (unknown fields ignored, a wrong type or no object an error) and stores its
+    // values; false with `error` set, and nothing stored, when it can't be read.
+    static bool StoreFetched(const std::string& body, std::string* error = nullptr);
     // "dd/MM/yyyy" exactly, or none.
     static bool ParseDate(const std::string& text, Date& out);
 

@@ -35,7 +35,8 @@ void SensorSetupPopup::OnChangeModeClicked() {
     if (!sensor) return;
     sensor->SwitchMode = !sensor->SwitchMode;
     if (Text* mode = ModeValueText.get())
-        mode->SetText(Localization::Translate(sensor->SwitchMode ? "Game.Sensor.SwitchMode" : "Game.Sensor.ButtonMode"));
+        if (const auto text = Localization::Translate(sensor->SwitchMode ? "Game.Sensor.SwitchMode" : "Game.Sensor.ButtonMode"))
+            mode->SetText(*text);
     RaiseUpdate();
 }
 

@@ -335,8 +335,8 @@ void BuildController::SetButton(const Ref<GameObject>& button, bool on) {
 void BuildController::UpdateSwitchCaption(bool isOn) {
     Text* caption = ToggleSwitcherButtonText.get();
     if (!caption) return;
-    const std::string text = Localization::Translate(isOn ? "Game.Switch.On" : "Game.Switch.Off");
-    caption->SetText(std::string(isOn ? "<color=green>" : "<color=yellow>") + text + "</color>");
+    const auto text = Localization::Translate(isOn ? "Game.Switch.On" : "Game.Switch.Off");
+    if (text) caption->SetText(std::string(isOn ? "<color=green>" : "<color=yellow>") + *text + "</color>");
 }
 
 void BuildController::UpdateLookAtButtons() {

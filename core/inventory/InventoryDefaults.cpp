@@ -117,8 +117,8 @@ ItemInfo InventoryDefaults::MakeEntry(const InventoryRow& row) {
     ItemInfo e;
     e.ItemType = row.Type;
     e.Icon = std::string(row.Icon);
-    e.Title = Localization::Translate(row.TitleKey);
-    e.Description = Localization::Translate(std::string(row.TitleKey) + ".Desc");
+    e.Title = Localization::Translate(row.TitleKey).value_or("");
+    e.Description = Localization::Translate(std::string(row.TitleKey) + ".Desc").value_or("");
     if (row.Artist != 0) {
         e.Credit = std::string();
         e.CreditLink = row.Artist == 1 ? Artist1Page : Artist2Page;

@@ -174,7 +174,7 @@ void DragPlaceTool::Use() {
     };
     if (IsDragging) {
         if (Shown(DragPreview) && !PreviewCollided(DragPreview.get()) && targeted && CanPlace() && StartMarker) {
-            if (place(PlaceOne)) AnalyticsService::LogEventWithParams("place draggable", {{"one", PlaceOne ? "True" : "False"}});
+            if (place(PlaceOne)) AnalyticsService::LogEventWithParams("place draggable", {{"one", PlaceOne}});
         }
         SetDragging(false);
         return;

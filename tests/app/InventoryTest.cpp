@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/BuildScene.h"
+#include "app/ServicesSetup.h"
+#include "app/services/Localization.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
 #include "app/inventory/InventoryPopup.h"
@@ -99,6 +101,8 @@ protected:
                                             std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
         Application::SetPersistentDataPath(dir_.string());
+        Localization::Clear();
+        ServicesSetup::Install();  // the program's translation table
         SaveManager::Instance().LoadAfterScene = false;
         SaveManager::Instance().LoadedSave = LevelSave{};
         AnalyticsService::SetSink([this](std::string_view name, const AnalyticsService::Params&) {
@@ -280,7 +284,9 @@ TEST_F(InventoryScene, TheSelectedItemsTextsShowAndTheMarkerSitsOnItsCell) {
     ASSERT_TRUE(ClickCell(timer));
     const ItemInfo& item = (*injector->Inventory)[size_t(timer)];
     EXPECT_EQ(popup->ItemName->text(), item.Title);
+    EXPECT_EQ(popup->ItemName->text(), "Timer") << "the table's words, not the key";
     EXPECT_EQ(popup->ItemDescription->text(), item.Description);
+    EXPECT_EQ(popup->ItemDescription->text(), "Sends its signal on after a set delay.");
     EXPECT_EQ(popup->Credit->text(), item.Credit.value_or(""));
     ASSERT_TRUE(popup->Selection->activeSelf());
     EXPECT_EQ(popup->Selection->transform()->parent(), popup->Cell(timer)->transform())

@@ -50,10 +50,10 @@ void OnlinePlayListOfRooms::OnEnable() {
             if (const auto* args = e.As<RoomListArgs>()) OnRoomListUpdated(args->Rooms);
         },
         this);
-    if (Text* t = NicknameText.get()) {
+    Text* t = NicknameText.get();
+    if (const auto label = Localization::Translate("OnlinePlay.YourName"); t && label) {
         t->SetSupportRichText(false);
-        t->SetText(Localization::Translate("OnlinePlay.YourName") + ": " +
-                   PlayerPrefs::GetString("nickname", MultiplayerUtils::GeneratedNickname()));
+        t->SetText(*label + ": " + PlayerPrefs::GetString("nickname", MultiplayerUtils::GeneratedNickname()));
     }
 }
 
@@ -150,7 +150,8 @@ void OnlinePlayListOfRooms::Join(const std::string& secret) {
     if (world == WorldId::CustomWorld && !MapFolderUtils::IsMapInstalled(record.CustomMapId, "maps")) {
         AnalyticsService::LogEvent("warning map not installed");
         StringEventArgs error;
-        error.Text = Format(Localization::Translate("Slots.MapNotInstalled"), record.CustomMapId, record.CustomMapName);
+        error.Text = Format(Localization::Translate("Slots.MapNotInstalled").value_or(""), record.CustomMapId,
+                            record.CustomMapName);
         EventBus::DispatchEvent("NewErrorMessage", error);
         return;
     }

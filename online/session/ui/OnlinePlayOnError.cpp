@@ -28,9 +28,9 @@ void OnlinePlayOnError::OnEnable() {
             // Leaving by choice is no error. The server keeps a kick's cause through the
             // disconnect that follows it, so only a real kick reads as one.
             if (cause == DisconnectCauseName(DisconnectCause::DisconnectByClientLogic)) return;
-            Write(Caption, Localization::Translate("OnlinePlay.Disconnected"));
+            if (const auto caption = Localization::Translate("OnlinePlay.Disconnected")) Write(Caption, *caption);
             if (cause == DisconnectCauseName(DisconnectCause::Kicked)) {
-                Write(Message, Localization::Translate("OnlinePlay.Kicked"));
+                if (const auto kicked = Localization::Translate("OnlinePlay.Kicked")) Write(Message, *kicked);
                 AnalyticsService::LogEvent("probably was kicked");
             } else {
                 Write(Message, cause);

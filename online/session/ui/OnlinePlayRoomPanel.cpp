@@ -38,6 +38,11 @@ void SetLabel(const Ref<Text>& label, std::string text, bool rich) {
     }
 }
 
+// "Caption: value"; the label is left as it is while the caption's key has no text.
+void SetCaptioned(const Ref<Text>& label, std::string_view key, const std::string& value, bool rich) {
+    if (const auto caption = Localization::Translate(key)) SetLabel(label, *caption + ": " + value, rich);
+}
+
 }  // namespace
 
 void OnlinePlayRoomPanel::OnEnable() {
@@ -58,16 +63,12 @@ void OnlinePlayRoomPanel::OnEnable() {
     const RealtimeClient* client = Client();
     const NetPlayer* master = client ? client->Player(client->MasterClientActor()) : nullptr;
     // Names typed by players are shown as written.
-    SetLabel(HostName, Localization::Translate("OnlinePlay.Host") + ": " + (master ? master->NickName : ""), false);
-    SetLabel(GameName, Localization::Translate("OnlinePlay.GameName") + ": " + (manager ? manager->GameName : ""),
-             false);
-    SetLabel(MaxPlayers,
-             Localization::Translate("OnlinePlay.MaxPlayers") + ": " + std::to_string(manager ? manager->MaxPlayers : 0),
-             true);
-    SetLabel(Password,
-             Localization::Translate("OnlinePlay.Password") + ": " +
-                 Localization::Translate(manager && manager->IsPrivate ? "OnlinePlay.True" : "OnlinePlay.False"),
-             true);
+    SetCaptioned(HostName, "OnlinePlay.Host", master ? master->NickName : "", false);
+    SetCaptioned(GameName, "OnlinePlay.GameName", manager ? manager->GameName : "", false);
+    SetCaptioned(MaxPlayers, "OnlinePlay.MaxPlayers", std::to_string(manager ? manager->MaxPlayers : 0), true);
+    SetCaptioned(Password, "OnlinePlay.Password",
+                 Localization::Translate(manager && manager->IsPrivate ? "OnlinePlay.True" : "OnlinePlay.False").value_or(""),
+                 true);
 
     const bool isMaster = LocalIsMaster();
     if (Button* start = StartButton.get()) {

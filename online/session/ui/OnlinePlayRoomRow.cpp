@@ -43,7 +43,8 @@ void OnlinePlayRoomRow::SetModel(const RoomInfoRecord& record) {
     const std::string& map = record.CustomMapId.empty() ? record.MapName : record.CustomMapName;
     SetPlain(GameNameText, record.Name + "\n(" + map + ")" + (record.AllowMods ? "\n[ mods allowed ]" : ""));
     if (Text* t = PasswordText.get())
-        t->SetText(Localization::Translate(record.IsPrivate ? "OnlinePlay.True" : "OnlinePlay.False"));
+        if (const auto text = Localization::Translate(record.IsPrivate ? "OnlinePlay.True" : "OnlinePlay.False"))
+            t->SetText(*text);
     SetPlain(CreatorText, record.Creator);
     SetMaxPlayers(record.MaxPlayers);
     SetPlayers(record.Players);

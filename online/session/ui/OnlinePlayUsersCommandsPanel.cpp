@@ -17,7 +17,7 @@ void OnlinePlayUsersCommandsPanel::Init(const NetPlayer& player, const std::stri
     if (!localIsMaster) return;
     Ref<OnlinePlayUsersCommandsPanel> self(this);
     const int actor = player.ActorNumber;
-    CommandButtons::Add(CommandTemplate.get(), Content.get(), Localization::Translate("OnlinePlay.Kick"), [self, actor] {
+    CommandButtons::Add(CommandTemplate.get(), Content.get(), Localization::Translate("OnlinePlay.Kick").value_or(""), [self, actor] {
         OnlinePlayManager* manager = OnlinePlayManager::Instance();
         if (manager && manager->Client()) manager->Client()->CloseConnection(actor);
         if (OnlinePlayUsersCommandsPanel* panel = self.get()) panel->gameObject()->SetActive(false);

@@ -18,7 +18,8 @@ void OnlinePlayUsersPanelItem::RenderText() {
     if (label == nullptr) return;
     // The label styles the admin mark and the own entry; a nickname's own tags go.
     std::string text = OnlinePlayInGameChat::StripTags(Nickname);
-    if (IsAdmin) text += " <color=red>(" + Localization::Translate("OnlinePlay.Admin") + ")</color>";
+    if (const auto admin = Localization::Translate("OnlinePlay.Admin"); IsAdmin && admin)
+        text += " <color=red>(" + *admin + ")</color>";
     if (IsMine) text = "<b>" + text + "</b>";
     label->SetSupportRichText(true);
     label->SetText(text);

@@ -138,16 +138,18 @@ TEST_F(Adverts, ARewardedOutcomeReachesItsCallbacksOnceAndANotReadyOneFailsWithT
 
 TEST_F(Adverts, AnImpressionReportsItsRevenuePerImpressionInDollars) {
     AdsManager::EnsureInitialized();
-    AnalyticsService::Params seen;
-    AnalyticsService::SetSink([&](std::string_view name, const AnalyticsService::Params& p) {
+    AnalyticsService::OrderedParams seen;
+    AnalyticsService::SetAppSink([&](std::string_view name, const AnalyticsService::OrderedParams& p) {
         if (name == "ad_impression") seen = p;
     });
     ads.listener.InterstitialOpening({"Interstitial", "NetworkA", 2.5});
-    EXPECT_EQ(std::get<std::string>(seen["ad_platform"]), "Scripted");
-    EXPECT_EQ(std::get<std::string>(seen["ad_source"]), "NetworkA");
-    EXPECT_EQ(std::get<std::string>(seen["ad_format"]), "Interstitial");
-    EXPECT_EQ(std::get<std::string>(seen["currency"]), "USD");
-    EXPECT_DOUBLE_EQ(std::get<double>(seen["value"]), 0.0025);
+    AnalyticsService::SetAppSink(nullptr);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(std::get<std::string>(seen[0].second), "Scripted");
+    EXPECT_EQ(std::get<std::string>(seen[1].second), "NetworkA");
+    EXPECT_EQ(std::get<std::string>(seen[2].second), "Interstitial");
+    EXPECT_EQ(std::get<std::string>(seen[3].second), "USD");
+    EXPECT_DOUBLE_EQ(std::get<double>(seen[4].second), 0.0025);
 }
 
 TEST_F(Adverts, TheConsentPanelShowsOnceAndTheServiceInitialisesOnce) {

@@ -4,6 +4,7 @@
 
 #include "app/services/AnalyticsService.h"
 #include "app/services/GameConstants.h"
+#include "app/services/Localization.h"
 #include "blocks/connections/ConnectTool.h"
 #include "blocks/connections/ConnectionRules.h"
 #include "blocks/mods/SimpleModBlock.h"
@@ -436,6 +437,8 @@ protected:
         }
         caption = GameObject::Create("Caption")->AddComponent<Text>();
         controller->ToggleSwitcherButtonText = caption;
+        Localization::Clear();
+        Localization::LoadCsv("MyLocalization");
     }
     template <class Device>
     Device* MakeProxied(Point cell, ItemType type) {
@@ -464,7 +467,7 @@ TEST_F(LookAt, SwitchThroughAProxyShowsItsButtonAndToggles) {
     controller->FixedUpdate();
     EXPECT_TRUE(Shown(controller->ToggleSwitcherButton));
     EXPECT_FALSE(Shown(controller->EnterVehicleButton));
-    EXPECT_EQ(caption->text(), "<color=yellow>Game.Switch.Off</color>") << "off: yellow";
+    EXPECT_EQ(caption->text(), "<color=yellow>Off</color>") << "off: yellow";
 
     std::vector<bool> sent;
     Subscription sub = EventBus::AddListener("SwitchValueSet", [&](const EventArgs& e) {
@@ -476,7 +479,7 @@ TEST_F(LookAt, SwitchThroughAProxyShowsItsButtonAndToggles) {
     EXPECT_TRUE(s->IsOn());
     EXPECT_EQ(sent, std::vector<bool>{true});
     controller->FixedUpdate();
-    EXPECT_EQ(caption->text(), "<color=green>Game.Switch.On</color>");
+    EXPECT_EQ(caption->text(), "<color=green>On</color>");
 
     Aim({0, 0, 30});  // nothing in reach: every button goes
     controller->FixedUpdate();

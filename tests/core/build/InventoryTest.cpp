@@ -7,6 +7,7 @@
 #include "core/build/ItemRegistrationTable.h"
 #include "core/inventory/InventoryDefaults.h"
 #include "core/inventory/InventoryItemList.h"
+#include "app/services/Localization.h"
 #include "core/inventory/QuickAccessSlots.h"
 #include "core/templates/ItemTemplates.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -25,6 +26,8 @@ InventoryItemList BuildWithoutMods() {
 }
 
 TEST(Inventory, FixedOrderOfTheBaseEntries) {
+    Localization::Clear();
+    Localization::LoadCsv("MyLocalization");
     const InventoryItemList list = BuildWithoutMods();
     struct Case {
         int position;
@@ -46,8 +49,8 @@ TEST(Inventory, FixedOrderOfTheBaseEntries) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(list[static_cast<size_t>(c.position)].ItemType, c.type);
     }
-    EXPECT_EQ(list[0].Title, "Item.Hammer") << "untranslated keys pass through";
-    EXPECT_EQ(list[0].Description, "Item.Hammer.Desc");
+    EXPECT_EQ(list[0].Title, "Hammer") << "translated from the table";
+    EXPECT_EQ(list[0].Description, "Hit a block to knock it off, or a machine to push it.");
     EXPECT_TRUE(list[0].Credit.has_value()) << "credited";
     EXPECT_FALSE(list[2].Credit.has_value()) << "gravity tool: no credit";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../model/ModelFixture.h"
+#include "app/services/AnalyticsService.h"
 #include "core/EventBus.h"
 #include "core/events/BuildMultiblockArgs.h"
 #include "core/events/BuildRequestEventArgs.h"
@@ -156,6 +157,10 @@ TEST_F(DragPlaceToolTest, LargestRectangleAndNegativeDirectionsStartAtTheFirstCo
 }
 
 TEST_F(DragPlaceToolTest, ZeroOffsetAndTheOneSettingPlaceOneBlock) {
+    std::vector<AnalyticsService::Value> one;
+    auto previous = AnalyticsService::SetSink([&](std::string_view name, const AnalyticsService::Params& p) {
+        if (name == "place draggable" && p.count("one")) one.push_back(p.at("one"));
+    });
     EnterAndWait();
     Aim(ground_->transform(), {0.25f, 0.25f, 0.25f});
     tool_.Use();
@@ -172,6 +177,8 @@ TEST_F(DragPlaceToolTest, ZeroOffsetAndTheOneSettingPlaceOneBlock) {
     ASSERT_EQ(created_.size(), 1u);
     EXPECT_NEAR(created_[0].RelativePosition.x, 2.25f, 1e-4f);
     EXPECT_EQ(ground_->GetMatrix().size(), 2u);
+    AnalyticsService::SetSink(std::move(previous));
+    EXPECT_EQ(one, std::vector<AnalyticsService::Value>{false}) << "a finished drag reports its setting as a bool";
 }
 
 // The single-cell ghost decides in the "one" setting; a refusal after the block was made keeps nothing.

@@ -38,7 +38,7 @@ TEST_F(Moderation, TheMastersListMarksTheAdminAndOffersOneKick) {
     ASSERT_TRUE(UiEvents::ClickNamed("PlayersButton"));
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0]->Text->text(), "<b>hoster <color=red>(OnlinePlay.Admin)</color></b>");
+    EXPECT_EQ(entries[0]->Text->text(), "<b>hoster <color=red>(admin)</color></b>");
     EXPECT_EQ(entries[1]->Text->text(), "evil") << "a nickname's own tags never style the list";
     EXPECT_EQ(entries[1]->Text->visibleText(), "evil");
 
@@ -46,7 +46,7 @@ TEST_F(Moderation, TheMastersListMarksTheAdminAndOffersOneKick) {
     EXPECT_FALSE(Shown("UsersCommandsPanel")) << "the own entry opens nothing";
     ASSERT_TRUE(UiEvents::Click(entries[1]->GetComponent<Button>()));
     ASSERT_TRUE(Shown("UsersCommandsPanel"));
-    EXPECT_EQ(Commands(), std::vector<std::string>{"OnlinePlay.Kick"});
+    EXPECT_EQ(Commands(), std::vector<std::string>{"Kick"});
     EXPECT_EQ(TextOf("UsersCommandsCaption"), "<color=red>evil</color>");
     EXPECT_FALSE(Find("UsersCommandsCaption")->GetComponent<Text>()->supportRichText());
 
@@ -75,7 +75,7 @@ TEST_F(Moderation, AGuestOpensNoCommands) {
     ASSERT_TRUE(UiEvents::ClickNamed("PlayersButton"));
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0]->Text->text(), "host <color=red>(OnlinePlay.Admin)</color>") << "the admin mark for all";
+    EXPECT_EQ(entries[0]->Text->text(), "host <color=red>(admin)</color>") << "the admin mark for all";
     EXPECT_EQ(entries[1]->Text->text(), "<b>visitor</b>");
     ASSERT_TRUE(UiEvents::Click(entries[0]->GetComponent<Button>()));
     EXPECT_FALSE(Shown("UsersCommandsPanel"));
@@ -88,8 +88,8 @@ TEST_F(Moderation, AKickedPlayerSeesKickedAndOneWhoLeavesSeesNoPanel) {
         host.client.CloseConnection(manager->Client()->LocalActor());
         Pump({&host}, 10);
         EXPECT_TRUE(Shown("ErrorPanel"));
-        EXPECT_EQ(TextOf("ErrorCaption"), "OnlinePlay.Disconnected");
-        EXPECT_EQ(TextOf("ErrorMessage"), "OnlinePlay.Kicked");
+        EXPECT_EQ(TextOf("ErrorCaption"), "Disconnected");
+        EXPECT_EQ(TextOf("ErrorMessage"), "The host has removed you from the room.");
         EXPECT_EQ(OnlinePlayManager::Instance(), nullptr) << "the canvas ended online play";
     }
     Find("ErrorPanel")->SetActive(false);
@@ -105,12 +105,12 @@ TEST_F(Moderation, OtherCausesShowTheirNameUnderTheDisconnectedCaption) {
     OnlinePlayStringArgs cause;
     cause.Text = "ServerTimeout";
     EventBus::DispatchEvent("OnlinePlayDisconnected", cause);
-    EXPECT_EQ(TextOf("ErrorCaption"), "OnlinePlay.Disconnected");
+    EXPECT_EQ(TextOf("ErrorCaption"), "Disconnected");
     EXPECT_EQ(TextOf("ErrorMessage"), "ServerTimeout");
     StringEventArgs error;
     error.Text = "later";
     EventBus::DispatchEvent("NewErrorMessage", error);
-    EXPECT_EQ(TextOf("ErrorCaption"), "OnlinePlay.Disconnected") << "the caption stays";
+    EXPECT_EQ(TextOf("ErrorCaption"), "Disconnected") << "the caption stays";
     EXPECT_EQ(TextOf("ErrorMessage"), "later");
 }
 

@@ -35,12 +35,13 @@
 #include "tests/online/HubSession.h"
 
 // The online canvas and error display on a fresh engine, the session on an in-process hub, and a
-// data folder of its own. Translations pass keys through, so texts read as their keys.
+// data folder of its own. Texts come from the shipped table.
 class OnlineScreens : public ::testing::Test {
 protected:
     void SetUp() override {
         StartHubSession(hub);
         Localization::Clear();
+        Localization::LoadCsv("MyLocalization");
         data = std::filesystem::temp_directory_path() /
                ("online-screens-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(data);

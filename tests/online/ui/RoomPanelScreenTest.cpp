@@ -46,9 +46,9 @@ TEST_F(RoomPanel, TheHostSeesStartAndKicksOnOtherRowsOnly) {
     ASSERT_TRUE(guest.client.InRoom());
     EXPECT_TRUE(Shown("StartButton"));
     EXPECT_EQ(Rows(), (std::map<std::string, bool>{{"hoster", false}, {"guest", true}}));
-    EXPECT_EQ(TextOf("HostNameText"), "OnlinePlay.Host: hoster");
-    EXPECT_EQ(TextOf("GameNameText"), "OnlinePlay.GameName: r");
-    EXPECT_EQ(TextOf("MaxPlayersText"), "OnlinePlay.MaxPlayers: 4");
+    EXPECT_EQ(TextOf("HostNameText"), "Host: hoster");
+    EXPECT_EQ(TextOf("GameNameText"), "Game name: r");
+    EXPECT_EQ(TextOf("MaxPlayersText"), "Max players: 4");
 
     // The kick closes the guest's connection through the server.
     auto* panel = Find("onlineplayRoomPanel")->GetComponent<OnlinePlayRoomPanel>();
@@ -82,7 +82,7 @@ TEST_F(RoomPanel, AGuestSeesNeitherStartNorKicks) {
     ASSERT_TRUE(Shown("onlineplayRoomPanel"));
     EXPECT_FALSE(Shown("StartButton"));
     EXPECT_EQ(Rows(), (std::map<std::string, bool>{{"host", false}, {"visitor", false}}));
-    EXPECT_EQ(TextOf("HostNameText"), "OnlinePlay.Host: host");
+    EXPECT_EQ(TextOf("HostNameText"), "Host: host");
 }
 
 TEST_F(RoomPanel, ASecondEntryUnderOneUserIdKeepsBothRowsAndLeavingRemovesTheNewer) {

@@ -1,0 +1,5 @@
+#include "app/platform/HideIfNotIOS.h"
+
+#include "engine/scene/GameObject.h"
+
+void HideIfNotIOS::OnEnable() { gameObject()->SetActive(false); }
