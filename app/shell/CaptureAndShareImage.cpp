@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/services/GameConstants.h"
+#include "app/services/Localization.h"
 #include "app/shell/IShareSheet.h"
 #include "core/EventBus.h"
 #include "core/events/StringEventArgs.h"
@@ -24,7 +25,7 @@ std::string CaptureAndShareImage::FileNameNow() {
     std::tm local{};
     localtime_r(&seconds, &local);
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%03d.png", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, hour12, local.tm_min, local.tm_sec, millis);
     return text;
@@ -65,7 +66,7 @@ Routine CaptureAndShareImage::ShareRoutine() {
         if (Time::unscaledTime() >= giveUp) {
             Busy = false;
             StringEventArgs args;
-            args.Text = "The screenshot could not be taken.";
+            if (auto text = Localization::Translate("Share.CaptureFailed")) args.Text = *text;
             EventBus::DispatchEvent("NewErrorMessage", args);
             co_return;
         }

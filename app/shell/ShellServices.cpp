@@ -1,6 +1,7 @@
 #include "app/shell/ShellServices.h"
 
 #include "app/WebClients.h"
+#include "app/services/Localization.h"
 #include "app/services/LogOutputHandler.h"
 #include "app/shell/ErrorDisplay.h"
 #include "app/shell/LogsCollector.h"
@@ -20,6 +21,9 @@ namespace {
 
 const Color kPanel(0.07f, 0.09f, 0.12f, 0.95f);
 const Color kControl(0.2f, 0.45f, 0.75f, 1);
+
+// A shown text from the table; none leaves the control's text empty.
+std::string Shown(std::string_view key) { return Localization::Translate(key).value_or(std::string()); }
 
 GameObject* Back(Transform* canvas, const char* name) {
     GameObject* back = GameObject::Create(name, canvas);
@@ -48,21 +52,21 @@ void AddErrorPopup(Transform* canvas) {
     display->DarkBack = back;
     display->MessagePopup = popup;
     display->Message = message;
-    OnClick(popup->transform(), "ErrorCloseButton", "OK", {0, 16}, display, &ErrorDisplay::Close);
+    OnClick(popup->transform(), "ErrorCloseButton", Shown("ErrorPopup.Ok"), {0, 16}, display, &ErrorDisplay::Close);
 }
 
 void AddRatePopup(Transform* canvas) {
     GameObject* back = Back(canvas, "RateDarkBack");
     GameObject* popup = UiLayout::Box(canvas, "RatePopup", {0.5f, 0.5f}, {0, 0}, {520, 210}, kPanel);
-    UiLayout::Label(popup->transform(), "RateMessage", "Enjoying Brickmor Sandbox? Please rate the game!",
+    UiLayout::Label(popup->transform(), "RateMessage", Shown("RatePopup.Text"),
                     {0.5f, 1}, {0, -24}, {480, 80}, 20);
     popup->SetActive(false);
     auto* handler = GameObject::Create("RateEventHandler", canvas)->AddComponent<RateEventHandler>();
     handler->DarkBack = back;
     handler->RatePopup = popup;
-    OnClick(popup->transform(), "RateButton", "Rate", {-165, 18}, handler, &RateEventHandler::Rate);
-    OnClick(popup->transform(), "RateLaterButton", "Later", {0, 18}, handler, &RateEventHandler::Close);
-    OnClick(popup->transform(), "RateNeverButton", "Never", {165, 18}, handler, &RateEventHandler::NeverAskAgain);
+    OnClick(popup->transform(), "RateButton", Shown("RatePopup.Rate"), {-165, 18}, handler, &RateEventHandler::Rate);
+    OnClick(popup->transform(), "RateLaterButton", Shown("RatePopup.Later"), {0, 18}, handler, &RateEventHandler::Close);
+    OnClick(popup->transform(), "RateNeverButton", Shown("RatePopup.Never"), {165, 18}, handler, &RateEventHandler::NeverAskAgain);
 }
 
 }  // namespace

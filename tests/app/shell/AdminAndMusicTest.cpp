@@ -94,7 +94,9 @@ TEST_F(AdminPanel, ADeviceCodeUnlocksOnlyItsOwnDeviceInLowerCase) {
         AdminSettingsPanel::Unlocked = false;
         AdminSettingsPanel* p = Open();
         EXPECT_EQ(LogInWith(p, c.typed), c.unlocks);
-        if (!c.unlocks) EXPECT_EQ(p->PasswordField->text(), "Wrong password!");
+        if (!c.unlocks) {
+            EXPECT_EQ(p->PasswordField->text(), "Wrong password!");
+        }
         EXPECT_EQ(p->ContentPanel->activeSelf(), c.unlocks);
     }
     EXPECT_TRUE(Open()->ContentPanel->activeSelf()) << "unlocked for the rest of the run";
