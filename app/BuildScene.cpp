@@ -279,7 +279,7 @@ void BuildScene::Build() {
     };
     toolHand(hammer, "HammerModel", {0.03f, 0.03f, 0.25f}, Color(0.5f, 0.35f, 0.2f, 1), injectorHolder->HammerModelParent,
              injectorHolder->HammerModel);
-    toolHand(injectorHolder->GravityTool.get(), "GravityToolModel", {0.06f, 0.07f, 0.24f}, Color(0.3f, 0.3f, 0.35f, 1),
+    toolHand(injectorHolder->GravityTool.get(), "GravityToolModel", {0.045f, 0.05f, 0.22f}, Color(0.3f, 0.3f, 0.35f, 1),
              injectorHolder->GravityToolModelParent, injectorHolder->GravityToolModel);
     if (!injectorHolder->ConnectionTool) {
         GameObject* connect = GameObject::Create("ConnectionTool", eye->transform());

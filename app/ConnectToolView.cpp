@@ -29,7 +29,7 @@ void ConnectToolView::Build(DependencyInjector& injector, Transform* view) {
     lineObject->SetLayer(points);
     auto* line = lineObject->AddComponent<LineRenderer>();
     line->startWidth = line->endWidth = 0.03f;
-    line->startColor = line->endColor = Color(1.0f, 0.85f, 0.2f, 1);
+    line->startColor = line->endColor = Color(1.0f, 0.5f, 0.0f, 1);  // apart from every point and link colour
     line->SetSharedMaterial(std::make_shared<Material>());
     line->SetPositionCount(2);
     line->SetEnabled(false);
