@@ -28,7 +28,9 @@ void ConnectToolView::Build(DependencyInjector& injector, Transform* view) {
     GameObject* lineObject = GameObject::Create("LineRendererPreview");
     lineObject->SetLayer(points);
     auto* line = lineObject->AddComponent<LineRenderer>();
-    line->startWidth = line->endWidth = 0.03f;
+    // Thinner at the aim end, which is often a unit from the eye.
+    line->startWidth = 0.03f;
+    line->endWidth = 0.008f;
     line->startColor = line->endColor = Color(1.0f, 0.5f, 0.0f, 1);  // apart from every point and link colour
     line->SetSharedMaterial(std::make_shared<Material>());
     line->SetPositionCount(2);
