@@ -11,14 +11,12 @@ A UI script plays a new game as a player would and takes pictures; this checks t
 The script itself waits for the lifted machine's delete popup before it confirms.
 """
 
-import argparse
-import os
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 from PIL import Image, ImageChops
+
+import ui_trial
 
 
 def load(keep: pathlib.Path, name: str) -> Image.Image:
@@ -92,29 +90,13 @@ def check(keep: pathlib.Path) -> list:
 
 
 def main() -> int:
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--xvfb-run", required=True)
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--script", required=True, help="the UI script the player follows")
-    ap.add_argument("--keep", help="folder for the pictures and the log")
-    args = ap.parse_args()
-    keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix="views-trial-"))
-    keep.mkdir(parents=True, exist_ok=True)
-    for old in keep.glob("*.png"):
-        old.unlink()
-    with tempfile.TemporaryDirectory(prefix="views-trial-data-") as data:
-        script = keep / "trial.txt"
-        script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-        with open(keep / "brickmor.log", "w") as log:
-            run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                  "--data-dir", data, "--ui-script", str(script), "--frames", "100000"],
-                                 stdout=log, stderr=subprocess.STDOUT, env=env, timeout=240)
-    if run.returncode != 0:
-        print((keep / "brickmor.log").read_text()[-4000:])
-        print(f"brickmor ended with {run.returncode}")
+    args = ui_trial.options("views-trial-")
+    code, log = ui_trial.run(args, timeout=240)
+    if code != 0:
+        print(log[-4000:])
+        print(f"brickmor ended with {code}")
         return 1
-    failures = check(keep)
+    failures = check(args.keep)
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0
