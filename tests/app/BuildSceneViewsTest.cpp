@@ -21,6 +21,8 @@
 #include "core/templates/ItemTemplates.h"
 #include "core/tools/GravityTool.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
@@ -169,7 +171,7 @@ TEST_F(BuildSceneViews, HeldToolsSitBelowAndRightOfTheAimPoint) {
         EXPECT_GT(nearestX, 0.1f) << "right of the aim mark";
         EXPECT_LT(nearestY, -0.1f) << "below it";
         EXPECT_LT(nearestX, 0.8f) << "in sight";
-        EXPECT_GT(nearestY, -0.8f) << "above the bottom edge";
+        EXPECT_GT(nearestY, -0.6f) << "above the quick-access bar";
     }
 }
 
@@ -190,18 +192,23 @@ TEST_F(BuildSceneViews, TheConnectToolPicksAPointBehindAnItemAndDrawsItsLine) {
         return item;
     };
     MultiBlock* lamp = place(ItemType::Pixel, {0, 0, 4});
-    place(ItemType::Engine, {0, 0, 2});  // between the eye and the lamp
+    // A wall between the eye and the lamp's point, two cells high.
+    place(ItemType::Engine, {0, 0, 2});
+    place(ItemType::Engine, {0, 1, 2});
     Engine::Step(0.02f);
     Connection* point = lamp->Connection.get();
     ASSERT_NE(point, nullptr);
     const Vector3 eyeAt = point->transform()->position() + Vector3(0, 0, -3);
+    RaycastHit blocked;
+    ASSERT_TRUE(Physics::Raycast(eyeAt, Vector3::forward, blocked, 8.0f));
+    ASSERT_NE(blocked.gameObject(), point->gameObject()) << "the point is hidden from a plain ray";
 
     controller->Change(ItemType::ConnectionTool, false);
     auto* hand = dynamic_cast<ConnectionHandTool*>(controller->GetTool(ItemType::ConnectionTool));
     ASSERT_NE(hand, nullptr);
     ConnectTool& connect = *hand->Connector;
     StepAimed(eyeAt, Quaternion::LookRotation(point->transform()->position() - eyeAt), 5);
-    EXPECT_EQ(connect.HoveredConnection.get(), point) << "seen through the wood block";
+    EXPECT_EQ(connect.HoveredConnection.get(), point) << "seen through the engines";
     ASSERT_TRUE(injector->ConnectionToolModeCamera);
     EXPECT_TRUE(injector->ConnectionToolModeCamera->activeSelf()) << "the points are drawn over the view";
 
