@@ -225,6 +225,9 @@ void BuildScene::Build() {
                                                  ItemRegistrationTable::TemplatePath(row.Type), *ghostMaterial);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
+    if (!injectorHolder->Previews.contains("BearingPreview"))
+        injectorHolder->Previews.emplace("BearingPreview", PreviewGhosts::Build(previews->transform(), "BearingPreview",
+                                                                                ItemTemplates::kBearingPath, *ghostMaterial));
     BuildSceneCanvas::Build(*injectorHolder);
     // The drag box (a cell-sized box that the drag scales over the rectangle) and the arrow.
     for (const char* field : {"DragPreview", "DragArrow"}) {

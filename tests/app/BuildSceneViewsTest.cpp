@@ -105,17 +105,19 @@ Look LookOf(const GameObject& go) {
 // same space, and no two kinds of different shape share one look.
 TEST_F(BuildSceneViews, EachGhostLooksLikeTheItemItPlaces) {
     std::set<std::string> seen;
+    std::vector<std::pair<std::string, std::string>> ghosts{{"BearingPreview", std::string(ItemTemplates::kBearingPath)}};
+    for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows())
+        if (!row.PreviewField.empty() && row.PreviewField != "NoDragPreview" && seen.insert(std::string(row.PreviewField)).second)
+            ghosts.emplace_back(row.PreviewField, ItemRegistrationTable::TemplatePath(row.Type));
     std::vector<std::multiset<const Mesh*>> looks;
     const Vector3 at(0, 60, 0);
     const Quaternion turn = Quaternion::Euler(0, 90, 0);
-    for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
-        if (row.PreviewField.empty() || row.PreviewField == "NoDragPreview" || !seen.insert(std::string(row.PreviewField)).second)
-            continue;
-        SCOPED_TRACE(std::string(row.PreviewField));
-        GameObject* ghost = injector->Preview(row.PreviewField);
+    for (const auto& [field, templatePath] : ghosts) {
+        SCOPED_TRACE(field);
+        GameObject* ghost = injector->Preview(field);
         ASSERT_NE(ghost, nullptr);
         EXPECT_FALSE(ghost->activeSelf()) << "hidden until a tool shows it";
-        GameObject* item = Instantiate(ItemRegistrationTable::TemplatePath(row.Type), nullptr, at, turn);
+        GameObject* item = Instantiate(templatePath, nullptr, at, turn);
         ASSERT_NE(item, nullptr);
         ghost->transform()->SetPositionAndRotation(at, turn);
         ghost->SetActive(true);
