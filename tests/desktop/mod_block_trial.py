@@ -13,7 +13,8 @@ import sys
 
 from PIL import Image
 
-import ui_trial
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+import ui_trial  # noqa: E402
 
 MAGENTA, YELLOW = (230, 30, 200), (250, 210, 20)
 

@@ -16,7 +16,8 @@ import sys
 
 from PIL import Image, ImageChops
 
-import ui_trial
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+import ui_trial  # noqa: E402
 
 
 def load(keep: pathlib.Path, name: str) -> Image.Image:

@@ -157,14 +157,17 @@ TEST_F(DeviceSetup, OnlineADeviceStillLoadingRefusesWithItsOwnMessage) {
     struct Case {
         const char* device;
         Vector3 point;
-        void (BuildController::*click)();
+        void (*click)(BuildController&);
         const char* message;
     };
     const Case cases[] = {
-        {"sensor", {0.25f, 0.3f, 0.25f}, &BuildController::SetupSensorClicked, "Can't setup until loaded"},
-        {"shield", {0.25f, 0.2f, 4.25f}, &BuildController::SetupShieldClicked, "Can't setup while loading"},
-        {"sign", {2.25f, 0.2f, 4.25f}, &BuildController::SetupSignClicked, "Can't setup until object is loaded"},
-        {"speech block", {4.25f, 0.2f, 4.25f}, &BuildController::SetupSpeechClicked,
+        {"sensor", {0.25f, 0.3f, 0.25f}, [](BuildController& b) { b.SetupSensorClicked(); },
+         "Can't setup until loaded"},
+        {"shield", {0.25f, 0.2f, 4.25f}, [](BuildController& b) { b.SetupShieldClicked(); },
+         "Can't setup while loading"},
+        {"sign", {2.25f, 0.2f, 4.25f}, [](BuildController& b) { b.SetupSignClicked(); },
+         "Can't setup until object is loaded"},
+        {"speech block", {4.25f, 0.2f, 4.25f}, [](BuildController& b) { b.SetupSpeechClicked(); },
          "Can't setup until object is loaded"},
     };
     for (const Case& c : cases) {
@@ -174,11 +177,11 @@ TEST_F(DeviceSetup, OnlineADeviceStillLoadingRefusesWithItsOwnMessage) {
         loading = true;
         Aim(c.point, {0, -1, 0});
         Physics::SyncTransforms();
-        (controller->*c.click)();
+        c.click(*controller);
         EXPECT_EQ(opened, 0);
         EXPECT_EQ(errors, std::vector<std::string>{c.message});
         loading = false;
-        (controller->*c.click)();
+        c.click(*controller);
         EXPECT_EQ(opened, 1) << "the loaded group opens the popup";
         EXPECT_EQ(errors.size(), 1u);
     }
