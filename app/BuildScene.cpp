@@ -5,8 +5,12 @@
 
 #include "app/BuildSceneCanvas.h"
 #include "app/BuildSceneDemo.h"
+#include "app/ConnectToolView.h"
 #include "app/DependencyInjector.h"
+#include "app/GravityToolPanel.h"
+#include "app/HandModels.h"
 #include "app/HandToolFactories.h"
+#include "app/PreviewGhosts.h"
 #include "app/ToolFactories.h"
 #include "app/shell/ShellServices.h"
 #include "blocks/BlockDevices.h"
@@ -219,19 +223,14 @@ void BuildScene::Build() {
     injectorHolder->LineTemplate = Resources::Load(std::string(kLineTemplatePath));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;
-        GameObject* ghost = GameObject::Create(std::string(row.PreviewField), previews->transform());
-        // A translucent cell-sized box; the Preview tints it red while it overlaps something.
-        GameObject* model = GameObject::Create("Model", ghost->transform());
-        model->AddComponent<MeshFilter>()->SetSharedMesh(ghostMesh);
-        auto* renderer = model->AddComponent<MeshRenderer>();
-        renderer->SetSharedMaterial(std::make_shared<Material>(*ghostMaterial));
-        auto* preview = ghost->AddComponent<Preview>();
-        preview->Renderers.emplace_back(renderer);
-        preview->Models = model->transform();
-        preview->SetColor(preview->DefaultColor);
-        ghost->SetActive(false);
+        // The first kind of a shared ghost gives its shape; the Preview tints it red while it overlaps.
+        GameObject* ghost = PreviewGhosts::Build(previews->transform(), row.PreviewField,
+                                                 ItemRegistrationTable::TemplatePath(row.Type), *ghostMaterial);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
+    if (!injectorHolder->Previews.contains("BearingPreview"))
+        injectorHolder->Previews.emplace("BearingPreview", PreviewGhosts::Build(previews->transform(), "BearingPreview",
+                                                                                ItemTemplates::kBearingPath, *ghostMaterial));
     BuildSceneCanvas::Build(*injectorHolder);
     // The drag box (a cell-sized box that the drag scales over the rectangle) and the arrow.
     for (const char* field : {"DragPreview", "DragArrow"}) {
@@ -266,6 +265,7 @@ void BuildScene::Build() {
     injectorHolder->GravityTool = GameObject::Create("GravityTool", eye->transform());
     injectorHolder->GravityTool->SetActive(false);
     injectorHolder->GravityToolGUI = GameObject::Create("GravityToolGUI");
+    GravityToolPanel::Build(*injectorHolder->GravityToolGUI);
     injectorHolder->GravityToolGUI->SetActive(false);
     injectorHolder->GravityToolOpenButton = GameObject::Create("GravityToolOpenButton");
     injectorHolder->GravityToolOpenButton->SetActive(false);
@@ -274,7 +274,7 @@ void BuildScene::Build() {
     auto toolHand = [&](GameObject* tool, const char* name, const Vector3& size, const Color& colour,
                         Ref<Transform>& parent, Ref<GameObject>& model) {
         GameObject* hand = GameObject::Create(std::string(name) + "Parent", tool->transform());
-        hand->transform()->SetLocalPosition({0.25f, -0.25f, 0.5f});
+        HandModels::PutInHand(*hand->transform());
         GameObject* builtIn = GameObject::Create(name, hand->transform());
         builtIn->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube(size));
         auto material = std::make_shared<Material>();
@@ -283,16 +283,17 @@ void BuildScene::Build() {
         parent = hand->transform();
         model = builtIn;
     };
-    toolHand(hammer, "HammerModel", {0.05f, 0.05f, 0.4f}, Color(0.5f, 0.35f, 0.2f, 1), injectorHolder->HammerModelParent,
+    toolHand(hammer, "HammerModel", {0.03f, 0.03f, 0.25f}, Color(0.5f, 0.35f, 0.2f, 1), injectorHolder->HammerModelParent,
              injectorHolder->HammerModel);
-    toolHand(injectorHolder->GravityTool.get(), "GravityToolModel", {0.1f, 0.12f, 0.4f}, Color(0.3f, 0.3f, 0.35f, 1),
+    toolHand(injectorHolder->GravityTool.get(), "GravityToolModel", {0.045f, 0.05f, 0.22f}, Color(0.3f, 0.3f, 0.35f, 1),
              injectorHolder->GravityToolModelParent, injectorHolder->GravityToolModel);
     if (!injectorHolder->ConnectionTool) {
         GameObject* connect = GameObject::Create("ConnectionTool", eye->transform());
         connect->SetActive(false);
         injectorHolder->ConnectionTool = connect;
     }
-    toolHand(injectorHolder->ConnectionTool.get(), "ConnectionToolModel", {0.06f, 0.06f, 0.3f},
+    ConnectToolView::Build(*injectorHolder, eye->transform());
+    toolHand(injectorHolder->ConnectionTool.get(), "ConnectionToolModel", {0.035f, 0.035f, 0.18f},
              Color(0.2f, 0.6f, 1.0f, 1), injectorHolder->ConnectionToolModelParent, injectorHolder->ConnectionToolModel);
     injectorHolder->CenterOfMassOfStoppedObjects = GameObject::Create("CenterOfMassOfStoppedObjects")->transform();
     GameObject::Create("BlueprintScreenshotRecorder")->AddComponent<BlueprintScreenshotRecorder>();
@@ -310,24 +311,14 @@ void BuildScene::Build() {
     injectorHolder->CarController = carControllerObject->AddComponent<CarController>();
     carControllerObject->SetActive(false);
     // The paint can and the potato gun held in hand, below the eye.
-    GameObject* paint = GameObject::Create("PaintModel", eye->transform());
-    paint->transform()->SetLocalPosition({0.3f, -0.3f, 0.6f});
-    paint->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cylinder(0.08f, 0.16f));
+    GameObject* paint = HandModels::Hand("PaintModel", eye->transform());
+    paint->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cylinder(0.05f, 0.1f));
     paint->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
-    paint->SetActive(false);
     injectorHolder->PaintModel = paint;
-    GameObject* gun = GameObject::Create("PotatoGunHand", eye->transform());
-    gun->transform()->SetLocalPosition({0.3f, -0.3f, 0.6f});
-    gun->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube({0.1f, 0.12f, 0.4f}));
-    gun->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
+    GameObject* gun = HandModels::PotatoGun(eye->transform());
     auto* gunAnimator = gun->AddComponent<Animator>();
     gunAnimator->AddState({"Idle", 0.0f, false, "", {}});
     gunAnimator->AddState({"Shoot", 0.25f, false, "Idle", {}});
-    GameObject::Create("Muzzle", gun->transform())->transform()->SetLocalPosition({0, 0, 0.25f});
-    GameObject* flash = GameObject::Create("MuzzleEffect", gun->transform());
-    flash->transform()->SetLocalPosition({0, 0, 0.25f});
-    flash->SetActive(false);
-    gun->SetActive(false);
     injectorHolder->PotatoGunHand = gun;
     composition->SetActive(true);
 

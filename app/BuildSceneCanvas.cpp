@@ -511,6 +511,18 @@ void InventoryViews(Transform* canvas, DependencyInjector& injector) {
     injector.InventoryPopup = popup;
 }
 
+// A small cross at the screen's centre, where every tool aims: light bars on a dark edge, seen
+// against sky and ground alike. It never takes a click.
+void AimMark(Transform* canvas) {
+    GameObject* mark = GameObject::Create("AimMark", canvas);
+    Place(mark, {0.5f, 0.5f}, {0, 0}, {20, 20});
+    const Color edge(0, 0, 0, 0.6f), bar(1, 1, 1, 0.9f);
+    for (const auto& [size, colour] : {std::pair{Vector2(20, 4), edge}, std::pair{Vector2(4, 20), edge},
+                                       std::pair{Vector2(16, 2), bar}, std::pair{Vector2(2, 16), bar}}) {
+        Box(mark->transform(), "Bar", {0.5f, 0.5f}, {0, 0}, size, colour)->GetComponent<Image>()->SetRaycastTarget(false);
+    }
+}
+
 }  // namespace
 
 GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
@@ -548,6 +560,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     }
     injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
     injector.CharacterUI = canvasObject;
+    AimMark(canvas);
 
     // The rotate buttons and the angle label, shown while a tool that turns what it places is in hand.
     auto* rotate = canvasObject->AddComponent<RotateButtons>();

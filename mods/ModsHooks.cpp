@@ -4,6 +4,7 @@
 #include "blocks/mods/SimpleModBlock.h"
 #include "core/EventBus.h"
 #include "core/build/BuildDeviceHooks.h"
+#include "core/build/BuildToolHooks.h"
 #include "core/events/LuaConsoleMessageArgs.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/GameObject.h"
@@ -70,6 +71,10 @@ void ModsHooks::Install() {
         case BuildDeviceHooks::ModButtonAction::Up: holder->OnButtonUp(); break;
         case BuildDeviceHooks::ModButtonAction::Click: holder->OnButtonClick(); break;
         }
+    };
+    BuildToolHooks::ModPreview = [](const std::string& uuid, GameObject& ghost) -> GameObject* {
+        ModBlocksManager* r = ModBlocksManager::Instance();
+        return r ? r->GetPreview(uuid, ghost) : nullptr;
     };
     ModBlockHooks::ConsoleMessage = [](const std::string& line) {
         LuaConsoleMessageArgs args;

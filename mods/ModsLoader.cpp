@@ -23,6 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The icon's path inside the folder, or empty (the missing-picture icon) for a name leading out.
+std::string IconPath(const fs::path& folder, const std::string& name) {
+    const auto p = ModFiles::Resolve(folder, name);
+    return p ? p->string() : std::string();
+}
+
 std::string ExistingFile(const fs::path& folder, const std::string& name) {
     if (name.empty()) return {};
     const auto p = ModFiles::Resolve(folder, name);
@@ -89,7 +95,7 @@ void ModsLoader::LoadMods(InventoryItemList& inventory, bool online) {
             item.ItemType = block.IsWheel() ? ItemType::WheelModBlock : ItemType::SimpleModBlock;
             item.Title = block.name;
             item.Description = block.description;
-            item.Icon = (folder / entry.name / block.icon).string();
+            item.Icon = IconPath(folder / entry.name, block.icon);
             item.Credit = "MOD: " + mod->name + " version: " + mod->version;
             item.IsMod = true;
             item.ItemData = block.uuid;
@@ -140,7 +146,7 @@ void ModsLoader::LoadTool(const std::string& name, const std::shared_ptr<Materia
         return;
     }
     if (ItemInfo* item = slot.item) {
-        item->Icon = (folder / tool->icon).string();
+        item->Icon = IconPath(folder, tool->icon);
         item->IsMod = true;
         if (!tool->name.empty()) item->Title = tool->name;
         if (!tool->description.empty()) item->Description = tool->description;

@@ -12,6 +12,7 @@
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
 #include "core/bearings/Bearing.h"
+#include "core/build/BuildToolHooks.h"
 #include "core/build/ItemRegistrationTable.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/components/TerrainRootProxy.h"
@@ -42,6 +43,20 @@ void BlockPlacementTool::Enter(const std::string& itemData) {
     EnterTime = Time::time();
     ModUuid = itemData;
     if (PreviewControl) PreviewControl->Enable();
+    if (IsModBlock) ShowModModel();
+}
+
+void BlockPlacementTool::ShowModModel() {
+    GameObject* ghost = PreviewObject.get();
+    Preview* preview = ghost ? ghost->GetComponentInChildren<Preview>(true) : nullptr;
+    if (!preview) return;
+    if (Transform* models = preview->Models.get())
+        for (int i = 0; i < models->childCount(); ++i)
+            if (Transform* child = models->GetChild(i)) child->gameObject()->SetActive(false);
+    GameObject* model = BuildToolHooks::ModPreview ? BuildToolHooks::ModPreview(ModUuid, *ghost) : nullptr;
+    if (!model) return;
+    model->SetActive(true);
+    preview->SetColor(preview->IsCollided ? preview->CollidedColor : preview->DefaultColor);
 }
 
 void BlockPlacementTool::FixedTick() {

@@ -41,4 +41,8 @@ public:
     static void AttachToBearing(Block& baseBlock, MultiBlock& item, BlockSide side, bool local,
                                 const std::string& rootGuid, int32_t onlineRootId, const std::string& modUuid,
                                 const std::vector<std::string>& connectionGuids);
+
+private:
+    // A mod kind's ghost shows the selected mod's own model in place of the others under it.
+    void ShowModModel();
 };

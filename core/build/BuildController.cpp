@@ -213,17 +213,23 @@ void BuildController::SetupSuspensionClicked() {
 }
 
 // The shield, sign and speech block are found through the item of the collider looked at.
-void BuildController::SetupShieldClicked() { OpenSetupOfItem(BuildDevice::Shield, ShieldSetupPopup); }
-void BuildController::SetupSignClicked() { OpenSetupOfItem(BuildDevice::Sign, SignSetupPopup); }
-void BuildController::SetupSpeechClicked() { OpenSetupOfItem(BuildDevice::SpeechBlock, SpeechSetupPopup); }
+void BuildController::SetupShieldClicked() {
+    OpenSetupOfItem(BuildDevice::Shield, ShieldSetupPopup, "Can't setup while loading");
+}
+void BuildController::SetupSignClicked() {
+    OpenSetupOfItem(BuildDevice::Sign, SignSetupPopup, "Can't setup until object is loaded");
+}
+void BuildController::SetupSpeechClicked() {
+    OpenSetupOfItem(BuildDevice::SpeechBlock, SpeechSetupPopup, "Can't setup until object is loaded");
+}
 
-void BuildController::OpenSetupOfItem(BuildDevice device, const SetupPopup& popup) {
+void BuildController::OpenSetupOfItem(BuildDevice device, const SetupPopup& popup, std::string_view message) {
     RaycastHit hit;
     if (!CastLookAt(hit)) return;
     GameObject* go = hit.gameObject();
     const MultiBlockProxy* proxy = go ? go->GetComponent<MultiBlockProxy>() : nullptr;
     MultiBlock* item = proxy ? proxy->MultiBlock.get() : (go ? go->GetComponent<MultiBlock>() : nullptr);
-    OpenSetup(item ? BuildDeviceHooks::FindOn(item->gameObject(), device) : nullptr, popup, "Can't setup until loaded");
+    OpenSetup(item ? BuildDeviceHooks::FindOn(item->gameObject(), device) : nullptr, popup, message);
 }
 
 void BuildController::EnterVehicleClicked() {

@@ -183,7 +183,7 @@ private:
     Component* FindOnColliderOrItem(const RaycastHit& hit, BuildDevice device) const;
     template <class T>
     void OpenSetup(T* device, const SetupPopup& popup, std::string_view message);
-    void OpenSetupOfItem(BuildDevice device, const SetupPopup& popup);
+    void OpenSetupOfItem(BuildDevice device, const SetupPopup& popup, std::string_view message);
 
     ItemType selectedTool_ = ItemType::WoodBlock;
     bool placeRequested_ = false;

@@ -10,6 +10,7 @@
 #include "core/BlockSide.h"
 
 class Block;
+class GameObject;
 class IBuildTool;
 class MultiBlock;
 
@@ -28,6 +29,9 @@ struct BuildToolHooks {
     static inline std::function<void(MultiBlock& item, const std::string& uuid, const std::string& name,
                                      const std::string& info)>
         InitModItem;
+    // The ghost model of a mod block (made under the ghost's models on first use); none for an
+    // unknown uuid.
+    static inline std::function<GameObject*(const std::string& uuid, GameObject& ghost)> ModPreview;
     // A suspension built for someone else does not announce its own set-up.
     static inline std::function<void(MultiBlock& item)> ClearSuspensionSend;
     // The connection rules, by connection GUID texts.

@@ -8,14 +8,13 @@ beside it, links the two with the connection tool and watches the lamp. The pict
 texture's colours where the block stands, and the lamp lit in one and dark in another.
 """
 
-import argparse
-import os
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 from PIL import Image
+
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+import ui_trial  # noqa: E402
 
 MAGENTA, YELLOW = (230, 30, 200), (250, 210, 20)
 
@@ -81,32 +80,14 @@ def write_mod(mods: pathlib.Path) -> None:
 
 
 def main() -> int:
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--xvfb-run", required=True)
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--script", required=True, help="the UI script the player follows")
-    ap.add_argument("--keep", help="folder for the pictures and the log")
-    args = ap.parse_args()
-    keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix="mod-trial-"))
-    keep.mkdir(parents=True, exist_ok=True)
-    for old in keep.glob("*.png"):
-        old.unlink()
-    with tempfile.TemporaryDirectory(prefix="mod-trial-data-") as data:
-        write_mod(pathlib.Path(data) / "mods")
-        script = keep / "trial.txt"
-        script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-        with open(keep / "brickmor.log", "w") as log:
-            run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                  "--data-dir", data, "--ui-script", str(script), "--frames", "100000",
-                                  "--screenshot", str(keep / "end.png")],
-                                 stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
-    log = (keep / "brickmor.log").read_text()
-    if run.returncode != 0:
+    args = ui_trial.options("mod-trial-")
+    code, log = ui_trial.run(args, prepare=lambda data: write_mod(data / "mods"),
+                             extra=("--screenshot", str(args.keep / "end.png")))
+    if code != 0:
         print(log[-4000:])
-        print(f"brickmor ended with {run.returncode}")
+        print(f"brickmor ended with {code}")
         return 1
-    return check(keep, log)
+    return check(args.keep, log)
 
 
 def check(keep: pathlib.Path, log: str) -> int:

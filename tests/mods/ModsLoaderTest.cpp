@@ -274,6 +274,34 @@ TEST_F(ModsLoaderTest, NamesAndLinksResolveOnlyInsideTheModFolder) {
     ModsLoader::LoadMods(inventory_, false);
     EXPECT_FALSE(Place("linked")->Mesh.get());
     EXPECT_TRUE(Place("own")->Mesh.get());
+    // The inventory icon: a name leading out gives no path, and the missing-picture icon shows.
+    struct IconCase {
+        std::string icon;
+        std::string path;
+    };
+    const IconCase icons[] = {
+        {"sub/in.png", (modsFolder() / "m" / "sub" / "in.png").string()},
+        {"../outside/secret.png", ""},
+        {"sub/../../outside/secret.png", ""},
+        {"out-file.png", ""},
+        {"out-dir/secret.png", ""},
+        {(root() / "outside" / "secret.png").string(), ""},
+        {"", ""},
+    };
+    std::string blocks = "[";
+    for (size_t i = 0; i < std::size(icons); ++i)
+        blocks += std::string(i ? ", " : "") + R"({"uuid": "icon)" + std::to_string(i) + R"(", "icon": ")" +
+                  icons[i].icon + "\"}";
+    WriteMod("m", blocks + "]");
+    ModsLoader::LoadMods(inventory_, false);
+    for (size_t i = 0; i < std::size(icons); ++i) {
+        const ItemInfo* item = FindItem(inventory_, "icon" + std::to_string(i));
+        ASSERT_TRUE(item) << icons[i].icon;
+        EXPECT_EQ(item->Icon, icons[i].path) << icons[i].icon;
+        if (icons[i].path.empty()) {
+            EXPECT_EQ(registry().LoadSprite(item->Icon)->texture()->name(), "Items/missing") << icons[i].icon;
+        }
+    }
 }
 
 }  // namespace

@@ -548,7 +548,8 @@ void PhysicsWorld::UpdateStandalone(Collider* c) {
         c->object_->forceActivationState(c->info_.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         return;
     }
-    if (rebuilt) {
+    // Rebuilt here or by the body's rebuild (a trigger on a body whose scale changed).
+    if (rebuilt || c->object_->getCollisionShape() != c->shape_.get()) {
         c->object_->setCollisionShape(c->shape_.get());
         if (c->object_->getBroadphaseHandle())
             world_->getPairCache()->cleanProxyFromPairs(c->object_->getBroadphaseHandle(), dispatcher_.get());
@@ -819,11 +820,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     static thread_local std::vector<MassElement> elements;
     elements.clear();
     std::vector<std::shared_ptr<btCollisionShape>> keep;
+    // Triggers' own objects still hold their old shapes until UpdateStandalone below.
+    std::vector<std::shared_ptr<btCollisionShape>> retired;
     b->compoundChildren_.clear();
     for (Collider* c : b->colliders_) {
         Transform* ct = c->transform();
         std::shared_ptr<btCollisionShape> old;
         BuildColliderShape(c, AbsScale(ct->lossyScale()), old);
+        if (old) retired.push_back(std::move(old));
         c->relativePosition_ = inv * (ct->TransformPoint(c->shapeCenter()) - op);
         c->relativeRotation_ = (inv * ct->rotation()).normalized();
         bool reached = false;

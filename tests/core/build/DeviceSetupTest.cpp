@@ -133,18 +133,58 @@ TEST_F(DeviceSetup, EachPopupOpensFromItsButtonWithTheDevicesValue) {
     EXPECT_FALSE(controller->SuspensionSetupButton->activeSelf());
 }
 
-TEST_F(DeviceSetup, OnlineASensorStillLoadingRefusesWithItsMessage) {
+// Online, a device whose group still loads names itself in its refusal; once loaded it opens.
+TEST_F(DeviceSetup, OnlineADeviceStillLoadingRefusesWithItsOwnMessage) {
+    bool loading = true;
     OnlineHooks::LocalActorNumber = []() -> std::optional<int32_t> { return 1; };
-    OnlineHooks::GetGroup = [](int32_t) -> std::optional<OnlineHooks::Group> { return OnlineHooks::Group{1, true}; };
+    OnlineHooks::GetGroup = [&loading](int32_t) -> std::optional<OnlineHooks::Group> {
+        return OnlineHooks::Group{1, loading};
+    };
     auto* online = groundRoot->gameObject()->AddComponent<OnlinePlayRoot>();
     groundRoot->OnlinePlayRoot = online;
+    Place<Component>(ItemType::Shield, {0, 0, 8});
+    Place<Component>(ItemType::Sign, {4, 0, 8});
+    Place<Component>(ItemType::SpeechBlock, {8, 0, 8});
+    Frames(1);
     std::vector<std::string> errors;
     Subscription sub = EventBus::AddListener("NewErrorMessage", [&](const EventArgs& e) {
         if (auto* s = e.As<StringEventArgs>()) errors.push_back(s->Text);
     });
-    ASSERT_TRUE(LookAndClick({0.25f, 0.3f, 0.25f}, controller->SensorSetupButton));
-    EXPECT_FALSE(sensorPopup->gameObject()->activeSelf());
-    EXPECT_EQ(errors, std::vector<std::string>{"Can't setup until loaded"});
+    int opened = 0;
+    const auto count = [&opened](Component&) { ++opened; };
+    controller->SensorSetupPopup = controller->ShieldSetupPopup = controller->SignSetupPopup =
+        controller->SpeechSetupPopup = count;
+    struct Case {
+        const char* device;
+        Vector3 point;
+        void (*click)(BuildController&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sensor", {0.25f, 0.3f, 0.25f}, [](BuildController& b) { b.SetupSensorClicked(); },
+         "Can't setup until loaded"},
+        {"shield", {0.25f, 0.2f, 4.25f}, [](BuildController& b) { b.SetupShieldClicked(); },
+         "Can't setup while loading"},
+        {"sign", {2.25f, 0.2f, 4.25f}, [](BuildController& b) { b.SetupSignClicked(); },
+         "Can't setup until object is loaded"},
+        {"speech block", {4.25f, 0.2f, 4.25f}, [](BuildController& b) { b.SetupSpeechClicked(); },
+         "Can't setup until object is loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        errors.clear();
+        opened = 0;
+        loading = true;
+        Aim(c.point, {0, -1, 0});
+        Physics::SyncTransforms();
+        c.click(*controller);
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(errors, std::vector<std::string>{c.message});
+        loading = false;
+        c.click(*controller);
+        EXPECT_EQ(opened, 1) << "the loaded group opens the popup";
+        EXPECT_EQ(errors.size(), 1u);
+    }
 }
 
 }  // namespace

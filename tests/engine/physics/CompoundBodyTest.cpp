@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -151,6 +152,38 @@ TEST_F(CompoundBody, MovesByCodeAfterStepsThatOnlyPhysicsMovedAreSeen) {
     ASSERT_TRUE(Physics::Raycast(left + Vector3(0, 5, 0), Vector3::down, hit, 10.0f));
     EXPECT_EQ(hit.collider()->gameObject(), spare);
     EXPECT_EQ(hit.collider()->attachedRigidbody(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A trigger on a body that grows (a hovered marker) gets a new shape in the body's rebuild; its own
+// object must take that shape before the world next looks at it.
+TEST_F(CompoundBody, ATriggerThatGrowsOnABodyTakesItsNewShape) {
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetPosition({0, 5, 0});
+    Rigidbody* body = root->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    GameObject* cell = GameObject::Create("Cell", root->transform());
+    cell->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    GameObject* marker = GameObject::Create("Marker", root->transform());
+    marker->transform()->SetLocalPosition({0, 0, 1});
+    marker->transform()->SetLocalScale(Vector3::one * 0.1f);
+    auto* sphere = marker->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.5f);
+    sphere->SetIsTrigger(true);
+    Steps(1);
+    const auto reaches = [](float y) {
+        return Physics::Raycast({0, y, -5}, Vector3::forward, 20.0f, Physics::DefaultRaycastLayers,
+                                QueryTriggerInteraction::Collide);
+    };
+    EXPECT_FALSE(reaches(5.3f)) << "too small to reach";
+    for (int i = 0; i < 3; ++i) {
+        marker->transform()->SetLocalScale(Vector3::one * (i % 2 ? 0.1f : 1.0f));
+        Steps(1);
+        EXPECT_EQ(reaches(5.3f), i % 2 == 0) << "step " << i;
+    }
 }
 
 }  // namespace
