@@ -48,6 +48,7 @@
 #include "player/PlayerDevices.h"
 #include "player/PlayerRig.h"
 #include "player/cameras/SmoothFollow.h"
+#include "player/cameras/ViewEye.h"
 #include "player/character/FirstPersonController.h"
 #include "player/clouds/CloudsManager.h"
 #include "player/driving/CarController.h"
@@ -193,7 +194,9 @@ void BuildScene::Build() {
     const PlayerRig player = PlayerRig::Build(spawn, false);
     AddLooseBarrel(spawn + Vector3(3.0f, 0.5f, 1.5f));  // clear of the demo machine
 
+    // The tools aim from the player's view in every level: the eye follows the view camera.
     GameObject* eye = GameObject::Create("BuildEye");
+    eye->AddComponent<ViewEye>();
 
     // Ghosts of the kinds the demo places (a preview object per preview field of the table).
     GameObject* previews = GameObject::Create("Previews");

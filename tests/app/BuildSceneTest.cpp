@@ -754,3 +754,54 @@ TEST(BuildSceneToolMods, AHammerModReplacesTheBuiltInModelInItsHand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A restored level has no demo to steer the tools' eye: the eye follows the walking view, and the
+// seat's camera while the player sits.
+TEST(BuildSceneViewEye, ToolsAimFromTheViewInARestoredLevel) {
+    Debug::SetStderrEnabled(false);
+    Engine::Reset();
+    SaveManager& saves = SaveManager::Instance();
+    LevelSave level;
+    level.Version = 5;
+    level.MapName = "BigWorld";
+    RootSave ground;
+    ground.GUID = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    level.GroundRoot = ground;
+    saves.LoadedSave = level;
+    saves.LoadAfterScene = true;
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    for (int frame = 0; frame < 200 && !loaded; ++frame) Engine::Step(0.02f);
+    saves.LoadAfterScene = false;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(GameObject::FindObjectOfType<BuildSceneDemo>(), nullptr) << "no demo in a restored level";
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->BuildController && injector->CarCamera);
+    Transform* eye = injector->BuildController->PointOfViewTransform.get();
+    ASSERT_NE(eye, nullptr);
+
+    InputInjector::AddMouseMotion({40, -25});  // the player looks aside and down
+    Engine::Step(0.02f);
+    Engine::Step(0.02f);
+    const Transform* walking = Camera::main()->transform();
+    EXPECT_LT((eye->position() - walking->position()).magnitude(), 1e-4f);
+    EXPECT_GT(Quaternion::Dot(eye->rotation(), walking->rotation()), 0.9999f);
+    EXPECT_LT(eye->forward().y, -0.01f) << "the look turned the eye";
+
+    // Seated, the car camera is drawn over the walking one: the eye takes its pose.
+    injector->PlayerController->gameObject()->SetActive(false);
+    injector->CarCamera->SetActive(true);
+    injector->CarCamera->transform()->SetPositionAndRotation({5, 9, -3}, Quaternion::Euler(30, 45, 0));
+    Engine::Step(0.02f);
+    EXPECT_LT((eye->position() - Vector3(5, 9, -3)).magnitude(), 0.5f);
+    EXPECT_GT(std::abs(Quaternion::Dot(eye->rotation(), injector->CarCamera->transform()->rotation())), 0.999f);
+
+    Engine::Reset();
+    Debug::SetStderrEnabled(true);
+}
+
+}  // namespace
