@@ -40,7 +40,10 @@
 #include "core/connections/Connection.h"
 #include "core/build/ItemRegistrationTable.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
@@ -802,6 +805,71 @@ TEST(BuildSceneViewEye, ToolsAimFromTheViewInARestoredLevel) {
 
     Engine::Reset();
     Debug::SetStderrEnabled(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The walking body is stopped by a placed item and stands on one: items are solid to it, whether on the
+// ground's Root or on a machine of their own.
+TEST_F(BuildSceneDemoTest, TheCharacterIsStoppedByItemsAndStandsOnThem) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->PlayerController);
+    auto* body = injector->PlayerController->GetComponent<CharacterController>();
+    ASSERT_NE(body, nullptr);
+    injector->PlayerController->SetEnabled(false);  // the test moves the capsule itself
+    MultiBlock* barrel = FindPlaced(*ground, ItemType::Barrel);
+    ASSERT_NE(barrel, nullptr);
+    const Vector3 at = barrel->transform()->position();
+    Transform* player = injector->PlayerTransform.get();
+    player->SetPosition({at.x - 3.0f, ground->transform()->position().y + 0.05f, at.z});
+    Engine::Step(0.02f);
+    for (int i = 0; i < 100; ++i) {
+        body->Move(Vector3(0.05f, -0.05f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_LT(player->position().x, at.x - 0.3f) << "stopped in front of the barrel, not walked through";
+
+    // Put above the hover machine's plate, it lands on it, not through it to the ground.
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    const Vector3 plate = machine->transform()->TransformPoint(Root::LocalPositionFromPoint({1, 1, 1}));
+    player->SetPosition(plate + Vector3(0, 1.0f, 0));
+    Engine::Step(0.02f);
+    for (int i = 0; i < 50; ++i) {
+        body->Move(Vector3(0, -0.1f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_GT(player->position().y, plate.y) << "standing on the machine";
+
+    // A cube the player places on open ground with the drag tool.
+    BuildController* controller = injector->BuildController.get();
+    controller->Change(ItemType::Cube, false);
+    const Vector3 cell(-20.25f, 0, 10.25f);
+    const Quaternion down = Quaternion::Euler(90, 0, 0);
+    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 20);
+    const int before = CountKind(*ground, ItemType::Cube);
+    controller->Place();
+    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
+    controller->Place();
+    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
+    ASSERT_EQ(CountKind(*ground, ItemType::Cube), before + 1);
+    player->SetPosition({cell.x - 2.0f, ground->transform()->position().y + 0.05f, cell.z});
+    Engine::Step(0.02f);
+    for (int i = 0; i < 100; ++i) {
+        body->Move(Vector3(0.05f, -0.05f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_LT(player->position().x, cell.x - 0.3f) << "stopped by the placed cube, not stepping over it by its edge";
+    // Dropped onto it, the body stands on its top.
+    player->SetPosition({cell.x, 1.5f, cell.z});
+    Engine::Step(0.02f);
+    for (int i = 0; i < 50; ++i) {
+        body->Move(Vector3(0, -0.1f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_GT(player->position().y, 0.45f) << "on the cube's top";
 }
 
 }  // namespace
