@@ -250,6 +250,21 @@ void BuildScene::Build() {
         part->SetActive(false);
         injectorHolder->Previews.emplace(field, part);
     }
+    // The bearing is no row of the table (its tool is made apart), so its ghost is made here: a flat
+    // disc-sized box standing out of the aimed face.
+    {
+        GameObject* ghost = GameObject::Create("BearingPreview", previews->transform());
+        GameObject* model = GameObject::Create("Model", ghost->transform());
+        model->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube({0.4f, 0.4f, 0.1f}));
+        auto* renderer = model->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(std::make_shared<Material>(*ghostMaterial));
+        auto* preview = ghost->AddComponent<Preview>();
+        preview->Renderers.emplace_back(renderer);
+        preview->Models = model->transform();
+        preview->SetColor(preview->DefaultColor);
+        ghost->SetActive(false);
+        injectorHolder->Previews.emplace("BearingPreview", ghost);
+    }
     // The drag tool's ghost is one cell at scale 0.5, so the corner marker copied from it counts cells.
     if (GameObject* ghost = injectorHolder->Preview("NoDragPreview")) {
         ghost->transform()->SetLocalScale(Vector3::one * 0.5f);

@@ -30,7 +30,9 @@
 #include "engine/ui/Slider.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
+#include "core/Block.h"
 #include "core/MultiBlock.h"
+#include "core/bearings/Bearing.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
@@ -870,6 +872,80 @@ TEST_F(BuildSceneDemoTest, TheCharacterIsStoppedByItemsAndStandsOnThem) {
         Engine::Step(0.02f);
     }
     EXPECT_GT(player->position().y, 0.45f) << "on the cube's top";
+}
+
+}  // namespace
+
+namespace {
+
+// The scene's bearing tool shows its ghost on a free face of a placed cube and puts a bearing there.
+TEST_F(BuildSceneDemoTest, TheBearingToolPlacesABearingOnAFreeFace) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    controller->Change(ItemType::Cube, false);
+    const Vector3 cell(-20.25f, 0, 14.25f);
+    const Quaternion down = Quaternion::Euler(90, 0, 0);
+    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 20);
+    controller->Place();
+    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
+    controller->Place();
+    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
+    MultiBlock* cube = nullptr;
+    for (MultiBlock* placed : ground->GetMultiBlocks())
+        if (placed->ItemType == ItemType::Cube && (placed->transform()->position() - (cell + Vector3(0, 0.25f, 0))).magnitude() < 0.1f)
+            cube = placed;
+    ASSERT_NE(cube, nullptr);
+
+    controller->Change(ItemType::Bearing, false);
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    GameObject* ghost = injector->Preview("BearingPreview");
+    ASSERT_NE(ghost, nullptr) << "the scene makes the bearing's ghost";
+    // From the side, level with the cube's middle, looking at its +x face.
+    const Vector3 eye = cell + Vector3(2.0f, 0.25f, 0);
+    const Quaternion west = Quaternion::LookRotation(Vector3::left);
+    StepAimed(*demo, eye, west, 20);
+    EXPECT_TRUE(ghost->activeSelf()) << "the ghost shows on the free face";
+    controller->Place();
+    StepAimed(*demo, eye, west, 3);
+    Block* block = cube->GetComponentInChildren<Block>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(cube->GetComponentsInChildren<Bearing>().size(), 1u) << "a bearing on the cube's face";
+}
+
+}  // namespace
+
+namespace {
+
+// "Change" and its reverse step the held kind from the keyboard, whatever is in hand.
+TEST_F(BuildSceneDemoTest, ChangeKeysStepTheHeldKind) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    struct Case {
+        ItemType held;
+        KeyCode key;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ItemType::Bearing, KeyCode::E, "E with the bearing held"},
+        {ItemType::Bearing, KeyCode::Period, "the full stop with the bearing held"},
+        {ItemType::Cube, KeyCode::Q, "Q with the cube held"},
+        {ItemType::Wheel, KeyCode::Comma, "the comma with a wheel held"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        controller->Change(c.held, true);
+        Engine::Step(0.02f);
+        InputInjector::KeyDown(c.key);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(c.key);
+        Engine::Step(0.02f);
+        // One step a press, to the next kind (either way) that has a tool.
+        const bool forward = c.key == KeyCode::E || c.key == KeyCode::Period;
+        int next = static_cast<int>(c.held);
+        do next = (next + (forward ? 1 : kItemTypeCount - 1)) % kItemTypeCount;
+        while (!controller->GetTool(static_cast<ItemType>(next)));
+        EXPECT_EQ(controller->SelectedTool(), static_cast<ItemType>(next));
+    }
 }
 
 }  // namespace
