@@ -28,6 +28,8 @@
 #include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvents.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Block.h"
@@ -946,6 +948,65 @@ TEST_F(BuildSceneDemoTest, ChangeKeysStepTheHeldKind) {
         while (!controller->GetTool(static_cast<ItemType>(next)));
         EXPECT_EQ(controller->SelectedTool(), static_cast<ItemType>(next));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A switch and a push button are worked by hand: looking at one offers its control on the canvas, the
+// switch's says what a click does; wired into a seat, the switch is a captioned button on its panel.
+TEST_F(BuildSceneDemoTest, SwitchesAndButtonsAreWorkedByHandAndFromTheSeatPanel) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    BuildController* controller = injector->BuildController.get();
+    ASSERT_TRUE(controller->ToggleSwitcherButton && controller->ToggleSwitcherButtonText && controller->PushButtonButton)
+        << "the canvas makes the switch and push controls";
+    MultiBlock* switchItem = FindPlaced(*ground, ItemType::Switch);
+    MultiBlock* buttonItem = FindPlaced(*ground, ItemType::PushButton);
+    ASSERT_TRUE(switchItem && buttonItem);
+    auto* switcher = switchItem->GetComponentInChildren<Switcher>();
+    ASSERT_NE(switcher, nullptr);
+    const Vector3 d = Vector3(0, -1, 0.2f).normalized();
+    auto lookAt = [&](const MultiBlock& item) {
+        demo->Eye->SetPositionAndRotation(item.transform()->position() + Vector3(0, 0.1f, 0) - d * 1.5f,
+                                          Quaternion::LookRotation(d));
+        controller->FixedUpdate();
+    };
+    lookAt(*switchItem);
+    ASSERT_TRUE(controller->ToggleSwitcherButton->activeSelf());
+    const bool was = switcher->IsOn();
+    EXPECT_NE(controller->ToggleSwitcherButtonText->text().find(was ? "Switch.On" : "Switch.Off"), std::string::npos)
+        << controller->ToggleSwitcherButtonText->text();
+    ASSERT_TRUE(UiEvents::ClickNamed("ToggleSwitcherButton"));
+    EXPECT_NE(switcher->IsOn(), was) << "a click on the control flips the switch";
+    lookAt(*buttonItem);
+    EXPECT_TRUE(controller->PushButtonButton->activeSelf());
+    EXPECT_FALSE(controller->ToggleSwitcherButton->activeSelf());
+
+    // Wired into the driver seat, the switch shows on the seat's panel with its caption.
+    MultiBlock* seatItem = FindPlaced(*ground, ItemType::DriverSeat);
+    ConnectionRules* rules = ConnectionRules::Instance();
+    ASSERT_TRUE(seatItem && rules && switchItem->Connection && seatItem->Connection);
+    ASSERT_TRUE(rules->CanConnect(*switchItem->Connection, *seatItem->Connection));
+    rules->Connect(*switchItem->Connection, *seatItem->Connection);
+    const Vector3 down = Vector3(0, -1, 0.3f).normalized();
+    demo->Eye->SetPositionAndRotation(seatItem->transform()->position() - down * 1.5f, Quaternion::LookRotation(down));
+    controller->FixedUpdate();
+    InputInjector::KeyDown(KeyCode::F);
+    Engine::Step(0.02f);
+    InputInjector::KeyUp(KeyCode::F);
+    Engine::Step(0.02f);
+    Transform* panelButtons = injector->CarPanel->ButtonsRoot.get();
+    ASSERT_NE(panelButtons, nullptr);
+    ASSERT_GE(panelButtons->childCount(), 1);
+    GameObject* first = panelButtons->GetChild(0)->gameObject();
+    const Text* caption = first->GetComponentInChildren<Text>();
+    ASSERT_NE(caption, nullptr) << "the panel button has a caption";
+    EXPECT_EQ(caption->text(), "Switch 1");
+    const bool before = switcher->IsOn();
+    ASSERT_TRUE(UiEvents::ClickNamed(first->name()));
+    EXPECT_NE(switcher->IsOn(), before) << "the panel button works the switch";
 }
 
 }  // namespace
