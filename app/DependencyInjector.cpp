@@ -21,6 +21,7 @@
 #include "mods/ModsLoader.h"
 #include "blocks/mortar/Mortar.h"
 #include "blocks/shield/Shield.h"
+#include "blocks/shield/ShieldEffect.h"
 #include "blocks/sign/Sign.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
@@ -437,6 +438,7 @@ void DependencyInjector::InstallHooks() {
             case BuildDevice::Shield: return go.GetComponent<Shield>();
             case BuildDevice::Sign: return go.GetComponent<Sign>();
             case BuildDevice::SpeechBlock: return go.GetComponent<SpeechBlock>();
+            case BuildDevice::ShieldEffect: return go.GetComponent<ShieldEffect>();
             case BuildDevice::Count: break;
         }
         return nullptr;
@@ -452,6 +454,9 @@ void DependencyInjector::InstallHooks() {
     BuildDeviceHooks::SetIsOn = [](Component& device, bool on) {
         if (auto* s = dynamic_cast<Switcher*>(&device)) s->SetIsOn(on);
         else if (auto* b = dynamic_cast<::PushButton*>(&device)) b->SetIsOn(on);
+    };
+    BuildDeviceHooks::ShowShieldHit = [](Component& bubble, const Vector3& point, float strength) {
+        if (auto* effect = dynamic_cast<ShieldEffect*>(&bubble)) effect->PlayHit(point, strength);
     };
     BuildDeviceHooks::IsModKnown = [](std::string_view uuid) { return KnownModUuids().contains(uuid); };
 

@@ -16,6 +16,7 @@
 #include "blocks/guns/Cannon.h"
 #include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
+#include "blocks/shield/ShieldEffect.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/tv/SecurityCamera.h"
@@ -1007,6 +1008,36 @@ TEST_F(BuildSceneDemoTest, SwitchesAndButtonsAreWorkedByHandAndFromTheSeatPanel)
     const bool before = switcher->IsOn();
     ASSERT_TRUE(UiEvents::ClickNamed(first->name()));
     EXPECT_NE(switcher->IsOn(), before) << "the panel button works the switch";
+}
+
+}  // namespace
+
+namespace {
+
+// A shown shield stops the delete ray and a cannon's shot: its bubble glows where it was hit and the
+// shield stays.
+TEST_F(BuildSceneDemoTest, AShownShieldStopsTheDeleteRayAndGlows) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    BuildController* controller = injector->BuildController.get();
+    Root* range = MakeRange(40);
+    MultiBlock* item = PlaceOn(*range, ItemType::Shield, {0, 0, 0});
+    auto* shield = item->GetComponentInChildren<Shield>();
+    ASSERT_TRUE(shield && shield->ShieldEffect);
+    shield->SetSize(6);
+    shield->SetIsOn(true);
+    for (int i = 0; i < 60; ++i) Engine::Step(0.02f);
+    ShieldEffect* bubble = shield->ShieldEffect.get();
+    ASSERT_TRUE(bubble->shown());
+    const int hitsBefore = bubble->hitCount();
+    const size_t itemsBefore = range->GetMultiBlocks().size();
+    // From outside the bubble, looking at the shield through it.
+    const Vector3 d = Vector3(0, -1, 0.2f).normalized();
+    demo->Eye->SetPositionAndRotation(item->transform()->position() - d * 6.0f, Quaternion::LookRotation(d));
+    controller->Delete();
+    controller->FixedUpdate();
+    for (int i = 0; i < 10; ++i) Engine::Step(0.02f);
+    EXPECT_EQ(range->GetMultiBlocks().size(), itemsBefore) << "the shield is still there";
+    EXPECT_EQ(bubble->hitCount(), hitsBefore + 1) << "the bubble shows the hit";
 }
 
 }  // namespace
