@@ -18,6 +18,7 @@
 #include "core/MultiblocksManager.h"
 #include "core/build/BuildController.h"
 #include "core/build/ItemRegistrationTable.h"
+#include "core/events/BuildControllerEventArgs.h"
 #include "core/preview/Preview.h"
 #include "core/templates/ItemTemplates.h"
 #include "core/world/SoundsManager.h"
@@ -34,6 +35,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/Waits.h"
 #include "mods/ModBlocksManager.h"
 #include "mods/RecalculateMassService.h"
 #include "player/HammerToolEventListener.h"
@@ -133,6 +135,31 @@ void AddClouds(const Vector3& spawn) {
         clouds->InactiveClouds.emplace_back(puff);
     }
 }
+
+// Sends "OnLocalPlayerCreated" once the scene has started (the composition listens from its start):
+// the local player's view, controller and hand objects.
+class LocalPlayerAnnouncer final : public Behaviour {
+public:
+    Ref<Transform> Camera;
+    Ref<::BuildController> Controller;
+    Ref<GameObject> Hammer, Connect, Paint, Gravity;
+
+    void Start() override { StartCoroutine(Announce()); }
+
+private:
+    Routine Announce() {
+        co_await WaitForNextFrame{};
+        if (!Camera || !Controller) co_return;
+        BuildControllerEventArgs args;
+        args.CameraTransform = Camera.get();
+        args.BuildController = Controller.get();
+        args.HammerTool = Hammer.get();
+        args.ConnectTool = Connect.get();
+        args.PaintTool = Paint.get();
+        args.GravityTool = Gravity.get();
+        EventBus::DispatchEvent("OnLocalPlayerCreated", args);
+    }
+};
 
 }  // namespace
 
@@ -345,6 +372,13 @@ void BuildScene::Build() {
     gun->SetActive(false);
     injectorHolder->PotatoGunHand = gun;
     composition->SetActive(true);
+    auto* announcer = player.Root->AddComponent<LocalPlayerAnnouncer>();
+    announcer->Camera = eye->transform();
+    announcer->Controller = controller;
+    announcer->Hammer = hammer;
+    announcer->Connect = injectorHolder->ConnectionTool;
+    announcer->Paint = paint;
+    announcer->Gravity = injectorHolder->GravityTool;
 
     // The demo machine greets a new game; a loaded level brings its own.
     if (SaveManager::Instance().LoadAfterScene) return;

@@ -758,6 +758,14 @@ void DependencyInjector::Start() {
         [this](const EventArgs& e) {
             const auto* args = e.As<BuildControllerEventArgs>();
             if (!args) return;
+            // The hand objects the event brings replace the scene's; one it leaves out stays.
+            if (args->HammerTool) HammerTool = args->HammerTool;
+            if (args->PaintTool) PaintModel = args->PaintTool;
+            if (args->GravityTool) GravityTool = args->GravityTool;
+            // The player this scene was composed with: its controller holds every tool already, and
+            // a controller takes each kind once.
+            const ::BuildController* wired = BuildController.get();
+            if (args->BuildController == wired && wired && wired->GetTool(ItemType::Nothing)) return;
             Camera = args->CameraTransform;
             BuildController = args->BuildController;
             ConnectionTool = args->ConnectTool;

@@ -72,6 +72,10 @@
 #include "saves/SaveManager.h"
 #include "core/events/LoadBlueprintArgs.h"
 #include "core/tools/GravityTool.h"
+#include "engine/render/Animator.h"
+#include "player/PaintTool.h"
+#include "core/tools/HammerTool.h"
+#include "core/events/BuildControllerEventArgs.h"
 #include "core/events/BlueprintSavedEventArgs.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
@@ -1038,6 +1042,59 @@ TEST_F(BuildSceneDemoTest, AShownShieldStopsTheDeleteRayAndGlows) {
     for (int i = 0; i < 10; ++i) Engine::Step(0.02f);
     EXPECT_EQ(range->GetMultiBlocks().size(), itemsBefore) << "the shield is still there";
     EXPECT_EQ(bubble->hitCount(), hitsBefore + 1) << "the bubble shows the hit";
+}
+
+}  // namespace
+
+namespace {
+
+// The game announces its local player once the scene has started, with the view, the controller and
+// every hand object; a new player's announcement gets tools that use its own hand objects.
+TEST(BuildSceneLocalPlayer, IsAnnouncedOnceAndANewPlayerGetsToolsWithItsOwnHands) {
+    Debug::SetStderrEnabled(false);
+    Engine::Reset();
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    int announced = 0;
+    bool complete = false;
+    Subscription heard = EventBus::AddListener("OnLocalPlayerCreated", [&](const EventArgs& e) {
+        const auto* a = e.As<BuildControllerEventArgs>();
+        ++announced;
+        complete = a && a->CameraTransform && a->BuildController && a->HammerTool && a->ConnectTool && a->PaintTool &&
+                   a->GravityTool;
+    });
+    for (int frame = 0; frame < 5; ++frame) Engine::Step(0.02f);
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(complete) << "every field filled";
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    EXPECT_NE(injector->BuildController->GetTool(ItemType::Hammer), nullptr) << "the scene's own player keeps its tools";
+
+    GameObject* camera = GameObject::Create("NewCamera");
+    BuildController* second = GameObject::Create("NewController")->AddComponent<BuildController>();
+    GameObject* hammer = GameObject::Create("NewHammer");
+    hammer->AddComponent<Animator>();
+    GameObject* paint = GameObject::Create("NewPaint");
+    GameObject* gravity = GameObject::Create("NewGravity");
+    BuildControllerEventArgs args;
+    args.CameraTransform = camera->transform();
+    args.BuildController = second;
+    args.HammerTool = hammer;
+    args.PaintTool = paint;
+    args.GravityTool = gravity;
+    EventBus::DispatchEvent("OnLocalPlayerCreated", args);
+    auto* hammerTool = dynamic_cast<HammerTool*>(second->GetTool(ItemType::Hammer));
+    auto* gravityTool = dynamic_cast<GravityTool*>(second->GetTool(ItemType::GravityTool));
+    auto* paintTool = dynamic_cast<PaintTool*>(second->GetTool(ItemType::PaintOrange));
+    ASSERT_TRUE(hammerTool && gravityTool && paintTool);
+    EXPECT_EQ(hammerTool->HammerObject.get(), hammer);
+    EXPECT_EQ(hammerTool->ViewTransform.get(), camera->transform());
+    EXPECT_EQ(gravityTool->ToolObject.get(), gravity);
+    EXPECT_EQ(gravityTool->ViewTransform.get(), camera->transform());
+    EXPECT_EQ(paintTool->PaintModel.get(), paint);
+    EXPECT_EQ(paintTool->CameraTransform.get(), camera->transform());
+    Engine::Reset();
+    Debug::SetStderrEnabled(true);
 }
 
 }  // namespace
