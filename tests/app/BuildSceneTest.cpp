@@ -1098,3 +1098,30 @@ TEST(BuildSceneLocalPlayer, IsAnnouncedOnceAndANewPlayerGetsToolsWithItsOwnHands
 }
 
 }  // namespace
+
+namespace {
+
+// A row cut from the ground by a delete becomes its own machine where it stood: it keeps the ground's
+// stillness and is not thrown by the ground it touches.
+TEST_F(BuildSceneDemoTest, ARowCutFromTheGroundStaysWhereItStood) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    const Point anchorCell{-40, 0, 10};
+    MultiBlock* anchor = PlaceOn(*ground, ItemType::WoodBlock, anchorCell);
+    anchor->IsGrounded = true;
+    for (Block* b : anchor->GetComponentsInChildren<Block>()) b->IsGrounded = true;
+    std::vector<MultiBlock*> row;
+    for (int x = 1; x <= 4; ++x) row.push_back(PlaceOn(*ground, ItemType::WoodBlock, Point{anchorCell.X + x, 0, anchorCell.Z}));
+    Engine::Step(0.02f);
+    const Vector3 before = row[1]->transform()->position();
+    controller->DeleteMultiblock(anchor, true, {}, {}, {}, 0);
+    for (int i = 0; i < 150; ++i) Engine::Step(0.02f);
+    Root* cut = row[1]->Root.get();
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut, ground) << "the row is a machine of its own";
+    const Vector3 after = row[1]->transform()->position();
+    EXPECT_LT((after - before).magnitude(), 0.3f) << "not thrown: from " << before.x << "," << before.y << ","
+                                                   << before.z << " to " << after.x << "," << after.y << "," << after.z;
+    EXPECT_GT(cut->transform()->up().y, 0.95f) << "still upright";
+}
+
+}  // namespace
