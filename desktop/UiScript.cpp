@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
@@ -52,6 +53,7 @@ constexpr Arity kVerbs[] = {
     {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
     {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99}, {"press", 1, 2, 99},
     {"look", 2, 3, 99},     {"lookat", 1, 2, 99}, {"down", 1, 1, 99}, {"up", 1, 1, 99},
+    {"hold", 1, 1, 99},     {"release", 1, 1, 99},
 };
 
 // Of the active objects of that name (or their first descendants named `child`), the one nearest the
@@ -227,6 +229,11 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
             else if (s.verb == "type") ok = UiEvents::TypeNamed(a[0], a[1]);
             else if (s.verb == "submit") ok = UiEvents::SubmitNamed(a[0]);
             else if (s.verb == "choose") ok = UiEvents::ChooseNamed(a[0], std::stoi(a[1]));
+            else if (s.verb == "hold" || s.verb == "release") {
+                GameObject* go = GameObject::Find(a[0]);
+                Button* button = go ? go->GetComponent<Button>() : nullptr;
+                ok = button && (s.verb == "hold" ? UiEvents::PointerDown(button) : UiEvents::PointerUp(button));
+            }
             else if (s.verb == "clear") {
                 GameObject* go = GameObject::Find(a[0]);
                 InputField* field = go ? go->GetComponent<InputField>() : nullptr;

@@ -9,6 +9,7 @@
 // A test aid: a text file of UI steps run one frame after another through the same UiEvents calls the
 // pointer and keyboard use. One step a line ("#" starts a comment):
 //   click NAME | type NAME TEXT | clear NAME | submit NAME | choose NAME INDEX
+//   hold NAME | release NAME       press a button down and keep it down, or let it go
 //   wait NAME [SECONDS]            until an active object of that name exists (default 60 s)
 //   waittext NAME TEXT [SECONDS]   until its label (or a label below it) holds TEXT
 //   frames N | sleep SECONDS       let N frames, or SECONDS of wall time, pass

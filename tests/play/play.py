@@ -104,17 +104,22 @@ def check_switch(keep, log):
 
 
 def check_shield(keep, log):
-    """The delete ray at the raised shield leaves the shield: the bubble and the shield still show."""
-    before = picture(keep, "shield-before")
-    after = picture(keep, "shield-after")
-    diff = changed(before, after, VIEW)
-    print(f"pixels changed by the delete: {diff}")
+    """The delete ray at the raised shield makes its bubble glow for a moment, and afterwards the
+    shield and its bubble look as before."""
+    before, hit, after = (picture(keep, f"shield-{n}") for n in ("before", "hit", "after"))
+    glow, left = changed(before, hit, VIEW), changed(before, after, VIEW)
+    print(f"pixels changed by the hit: {glow}; left changed afterwards: {left}")
     failures = []
-    if diff > 4000:
+    if glow < 300:
+        failures.append("the bubble did not show the hit")
+    if left > 2000:
         failures.append("the delete ray took the shield or its bubble")
     if "what to delete?" in log:
-        failures.append("the ray hit nothing known")
+        failures.append("the ray hit something that is not the bubble")
     return failures
+
+
+AIM = (WIDTH // 2 - 200, 120, WIDTH // 2 + 200, 340)  # round the aimed point, above the hand
 
 
 def check_gravity(keep, log):
@@ -122,8 +127,8 @@ def check_gravity(keep, log):
     rest = picture(keep, "gravity-rest")
     lifted = picture(keep, "gravity-lifted")
     turned = picture(keep, "gravity-turned")
-    lift = changed(rest, lifted, VIEW)
-    turn = changed(lifted, turned, VIEW)
+    lift = changed(rest, lifted, AIM)
+    turn = changed(lifted, turned, AIM)
     print(f"pixels changed by the lift {lift}, by the turn {turn}")
     failures = []
     if lift < 1500:
@@ -147,15 +152,16 @@ def check_car(keep, log):
     return failures
 
 
-MAGENTA = (230, 30, 200)
-
-
 def check_mod(keep, log):
-    """The mod block placed from the inventory shows its own texture."""
-    img = picture(keep, "mod-placed")
-    magenta = count(img, VIEW, lambda c: c[0] > 60 and c[2] > 50 and c[1] < 0.6 * min(c[0], c[2]))
-    print(f"mod texture pixels: {magenta}")
-    return [] if magenta > 150 else ["the mod block is not where the player placed it"]
+    """The mod block placed from the inventory shows its own texture where the player looked."""
+    def magenta(name):
+        return count(picture(keep, name), VIEW, lambda c: c[0] > 60 and c[2] > 50 and c[1] < 0.6 * min(c[0], c[2]))
+    before, after = magenta("mod-before"), magenta("mod-placed")
+    print(f"mod texture pixels: {before} before the tap, {after} after")
+    failures = [line for line in log.splitlines() if "LUA" in line and "ERROR" in line]
+    if after < before + 300:
+        failures.append("the mod block is not where the player placed it")
+    return failures
 
 
 CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
@@ -195,11 +201,13 @@ def main():
             write_mod(pathlib.Path(data) / "mods")
         script = keep / "script.txt"
         script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
+        # With a screenshot asked for, every frame is one 60th of a second whatever the machine's load:
+        # walks and waits come out the same on a busy machine.
         env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
         with open(keep / "brickmor.log", "w") as log:
             run = subprocess.run([args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
                                   "--data-dir", data, "--level", args.level, "--ui-script", str(script),
-                                  "--frames", "20000"],
+                                  "--frames", "20000", "--screenshot", str(keep / "end.png")],
                                  stdout=log, stderr=subprocess.STDOUT, env=env, timeout=240)
     log = (keep / "brickmor.log").read_text(errors="replace")
     if run.returncode != 0:
