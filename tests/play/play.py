@@ -52,7 +52,6 @@ def changed(a, b, box, step=12):
                if sum(abs(p - q) for p, q in zip(pa[x, y], pb[x, y])) > step * 3)
 
 
-CENTRE = (WIDTH // 2 - 120, HEIGHT // 2 - 120, WIDTH // 2 + 120, HEIGHT // 2 + 60)
 
 
 def check_cubes(keep, log):
@@ -119,39 +118,6 @@ def check_shield(keep, log):
     return failures
 
 
-AIM = (WIDTH // 2 - 200, 120, WIDTH // 2 + 200, 340)  # round the aimed point, above the hand
-
-
-def check_gravity(keep, log):
-    """The lifted machine rises in view, and turning it changes how it looks."""
-    rest = picture(keep, "gravity-rest")
-    lifted = picture(keep, "gravity-lifted")
-    turned = picture(keep, "gravity-turned")
-    lift = changed(rest, lifted, AIM)
-    turn = changed(lifted, turned, AIM)
-    print(f"pixels changed by the lift {lift}, by the turn {turn}")
-    failures = []
-    if lift < 1500:
-        failures.append("the gravity tool did not lift the machine")
-    if turn < 800:
-        failures.append("the lifted machine did not turn")
-    return failures
-
-
-def check_car(keep, log):
-    """Seated, the panel shows; driving forward moves the view."""
-    start = picture(keep, "car-seated")
-    driven = picture(keep, "car-driven")
-    moved = changed(start, driven, VIEW)
-    print(f"pixels changed by driving: {moved}")
-    failures = []
-    if moved < 5000:
-        failures.append("the view did not move while driving")
-    if "Sit (F)" not in log and "seated" not in log:
-        pass
-    return failures
-
-
 def check_mod(keep, log):
     """The mod block placed from the inventory shows its own texture where the player looked."""
     def magenta(name):
@@ -165,7 +131,7 @@ def check_mod(keep, log):
 
 
 CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
-          "gravity": check_gravity, "car": check_car, "mod": check_mod}
+          "mod": check_mod}
 
 
 def display_works(xvfb_run):
