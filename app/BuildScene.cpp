@@ -136,6 +136,23 @@ void AddClouds(const Vector3& spawn) {
     }
 }
 
+// A tool's ghost under `previews`: a model of `mesh` in its own copy of the ghost material, with the
+// Preview that tints it; hidden until a tool shows it.
+GameObject* MakeGhost(const std::string& name, GameObject& previews, const std::shared_ptr<Mesh>& mesh,
+                      const Material& look) {
+    GameObject* ghost = GameObject::Create(name, previews.transform());
+    GameObject* model = GameObject::Create("Model", ghost->transform());
+    model->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto* renderer = model->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::make_shared<Material>(look));
+    auto* preview = ghost->AddComponent<Preview>();
+    preview->Renderers.emplace_back(renderer);
+    preview->Models = model->transform();
+    preview->SetColor(preview->DefaultColor);
+    ghost->SetActive(false);
+    return ghost;
+}
+
 // Sends "OnLocalPlayerCreated" once the scene has started (the composition listens from its start):
 // the local player's view, controller and hand objects.
 class LocalPlayerAnnouncer final : public Behaviour {
@@ -246,18 +263,9 @@ void BuildScene::Build() {
     injectorHolder->LineTemplate = Resources::Load(std::string(kLineTemplatePath));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;
-        GameObject* ghost = GameObject::Create(std::string(row.PreviewField), previews->transform());
         // A translucent cell-sized box; the Preview tints it red while it overlaps something.
-        GameObject* model = GameObject::Create("Model", ghost->transform());
-        model->AddComponent<MeshFilter>()->SetSharedMesh(ghostMesh);
-        auto* renderer = model->AddComponent<MeshRenderer>();
-        renderer->SetSharedMaterial(std::make_shared<Material>(*ghostMaterial));
-        auto* preview = ghost->AddComponent<Preview>();
-        preview->Renderers.emplace_back(renderer);
-        preview->Models = model->transform();
-        preview->SetColor(preview->DefaultColor);
-        ghost->SetActive(false);
-        injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
+        injectorHolder->Previews.emplace(std::string(row.PreviewField),
+                                         MakeGhost(std::string(row.PreviewField), *previews, ghostMesh, *ghostMaterial));
     }
     BuildSceneCanvas::Build(*injectorHolder);
     // The drag box (a cell-sized box that the drag scales over the rectangle) and the arrow.
@@ -279,19 +287,8 @@ void BuildScene::Build() {
     }
     // The bearing is no row of the table (its tool is made apart), so its ghost is made here: a flat
     // disc-sized box standing out of the aimed face.
-    {
-        GameObject* ghost = GameObject::Create("BearingPreview", previews->transform());
-        GameObject* model = GameObject::Create("Model", ghost->transform());
-        model->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Cube({0.4f, 0.4f, 0.1f}));
-        auto* renderer = model->AddComponent<MeshRenderer>();
-        renderer->SetSharedMaterial(std::make_shared<Material>(*ghostMaterial));
-        auto* preview = ghost->AddComponent<Preview>();
-        preview->Renderers.emplace_back(renderer);
-        preview->Models = model->transform();
-        preview->SetColor(preview->DefaultColor);
-        ghost->SetActive(false);
-        injectorHolder->Previews.emplace("BearingPreview", ghost);
-    }
+    injectorHolder->Previews.emplace(
+        "BearingPreview", MakeGhost("BearingPreview", *previews, Primitives::Cube({0.4f, 0.4f, 0.1f}), *ghostMaterial));
     // The drag tool's ghost is one cell at scale 0.5, so the corner marker copied from it counts cells.
     if (GameObject* ghost = injectorHolder->Preview("NoDragPreview")) {
         ghost->transform()->SetLocalScale(Vector3::one * 0.5f);

@@ -820,6 +820,18 @@ TEST(BuildSceneViewEye, ToolsAimFromTheViewInARestoredLevel) {
 
 namespace {
 
+// A cube placed as a player does on the ground cell below `cell`: the drag tool, aimed from above, a
+// tap to start and one to end.
+void PlaceCubeFromAbove(BuildSceneDemo& demo, BuildController& controller, const Vector3& cell) {
+    controller.Change(ItemType::Cube, false);
+    const Quaternion down = Quaternion::Euler(90, 0, 0);
+    StepAimed(demo, cell + Vector3(0, 4, 0), down, 20);
+    controller.Place();
+    StepAimed(demo, cell + Vector3(0, 4, 0), down, 3);
+    controller.Place();
+    StepAimed(demo, cell + Vector3(0, 4, 0), down, 3);
+}
+
 // The walking body is stopped by a placed item and stands on one: items are solid to it, whether on the
 // ground's Root or on a machine of their own.
 TEST_F(BuildSceneDemoTest, TheCharacterIsStoppedByItemsAndStandsOnThem) {
@@ -854,15 +866,9 @@ TEST_F(BuildSceneDemoTest, TheCharacterIsStoppedByItemsAndStandsOnThem) {
 
     // A cube the player places on open ground with the drag tool.
     BuildController* controller = injector->BuildController.get();
-    controller->Change(ItemType::Cube, false);
     const Vector3 cell(-20.25f, 0, 10.25f);
-    const Quaternion down = Quaternion::Euler(90, 0, 0);
-    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 20);
     const int before = CountKind(*ground, ItemType::Cube);
-    controller->Place();
-    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
-    controller->Place();
-    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
+    PlaceCubeFromAbove(*demo, *controller, cell);
     ASSERT_EQ(CountKind(*ground, ItemType::Cube), before + 1);
     player->SetPosition({cell.x - 2.0f, ground->transform()->position().y + 0.05f, cell.z});
     Engine::Step(0.02f);
@@ -889,14 +895,8 @@ namespace {
 TEST_F(BuildSceneDemoTest, TheBearingToolPlacesABearingOnAFreeFace) {
     BuildController* controller = GameObject::FindObjectOfType<BuildController>();
     ASSERT_NE(controller, nullptr);
-    controller->Change(ItemType::Cube, false);
     const Vector3 cell(-20.25f, 0, 14.25f);
-    const Quaternion down = Quaternion::Euler(90, 0, 0);
-    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 20);
-    controller->Place();
-    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
-    controller->Place();
-    StepAimed(*demo, cell + Vector3(0, 4, 0), down, 3);
+    PlaceCubeFromAbove(*demo, *controller, cell);
     MultiBlock* cube = nullptr;
     for (MultiBlock* placed : ground->GetMultiBlocks())
         if (placed->ItemType == ItemType::Cube && (placed->transform()->position() - (cell + Vector3(0, 0.25f, 0))).magnitude() < 0.1f)
@@ -960,7 +960,7 @@ TEST_F(BuildSceneDemoTest, ChangeKeysStepTheHeldKind) {
 namespace {
 
 // A switch and a push button are worked by hand: looking at one offers its control on the canvas, the
-// switch's says what a click does; wired into a seat, the switch is a captioned button on its panel.
+// switch's shows its state; wired into a seat, the switch is a captioned button on its panel.
 TEST_F(BuildSceneDemoTest, SwitchesAndButtonsAreWorkedByHandAndFromTheSeatPanel) {
     auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
     ASSERT_NE(injector, nullptr);

@@ -52,8 +52,6 @@ def changed(a, b, box, step=12):
                if sum(abs(p - q) for p, q in zip(pa[x, y], pb[x, y])) > step * 3)
 
 
-
-
 def check_cubes(keep, log):
     """Three taps, three more white cubes where the view points."""
     seen = [count(picture(keep, f"cubes-{n}"), VIEW, white) for n in range(4)]
