@@ -23,6 +23,7 @@
 #include "core/MultiblocksManager.h"
 #include "core/build/BuildController.h"
 #include "core/build/ItemRegistrationTable.h"
+#include "core/events/BuildControllerEventArgs.h"
 #include "core/preview/Preview.h"
 #include "core/templates/ItemTemplates.h"
 #include "core/world/SoundsManager.h"
@@ -39,6 +40,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/Waits.h"
 #include "mods/ModBlocksManager.h"
 #include "mods/RecalculateMassService.h"
 #include "player/HammerToolEventListener.h"
@@ -53,6 +55,7 @@
 #include "player/PlayerDevices.h"
 #include "player/PlayerRig.h"
 #include "player/cameras/SmoothFollow.h"
+#include "player/cameras/ViewEye.h"
 #include "player/character/FirstPersonController.h"
 #include "player/clouds/CloudsManager.h"
 #include "player/driving/CarController.h"
@@ -138,6 +141,31 @@ void AddClouds(const Vector3& spawn) {
     }
 }
 
+// Sends "OnLocalPlayerCreated" once the scene has started (the composition listens from its start):
+// the local player's view, controller and hand objects.
+class LocalPlayerAnnouncer final : public Behaviour {
+public:
+    Ref<Transform> Camera;
+    Ref<::BuildController> Controller;
+    Ref<GameObject> Hammer, Connect, Paint, Gravity;
+
+    void Start() override { StartCoroutine(Announce()); }
+
+private:
+    Routine Announce() {
+        co_await WaitForNextFrame{};
+        if (!Camera || !Controller) co_return;
+        BuildControllerEventArgs args;
+        args.CameraTransform = Camera.get();
+        args.BuildController = Controller.get();
+        args.HammerTool = Hammer.get();
+        args.ConnectTool = Connect.get();
+        args.PaintTool = Paint.get();
+        args.GravityTool = Gravity.get();
+        EventBus::DispatchEvent("OnLocalPlayerCreated", args);
+    }
+};
+
 }  // namespace
 
 std::span<const BuildScene::DemoItem> BuildScene::DemoList() { return kDemo; }
@@ -200,7 +228,9 @@ void BuildScene::Build() {
     const PlayerRig player = PlayerRig::Build(spawn, false);
     AddLooseBarrel(spawn + Vector3(3.0f, 0.5f, 1.5f));  // clear of the demo machine
 
+    // The tools aim from the player's view in every level: the eye follows the view camera.
     GameObject* eye = GameObject::Create("BuildEye");
+    eye->AddComponent<ViewEye>();
 
     // Ghosts of the kinds the demo places (a preview object per preview field of the table).
     GameObject* previews = GameObject::Create("Previews");
@@ -228,9 +258,14 @@ void BuildScene::Build() {
                                                  ItemRegistrationTable::TemplatePath(row.Type), *ghostMaterial);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
-    if (!injectorHolder->Previews.contains("BearingPreview"))
-        injectorHolder->Previews.emplace("BearingPreview", PreviewGhosts::Build(previews->transform(), "BearingPreview",
-                                                                                ItemTemplates::kBearingPath, *ghostMaterial));
+    // The bearing is no row of the table (its tool is made apart), so its ghost is made here. The tool
+    // points the ghost's forward out of the aimed face, the bearing's own model stands along its up.
+    if (!injectorHolder->Previews.contains("BearingPreview")) {
+        GameObject* bearing = PreviewGhosts::Build(previews->transform(), "BearingPreview", ItemTemplates::kBearingPath,
+                                                   *ghostMaterial);
+        if (Transform* model = bearing->transform()->Find("Model")) model->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+        injectorHolder->Previews.emplace("BearingPreview", bearing);
+    }
     BuildSceneCanvas::Build(*injectorHolder);
     // The drag box (a cell-sized box that the drag scales over the rectangle) and the arrow.
     for (const char* field : {"DragPreview", "DragArrow"}) {
@@ -321,6 +356,13 @@ void BuildScene::Build() {
     gunAnimator->AddState({"Shoot", 0.25f, false, "Idle", {}});
     injectorHolder->PotatoGunHand = gun;
     composition->SetActive(true);
+    auto* announcer = player.Root->AddComponent<LocalPlayerAnnouncer>();
+    announcer->Camera = eye->transform();
+    announcer->Controller = controller;
+    announcer->Hammer = hammer;
+    announcer->Connect = injectorHolder->ConnectionTool;
+    announcer->Paint = paint;
+    announcer->Gravity = injectorHolder->GravityTool;
 
     // The demo machine greets a new game; a loaded level brings its own.
     if (SaveManager::Instance().LoadAfterScene) return;

@@ -311,6 +311,7 @@ CarUI* CarPanel() {
     Slider* cooldown = MakeSlider(push->transform(), {0, 8}, 0, 1, false);
     cooldown->gameObject()->SetActive(false);
     pushUi->CooldownSlider = cooldown;
+    Label(push->transform(), "", {0.5f, 0.5f}, {0, 0}, {60, 24}, 13);  // the panel writes the caption
     push->SetActive(false);
     ui->PushButtonTemplate = push;
 
@@ -319,7 +320,8 @@ CarUI* CarPanel() {
     auto* swUi = sw->AddComponent<SwitcherCarUIButton>();
     swUi->Mask = Box(sw->transform(), "Mask", {0.5f, 0.5f}, {0, 0}, {44, 44}, Color::white)->GetComponent<Image>();
     swUi->Status = Box(sw->transform(), "Status", {0.5f, 1}, {0, -4}, {40, 8}, Color::red)->GetComponent<Image>();
-    swUi->SwitcherIcon = Box(sw->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {24, 24}, Color::black)->GetComponent<Image>();
+    swUi->SwitcherIcon = Box(sw->transform(), "Icon", {0.5f, 0.5f}, {0, -12}, {16, 8}, Color::black)->GetComponent<Image>();
+    Label(sw->transform(), "", {0.5f, 0.5f}, {0, 6}, {60, 24}, 13);
     sw->SetActive(false);
     ui->SwitchButtonTemplate = sw;
 
@@ -550,6 +552,8 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::SetupSignButton, "SetupSignButton", "Sign setup"},
         {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", "Speech setup"},
         {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", "Sit (F)"},
+        {&DependencyInjector::ToggleSwitcherButton, "ToggleSwitcherButton", "Switch"},
+        {&DependencyInjector::PushButtonButton, "PushButtonButton", "Push (hold)"},
         {&DependencyInjector::ModButton, "ModButton", ""},
         {&DependencyInjector::MissingModButton, "MissingModButton", ""},
     };
@@ -559,6 +563,8 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         injector.*c.field = button->gameObject();
     }
     injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
+    // The switch's control says whether a click turns it on or off; the controller writes it.
+    injector.ToggleSwitcherButtonText = injector.ToggleSwitcherButton->GetComponentInChildren<Text>(true);
     injector.CharacterUI = canvasObject;
     AimMark(canvas);
 

@@ -22,6 +22,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
+#include "player/cameras/ViewEye.h"
 #include "saves/SaveManager.h"
 
 void BuildSceneDemo::Start() {
@@ -103,19 +104,15 @@ void BuildSceneDemo::WireGadgets() {
     }
 }
 
-void BuildSceneDemo::LateUpdate() {
-    if (!Done) return;
-    Transform* eye = Eye.get();
-    const Camera* view = Camera::main();
-    if (eye && view) eye->SetPositionAndRotation(view->transform()->position(), view->transform()->rotation());
-}
-
 Routine BuildSceneDemo::PlaceAll() {
     int placed = 0;
     Subscription counter = EventBus::AddListener("MultiblockCreated", [&placed](const EventArgs&) { ++placed; }, this);
     // The demo borrows the player's hand: what the quick-access bar put there comes back at the end.
     const ItemType held = BuildController ? BuildController->SelectedTool() : ItemType::Nothing;
     const std::string heldData = BuildController ? BuildController->ItemData : std::string();
+    // The demo aims the eye itself while it builds; the view takes it back at the end.
+    ViewEye* follower = Eye ? Eye->gameObject()->GetComponent<ViewEye>() : nullptr;
+    if (follower) follower->SetEnabled(false);
     for (const BuildScene::DemoItem& demo : BuildScene::DemoList()) {
         ::BuildController* controller = BuildController.get();
         Transform* eye = Eye.get();
@@ -143,6 +140,7 @@ Routine BuildSceneDemo::PlaceAll() {
         controller->ItemData = heldData;
         controller->Change(held, true);
     }
+    if (ViewEye* f = Eye ? Eye->gameObject()->GetComponent<ViewEye>() : nullptr) f->SetEnabled(true);
     Placed = placed;
     Done = true;
     Debug::Log("BuildScene demo: " + std::to_string(placed) + " items placed");

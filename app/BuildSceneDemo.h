@@ -23,8 +23,6 @@ public:
     Ref<Root> HoverMachine;
 
     void Start() override;
-    // Once the demo stands, the eye follows the main camera, so the player's view aims the tools.
-    void LateUpdate() override;
 
 private:
     Routine PlaceAll();

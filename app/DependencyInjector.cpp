@@ -23,6 +23,7 @@
 #include "mods/ModsLoader.h"
 #include "blocks/mortar/Mortar.h"
 #include "blocks/shield/Shield.h"
+#include "blocks/shield/ShieldEffect.h"
 #include "blocks/sign/Sign.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/sensor/Sensor.h"
@@ -445,6 +446,7 @@ void DependencyInjector::InstallHooks() {
             case BuildDevice::Shield: return go.GetComponent<Shield>();
             case BuildDevice::Sign: return go.GetComponent<Sign>();
             case BuildDevice::SpeechBlock: return go.GetComponent<SpeechBlock>();
+            case BuildDevice::ShieldEffect: return go.GetComponent<ShieldEffect>();
             case BuildDevice::Count: break;
         }
         return nullptr;
@@ -460,6 +462,9 @@ void DependencyInjector::InstallHooks() {
     BuildDeviceHooks::SetIsOn = [](Component& device, bool on) {
         if (auto* s = dynamic_cast<Switcher*>(&device)) s->SetIsOn(on);
         else if (auto* b = dynamic_cast<::PushButton*>(&device)) b->SetIsOn(on);
+    };
+    BuildDeviceHooks::ShowShieldHit = [](Component& bubble, const Vector3& point, float strength) {
+        if (auto* effect = dynamic_cast<ShieldEffect*>(&bubble)) effect->PlayHit(point, strength);
     };
     BuildDeviceHooks::IsModKnown = [](std::string_view uuid) { return KnownModUuids().contains(uuid); };
 
@@ -761,6 +766,14 @@ void DependencyInjector::Start() {
         [this](const EventArgs& e) {
             const auto* args = e.As<BuildControllerEventArgs>();
             if (!args) return;
+            // The hand objects the event brings replace the scene's; one it leaves out stays.
+            if (args->HammerTool) HammerTool = args->HammerTool;
+            if (args->PaintTool) PaintModel = args->PaintTool;
+            if (args->GravityTool) GravityTool = args->GravityTool;
+            // The player this scene was composed with: its controller holds every tool already, and
+            // a controller takes each kind once.
+            const ::BuildController* wired = BuildController.get();
+            if (args->BuildController == wired && wired && wired->GetTool(ItemType::Nothing)) return;
             Camera = args->CameraTransform;
             BuildController = args->BuildController;
             ConnectionTool = args->ConnectTool;

@@ -126,7 +126,16 @@ Routine SplitOffRoutine(Ref<Root> self) {
 
     Root* target = madeRef.get();
     if (!target) co_return;
-    if (Rigidbody* b = target->Rigidbody.get()) b->SetIsKinematic(false);
+    if (Rigidbody* b = target->Rigidbody.get()) {
+        b->SetIsKinematic(false);
+        // It moves on as the part of the old body it was: that body's velocity at its place, not the
+        // jump of its own placing (a kinematic body's teleport reads as speed).
+        const Root* source = self.get();
+        const Rigidbody* was = source ? source->Rigidbody.get() : nullptr;
+        const bool moving = was && !was->isKinematic();
+        b->SetVelocity(moving ? was->GetPointVelocity(b->worldCenterOfMass()) : Vector3::zero);
+        b->SetAngularVelocity(moving ? was->angularVelocity() : Vector3::zero);
+    }
     Debug::Log("newRigid.isKinematic False");
     if (!(old = self.get())) co_return;
     if (old->Rigidbody) old->ResetCenterOfMass();

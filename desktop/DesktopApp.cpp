@@ -13,6 +13,7 @@
 
 #include "app/BuildScene.h"
 #include "app/CreateFoldersIfNotExist.h"
+#include "app/DependencyInjector.h"
 #include "app/ServicesSetup.h"
 #include "app/WebClients.h"
 #include "desktop/BoxBench.h"
@@ -40,6 +41,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
 #include "player/input/SmartInputManager.h"
+#include "saves/SaveManager.h"
 #include "saves/worlds/WorldSceneLoader.h"
 
 namespace {
@@ -53,6 +55,14 @@ constexpr std::string_view kStartScene = BuildScene::kName;
 bool OpenStartScene(const DesktopOptions& o) {
     const bool touch = o.touch;
     if (!SceneManager::LoadScene(kStartScene)) return false;
+    // A level named on the command line replaces the new game at the end of the first frame.
+    if (!o.levelPath.empty()) {
+        auto* host = GameObject::FindObjectOfType<DependencyInjector>();
+        if (!SaveManager::Instance().LoadPlainSaveFile(o.levelPath, host)) {
+            Debug::LogError("brickmor: cannot open the level \"" + o.levelPath + "\"");
+            return false;
+        }
+    }
     if (o.online) OnlineStart::Open({o.onlineAddress, o.onlineUpload});
     if (touch) {
         for (SmartInputManager* input : GameObject::FindObjectsOfType<SmartInputManager>()) {

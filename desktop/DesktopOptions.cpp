@@ -84,6 +84,13 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             (arg == "--ui-script" ? o.uiScriptPath : arg == "--online-address" ? o.onlineAddress : o.onlineUpload) = value;
+        } else if (arg == "--level") {
+            if (!takeValue("a file name")) return std::nullopt;
+            if (value.empty()) {
+                error = "--level needs a file name";
+                return std::nullopt;
+            }
+            o.levelPath = value;
         } else if (arg == "--bench-boxes") {
             if (!takeValue("a number of boxes")) return std::nullopt;
             if (!ReadCount(value, 1, o.benchBoxes)) {
@@ -113,6 +120,7 @@ std::string DesktopOptions::Usage() {
            "  --online-address HOST:PORT  the room service to connect to\n"
            "  --online-upload URL         the room-save endpoint\n"
            "  --ui-script FILE   run the UI steps of FILE (clicks, typing, waits, screenshots)\n"
+           "  --level FILE       start in the level saved in FILE (a level's JSON text)\n"
            "  --bench-boxes N    time N boxes drawn one by one and as one combined mesh\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";

@@ -16,6 +16,7 @@ struct DesktopOptions {
     std::string onlineAddress;   // --online-address HOST:PORT of the room service
     std::string onlineUpload;    // --online-upload URL of the room-save endpoint
     std::string uiScriptPath;    // --ui-script FILE: UI steps run frame by frame (a test aid)
+    std::string levelPath;       // --level FILE: open this level save instead of a new game
     int benchBoxes = 0;          // --bench-boxes N: time N boxes as renderers vs one combined mesh
     int width = 1280;
     int height = 720;

@@ -13,9 +13,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
+#include "player/cameras/ViewEye.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ constexpr Arity kVerbs[] = {
     {"click", 1, 1, 99},    {"type", 2, 2, 1},   {"clear", 1, 1, 99},  {"submit", 1, 1, 99},
     {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
     {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99}, {"press", 1, 2, 99},
-    {"look", 2, 3, 99},     {"lookat", 1, 2, 99},
+    {"look", 2, 3, 99},     {"lookat", 1, 2, 99}, {"down", 1, 1, 99}, {"up", 1, 1, 99},
+    {"hold", 1, 1, 99},     {"release", 1, 1, 99},
 };
 
 // Of the active objects of that name (or their first descendants named `child`), the one nearest the
@@ -133,7 +136,7 @@ bool UiScript::Load(const std::string& path, std::string& error) {
             return false;
         }
         KeyCode key{};
-        if (verb == "press" && !TryParseKeyCode(words[0], key)) {
+        if ((verb == "press" || verb == "down" || verb == "up") && !TryParseKeyCode(words[0], key)) {
             error = path + ":" + std::to_string(number) + ": unknown key \"" + words[0] + "\"";
             return false;
         }
@@ -173,6 +176,12 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
             held_ = false;
             done();
             return next_ < steps_.size() ? Status::Running : Status::Done;
+        } else if (s.verb == "down" || s.verb == "up") {
+            // A key held across the steps between, as a player keeps walking while looking round.
+            if (s.verb == "down") InputInjector::KeyDown(s.key);
+            else InputInjector::KeyUp(s.key);
+            done();
+            return next_ < steps_.size() ? Status::Running : Status::Done;
         } else if (s.verb == "look") {
             if (framesLeft_ < 0) framesLeft_ = a.size() > 2 ? std::stoi(a[2]) : 1;
             if (framesLeft_-- > 0) {
@@ -182,7 +191,7 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
             done();
         } else if (s.verb == "lookat") {
             if (framesLeft_ < 0) framesLeft_ = kAimFrames;
-            const Camera* view = Camera::main();
+            const Camera* view = ViewEye::ViewCamera();
             Transform* target = view ? Target(*view, a) : nullptr;
             if (!target || framesLeft_-- == 0) {
                 Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
@@ -220,6 +229,11 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
             else if (s.verb == "type") ok = UiEvents::TypeNamed(a[0], a[1]);
             else if (s.verb == "submit") ok = UiEvents::SubmitNamed(a[0]);
             else if (s.verb == "choose") ok = UiEvents::ChooseNamed(a[0], std::stoi(a[1]));
+            else if (s.verb == "hold" || s.verb == "release") {
+                GameObject* go = GameObject::Find(a[0]);
+                Button* button = go ? go->GetComponent<Button>() : nullptr;
+                ok = button && (s.verb == "hold" ? UiEvents::PointerDown(button) : UiEvents::PointerUp(button));
+            }
             else if (s.verb == "clear") {
                 GameObject* go = GameObject::Find(a[0]);
                 InputField* field = go ? go->GetComponent<InputField>() : nullptr;

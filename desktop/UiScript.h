@@ -9,10 +9,12 @@
 // A test aid: a text file of UI steps run one frame after another through the same UiEvents calls the
 // pointer and keyboard use. One step a line ("#" starts a comment):
 //   click NAME | type NAME TEXT | clear NAME | submit NAME | choose NAME INDEX
+//   hold NAME | release NAME       press a button down and keep it down, or let it go
 //   wait NAME [SECONDS]            until an active object of that name exists (default 60 s)
 //   waittext NAME TEXT [SECONDS]   until its label (or a label below it) holds TEXT
 //   frames N | sleep SECONDS       let N frames, or SECONDS of wall time, pass
 //   press KEY [FRAMES]             hold a key ("E", "Alpha1", "Mouse0"...) for FRAMES frames (1)
+//   down KEY | up KEY              put a key down, and let it up, with other steps in between
 //   look DX DY [FRAMES]            move the mouse by (DX, DY) pixels in each of FRAMES frames (1)
 //   lookat NAME [CHILD]            move the mouse, frame by frame as a player aims, until the view's
 //                                  centre is on the nearest object NAME (or its descendant CHILD)

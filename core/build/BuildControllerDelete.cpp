@@ -12,6 +12,7 @@
 #include "core/RootHooks.h"
 #include "core/bearings/Bearing.h"
 #include "core/build/BuildController.h"
+#include "core/build/BuildDeviceHooks.h"
 #include "core/build/DelayedDeleteRequests.h"
 #include "core/components/OnlinePlayRoot.h"
 #include "core/connections/Connection.h"
@@ -171,6 +172,12 @@ void BuildController::DeleteByHitInfo(const RaycastHit& hit, const Vector3& dire
         args.BlockIndex = block ? block->Index : 0;
         EventBus::DispatchEvent("BearingDeleted", args);
         DeleteBearing(*bearing);
+        return;
+    }
+    // A shown shield's bubble stops the ray: it only glows. Asked before the item, since the bubble's
+    // collider names the shield's item as its own.
+    if (Component* bubble = BuildDeviceHooks::FindOn(go, BuildDevice::ShieldEffect)) {
+        if (BuildDeviceHooks::ShowShieldHit) BuildDeviceHooks::ShowShieldHit(*bubble, hit.point, 1.0f);
         return;
     }
     MultiBlock* item = go->GetComponent<MultiBlock>();

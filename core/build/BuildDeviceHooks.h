@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/Vector3.h"
+
 class Component;
 class GameObject;
 class Sprite;
@@ -28,6 +30,7 @@ enum class BuildDevice {
     Shield,
     Sign,
     SpeechBlock,
+    ShieldEffect,  // a shield's bubble
     Count
 };
 
@@ -38,6 +41,8 @@ struct BuildDeviceHooks {
     // The mod block registry knows the mod of this UUID (installed). Empty: no mod is known.
     static inline std::function<bool(std::string_view uuid)> IsModKnown;
     static inline std::function<Component*(Component&)> FirstBase;          // a second base's suspension
+    // A shield's bubble shows a hit at a world point with a strength (1: a full hit).
+    static inline std::function<void(Component& bubble, const Vector3& point, float strength)> ShowShieldHit;
 
     // A scripted mod block's own button as its script last set it; none for a block without script.
     struct ModButtonState {

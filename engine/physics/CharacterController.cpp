@@ -278,7 +278,10 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 travel = std::max(0.0f, h.fraction * (drop + skin) - skin);
                 const Vector3 landed = p - Vector3::up * travel;
                 const bool ok = walkable(h, landed);
-                if (!ok && step > 0 && h.point.y > start.y - halfSegment - r + 1e-3f) steepLanding = true;
+                const float feet = start.y - halfSegment - r;
+                if (!ok && step > 0 && h.point.y > feet + 1e-3f) steepLanding = true;
+                // The round bottom may land on an edge higher than the step: no climbing a wall by its edge.
+                if (step > 0 && h.point.y > feet + step + 1e-3f) steepLanding = true;
                 flags |= classify(h.point, landed);
                 hits.push_back({h.point, h.normal, Vector3::down, drop - travel, Ref<Collider>(h.collider)});
             }

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -48,6 +49,11 @@ GameObject* MakeButton(GameObject* templ, Transform* parent) {
     GameObject* go = templ ? Instantiate(templ, parent) : GameObject::Create("PanelButton", parent);
     go->SetActive(false);
     return go;
+}
+
+// The panel button says which device it works: its kind and number on the seat.
+void Caption(GameObject& button, const std::string& text) {
+    if (Text* caption = button.GetComponentInChildren<Text>(true)) caption->SetText(text);
 }
 
 template <class T>
@@ -88,6 +94,8 @@ void CarUI::BuildPanel(Transform* anchor, SmoothFollow* follow, const std::vecto
         if (!device) continue;
         if (Switcher* sw = device->GetComponent<Switcher>()) {
             GameObject* go = MakeButton(SwitchButtonTemplate.get(), root);
+            go->SetName("SwitchButton" + std::to_string(n));
+            Caption(*go, "Switch " + std::to_string(n));
             auto* panelButton = Ensure<SwitcherCarUIButton>(*go);
             panelButton->Switcher = sw;
             Tint(panelButton->Mask.get(), sw->GetColor());
@@ -101,6 +109,7 @@ void CarUI::BuildPanel(Transform* anchor, SmoothFollow* follow, const std::vecto
         } else if (PushButton* push = device->GetComponent<PushButton>()) {
             GameObject* go = MakeButton(PushButtonTemplate.get(), root);
             go->SetName("PushButton" + std::to_string(n));
+            Caption(*go, "Button " + std::to_string(n));
             auto* control = Ensure<TouchControl>(*go);
             control->kind = TouchControl::Kind::Button;
             auto* panelButton = Ensure<ButtonCarUIButton>(*go);

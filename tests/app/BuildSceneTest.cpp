@@ -16,6 +16,7 @@
 #include "blocks/guns/Cannon.h"
 #include "blocks/lights/FlashLights.h"
 #include "blocks/shield/Shield.h"
+#include "blocks/shield/ShieldEffect.h"
 #include "blocks/sign/SpeechBlock.h"
 #include "blocks/switches/PushButton.h"
 #include "blocks/tv/SecurityCamera.h"
@@ -28,9 +29,13 @@
 #include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvents.h"
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
+#include "core/Block.h"
 #include "core/MultiBlock.h"
+#include "core/bearings/Bearing.h"
 #include "core/MultiblocksManager.h"
 #include "core/Root.h"
 #include "core/RootChunkMap.h"
@@ -40,7 +45,10 @@
 #include "core/connections/Connection.h"
 #include "core/build/ItemRegistrationTable.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
@@ -64,6 +72,10 @@
 #include "saves/SaveManager.h"
 #include "core/events/LoadBlueprintArgs.h"
 #include "core/tools/GravityTool.h"
+#include "engine/render/Animator.h"
+#include "player/PaintTool.h"
+#include "core/tools/HammerTool.h"
+#include "core/events/BuildControllerEventArgs.h"
 #include "core/events/BlueprintSavedEventArgs.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
@@ -751,6 +763,365 @@ TEST(BuildSceneToolMods, AHammerModReplacesTheBuiltInModelInItsHand) {
     Application::SetPersistentDataPath("");
     std::filesystem::remove_all(dir);
     Debug::SetStderrEnabled(true);
+}
+
+}  // namespace
+
+namespace {
+
+// A restored level has no demo to steer the tools' eye: the eye follows the walking view, and the
+// seat's camera while the player sits.
+TEST(BuildSceneViewEye, ToolsAimFromTheViewInARestoredLevel) {
+    Debug::SetStderrEnabled(false);
+    Engine::Reset();
+    SaveManager& saves = SaveManager::Instance();
+    LevelSave level;
+    level.Version = 5;
+    level.MapName = "BigWorld";
+    RootSave ground;
+    ground.GUID = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    level.GroundRoot = ground;
+    saves.LoadedSave = level;
+    saves.LoadAfterScene = true;
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    for (int frame = 0; frame < 200 && !loaded; ++frame) Engine::Step(0.02f);
+    saves.LoadAfterScene = false;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(GameObject::FindObjectOfType<BuildSceneDemo>(), nullptr) << "no demo in a restored level";
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->BuildController && injector->CarCamera);
+    Transform* eye = injector->BuildController->PointOfViewTransform.get();
+    ASSERT_NE(eye, nullptr);
+
+    InputInjector::AddMouseMotion({40, -25});  // the player looks aside and down
+    Engine::Step(0.02f);
+    Engine::Step(0.02f);
+    const Transform* walking = Camera::main()->transform();
+    EXPECT_LT((eye->position() - walking->position()).magnitude(), 1e-4f);
+    EXPECT_GT(Quaternion::Dot(eye->rotation(), walking->rotation()), 0.9999f);
+    EXPECT_LT(eye->forward().y, -0.01f) << "the look turned the eye";
+
+    // Seated, the car camera is drawn over the walking one: the eye takes its pose.
+    injector->PlayerController->gameObject()->SetActive(false);
+    injector->CarCamera->SetActive(true);
+    injector->CarCamera->transform()->SetPositionAndRotation({5, 9, -3}, Quaternion::Euler(30, 45, 0));
+    Engine::Step(0.02f);
+    EXPECT_LT((eye->position() - Vector3(5, 9, -3)).magnitude(), 0.5f);
+    EXPECT_GT(std::abs(Quaternion::Dot(eye->rotation(), injector->CarCamera->transform()->rotation())), 0.999f);
+
+    Engine::Reset();
+    Debug::SetStderrEnabled(true);
+}
+
+}  // namespace
+
+namespace {
+
+// A cube placed as a player does on the ground cell below `cell`: the drag tool, aimed from above, a
+// tap to start and one to end.
+void PlaceCubeFromAbove(BuildSceneDemo& demo, BuildController& controller, const Vector3& cell) {
+    controller.Change(ItemType::Cube, false);
+    const Quaternion down = Quaternion::Euler(90, 0, 0);
+    StepAimed(demo, cell + Vector3(0, 4, 0), down, 20);
+    controller.Place();
+    StepAimed(demo, cell + Vector3(0, 4, 0), down, 3);
+    controller.Place();
+    StepAimed(demo, cell + Vector3(0, 4, 0), down, 3);
+}
+
+// The walking body is stopped by a placed item and stands on one: items are solid to it, whether on the
+// ground's Root or on a machine of their own.
+TEST_F(BuildSceneDemoTest, TheCharacterIsStoppedByItemsAndStandsOnThem) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_TRUE(injector && injector->PlayerController);
+    auto* body = injector->PlayerController->GetComponent<CharacterController>();
+    ASSERT_NE(body, nullptr);
+    injector->PlayerController->SetEnabled(false);  // the test moves the capsule itself
+    MultiBlock* barrel = FindPlaced(*ground, ItemType::Barrel);
+    ASSERT_NE(barrel, nullptr);
+    const Vector3 at = barrel->transform()->position();
+    Transform* player = injector->PlayerTransform.get();
+    player->SetPosition({at.x - 3.0f, ground->transform()->position().y + 0.05f, at.z});
+    Engine::Step(0.02f);
+    for (int i = 0; i < 100; ++i) {
+        body->Move(Vector3(0.05f, -0.05f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_LT(player->position().x, at.x - 0.3f) << "stopped in front of the barrel, not walked through";
+
+    // Put above the hover machine's plate, it lands on it, not through it to the ground.
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    const Vector3 plate = machine->transform()->TransformPoint(Root::LocalPositionFromPoint({1, 1, 1}));
+    player->SetPosition(plate + Vector3(0, 1.0f, 0));
+    Engine::Step(0.02f);
+    for (int i = 0; i < 50; ++i) {
+        body->Move(Vector3(0, -0.1f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_GT(player->position().y, plate.y) << "standing on the machine";
+
+    // A cube the player places on open ground with the drag tool.
+    BuildController* controller = injector->BuildController.get();
+    const Vector3 cell(-20.25f, 0, 10.25f);
+    const int before = CountKind(*ground, ItemType::Cube);
+    PlaceCubeFromAbove(*demo, *controller, cell);
+    ASSERT_EQ(CountKind(*ground, ItemType::Cube), before + 1);
+    player->SetPosition({cell.x - 2.0f, ground->transform()->position().y + 0.05f, cell.z});
+    Engine::Step(0.02f);
+    for (int i = 0; i < 100; ++i) {
+        body->Move(Vector3(0.05f, -0.05f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_LT(player->position().x, cell.x - 0.3f) << "stopped by the placed cube, not stepping over it by its edge";
+    // Dropped onto it, the body stands on its top.
+    player->SetPosition({cell.x, 1.5f, cell.z});
+    Engine::Step(0.02f);
+    for (int i = 0; i < 50; ++i) {
+        body->Move(Vector3(0, -0.1f, 0));
+        Engine::Step(0.02f);
+    }
+    EXPECT_GT(player->position().y, 0.45f) << "on the cube's top";
+}
+
+}  // namespace
+
+namespace {
+
+// The scene's bearing tool shows its ghost on a free face of a placed cube and puts a bearing there.
+TEST_F(BuildSceneDemoTest, TheBearingToolPlacesABearingOnAFreeFace) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    const Vector3 cell(-20.25f, 0, 14.25f);
+    PlaceCubeFromAbove(*demo, *controller, cell);
+    MultiBlock* cube = nullptr;
+    for (MultiBlock* placed : ground->GetMultiBlocks())
+        if (placed->ItemType == ItemType::Cube && (placed->transform()->position() - (cell + Vector3(0, 0.25f, 0))).magnitude() < 0.1f)
+            cube = placed;
+    ASSERT_NE(cube, nullptr);
+
+    controller->Change(ItemType::Bearing, false);
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    GameObject* ghost = injector->Preview("BearingPreview");
+    ASSERT_NE(ghost, nullptr) << "the scene makes the bearing's ghost";
+    // From the side, level with the cube's middle, looking at its +x face.
+    const Vector3 eye = cell + Vector3(2.0f, 0.25f, 0);
+    const Quaternion west = Quaternion::LookRotation(Vector3::left);
+    StepAimed(*demo, eye, west, 20);
+    EXPECT_TRUE(ghost->activeSelf()) << "the ghost shows on the free face";
+    controller->Place();
+    StepAimed(*demo, eye, west, 3);
+    Block* block = cube->GetComponentInChildren<Block>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(cube->GetComponentsInChildren<Bearing>().size(), 1u) << "a bearing on the cube's face";
+}
+
+}  // namespace
+
+namespace {
+
+// "Change" and its reverse step the held kind from the keyboard, whatever is in hand.
+TEST_F(BuildSceneDemoTest, ChangeKeysStepTheHeldKind) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    struct Case {
+        ItemType held;
+        KeyCode key;
+        const char* why;
+    };
+    const Case cases[] = {
+        {ItemType::Bearing, KeyCode::E, "E with the bearing held"},
+        {ItemType::Bearing, KeyCode::Period, "the full stop with the bearing held"},
+        {ItemType::Cube, KeyCode::Q, "Q with the cube held"},
+        {ItemType::Wheel, KeyCode::Comma, "the comma with a wheel held"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        controller->Change(c.held, true);
+        Engine::Step(0.02f);
+        InputInjector::KeyDown(c.key);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(c.key);
+        Engine::Step(0.02f);
+        // One step a press, to the next kind (either way) that has a tool.
+        const bool forward = c.key == KeyCode::E || c.key == KeyCode::Period;
+        int next = static_cast<int>(c.held);
+        do next = (next + (forward ? 1 : kItemTypeCount - 1)) % kItemTypeCount;
+        while (!controller->GetTool(static_cast<ItemType>(next)));
+        EXPECT_EQ(controller->SelectedTool(), static_cast<ItemType>(next));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A switch and a push button are worked by hand: looking at one offers its control on the canvas, the
+// switch's shows its state; wired into a seat, the switch is a captioned button on its panel.
+TEST_F(BuildSceneDemoTest, SwitchesAndButtonsAreWorkedByHandAndFromTheSeatPanel) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    BuildController* controller = injector->BuildController.get();
+    ASSERT_TRUE(controller->ToggleSwitcherButton && controller->ToggleSwitcherButtonText && controller->PushButtonButton)
+        << "the canvas makes the switch and push controls";
+    MultiBlock* switchItem = FindPlaced(*ground, ItemType::Switch);
+    MultiBlock* buttonItem = FindPlaced(*ground, ItemType::PushButton);
+    ASSERT_TRUE(switchItem && buttonItem);
+    auto* switcher = switchItem->GetComponentInChildren<Switcher>();
+    ASSERT_NE(switcher, nullptr);
+    const Vector3 d = Vector3(0, -1, 0.2f).normalized();
+    auto lookAt = [&](const MultiBlock& item) {
+        demo->Eye->SetPositionAndRotation(item.transform()->position() + Vector3(0, 0.1f, 0) - d * 1.5f,
+                                          Quaternion::LookRotation(d));
+        controller->FixedUpdate();
+    };
+    lookAt(*switchItem);
+    ASSERT_TRUE(controller->ToggleSwitcherButton->activeSelf());
+    const bool was = switcher->IsOn();
+    EXPECT_NE(controller->ToggleSwitcherButtonText->text().find(was ? "Switch.On" : "Switch.Off"), std::string::npos)
+        << controller->ToggleSwitcherButtonText->text();
+    ASSERT_TRUE(UiEvents::ClickNamed("ToggleSwitcherButton"));
+    EXPECT_NE(switcher->IsOn(), was) << "a click on the control flips the switch";
+    lookAt(*buttonItem);
+    EXPECT_TRUE(controller->PushButtonButton->activeSelf());
+    EXPECT_FALSE(controller->ToggleSwitcherButton->activeSelf());
+
+    // Wired into the driver seat, the switch shows on the seat's panel with its caption.
+    MultiBlock* seatItem = FindPlaced(*ground, ItemType::DriverSeat);
+    ConnectionRules* rules = ConnectionRules::Instance();
+    ASSERT_TRUE(seatItem && rules && switchItem->Connection && seatItem->Connection);
+    ASSERT_TRUE(rules->CanConnect(*switchItem->Connection, *seatItem->Connection));
+    rules->Connect(*switchItem->Connection, *seatItem->Connection);
+    const Vector3 down = Vector3(0, -1, 0.3f).normalized();
+    demo->Eye->SetPositionAndRotation(seatItem->transform()->position() - down * 1.5f, Quaternion::LookRotation(down));
+    controller->FixedUpdate();
+    InputInjector::KeyDown(KeyCode::F);
+    Engine::Step(0.02f);
+    InputInjector::KeyUp(KeyCode::F);
+    Engine::Step(0.02f);
+    Transform* panelButtons = injector->CarPanel->ButtonsRoot.get();
+    ASSERT_NE(panelButtons, nullptr);
+    ASSERT_GE(panelButtons->childCount(), 1);
+    GameObject* first = panelButtons->GetChild(0)->gameObject();
+    const Text* caption = first->GetComponentInChildren<Text>();
+    ASSERT_NE(caption, nullptr) << "the panel button has a caption";
+    EXPECT_EQ(caption->text(), "Switch 1");
+    const bool before = switcher->IsOn();
+    ASSERT_TRUE(UiEvents::ClickNamed(first->name()));
+    EXPECT_NE(switcher->IsOn(), before) << "the panel button works the switch";
+}
+
+}  // namespace
+
+namespace {
+
+// A shown shield stops the delete ray and a cannon's shot: its bubble glows where it was hit and the
+// shield stays.
+TEST_F(BuildSceneDemoTest, AShownShieldStopsTheDeleteRayAndGlows) {
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    BuildController* controller = injector->BuildController.get();
+    Root* range = MakeRange(40);
+    MultiBlock* item = PlaceOn(*range, ItemType::Shield, {0, 0, 0});
+    auto* shield = item->GetComponentInChildren<Shield>();
+    ASSERT_TRUE(shield && shield->ShieldEffect);
+    shield->SetSize(6);
+    shield->SetIsOn(true);
+    for (int i = 0; i < 60; ++i) Engine::Step(0.02f);
+    ShieldEffect* bubble = shield->ShieldEffect.get();
+    ASSERT_TRUE(bubble->shown());
+    const int hitsBefore = bubble->hitCount();
+    const size_t itemsBefore = range->GetMultiBlocks().size();
+    // From outside the bubble, looking at the shield through it.
+    const Vector3 d = Vector3(0, -1, 0.2f).normalized();
+    demo->Eye->SetPositionAndRotation(item->transform()->position() - d * 6.0f, Quaternion::LookRotation(d));
+    controller->Delete();
+    controller->FixedUpdate();
+    for (int i = 0; i < 10; ++i) Engine::Step(0.02f);
+    EXPECT_EQ(range->GetMultiBlocks().size(), itemsBefore) << "the shield is still there";
+    EXPECT_EQ(bubble->hitCount(), hitsBefore + 1) << "the bubble shows the hit";
+}
+
+}  // namespace
+
+namespace {
+
+// The game announces its local player once the scene has started, with the view, the controller and
+// every hand object; a new player's announcement gets tools that use its own hand objects.
+TEST(BuildSceneLocalPlayer, IsAnnouncedOnceAndANewPlayerGetsToolsWithItsOwnHands) {
+    Debug::SetStderrEnabled(false);
+    Engine::Reset();
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    int announced = 0;
+    bool complete = false;
+    Subscription heard = EventBus::AddListener("OnLocalPlayerCreated", [&](const EventArgs& e) {
+        const auto* a = e.As<BuildControllerEventArgs>();
+        ++announced;
+        complete = a && a->CameraTransform && a->BuildController && a->HammerTool && a->ConnectTool && a->PaintTool &&
+                   a->GravityTool;
+    });
+    for (int frame = 0; frame < 5; ++frame) Engine::Step(0.02f);
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(complete) << "every field filled";
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>();
+    ASSERT_NE(injector, nullptr);
+    EXPECT_NE(injector->BuildController->GetTool(ItemType::Hammer), nullptr) << "the scene's own player keeps its tools";
+
+    GameObject* camera = GameObject::Create("NewCamera");
+    BuildController* second = GameObject::Create("NewController")->AddComponent<BuildController>();
+    GameObject* hammer = GameObject::Create("NewHammer");
+    hammer->AddComponent<Animator>();
+    GameObject* paint = GameObject::Create("NewPaint");
+    GameObject* gravity = GameObject::Create("NewGravity");
+    BuildControllerEventArgs args;
+    args.CameraTransform = camera->transform();
+    args.BuildController = second;
+    args.HammerTool = hammer;
+    args.PaintTool = paint;
+    args.GravityTool = gravity;
+    EventBus::DispatchEvent("OnLocalPlayerCreated", args);
+    auto* hammerTool = dynamic_cast<HammerTool*>(second->GetTool(ItemType::Hammer));
+    auto* gravityTool = dynamic_cast<GravityTool*>(second->GetTool(ItemType::GravityTool));
+    auto* paintTool = dynamic_cast<PaintTool*>(second->GetTool(ItemType::PaintOrange));
+    ASSERT_TRUE(hammerTool && gravityTool && paintTool);
+    EXPECT_EQ(hammerTool->HammerObject.get(), hammer);
+    EXPECT_EQ(hammerTool->ViewTransform.get(), camera->transform());
+    EXPECT_EQ(gravityTool->ToolObject.get(), gravity);
+    EXPECT_EQ(gravityTool->ViewTransform.get(), camera->transform());
+    EXPECT_EQ(paintTool->PaintModel.get(), paint);
+    EXPECT_EQ(paintTool->CameraTransform.get(), camera->transform());
+    Engine::Reset();
+    Debug::SetStderrEnabled(true);
+}
+
+}  // namespace
+
+namespace {
+
+// A row cut from the ground by a delete becomes its own machine where it stood: it keeps the ground's
+// stillness and is not thrown by the ground it touches.
+TEST_F(BuildSceneDemoTest, ARowCutFromTheGroundStaysWhereItStood) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    const Point anchorCell{-40, 0, 10};
+    MultiBlock* anchor = PlaceOn(*ground, ItemType::WoodBlock, anchorCell);
+    anchor->IsGrounded = true;
+    for (Block* b : anchor->GetComponentsInChildren<Block>()) b->IsGrounded = true;
+    std::vector<MultiBlock*> row;
+    for (int x = 1; x <= 4; ++x) row.push_back(PlaceOn(*ground, ItemType::WoodBlock, Point{anchorCell.X + x, 0, anchorCell.Z}));
+    Engine::Step(0.02f);
+    const Vector3 before = row[1]->transform()->position();
+    controller->DeleteMultiblock(anchor, true, {}, {}, {}, 0);
+    for (int i = 0; i < 150; ++i) Engine::Step(0.02f);
+    Root* cut = row[1]->Root.get();
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut, ground) << "the row is a machine of its own";
+    const Vector3 after = row[1]->transform()->position();
+    EXPECT_LT((after - before).magnitude(), 0.3f) << "not thrown: from " << before.x << "," << before.y << ","
+                                                   << before.z << " to " << after.x << "," << after.y << "," << after.z;
+    EXPECT_GT(cut->transform()->up().y, 0.95f) << "still upright";
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ TEST(UiScript, RefusesUnknownStepsAndWrongArgumentCounts) {
         {"quit now\n", "quit takes nothing"},
         {"press Banana\n", "a key that does not exist"},
         {"look 5\n", "a look without its second axis"},
+        {"down\n", "a held key without its name"},
+        {"up Banana\n", "a released key that does not exist"},
+        {"hold\n", "a held button without its name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -124,6 +127,51 @@ TEST(UiScript, PressesKeysAndMovesTheMouseFrameByFrame) {
     EXPECT_FLOAT_EQ(motion.x, 8.0f) << "4 pixels in each of 2 frames";
     EXPECT_FLOAT_EQ(motion.y, -4.0f);
     EXPECT_FALSE(Input::GetKey(KeyCode::Alpha3)) << "released at the end";
+    Engine::Reset();
+}
+
+// A key put down stays held over the steps between, as W is while the player looks round.
+TEST(UiScript, HoldsAKeyAcrossTheStepsBetweenDownAndUp) {
+    Engine::Reset();
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("down W\nlook 3 0 3\npress Space\nup W\nframes 2\n"), error)) << error;
+    int bothHeld = 0, wFrames = 0;
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < 14; ++i) {
+        Input::BeginFrame(1.0f / 60.0f);
+        wFrames += Input::GetKey(KeyCode::W);
+        bothHeld += Input::GetKey(KeyCode::W) && Input::GetKey(KeyCode::Space);
+        if (status == UiScript::Status::Running) status = script.Tick({});
+    }
+    EXPECT_EQ(status, UiScript::Status::Done);
+    EXPECT_EQ(bothHeld, 1) << "the jump came while walking";
+    EXPECT_GE(wFrames, 5) << "held through the look and the jump";
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "let up";
+    Engine::Reset();
+}
+
+// A button held by the script stays pressed over the steps between, as a finger keeps it down.
+TEST(UiScript, HoldsAButtonDownUntilReleased) {
+    Engine::Reset();
+    GameObject* go = GameObject::Create("Turn");
+    go->AddComponent<RectTransform>();
+    auto* button = go->AddComponent<Button>();
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("hold Turn\nframes 3\nrelease Turn\n"), error)) << error;
+    int pressedFrames = 0;
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < 10 && status == UiScript::Status::Running; ++i) {
+        status = script.Tick({});
+        pressedFrames += button->isPressed();
+    }
+    EXPECT_EQ(status, UiScript::Status::Done);
+    EXPECT_GE(pressedFrames, 3);
+    EXPECT_FALSE(button->isPressed()) << "let go at the end";
+    UiScript missing;
+    ASSERT_TRUE(missing.Load(Write("hold Nobody\n"), error));
+    EXPECT_EQ(missing.Tick({}), UiScript::Status::Failed);
     Engine::Reset();
 }
 

@@ -121,6 +121,7 @@ TEST_F(Character, ClimbsAStepUpToItsStepOffset) {
         {0.3f, true, "a 0.3 step with the default 0.3 step offset"},
         {0.15f, true, "a lower step"},
         {0.6f, false, "twice the step offset: a wall"},
+        {0.45f, false, "above the step offset: the round bottom does not ride up its edge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,0 +1,189 @@
+#!/usr/bin/python3
+"""One step of a player's playthrough, on the real desktop program under Xvfb.
+
+The program starts in a saved level (not the demo) with a fresh data folder and follows a UI script
+as a player would: keys held, mouse looks, clicks on what it sees. The step passes when the pictures
+the script took (or what the program printed) show what the player wanted; each check is below,
+named after its script. When no display server can be started the step is skipped (exit 77) and
+says so.
+"""
+
+import argparse
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+SKIP = 77
+WIDTH, HEIGHT = 1280, 720
+VIEW = (0, 0, WIDTH, HEIGHT - 140)  # above the quick-access bar
+
+
+def picture(keep, name):
+    return Image.open(keep / f"{name}.png").convert("RGB")
+
+
+def count(img, box, test):
+    x0, y0, x1, y1 = box
+    px = img.load()
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2) if test(px[x, y]))
+
+
+def white(c):
+    r, g, b = c
+    return r > 190 and g > 190 and b > 190
+
+
+def brightness(img, box):
+    x0, y0, x1, y1 = box
+    px = img.load()
+    values = [sum(px[x, y]) / 3 for y in range(y0, y1, 2) for x in range(x0, x1, 2)]
+    return sum(values) / len(values)
+
+
+def changed(a, b, box, step=12):
+    x0, y0, x1, y1 = box
+    pa, pb = a.load(), b.load()
+    return sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+               if sum(abs(p - q) for p, q in zip(pa[x, y], pb[x, y])) > step * 3)
+
+
+def check_cubes(keep, log):
+    """Three taps, three more white cubes where the view points."""
+    seen = [count(picture(keep, f"cubes-{n}"), VIEW, white) for n in range(4)]
+    print("white cube pixels after 0..3 taps:", seen)
+    grew = all(seen[n + 1] > seen[n] + 150 for n in range(3))
+    return [] if grew else ["each tap did not add a cube where the player looked"]
+
+
+AHEAD = (WIDTH // 2 - 200, 0, WIDTH // 2 + 200, 330)  # ahead and below, clear of the hand
+
+
+def far_end(img):
+    """The screen row of the white row's far end: the topmost white line in the view ahead."""
+    x0, y0, x1, y1 = AHEAD
+    px = img.load()
+    for y in range(y0, y1):
+        if sum(1 for x in range(x0, x1, 2) if white(px[x, y])) >= 3:
+            return y
+    return None
+
+
+def check_stand(keep, log):
+    """Walking into the row stops the player in front of it: the row lies ahead. After the jump, at the
+    same pitch, its far end sits lower in the view: the eye is higher and nearer, on top of the row."""
+    stopped, on = picture(keep, "stand-stopped"), picture(keep, "stand-on")
+    seen = count(stopped, AHEAD, white)
+    before, after = far_end(stopped), far_end(on)
+    print(f"row pixels ahead when stopped: {seen}; its far end at screen row {before}, then {after} on top")
+    failures = []
+    if seen < 500 or before is None:
+        failures.append("walking did not stop at the row (walked through it)")
+    elif after is None or after < before + 25:
+        failures.append("after the jump the player does not stand on the row")
+    return failures
+
+
+LAMP = (WIDTH // 2 - 50, 190, WIDTH // 2 + 50, 290)  # a look's centre, raised clear of the hand
+
+
+def check_switch(keep, log):
+    """The lamp, looked at the same way, is lit after one click on the switch control and dark after
+    the next."""
+    on = brightness(picture(keep, "switch-lamp-on"), LAMP)
+    off = brightness(picture(keep, "switch-lamp-off"), LAMP)
+    print(f"lamp brightness: switched on {on:.0f}, switched off {off:.0f}")
+    return [] if on > off + 15 else ["the lamp does not follow the switch worked by hand"]
+
+
+def check_shield(keep, log):
+    """The delete ray at the raised shield makes its bubble glow for a moment, and afterwards the
+    shield and its bubble look as before."""
+    before, hit, after = (picture(keep, f"shield-{n}") for n in ("before", "hit", "after"))
+    glow, left = changed(before, hit, VIEW), changed(before, after, VIEW)
+    print(f"pixels changed by the hit: {glow}; left changed afterwards: {left}")
+    failures = []
+    if glow < 300:
+        failures.append("the bubble did not show the hit")
+    if left > 2000:
+        failures.append("the delete ray took the shield or its bubble")
+    if "what to delete?" in log:
+        failures.append("the ray hit something that is not the bubble")
+    return failures
+
+
+def check_mod(keep, log):
+    """The mod block placed from the inventory shows its own texture where the player looked."""
+    def magenta(name):
+        return count(picture(keep, name), VIEW, lambda c: c[0] > 60 and c[2] > 50 and c[1] < 0.6 * min(c[0], c[2]))
+    before, after = magenta("mod-before"), magenta("mod-placed")
+    print(f"mod texture pixels: {before} before the tap, {after} after")
+    failures = [line for line in log.splitlines() if "LUA" in line and "ERROR" in line]
+    if after < before + 300:
+        failures.append("the mod block is not where the player placed it")
+    return failures
+
+
+CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
+          "mod": check_mod}
+
+
+def display_works(xvfb_run):
+    if not xvfb_run or not shutil.which(xvfb_run):
+        return False
+    try:
+        return subprocess.run([xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", "true"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--xvfb-run", default="xvfb-run")
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--level", required=True, help="the saved level the player starts in")
+    ap.add_argument("--script", required=True)
+    ap.add_argument("--keep", help="folder for the pictures and the log")
+    args = ap.parse_args()
+    step = pathlib.Path(args.script).stem
+    if not display_works(args.xvfb_run):
+        print(f"SKIPPED: no display server (Xvfb) can be started here, so the playthrough step '{step}' did not run")
+        return SKIP
+    keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix=f"play-{step}-"))
+    keep.mkdir(parents=True, exist_ok=True)
+    for old in keep.glob("*.png"):
+        old.unlink()
+    with tempfile.TemporaryDirectory(prefix=f"play-{step}-data-") as data:
+        if step == "mod":
+            sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
+            from mod_block_trial import write_mod
+            write_mod(pathlib.Path(data) / "mods")
+        script = keep / "script.txt"
+        script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
+        # With a screenshot asked for, every frame is one 60th of a second whatever the machine's load:
+        # walks and waits come out the same on a busy machine.
+        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+        with open(keep / "brickmor.log", "w") as log:
+            run = subprocess.run([args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
+                                  "--data-dir", data, "--level", args.level, "--ui-script", str(script),
+                                  "--frames", "20000", "--screenshot", str(keep / "end.png")],
+                                 stdout=log, stderr=subprocess.STDOUT, env=env, timeout=240)
+    log = (keep / "brickmor.log").read_text(errors="replace")
+    if run.returncode != 0:
+        print(log[-3000:])
+        print(f"brickmor ended with {run.returncode}: the script could not be played to its end")
+        return 1
+    failures = CHECKS[step](keep, log)
+    for f in failures:
+        print("FAIL:", f)
+    print(f"pictures and log in {keep}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
