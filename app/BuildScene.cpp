@@ -258,14 +258,10 @@ void BuildScene::Build() {
                                                  ItemRegistrationTable::TemplatePath(row.Type), *ghostMaterial);
         injectorHolder->Previews.emplace(std::string(row.PreviewField), ghost);
     }
-    // The bearing is no row of the table (its tool is made apart), so its ghost is made here. The tool
-    // points the ghost's forward out of the aimed face, the bearing's own model stands along its up.
-    if (!injectorHolder->Previews.contains("BearingPreview")) {
-        GameObject* bearing = PreviewGhosts::Build(previews->transform(), "BearingPreview", ItemTemplates::kBearingPath,
-                                                   *ghostMaterial);
-        if (Transform* model = bearing->transform()->Find("Model")) model->SetLocalRotation(Quaternion::Euler(90, 0, 0));
-        injectorHolder->Previews.emplace("BearingPreview", bearing);
-    }
+    // The bearing is no row of the table (its tool is made apart), so its ghost is made here.
+    if (!injectorHolder->Previews.contains("BearingPreview"))
+        injectorHolder->Previews.emplace("BearingPreview", PreviewGhosts::Build(previews->transform(), "BearingPreview",
+                                                                                ItemTemplates::kBearingPath, *ghostMaterial));
     BuildSceneCanvas::Build(*injectorHolder);
     // The drag box (a cell-sized box that the drag scales over the rectangle) and the arrow.
     for (const char* field : {"DragPreview", "DragArrow"}) {

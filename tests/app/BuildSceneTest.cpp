@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/services/Localization.h"
+
 #include <functional>
 
 #include <btBulletDynamicsCommon.h>
@@ -804,6 +806,15 @@ TEST(BuildSceneViewEye, ToolsAimFromTheViewInARestoredLevel) {
     EXPECT_GT(Quaternion::Dot(eye->rotation(), walking->rotation()), 0.9999f);
     EXPECT_LT(eye->forward().y, -0.01f) << "the look turned the eye";
 
+    // The connect tool's overlay camera only adds the points to the picture: the view stays the player's.
+    ASSERT_TRUE(injector->ConnectionToolModeCamera);
+    injector->ConnectionToolModeCamera->SetActive(true);
+    InputInjector::AddMouseMotion({-30, 10});
+    Engine::Step(0.02f);
+    Engine::Step(0.02f);
+    EXPECT_GT(Quaternion::Dot(eye->rotation(), walking->rotation()), 0.9999f) << "the eye follows the look";
+    injector->ConnectionToolModeCamera->SetActive(false);
+
     // Seated, the car camera is drawn over the walking one: the eye takes its pose.
     injector->PlayerController->gameObject()->SetActive(false);
     injector->CarCamera->SetActive(true);
@@ -978,11 +989,14 @@ TEST_F(BuildSceneDemoTest, SwitchesAndButtonsAreWorkedByHandAndFromTheSeatPanel)
                                           Quaternion::LookRotation(d));
         controller->FixedUpdate();
     };
+    Localization::SetText("English", "Game.Switch.On", "Switch on");
+    Localization::SetText("English", "Game.Switch.Off", "Switch off");
+    Localization::SetLanguage("English");
     lookAt(*switchItem);
     ASSERT_TRUE(controller->ToggleSwitcherButton->activeSelf());
     const bool was = switcher->IsOn();
-    EXPECT_NE(controller->ToggleSwitcherButtonText->text().find(was ? "Switch.On" : "Switch.Off"), std::string::npos)
-        << controller->ToggleSwitcherButtonText->text();
+    EXPECT_EQ(controller->ToggleSwitcherButtonText->text(),
+              was ? "<color=green>Switch on</color>" : "<color=yellow>Switch off</color>");
     ASSERT_TRUE(UiEvents::ClickNamed("ToggleSwitcherButton"));
     EXPECT_NE(switcher->IsOn(), was) << "a click on the control flips the switch";
     lookAt(*buttonItem);
