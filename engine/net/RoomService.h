@@ -27,8 +27,11 @@ public:
     ClientId AddClient(std::string origin, double now);
     void RemoveClient(ClientId client, double now);
     void OnFrame(ClientId client, const std::uint8_t* data, std::size_t size, bool reliable, double now);
+    // A password job is done: its slot is free at once; a delayed answer waits for Tick.
     void OnSecretDone(std::uint64_t ticket, bool ok, std::string hash, double now);
-    // Pushes fresh statistics (at most once a second) and forgets old password failures.
+    void OnRoomListDelivered(ClientId client);
+    // Pushes fresh statistics (at most once a second), gives the password answers that are due and
+    // forgets old password failures.
     void Tick(double now);
 
     int clientCount() const { return static_cast<int>(clients_.size()); }
@@ -40,9 +43,14 @@ private:
         ClientId id = 0;
         std::string origin;
         bool hello = false, dropped = false, busy = false, inLobby = false;
+        // One whole room list on its way at most; a request meanwhile is answered after it.
+        bool listInFlight = false, listWanted = false;
+        // Sent anything in its room but a leave: its actor number is not reused.
+        bool raised = false;
         std::string appVersion, nickname, userId, lobby, room;
         int actor = 0;
-        double msgTokens = 0, byteTokens = 0, refilledAt = 0;
+        double msgTokens = 0, byteTokens = 0, motionTokens = 0, refilledAt = 0;
+        double joinTokens = 0, joinRefilledAt = 0;
     };
     struct Room {
         std::string name, lobby, appVersion;
@@ -53,6 +61,7 @@ private:
         std::string secretHash;
         std::bitset<256> masterOnly;
         int nextActor = 1, master = 0;
+        std::set<int> reusable;           // departed actors that raised nothing
         std::map<int, ClientId> members;  // by actor, lowest first
     };
     struct CreateArgs {
@@ -69,6 +78,10 @@ private:
         CreateArgs args;      // create
         std::string roomName; // join
         std::string hash;     // join: the hash checked against, so a room made anew is not let in
+        std::string origin;
+        double due = 0;       // the answer goes no earlier
+        bool computed = false, ok = false;
+        std::string result;   // create: the new hash
     };
     struct Failures {
         int count = 0;
@@ -99,7 +112,12 @@ private:
     void Send(const Client& c, const net_detail::Frame& frame, bool reliable = true);
     void Drop(Client& c, DisconnectCause cause);
     void SendStats(const Client& c);
-    bool Allowed(Client& c, std::size_t bytes, double now);
+    bool Allowed(Client& c, std::size_t bytes, bool motion, double now);
+    bool JoinAllowed(Client& c, double now);
+    bool StartSecretJob(Client& c, Pending pending, std::string secret, std::string hash);
+    void Answer(Pending p, double now);
+    void SendRoomList(Client& c);
+    int TakeActor(Room& room);
     double SecretDelay(const std::string& origin, double now) const;
     Client* Find(ClientId id);
     Room* FindRoom(const std::string& name);
@@ -113,6 +131,8 @@ private:
     std::unordered_map<ClientId, Client> clients_;
     std::map<std::string, Room, std::less<>> rooms_;
     std::unordered_map<std::uint64_t, Pending> pending_;
+    std::size_t computing_ = 0;                         // pending jobs not yet done
+    std::unordered_map<std::string, int> originJobs_;  // those by origin
     std::unordered_map<std::string, Failures> failures_;
     double statsSentAt_ = -1e9;
     int statsOnline_ = -1, statsRooms_ = -1, statsFree_ = -1;
