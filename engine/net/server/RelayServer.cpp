@@ -108,8 +108,8 @@ struct RelayServer::Impl final : IRoomHost {
         p.sentSinceCheck = 0;
         const std::size_t queued = Queued(p.peer);
         if (queued <= maxQueued) return;
-        Debug::LogWarning("relay: client " + std::to_string(client) + " has " + std::to_string(queued) +
-                          " bytes unacknowledged, dropped");
+        Debug::LogWarning("relay: dropped client " + std::to_string(client) + ": " + std::to_string(queued) +
+                          " bytes unacknowledged");
         p.cut = true;
         cutOff.push_back(client);
     }

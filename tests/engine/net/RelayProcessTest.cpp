@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,31 @@ TEST_F(RelayProcess, OnlyTheMasterKicksAndRaisesMasterOnlyCodes) {
     EXPECT_EQ(third.WaitFor("left"), "left");
     EXPECT_EQ(third.WaitFor("disconnected"), "disconnected Kicked");
     EXPECT_EQ(guest.WaitFor("player left"), "player left 3");
+}
+
+TEST_F(RelayProcess, AHostStreamingAThousandGroupsStaysAndAFloodOfOtherCodesIsCutOff) {
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    host.Send("create game 4 - -");
+    ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
+    guest.Send("join game -");
+    ASSERT_EQ(guest.WaitFor("joined"), "joined actor 2");
+    // 1,000 moving groups, each its own code-3 message 12 times a second: 12,000 messages a second,
+    // six times the ordinary message rate.
+    host.Send("stream 1000 1.5");
+    ASSERT_EQ(host.WaitFor("streamed"), "streamed 18000");
+    host.Send("raise 12 others 1 reliable");
+    ASSERT_EQ(guest.WaitFor("event 12"), "event 12 from 1 value 1") << "the host is still in the room";
+    guest.Send("motion");
+    const std::string motion = guest.WaitFor("motion ");
+    ASSERT_FALSE(motion.empty());
+    EXPECT_GT(std::stol(motion.substr(7)), 9000) << "the stream reached the guest";
+    EXPECT_EQ(host.seen().end(), std::find_if(host.seen().begin(), host.seen().end(),
+                                              [](const std::string& l) { return l.rfind("disconnected", 0) == 0; }));
+
+    guest.Send("flood 4 6000");
+    EXPECT_EQ(guest.WaitFor("disconnected"), "disconnected MessageRateExceeded") << "any other code counts as before";
+    EXPECT_EQ(host.WaitFor("player left"), "player left 2");
 }
 
 TEST_F(RelayProcess, TheSaveEndpointKeepsGzipUploadsAndServesThemBack) {
