@@ -366,6 +366,7 @@ void RealtimeClient::Dispatch(const FrameReader& f) {
             player.IsLocal = player.ActorNumber == localActor_;
             players_[player.ActorNumber] = player;
         }
+        if (!players_.contains(localActor_)) throw FrameError("the room's players leave out the local one");
         state_ = State::InRoom;
         inLobby_ = false;
         if (listener_) listener_->OnJoinedRoom();
