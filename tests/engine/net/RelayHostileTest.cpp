@@ -14,7 +14,7 @@
 #include "engine/net/NetCodec.h"
 #include "engine/net/detail/EnetGlobal.h"
 #include "engine/net/detail/Protocol.h"
-#include "tests/engine/net/RelayServerFixture.h"
+#include "tests/engine/net/RelayClientFixture.h"
 
 using namespace net_detail;
 
@@ -143,26 +143,16 @@ private:
     std::vector<ENetPeer*> peers_;
 };
 
-class RelayHostile : public RelayServerFixture {
+class RelayHostile : public RelayClientFixture {
 protected:
-    RelayHostile() : RelayServerFixture("relay-hostile-") {}
+    RelayHostile() : RelayClientFixture("relay-hostile-") {}
 
-    ChildProcess& Client(const std::string& nick) {
-        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{BRICKMOR_RELAY_CLIENT_EXE}));
-        ChildProcess& c = *clients.back();
-        c.Send("connect " + address + " 1.0 " + nick);
-        EXPECT_EQ(c.WaitFor("master"), "master region test");
-        return c;
-    }
     // An honest host and guest: the host creates (with secret or "-"), the guest joins and both
     // exchange events.
     void HonestPlay(const std::string& room, const std::string& secret = "-") {
         ChildProcess& host = Client("host");
         ChildProcess& guest = Client("guest");
-        host.Send("create " + room + " 4 " + secret + " -");
-        ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
-        guest.Send("join " + room + " " + secret);
-        ASSERT_EQ(guest.WaitFor("joined"), "joined actor 2");
+        ASSERT_NO_FATAL_FAILURE(CreateAndJoin(host, guest, room, secret));
         host.Send("raise 12 others 41 reliable");
         EXPECT_EQ(guest.WaitFor("event 12"), "event 12 from 1 value 41");
         guest.Send("raise 12 others 42 reliable");

@@ -8,26 +8,18 @@
 #include <random>
 
 #include <nlohmann/json.hpp>
-#include <zlib.h>
 
-#include "tests/engine/net/RelayServerFixture.h"
+#include "tests/engine/net/GzipText.h"
+#include "tests/engine/net/RelayClientFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // brickmor-relay on free loopback ports, with cheap password hashing.
-class RelayProcess : public RelayServerFixture {
+class RelayProcess : public RelayClientFixture {
 protected:
-    RelayProcess() : RelayServerFixture("relay-test-") {}
-
-    ChildProcess& Client(const std::string& nick) {
-        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{BRICKMOR_RELAY_CLIENT_EXE}));
-        ChildProcess& c = *clients.back();
-        c.Send("connect " + address + " 1.0 " + nick);
-        EXPECT_EQ(c.WaitFor("master"), "master region test");
-        return c;
-    }
+    RelayProcess() : RelayClientFixture("relay-test-") {}
 
     // Runs curl and returns its stdout.
     static std::string Curl(const std::string& args) {
@@ -50,10 +42,7 @@ protected:
 TEST_F(RelayProcess, PlayersCreateJoinAndExchangeEventsInOrder) {
     ChildProcess& host = Client("host");
     ChildProcess& guest = Client("guest");
-    host.Send("create game 4 - -");
-    ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
-    guest.Send("join game -");
-    ASSERT_EQ(guest.WaitFor("joined"), "joined actor 2");
+    ASSERT_NO_FATAL_FAILURE(CreateAndJoin(host, guest, "game"));
     ASSERT_EQ(host.WaitFor("entered"), "entered 2");
     for (int i = 0; i < 50; ++i) guest.Send("raise 12 all " + std::to_string(i) + " reliable");
     for (int i = 0; i < 50; ++i) {
@@ -105,10 +94,7 @@ TEST_F(RelayProcess, OnlyTheMasterKicksAndRaisesMasterOnlyCodes) {
 TEST_F(RelayProcess, AHostStreamingAThousandGroupsStaysAndAFloodOfOtherCodesIsCutOff) {
     ChildProcess& host = Client("host");
     ChildProcess& guest = Client("guest");
-    host.Send("create game 4 - -");
-    ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
-    guest.Send("join game -");
-    ASSERT_EQ(guest.WaitFor("joined"), "joined actor 2");
+    ASSERT_NO_FATAL_FAILURE(CreateAndJoin(host, guest, "game"));
     // 1,000 moving groups, each its own code-3 message 12 times a second: 12,000 messages a second,
     // six times the ordinary message rate.
     host.Send("stream 1000 1.5");
@@ -128,20 +114,7 @@ TEST_F(RelayProcess, AHostStreamingAThousandGroupsStaysAndAFloodOfOtherCodesIsCu
 }
 
 TEST_F(RelayProcess, TheSaveEndpointKeepsGzipUploadsAndServesThemBack) {
-    std::string save;
-    {
-        const std::string text = R"({"version":5,"roots":[]})";
-        std::vector<unsigned char> out(256);
-        z_stream z{};
-        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        z.avail_in = uInt(text.size());
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        deflate(&z, Z_FINISH);
-        save.assign(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
-        deflateEnd(&z);
-    }
+    const std::string save = GzipText(R"({"version":5,"roots":[]})");
     const fs::path file = Write("My Level_5.txt", save);
     const auto answer = nlohmann::json::parse(
         Curl("-F 'uploaded_file=@" + file.string() + ";type=application/octet-stream' " + uploadUrl));

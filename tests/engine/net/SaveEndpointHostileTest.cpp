@@ -17,27 +17,12 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
-#include <zlib.h>
-
+#include "tests/engine/net/GzipText.h"
 #include "tests/engine/net/RelayServerFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Gzip(const std::string& text) {
-    std::string out(text.size() + 256, '\0');
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = uInt(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(out.size() - z.avail_out);
-    deflateEnd(&z);
-    return out;
-}
 
 class SaveEndpointHostile : public RelayServerFixture {
 protected:
@@ -52,7 +37,7 @@ protected:
         std::mt19937 rng(7);
         for (int i = 0; i < 400; ++i) bytes.push_back(char(rng()));
         save = storage.string() + "-save.gz";
-        std::ofstream(save, std::ios::binary) << Gzip(bytes);
+        std::ofstream(save, std::ios::binary) << GzipText(bytes);
     }
     void TearDown() override {
         for (int fd : sockets) close(fd);
