@@ -1,11 +1,15 @@
-// Events per second through brickmor-relay's server (8 rooms of 8 clients, each event to the 7
-// others, reliable, 100-byte content) against a raw ENet fan-out server that forwards the same
-// packets to the same peers on the same loopback. Both servers run on their own thread.
+// Events per second through brickmor-relay's server against a raw ENet fan-out server that forwards
+// the same packets to the same peers on the same loopback; both servers run on their own thread. A
+// round: every client sends one reliable event (100-byte content) to the others of its room. Rows:
+// 8 rooms of 8 clients, and one room of 2, 8, 16 and 32 (the fan-out round, whose time per round is
+// fitted against the deliveries it makes: the growth exponent).
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -21,7 +25,6 @@
 
 namespace {
 
-constexpr int kRooms = 8, kPerRoom = 8, kClients = kRooms * kPerRoom;
 constexpr std::size_t kContentBytes = 100;
 
 class Counter : public RealtimeListener {
@@ -33,6 +36,7 @@ public:
 };
 
 void BM_RelayEvents(benchmark::State& state) {
+    const int kRooms = int(state.range(0)), kPerRoom = int(state.range(1)), kClients = kRooms * kPerRoom;
     RelayServerOptions o;
     o.port = 0;
     o.limits.messagesPerSecond = 1e9;
@@ -99,6 +103,7 @@ void BM_RelayEvents(benchmark::State& state) {
 
 // The raw server: each packet is copied to the other peers of its sender's group of 8.
 void BM_RawEnetFanOut(benchmark::State& state) {
+    const int kPerRoom = int(state.range(1)), kClients = int(state.range(0)) * kPerRoom;
     enet_initialize();
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
@@ -118,8 +123,8 @@ void BM_RawEnetFanOut(benchmark::State& state) {
                     peers.push_back(e.peer);
                 } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                     const auto me = reinterpret_cast<std::size_t>(e.peer->data);
-                    const std::size_t group = me / kPerRoom * kPerRoom;
-                    for (std::size_t p = group; p < group + kPerRoom && p < peers.size(); ++p) {
+                    const std::size_t per = std::size_t(kPerRoom), group = me / per * per;
+                    for (std::size_t p = group; p < group + per && p < peers.size(); ++p) {
                         if (p == me) continue;
                         ENetPacket* copy = enet_packet_create(e.packet->data, e.packet->dataLength, e.packet->flags);
                         enet_peer_send(peers[p], e.channelID, copy);
@@ -181,10 +186,15 @@ void BM_RawEnetFanOut(benchmark::State& state) {
 }
 
 // Repeated and interleaved (see main), so a busy machine slows both alike; medians are compared.
-BENCHMARK(BM_RelayEvents)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_RawEnetFanOut)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(5);
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->Args({8, 8});
+    for (int n : {2, 8, 16, 32}) b->Args({1, n});
+    b->ArgNames({"rooms", "per_room"})->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(3);
+}
+BENCHMARK(BM_RelayEvents)->Apply(Shapes);
+BENCHMARK(BM_RawEnetFanOut)->Apply(Shapes);
 
-// Prints the two rates side by side with their ratio and our own build type.
+// Keeps each row's median rate, by server and shape.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -193,11 +203,31 @@ public:
             if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
             auto it = r.counters.find("items_per_second");
             if (it == r.counters.end()) continue;
-            (r.benchmark_name().find("Relay") != std::string::npos ? relay : raw) = it->second.value;
+            const std::string name = r.run_name.function_name;
+            const std::string shape = r.run_name.args;
+            (name.find("Relay") != std::string::npos ? relay : raw)[shape] = it->second.value;
         }
     }
-    double relay = 0, raw = 0;
+    std::map<std::string, double> relay, raw;
 };
+
+// The slope of log(seconds per round) over log(deliveries per round), one room of n: n (n - 1).
+double GrowthExponent(const std::map<std::string, double>& rates) {
+    std::vector<std::pair<double, double>> points;
+    for (int n : {2, 8, 16, 32}) {
+        auto it = rates.find("rooms:1/per_room:" + std::to_string(n));
+        if (it == rates.end() || it->second <= 0) continue;
+        const double deliveries = double(n) * (n - 1);
+        points.emplace_back(std::log(deliveries), std::log(deliveries / it->second));
+    }
+    if (points.size() < 2) return 0;
+    double mx = 0, my = 0;
+    for (auto& [x, y] : points) mx += x, my += y;
+    mx /= double(points.size()), my /= double(points.size());
+    double sxy = 0, sxx = 0;
+    for (auto& [x, y] : points) sxy += (x - mx) * (y - my), sxx += (x - mx) * (x - mx);
+    return sxx > 0 ? sxy / sxx : 0;
+}
 
 }  // namespace
 
@@ -212,7 +242,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("build type: %s\n", BRICKMOR_BUILD_TYPE);
-    std::printf("median events/s through brickmor-relay: %.0f, through raw ENet fan-out: %.0f, ratio %.2f\n", reporter.relay,
-                reporter.raw, reporter.raw > 0 ? reporter.relay / reporter.raw : 0.0);
+    for (const auto& [shape, rate] : reporter.relay) {
+        const double raw = reporter.raw.count(shape) ? reporter.raw.at(shape) : 0;
+        std::printf("%-22s median deliveries/s through brickmor-relay: %8.0f, raw ENet: %8.0f, ours / anchor %.2f\n",
+                    shape.c_str(), rate, raw, raw > 0 ? rate / raw : 0.0);
+    }
+    std::printf("fan-out round growth exponent (time per round over deliveries): brickmor-relay %.2f, raw ENet %.2f\n",
+                GrowthExponent(reporter.relay), GrowthExponent(reporter.raw));
     return 0;
 }

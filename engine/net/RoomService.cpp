@@ -113,10 +113,10 @@ void RoomService::OnFrame(ClientId id, const std::uint8_t* data, std::size_t siz
         Debug::LogWarning("relay: client " + std::to_string(id) + " over the message rate, dropped");
         return Drop(*c, DisconnectCause::MessageRateExceeded);
     }
-    msgpack::object_handle handle;
-    if (!UnpackOne(data, size, handle, limits_.maxFrameBytes)) return Drop(*c, DisconnectCause::InvalidFrame);
+    msgpack::object object;
+    if (!UnpackOneIn(zone_, data, size, object, limits_.maxFrameBytes)) return Drop(*c, DisconnectCause::InvalidFrame);
     try {
-        const FrameReader f(handle.get());
+        const FrameReader f(object);
         Dispatch(*c, f, reliable, now);
     } catch (const FrameError& e) {
         Debug::LogWarning(std::string("relay: bad frame from client ") + std::to_string(id) + ": " + e.what());
@@ -576,7 +576,8 @@ void RoomService::OnRaise(Client& c, const FrameReader& f, bool reliable) {
     const auto& content = f.Bin(5);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.ptr);
     if (!NetCodec::IsWellFormed(bytes, content.size)) throw FrameError("malformed event content");
-    std::vector<int> targets;
+    std::vector<int>& targets = targets_;
+    targets.clear();
     for (std::uint32_t i = 0; i < actors.size; ++i)
         targets.push_back(static_cast<int>(FrameReader::IntOf(actors.ptr[i], 0, INT32_MAX)));
     Room* room = FindRoom(c.room);
@@ -586,11 +587,17 @@ void RoomService::OnRaise(Client& c, const FrameReader& f, bool reliable) {
                           std::to_string(c.actor) + " in room " + room->name + " dropped");
         return;
     }
-    const Frame frame = Build([&](Packer& pk) {
-        PackOp(pk, Op::Event, 5);
-        pk.pack_uint8(space), pk.pack_uint8(code), pk.pack(c.actor);
-        PackBin(pk, bytes, content.size);
-    });
+    // Written into the last event's buffer when no host still holds it: no allocation per event.
+    if (!eventFrame_ || eventFrame_.use_count() > 1) eventFrame_ = std::make_shared<std::vector<std::uint8_t>>();
+    eventFrame_->clear();
+    VectorStream stream{*eventFrame_};
+    msgpack::packer<VectorStream> pk(stream);
+    pk.pack_array(5);
+    pk.pack_uint8(static_cast<std::uint8_t>(Op::Event));
+    pk.pack_uint8(space), pk.pack_uint8(code), pk.pack(c.actor);
+    pk.pack_bin(static_cast<std::uint32_t>(content.size));
+    pk.pack_bin_body(content.ptr, static_cast<std::uint32_t>(content.size));
+    const Frame frame = eventFrame_;
     auto sendTo = [&](int actor) {
         if (Client* m = Member(*room, actor)) Send(*m, frame, reliable);
     };

@@ -2,6 +2,7 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "engine/net/IRoomHost.h"
 #include "engine/net/RelayLimits.h"
 #include "engine/net/RoomError.h"
+#include "engine/net/detail/Msgpack.h"
 
 namespace net_detail {
 class FrameReader;
@@ -87,6 +89,10 @@ private:
         int count = 0;
         double last = 0;
     };
+    struct VectorStream {
+        std::vector<std::uint8_t>& out;
+        void write(const char* data, std::size_t size) { out.insert(out.end(), data, data + size); }
+    };
 
     void Dispatch(Client& c, const net_detail::FrameReader& f, bool reliable, double now);
     void OnHello(Client& c, const net_detail::FrameReader& f);
@@ -134,6 +140,10 @@ private:
     std::size_t computing_ = 0;                         // pending jobs not yet done
     std::unordered_map<std::string, int> originJobs_;  // those by origin
     std::unordered_map<std::string, Failures> failures_;
+    // Kept between frames so forwarding an event allocates nothing in the steady state.
+    msgpack::zone zone_;
+    std::vector<int> targets_;
+    std::shared_ptr<std::vector<std::uint8_t>> eventFrame_;
     double statsSentAt_ = -1e9;
     int statsOnline_ = -1, statsRooms_ = -1, statsFree_ = -1;
 };
