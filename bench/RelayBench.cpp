@@ -85,7 +85,17 @@ void BM_RelayEvents(benchmark::State& state) {
         const NetValue content(NetBytes(kContentBytes - 3, 7));  // 100 bytes as encoded content
         long expected = 0;
         for (auto& c : counters) expected += c.received;
+        const bool pingPong = state.range(2) != 0;
         for (auto _ : state) {
+            if (pingPong) {
+                // One message in flight: the first client's to the room, then the second's answer.
+                for (int from : {0, 1}) {
+                    const long before = counters[1 - from].received;
+                    clients[from]->RaiseEvent(1, content, {}, SendMode::Reliable);
+                    until([&] { return counters[1 - from].received > before; });
+                }
+                continue;
+            }
             for (auto& c : clients) c->RaiseEvent(1, content, {}, SendMode::Reliable);
             expected += long(kClients) * (kPerRoom - 1);
             until([&] {
@@ -94,7 +104,7 @@ void BM_RelayEvents(benchmark::State& state) {
                 return got >= expected;
             });
         }
-        state.SetItemsProcessed(state.iterations() * kClients * (kPerRoom - 1));
+        state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : kClients * (kPerRoom - 1)));
     }
     clients.clear();
     server.Stop();
@@ -167,7 +177,19 @@ void BM_RawEnetFanOut(benchmark::State& state) {
     // Same wire size as the relay's event frame.
     std::vector<std::uint8_t> payload(kContentBytes + 8, 7);
     long expected = 0;
+    const bool pingPong = state.range(2) != 0;
+    auto send = [&](int i) {
+        enet_peer_send(links[i], 0, enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE));
+    };
     for (auto _ : state) {
+        if (pingPong) {
+            for (int from : {0, 1}) {
+                const long before = received[1 - from];
+                send(from);
+                for (int spin = 0; spin < 200000 && received[1 - from] <= before; ++spin) pump();
+            }
+            continue;
+        }
         for (int i = 0; i < kClients; ++i)
             enet_peer_send(links[i], 0, enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE));
         expected += long(kClients) * (kPerRoom - 1);
@@ -178,7 +200,7 @@ void BM_RawEnetFanOut(benchmark::State& state) {
             if (got >= expected) break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kClients * (kPerRoom - 1));
+    state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : kClients * (kPerRoom - 1)));
     for (auto* h : hosts) enet_host_destroy(h);
     stop = true;
     serverThread.join();
@@ -186,10 +208,12 @@ void BM_RawEnetFanOut(benchmark::State& state) {
 }
 
 // Repeated and interleaved (see main), so a busy machine slows both alike; medians are compared.
+// ping_pong 1: the round trip at one message in flight (items: round trips).
 void Shapes(benchmark::internal::Benchmark* b) {
-    b->Args({8, 8});
-    for (int n : {2, 8, 16, 32}) b->Args({1, n});
-    b->ArgNames({"rooms", "per_room"})->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(3);
+    b->Args({8, 8, 0});
+    for (int n : {2, 8, 16, 32}) b->Args({1, n, 0});
+    for (int n : {2, 16}) b->Args({1, n, 1});
+    b->ArgNames({"rooms", "per_room", "ping_pong"})->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(3);
 }
 BENCHMARK(BM_RelayEvents)->Apply(Shapes);
 BENCHMARK(BM_RawEnetFanOut)->Apply(Shapes);
@@ -215,7 +239,7 @@ public:
 double GrowthExponent(const std::map<std::string, double>& rates) {
     std::vector<std::pair<double, double>> points;
     for (int n : {2, 8, 16, 32}) {
-        auto it = rates.find("rooms:1/per_room:" + std::to_string(n));
+        auto it = rates.find("rooms:1/per_room:" + std::to_string(n) + "/ping_pong:0");
         if (it == rates.end() || it->second <= 0) continue;
         const double deliveries = double(n) * (n - 1);
         points.emplace_back(std::log(deliveries), std::log(deliveries / it->second));
@@ -244,8 +268,12 @@ int main(int argc, char** argv) {
     std::printf("build type: %s\n", BRICKMOR_BUILD_TYPE);
     for (const auto& [shape, rate] : reporter.relay) {
         const double raw = reporter.raw.count(shape) ? reporter.raw.at(shape) : 0;
-        std::printf("%-22s median deliveries/s through brickmor-relay: %8.0f, raw ENet: %8.0f, ours / anchor %.2f\n",
-                    shape.c_str(), rate, raw, raw > 0 ? rate / raw : 0.0);
+        if (shape.find("ping_pong:1") != std::string::npos)
+            std::printf("%-34s median round trip through brickmor-relay: %6.1f us, raw ENet: %6.1f us, ours / anchor %.2f\n",
+                        shape.c_str(), 1e6 / rate, raw > 0 ? 1e6 / raw : 0.0, raw > 0 ? raw / rate : 0.0);
+        else
+            std::printf("%-34s median deliveries/s through brickmor-relay: %8.0f, raw ENet: %8.0f, ours / anchor %.2f\n",
+                        shape.c_str(), rate, raw, raw > 0 ? rate / raw : 0.0);
     }
     std::printf("fan-out round growth exponent (time per round over deliveries): brickmor-relay %.2f, raw ENet %.2f\n",
                 GrowthExponent(reporter.relay), GrowthExponent(reporter.raw));
