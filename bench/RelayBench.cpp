@@ -2,10 +2,12 @@
 // the same packets to the same peers on the same loopback; both servers run on their own thread. A
 // round: every client sends one reliable event (100-byte content) to the others of its room. Rows:
 // 8 rooms of 8 clients, and one room of 2, 8, 16 and 32 (the fan-out round, whose time per round is
-// fitted against the deliveries it makes: the growth exponent).
+// fitted against the deliveries it makes: the growth exponent), 16 in flight per client for 2 and 16, and
+// the round trip at one message in flight for 2 and 16.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -85,7 +87,8 @@ void BM_RelayEvents(benchmark::State& state) {
         const NetValue content(NetBytes(kContentBytes - 3, 7));  // 100 bytes as encoded content
         long expected = 0;
         for (auto& c : counters) expected += c.received;
-        const bool pingPong = state.range(2) != 0;
+        const bool pingPong = state.range(2) == 0;
+        const int burst = std::max<int>(1, int(state.range(2)));
         for (auto _ : state) {
             if (pingPong) {
                 // One message in flight: the first client's to the room, then the second's answer.
@@ -96,15 +99,16 @@ void BM_RelayEvents(benchmark::State& state) {
                 }
                 continue;
             }
-            for (auto& c : clients) c->RaiseEvent(1, content, {}, SendMode::Reliable);
-            expected += long(kClients) * (kPerRoom - 1);
+            for (int b = 0; b < burst; ++b)
+                for (auto& c : clients) c->RaiseEvent(1, content, {}, SendMode::Reliable);
+            expected += long(burst) * kClients * (kPerRoom - 1);
             until([&] {
                 long got = 0;
                 for (auto& c : counters) got += c.received;
                 return got >= expected;
             });
         }
-        state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : kClients * (kPerRoom - 1)));
+        state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : burst * kClients * (kPerRoom - 1)));
     }
     clients.clear();
     server.Stop();
@@ -177,7 +181,8 @@ void BM_RawEnetFanOut(benchmark::State& state) {
     // Same wire size as the relay's event frame.
     std::vector<std::uint8_t> payload(kContentBytes + 8, 7);
     long expected = 0;
-    const bool pingPong = state.range(2) != 0;
+    const bool pingPong = state.range(2) == 0;
+    const int burst = std::max<int>(1, int(state.range(2)));
     auto send = [&](int i) {
         enet_peer_send(links[i], 0, enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE));
     };
@@ -190,9 +195,9 @@ void BM_RawEnetFanOut(benchmark::State& state) {
             }
             continue;
         }
-        for (int i = 0; i < kClients; ++i)
-            enet_peer_send(links[i], 0, enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE));
-        expected += long(kClients) * (kPerRoom - 1);
+        for (int b = 0; b < burst; ++b)
+            for (int i = 0; i < kClients; ++i) send(i);
+        expected += long(burst) * kClients * (kPerRoom - 1);
         for (int spin = 0; spin < 200000; ++spin) {
             pump();
             long got = 0;
@@ -200,7 +205,7 @@ void BM_RawEnetFanOut(benchmark::State& state) {
             if (got >= expected) break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : kClients * (kPerRoom - 1)));
+    state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : burst * kClients * (kPerRoom - 1)));
     for (auto* h : hosts) enet_host_destroy(h);
     stop = true;
     serverThread.join();
@@ -208,12 +213,14 @@ void BM_RawEnetFanOut(benchmark::State& state) {
 }
 
 // Repeated and interleaved (see main), so a busy machine slows both alike; medians are compared.
-// ping_pong 1: the round trip at one message in flight (items: round trips).
+// in_flight: each client's messages per round (items: deliveries); 0 is the round trip at one message
+// in flight in the room (items: round trips).
 void Shapes(benchmark::internal::Benchmark* b) {
-    b->Args({8, 8, 0});
-    for (int n : {2, 8, 16, 32}) b->Args({1, n, 0});
-    for (int n : {2, 16}) b->Args({1, n, 1});
-    b->ArgNames({"rooms", "per_room", "ping_pong"})->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(3);
+    b->Args({8, 8, 1});
+    for (int n : {2, 8, 16, 32}) b->Args({1, n, 1});
+    for (int n : {2, 16}) b->Args({1, n, 16});
+    for (int n : {2, 16}) b->Args({1, n, 0});
+    b->ArgNames({"rooms", "per_room", "in_flight"})->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(3);
 }
 BENCHMARK(BM_RelayEvents)->Apply(Shapes);
 BENCHMARK(BM_RawEnetFanOut)->Apply(Shapes);
@@ -239,7 +246,7 @@ public:
 double GrowthExponent(const std::map<std::string, double>& rates) {
     std::vector<std::pair<double, double>> points;
     for (int n : {2, 8, 16, 32}) {
-        auto it = rates.find("rooms:1/per_room:" + std::to_string(n) + "/ping_pong:0");
+        auto it = rates.find("rooms:1/per_room:" + std::to_string(n) + "/in_flight:1");
         if (it == rates.end() || it->second <= 0) continue;
         const double deliveries = double(n) * (n - 1);
         points.emplace_back(std::log(deliveries), std::log(deliveries / it->second));
@@ -268,7 +275,7 @@ int main(int argc, char** argv) {
     std::printf("build type: %s\n", BRICKMOR_BUILD_TYPE);
     for (const auto& [shape, rate] : reporter.relay) {
         const double raw = reporter.raw.count(shape) ? reporter.raw.at(shape) : 0;
-        if (shape.find("ping_pong:1") != std::string::npos)
+        if (shape.find("in_flight:0") != std::string::npos)
             std::printf("%-34s median round trip through brickmor-relay: %6.1f us, raw ENet: %6.1f us, ours / anchor %.2f\n",
                         shape.c_str(), 1e6 / rate, raw > 0 ? 1e6 / raw : 0.0, raw > 0 ? raw / rate : 0.0);
         else
