@@ -1,9 +1,10 @@
-// Events per second through brickmor-relay's server against a raw ENet fan-out server that forwards
-// the same packets to the same peers on the same loopback; both servers run on their own thread. A
-// round: every client sends one reliable event (100-byte content) to the others of its room. Rows:
-// 8 rooms of 8 clients, and one room of 2, 8, 16 and 32 (the fan-out round, whose time per round is
-// fitted against the deliveries it makes: the growth exponent), 16 in flight per client for 2 and 16, and
-// the round trip at one message in flight for 2 and 16.
+// Events through brickmor-relay's server against a raw ENet server that forwards the same packets to
+// the others of the sender's group, on the same loopback. Both servers run on their own thread; the
+// clients are the same bare ENet hosts for both, driven from the benchmark's thread, and send the same
+// bytes (the relay's own raise frame, 100 bytes of content, reliable, to the others), so the rows
+// compare the servers alone. Rows: 8 rooms of 8 clients; one room of 2, 8, 16 and 32, a round of one
+// message from each (the fan-out round, its time per round fitted against its deliveries: the growth
+// exponent); 16 in flight per client for 2 and 16; the round trip at one message in flight for 2 and 16.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -12,13 +13,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/net/EnetTransport.h"
-#include "engine/net/RealtimeClient.h"
-#include "engine/net/RealtimeListener.h"
+#include "engine/net/NetCodec.h"
+#include "engine/net/detail/EnetGlobal.h"
+#include "engine/net/detail/Protocol.h"
 #include "engine/net/server/RelayServer.h"
 
 #ifndef BRICKMOR_BUILD_TYPE
@@ -27,18 +28,154 @@
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+using net_detail::Op;
+using net_detail::Packer;
+
 constexpr std::size_t kContentBytes = 100;
 
-class Counter : public RealtimeListener {
+template <class Fn> Bytes Pack(Fn&& fill) {
+    msgpack::sbuffer buffer;
+    Packer pk(buffer);
+    fill(pk);
+    return Bytes(buffer.data(), buffer.data() + buffer.size());
+}
+
+// What every client sends in the timed loops, to both servers.
+Bytes RaiseFrame() {
+    const NetBytes content = NetCodec::Encode(NetValue(NetBytes(kContentBytes - 3, 7)));
+    return Pack([&](Packer& pk) {
+        pk.pack_array(6), pk.pack_uint8(std::uint8_t(Op::RaiseEvent));
+        pk.pack_uint8(0), pk.pack_uint8(1), pk.pack_uint8(0), pk.pack_array(0);
+        net_detail::PackBin(pk, content.data(), content.size());
+    });
+}
+
+int OpOf(const ENetPacket* p) { return p->dataLength >= 2 && (p->data[0] & 0xf0) == 0x90 ? p->data[1] : -1; }
+
+// Bare ENet clients, one host each, connected one at a time so the raw server's peer slots follow
+// their order (its groups are consecutive clients).
+class Clients {
 public:
-    void OnEvent(const NetEvent&) override { ++received; }
-    void OnJoinedRoom() override { joined = true; }
-    long received = 0;
-    bool joined = false;
+    Clients(int count, ENetAddress server, bool relay) : relay_(relay), received(count, 0), ops(count) {
+        for (int i = 0; i < count; ++i) {
+            hosts_.push_back(enet_host_create(nullptr, 1, 2, 0, 0));
+            links_.push_back(enet_host_connect(hosts_[i], &server, 2, 0));
+            connected_.push_back(false);
+            Until([&] { return connected_[i]; });
+        }
+    }
+    ~Clients() {
+        for (ENetHost* h : hosts_) enet_host_destroy(h);
+    }
+    Clients(const Clients&) = delete;
+    Clients& operator=(const Clients&) = delete;
+
+    bool ready() const { return std::all_of(connected_.begin(), connected_.end(), [](bool c) { return c; }); }
+    void Send(int i, const Bytes& frame) {
+        enet_peer_send(links_[i], 0, enet_packet_create(frame.data(), frame.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    void Pump() {
+        ENetEvent e;
+        for (std::size_t i = 0; i < hosts_.size(); ++i) {
+            int r = enet_host_service(hosts_[i], &e, 0);
+            while (r > 0) {
+                if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                    const int op = OpOf(e.packet);
+                    if (!relay_ || op == int(Op::Event)) ++received[i];
+                    if (op >= 0) ops[i].push_back(op);
+                    enet_packet_destroy(e.packet);
+                } else if (e.type == ENET_EVENT_TYPE_CONNECT) {
+                    connected_[i] = true;
+                }
+                r = enet_host_check_events(hosts_[i], &e);
+            }
+            enet_host_flush(hosts_[i]);
+        }
+    }
+    template <class Done> bool Until(Done done) {
+        for (int spin = 0; spin < 200000 && !done(); ++spin) Pump();
+        return done();
+    }
+    bool Saw(int i, Op op) const { return std::find(ops[i].begin(), ops[i].end(), int(op)) != ops[i].end(); }
+    long total() const {
+        long sum = 0;
+        for (long r : received) sum += r;
+        return sum;
+    }
+
+private:
+    bool relay_;
+    std::vector<ENetHost*> hosts_;
+    std::vector<ENetPeer*> links_;
+    std::vector<bool> connected_;
+
+public:
+    std::vector<long> received;  // events (relay) or packets (raw) per client
+    std::vector<std::vector<int>> ops;
 };
 
+// Hello, then each room's first client creates it and the others join.
+bool EnterRooms(Clients& clients, int rooms, int perRoom) {
+    for (int i = 0; i < rooms * perRoom; ++i) {
+        clients.Send(i, Pack([i](Packer& pk) {
+            pk.pack_array(4), pk.pack_uint8(std::uint8_t(Op::Hello));
+            pk.pack(std::string("bench")), pk.pack("p" + std::to_string(i)), pk.pack(std::string());
+        }));
+        if (!clients.Until([&] { return clients.Saw(i, Op::Welcome); })) return false;
+    }
+    for (int r = 0; r < rooms; ++r) {
+        const std::string name = "room" + std::to_string(r);
+        for (int k = 0; k < perRoom; ++k) {
+            const int i = r * perRoom + k;
+            clients.Send(i, Pack([&](Packer& pk) {
+                if (k == 0) {
+                    pk.pack_array(9), pk.pack_uint8(std::uint8_t(Op::CreateRoom));
+                    pk.pack(name), pk.pack(std::string()), pk.pack_uint8(0), pk.pack_map(0), pk.pack_array(0);
+                    pk.pack(false), pk.pack(std::string()), pk.pack_array(0);
+                } else {
+                    pk.pack_array(3), pk.pack_uint8(std::uint8_t(Op::JoinRoom)), pk.pack(name), pk.pack(std::string());
+                }
+            }));
+            if (!clients.Until([&] { return clients.Saw(i, Op::JoinedRoom); })) return false;
+        }
+    }
+    return true;
+}
+
+// The timed loop, the same for both servers. in_flight 0: the first client's message to the room,
+// then the second's answer (items: round trips); else a round of in_flight messages from each client
+// (items: deliveries).
+void Rounds(benchmark::State& state, Clients& clients, int count, int perRoom) {
+    const Bytes frame = RaiseFrame();
+    const int inFlight = int(state.range(2));
+    long expected = clients.total();
+    for (auto _ : state) {
+        if (inFlight == 0) {
+            for (int from : {0, 1}) {
+                const long before = clients.received[1 - from];
+                clients.Send(from, frame);
+                clients.Until([&] { return clients.received[1 - from] > before; });
+            }
+            continue;
+        }
+        for (int b = 0; b < inFlight; ++b)
+            for (int i = 0; i < count; ++i) clients.Send(i, frame);
+        expected += long(inFlight) * count * (perRoom - 1);
+        clients.Until([&] { return clients.total() >= expected; });
+    }
+    state.SetItemsProcessed(state.iterations() * (inFlight == 0 ? 1 : long(inFlight) * count * (perRoom - 1)));
+}
+
+ENetAddress Loopback(std::uint16_t port) {
+    ENetAddress a{};
+    enet_address_set_host_ip(&a, "127.0.0.1");
+    a.port = port;
+    return a;
+}
+
 void BM_RelayEvents(benchmark::State& state) {
-    const int kRooms = int(state.range(0)), kPerRoom = int(state.range(1)), kClients = kRooms * kPerRoom;
+    const int rooms = int(state.range(0)), perRoom = int(state.range(1)), count = rooms * perRoom;
     RelayServerOptions o;
     o.port = 0;
     o.limits.messagesPerSecond = 1e9;
@@ -50,79 +187,23 @@ void BM_RelayEvents(benchmark::State& state) {
         return;
     }
     std::thread serverThread([&] { server.Run(); });
-    const std::string address = "127.0.0.1:" + std::to_string(server.port());
-
-    std::vector<std::unique_ptr<RealtimeClient>> clients;
-    std::vector<Counter> counters(kClients);
-    for (int i = 0; i < kClients; ++i) {
-        clients.push_back(std::make_unique<RealtimeClient>(std::make_unique<EnetTransport>()));
-        clients[i]->NickName = "p" + std::to_string(i);
-        clients[i]->SetListener(&counters[i]);
-        clients[i]->Connect(address, "bench");
+    {
+        Clients clients(count, Loopback(server.port()), true);
+        if (!clients.ready() || !EnterRooms(clients, rooms, perRoom))
+            state.SkipWithError("clients did not reach their rooms");
+        else
+            Rounds(state, clients, count, perRoom);
     }
-    auto serviceAll = [&] {
-        for (auto& c : clients) c->Service();
-    };
-    auto until = [&](auto done) {
-        for (int spin = 0; spin < 200000 && !done(); ++spin) serviceAll();
-        return done();
-    };
-    bool ready = until([&] {
-        for (auto& c : clients)
-            if (!c->IsConnectedAndReady()) return false;
-        return true;
-    });
-    for (int r = 0; ready && r < kRooms; ++r) {
-        RealtimeClient& host = *clients[r * kPerRoom];
-        host.CreateRoom("room" + std::to_string(r), {}, "");
-        ready = until([&] { return host.InRoom(); });
-        for (int k = 1; k < kPerRoom && ready; ++k) {
-            clients[r * kPerRoom + k]->JoinRoom("room" + std::to_string(r));
-            ready = until([&] { return clients[r * kPerRoom + k]->InRoom(); });
-        }
-    }
-    if (!ready) {
-        state.SkipWithError("clients did not reach their rooms");
-    } else {
-        const NetValue content(NetBytes(kContentBytes - 3, 7));  // 100 bytes as encoded content
-        long expected = 0;
-        for (auto& c : counters) expected += c.received;
-        const bool pingPong = state.range(2) == 0;
-        const int burst = std::max<int>(1, int(state.range(2)));
-        for (auto _ : state) {
-            if (pingPong) {
-                // One message in flight: the first client's to the room, then the second's answer.
-                for (int from : {0, 1}) {
-                    const long before = counters[1 - from].received;
-                    clients[from]->RaiseEvent(1, content, {}, SendMode::Reliable);
-                    until([&] { return counters[1 - from].received > before; });
-                }
-                continue;
-            }
-            for (int b = 0; b < burst; ++b)
-                for (auto& c : clients) c->RaiseEvent(1, content, {}, SendMode::Reliable);
-            expected += long(burst) * kClients * (kPerRoom - 1);
-            until([&] {
-                long got = 0;
-                for (auto& c : counters) got += c.received;
-                return got >= expected;
-            });
-        }
-        state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : burst * kClients * (kPerRoom - 1)));
-    }
-    clients.clear();
     server.Stop();
     serverThread.join();
 }
 
-// The raw server: each packet is copied to the other peers of its sender's group of 8.
+// The raw server: each packet is copied to the other peers of its sender's group.
 void BM_RawEnetFanOut(benchmark::State& state) {
-    const int kPerRoom = int(state.range(1)), kClients = int(state.range(0)) * kPerRoom;
-    enet_initialize();
-    ENetAddress address{};
-    enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = 0;
-    ENetHost* server = enet_host_create(&address, kClients + 8, 2, 0, 0);
+    const int perRoom = int(state.range(1)), count = int(state.range(0)) * perRoom;
+    net_detail::EnsureEnet();
+    ENetAddress address = Loopback(0);
+    ENetHost* server = enet_host_create(&address, std::size_t(count) + 8, 2, 0, 0);
     ENetAddress bound{};
     enet_socket_get_address(server->socket, &bound);
     std::atomic<bool> stop{false};
@@ -137,7 +218,7 @@ void BM_RawEnetFanOut(benchmark::State& state) {
                     peers.push_back(e.peer);
                 } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                     const auto me = reinterpret_cast<std::size_t>(e.peer->data);
-                    const std::size_t per = std::size_t(kPerRoom), group = me / per * per;
+                    const std::size_t per = std::size_t(perRoom), group = me / per * per;
                     for (std::size_t p = group; p < group + per && p < peers.size(); ++p) {
                         if (p == me) continue;
                         ENetPacket* copy = enet_packet_create(e.packet->data, e.packet->dataLength, e.packet->flags);
@@ -150,71 +231,19 @@ void BM_RawEnetFanOut(benchmark::State& state) {
             enet_host_flush(server);
         }
     });
-
-    std::vector<ENetHost*> hosts;
-    std::vector<ENetPeer*> links;
-    std::vector<long> received(kClients, 0);
-    std::vector<bool> connected(kClients, false);
-    bound.host = address.host;
-    auto pump = [&] {
-        ENetEvent e;
-        for (std::size_t i = 0; i < hosts.size(); ++i) {
-            int r = enet_host_service(hosts[i], &e, 0);
-            while (r > 0) {
-                if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                    ++received[i];
-                    enet_packet_destroy(e.packet);
-                } else if (e.type == ENET_EVENT_TYPE_CONNECT) {
-                    connected[i] = true;
-                }
-                r = enet_host_check_events(hosts[i], &e);
-            }
-            enet_host_flush(hosts[i]);
-        }
-    };
-    // Connect one at a time so peer slots follow the client order (groups of 8).
-    for (int i = 0; i < kClients; ++i) {
-        hosts.push_back(enet_host_create(nullptr, 1, 2, 0, 0));
-        links.push_back(enet_host_connect(hosts[i], &bound, 2, 0));
-        for (int spin = 0; spin < 200000 && !connected[i]; ++spin) pump();
+    {
+        Clients clients(count, Loopback(bound.port), false);
+        if (!clients.ready())
+            state.SkipWithError("clients did not connect");
+        else
+            Rounds(state, clients, count, perRoom);
     }
-    // Same wire size as the relay's event frame.
-    std::vector<std::uint8_t> payload(kContentBytes + 8, 7);
-    long expected = 0;
-    const bool pingPong = state.range(2) == 0;
-    const int burst = std::max<int>(1, int(state.range(2)));
-    auto send = [&](int i) {
-        enet_peer_send(links[i], 0, enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE));
-    };
-    for (auto _ : state) {
-        if (pingPong) {
-            for (int from : {0, 1}) {
-                const long before = received[1 - from];
-                send(from);
-                for (int spin = 0; spin < 200000 && received[1 - from] <= before; ++spin) pump();
-            }
-            continue;
-        }
-        for (int b = 0; b < burst; ++b)
-            for (int i = 0; i < kClients; ++i) send(i);
-        expected += long(burst) * kClients * (kPerRoom - 1);
-        for (int spin = 0; spin < 200000; ++spin) {
-            pump();
-            long got = 0;
-            for (long r : received) got += r;
-            if (got >= expected) break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * (pingPong ? 1 : burst * kClients * (kPerRoom - 1)));
-    for (auto* h : hosts) enet_host_destroy(h);
     stop = true;
     serverThread.join();
     enet_host_destroy(server);
 }
 
 // Repeated and interleaved (see main), so a busy machine slows both alike; medians are compared.
-// in_flight: each client's messages per round (items: deliveries); 0 is the round trip at one message
-// in flight in the room (items: round trips).
 void Shapes(benchmark::internal::Benchmark* b) {
     b->Args({8, 8, 1});
     for (int n : {2, 8, 16, 32}) b->Args({1, n, 1});
@@ -235,8 +264,7 @@ public:
             auto it = r.counters.find("items_per_second");
             if (it == r.counters.end()) continue;
             const std::string name = r.run_name.function_name;
-            const std::string shape = r.run_name.args;
-            (name.find("Relay") != std::string::npos ? relay : raw)[shape] = it->second.value;
+            (name.find("Relay") != std::string::npos ? relay : raw)[r.run_name.args] = it->second.value;
         }
     }
     std::map<std::string, double> relay, raw;
