@@ -34,6 +34,10 @@ using net_detail::Packer;
 
 constexpr std::size_t kContentBytes = 100;
 
+// Messages the clients sent to each server in the timed loops, by row: under callgrind
+// (--separate-threads=yes), the server thread's instructions over these are its work per message.
+std::map<std::string, long> gSent;
+
 template <class Fn> Bytes Pack(Fn&& fill) {
     msgpack::sbuffer buffer;
     Packer pk(buffer);
@@ -146,7 +150,7 @@ bool EnterRooms(Clients& clients, int rooms, int perRoom) {
 // The timed loop, the same for both servers. in_flight 0: the first client's message to the room,
 // then the second's answer (items: round trips); else a round of in_flight messages from each client
 // (items: deliveries).
-void Rounds(benchmark::State& state, Clients& clients, int count, int perRoom) {
+void Rounds(benchmark::State& state, Clients& clients, int count, int perRoom, const std::string& server) {
     const Bytes frame = RaiseFrame();
     const int inFlight = int(state.range(2));
     long expected = clients.total();
@@ -165,6 +169,8 @@ void Rounds(benchmark::State& state, Clients& clients, int count, int perRoom) {
         clients.Until([&] { return clients.total() >= expected; });
     }
     state.SetItemsProcessed(state.iterations() * (inFlight == 0 ? 1 : long(inFlight) * count * (perRoom - 1)));
+    gSent[server + " " + std::to_string(state.range(0)) + "x" + std::to_string(perRoom) + " in flight " +
+          std::to_string(inFlight)] += long(state.iterations()) * (inFlight == 0 ? 2 : long(inFlight) * count);
 }
 
 ENetAddress Loopback(std::uint16_t port) {
@@ -192,7 +198,7 @@ void BM_RelayEvents(benchmark::State& state) {
         if (!clients.ready() || !EnterRooms(clients, rooms, perRoom))
             state.SkipWithError("clients did not reach their rooms");
         else
-            Rounds(state, clients, count, perRoom);
+            Rounds(state, clients, count, perRoom, "brickmor-relay");
     }
     server.Stop();
     serverThread.join();
@@ -236,7 +242,7 @@ void BM_RawEnetFanOut(benchmark::State& state) {
         if (!clients.ready())
             state.SkipWithError("clients did not connect");
         else
-            Rounds(state, clients, count, perRoom);
+            Rounds(state, clients, count, perRoom, "raw ENet");
     }
     stop = true;
     serverThread.join();
@@ -310,6 +316,7 @@ int main(int argc, char** argv) {
             std::printf("%-34s median deliveries/s through brickmor-relay: %8.0f, raw ENet: %8.0f, ours / anchor %.2f\n",
                         shape.c_str(), rate, raw, raw > 0 ? rate / raw : 0.0);
     }
+    for (const auto& [row, sent] : gSent) std::printf("messages sent to %s in the timed loops: %ld\n", row.c_str(), sent);
     std::printf("fan-out round growth exponent (time per round over deliveries): brickmor-relay %.2f, raw ENet %.2f\n",
                 GrowthExponent(reporter.relay), GrowthExponent(reporter.raw));
     return 0;

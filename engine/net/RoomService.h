@@ -1,5 +1,6 @@
 #pragma once
 #include <bitset>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -91,7 +92,11 @@ private:
     };
     struct VectorStream {
         std::vector<std::uint8_t>& out;
-        void write(const char* data, std::size_t size) { out.insert(out.end(), data, data + size); }
+        void write(const char* data, std::size_t size) {
+            const std::size_t at = out.size();
+            out.resize(at + size);
+            std::memcpy(out.data() + at, data, size);
+        }
     };
 
     void Dispatch(Client& c, const net_detail::FrameReader& f, bool reliable, double now);
