@@ -610,10 +610,12 @@ void RoomService::OnRaise(Client& c, const FrameReader& f, bool reliable) {
     switch (receivers) {
     case ReceiverGroup::Others:
         for (const auto& [a, id] : room->members)
-            if (a != c.actor) sendTo(a);
+            if (a != c.actor)
+                if (Client* m = Find(id)) Send(*m, frame, reliable);
         break;
     case ReceiverGroup::All:
-        for (const auto& [a, id] : room->members) sendTo(a);
+        for (const auto& [a, id] : room->members)
+            if (Client* m = Find(id)) Send(*m, frame, reliable);
         break;
     case ReceiverGroup::MasterClient:
         sendTo(room->master);
