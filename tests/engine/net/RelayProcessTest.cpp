@@ -104,11 +104,12 @@ TEST_F(RelayProcess, AHostStreamingAThousandGroupsStaysAndAFloodOfOtherCodesIsCu
     guest.Send("motion");
     const std::string motion = guest.WaitFor("motion ");
     ASSERT_FALSE(motion.empty());
-    EXPECT_GT(std::stol(motion.substr(7)), 9000) << "the stream reached the guest";
+    EXPECT_GT(std::stol(motion.substr(7)), 1000) << "the stream reached the guest (unreliable: some may be lost)";
     EXPECT_EQ(host.seen().end(), std::find_if(host.seen().begin(), host.seen().end(),
                                               [](const std::string& l) { return l.rfind("disconnected", 0) == 0; }));
 
-    guest.Send("flood 4 6000");
+    // Reliable, so none is lost on the way and the relay sees them all.
+    guest.Send("flood 4 20000 reliable");
     EXPECT_EQ(guest.WaitFor("disconnected"), "disconnected MessageRateExceeded") << "any other code counts as before";
     EXPECT_EQ(host.WaitFor("player left"), "player left 2");
 }

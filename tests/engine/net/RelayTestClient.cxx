@@ -60,10 +60,11 @@ RaiseEventOptions Receivers(const std::string& group) {
 }
 
 // A motion stream in the making: groups messages of code 3 (unreliable, to the others) every twelfth
-// of a second, each with the 69 bytes of a full snapshot, until the end.
+// of a second, each with the 69 bytes of a full snapshot, for a number of ticks (a late tick is caught
+// up, so a busy machine sends the same messages).
 struct Stream {
-    int groups = 0;
-    std::chrono::steady_clock::time_point next, end;
+    int groups = 0, ticks = 0;
+    std::chrono::steady_clock::time_point next;
     long sent = 0;
     bool on = false;
 };
@@ -71,13 +72,13 @@ Stream gStream;
 
 void StreamStep(RealtimeClient& client) {
     if (!gStream.on) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= gStream.end) {
+    if (gStream.ticks == 0) {
         gStream.on = false;
         Printer::Say("streamed " + std::to_string(gStream.sent));
         return;
     }
-    if (now < gStream.next) return;
+    if (std::chrono::steady_clock::now() < gStream.next) return;
+    --gStream.ticks;
     gStream.next += std::chrono::microseconds(1000000 / 12);
     const NetValue snapshot(NetBytes(69, std::uint8_t(0x5a)));
     for (int g = 0; g < gStream.groups; ++g)
@@ -127,15 +128,17 @@ bool Run(RealtimeClient& client, const std::string& line) {
         double seconds = 0;
         in >> gStream.groups >> seconds;
         gStream.next = std::chrono::steady_clock::now();
-        gStream.end = gStream.next + std::chrono::milliseconds(long(seconds * 1000));
+        gStream.ticks = int(seconds * 12 + 0.5);
         gStream.sent = 0;
         gStream.on = client.InRoom();
         ok = gStream.on;
     } else if (cmd == "flood") {
         int code = 0, count = 0;
-        in >> code >> count;
+        std::string mode;
+        in >> code >> count >> mode;
         for (int i = 0; i < count && ok; ++i)
-            ok = client.RaiseEvent(std::uint8_t(code), NetValue(NetBytes(69, 1)), RaiseEventOptions{}, SendMode::Unreliable);
+            ok = client.RaiseEvent(std::uint8_t(code), NetValue(NetBytes(69, 1)), RaiseEventOptions{},
+                                   mode == "reliable" ? SendMode::Reliable : SendMode::Unreliable);
         if (ok) Printer::Say("flooded " + std::to_string(count));
     } else if (cmd == "kick") {
         int actor = 0;

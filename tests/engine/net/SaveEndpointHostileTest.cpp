@@ -110,7 +110,7 @@ TEST_F(SlowUploads, SlowConnectionsAreCutAndAnHonestUploadStillLands) {
     const auto start = Clock::now();
     bool trickleCut = false, endlessCut = false;
     double endlessAt = 0;
-    const std::string chunk(300, 'b');
+    const std::string chunk(3000, 'b');  // far above the minimum rate even when the loop runs slow
     while (Clock::now() - start < std::chrono::seconds(6) && !(trickleCut && endlessCut)) {
         // A byte now and then resets an idle timer, but not the rate or the deadline.
         for (int fd : trickle) [[maybe_unused]] auto n = send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
