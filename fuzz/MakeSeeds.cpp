@@ -176,11 +176,24 @@ public:
         inner_->Send(frame, reliable);
     }
     void Disconnect() override { inner_->Disconnect(); }
-    void Poll(std::vector<TransportEvent>& out) override { inner_->Poll(out); }
+    void Poll(std::vector<TransportEvent>& out) override {
+        const std::size_t from = out.size();
+        inner_->Poll(out);
+        if (!received_) return;
+        for (std::size_t i = from; i < out.size(); ++i)
+            if (out[i].kind == TransportEvent::Kind::Frame && out[i].data.size() < 65536) {
+                received_->push_back(uint8_t(out[i].data.size() & 0xFF));
+                received_->push_back(uint8_t(out[i].data.size() >> 8));
+                received_->insert(received_->end(), out[i].data.begin(), out[i].data.end());
+            }
+    }
+    // Also keeps, in the same form, every frame the client receives.
+    void KeepReceived(std::vector<uint8_t>& received) { received_ = &received; }
 
 private:
     std::unique_ptr<INetTransport> inner_;
     std::vector<uint8_t>& log_;
+    std::vector<uint8_t>* received_ = nullptr;
 };
 
 // A host's session: hello, lobby, a room with listed properties and a password, events, and leaving.
@@ -204,6 +217,39 @@ std::vector<uint8_t> HostFrames() {
     host.LeaveRoom();
     hub.Pump({&host});
     return log;
+}
+
+// What a guest receives from the server: the room, players coming and going, events of both spaces,
+// properties, a master switch, and leaving. Led by an even byte: the relay fuzzer's own welcome only.
+std::vector<uint8_t> GuestReceives() {
+    std::vector<uint8_t> sent, received{0};
+    NetHub hub;
+    RealtimeClient host(hub.CreateTransport()), third(hub.CreateTransport());
+    auto tap = std::make_unique<TapTransport>(hub.CreateTransport(), sent);
+    tap->KeepReceived(received);
+    RealtimeClient guest(std::move(tap));
+    for (RealtimeClient* c : {&host, &guest, &third}) c->Connect("hub", "1.0");
+    hub.Pump({&host, &guest, &third});
+    RoomOptions options;
+    options.CustomRoomProperties = {{"mapname", NetValue("Island")}};
+    host.CreateRoom("room", options);
+    hub.Pump({&host, &guest, &third});
+    guest.JoinRoom("room");
+    hub.Pump({&host, &guest, &third});
+    third.JoinRoom("room");
+    hub.Pump({&host, &guest, &third});
+    host.RaiseEvent(5, NetValue(NetArray{NetValue("x"), NetValue(Vector3(1, 2, 3))}), {}, SendMode::Reliable);
+    host.RaiseViewEvent(1, NetValue(NetArray{NetValue(std::int32_t(1001)), NetValue(std::int32_t(7))}), {},
+                        SendMode::Unreliable);
+    host.SetRoomProperties({{"started", NetValue(true)}});
+    host.SetOpen(false);
+    third.LeaveRoom();
+    hub.Pump({&host, &guest, &third});
+    host.LeaveRoom();
+    hub.Pump({&host, &guest, &third});
+    guest.LeaveRoom();
+    hub.Pump({&host, &guest, &third});
+    return received;
 }
 
 std::vector<uint8_t> Record(char type, std::vector<uint8_t> bytes) {
@@ -266,6 +312,7 @@ int main(int argc, char** argv) {
     Write(root / "slot_name" / "longest", std::string(221, 'n'));
 
     Write(root / "net_frame" / "host-session", HostFrames());
+    Write(root / "relay_client" / "guest-session", GuestReceives());
     Write(root / "net_content" / "int.bin", NetCodec::Encode(NetValue(std::int32_t(-7))));
     Write(root / "net_content" / "text.bin", NetCodec::Encode(NetValue("Bj\xC3\xB6rn")));
     Write(root / "net_content" / "mixed.bin",

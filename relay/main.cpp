@@ -23,12 +23,23 @@ const char* kHelp = R"(usage: brickmor-relay [options]
   --http-port N            TCP port of the save endpoint; 0 picks a free one (default 8080)
   --public-url URL         base of the addresses the endpoint returns (default http://ADDRESS:PORT)
   --max-clients N          connections at once (default 1024)
+  --max-clients-per-address N  connections from one address (default 64)
+  --max-queued-bytes N     bytes waiting for one client's acknowledgement before it is dropped
+                           (default 67108864)
   --max-rooms N            rooms at once (default 1000)
   --max-frame-bytes N      largest frame a client may send (default 2097152)
   --messages-per-second N  per client (default 2000)
   --bytes-per-second N     per client (default 8388608)
+  --motion-bytes-per-second N  per client, of the unreliable motion stream, which counts apart
+                           (default 4194304)
   --max-upload-bytes N     largest save upload (default 16777216)
   --max-storage-bytes N    all stored saves together (default 1073741824)
+  --max-storage-per-address N  the saves one address has stored (default 134217728)
+  --save-lifetime-seconds N  a stored save is deleted after this (default 86400)
+  --upload-connections-per-address N  HTTP connections from one address (default 4)
+  --request-seconds N      the longest an HTTP request may take (default 120)
+  --min-upload-rate N      bytes a second an upload must keep after a grace of a quarter of
+                           --request-seconds, at most 10 s (default 4096)
   --hash-ops N             password hashing passes (default 2)
   --hash-mem-kib N         password hashing memory in KiB (default 65536)
   --help                   this text
@@ -74,6 +85,14 @@ int main(int argc, char** argv) {
         else if (arg == "--http-port") o.httpPort = static_cast<std::uint16_t>(number(65535));
         else if (arg == "--public-url") o.publicUrl = value;
         else if (arg == "--max-clients") o.maxClients = number(4095);
+        else if (arg == "--max-clients-per-address") o.maxClientsPerAddress = number(4095);
+        else if (arg == "--max-queued-bytes") o.maxQueuedBytes = number(1ull << 40);
+        else if (arg == "--motion-bytes-per-second") o.limits.motionBytesPerSecond = double(number(1ull << 40));
+        else if (arg == "--max-storage-per-address") o.maxStorageBytesPerAddress = number(1ull << 50);
+        else if (arg == "--save-lifetime-seconds") o.saveLifetimeSeconds = double(number(100ull * 365 * 86400));
+        else if (arg == "--upload-connections-per-address") o.uploadConnectionsPerAddress = unsigned(number(1024));
+        else if (arg == "--request-seconds") o.requestSeconds = double(number(86400));
+        else if (arg == "--min-upload-rate") o.minUploadBytesPerSecond = double(number(1ull << 40));
         else if (arg == "--max-rooms") o.limits.maxRooms = static_cast<int>(number(1000000));
         else if (arg == "--max-frame-bytes") o.limits.maxFrameBytes = number(64u << 20);
         else if (arg == "--messages-per-second") o.limits.messagesPerSecond = double(number(100000000));

@@ -324,6 +324,8 @@ std::optional<NetValue> NetCodec::Decode(const std::uint8_t* data, std::size_t s
 }
 
 bool NetCodec::IsWellFormed(const std::uint8_t* data, std::size_t size) {
-    msgpack::object_handle handle;
-    return net_detail::UnpackOne(data, size, handle, kMaxContentBytes);
+    // The relay checks every event's content: one zone a thread, kept between calls.
+    thread_local msgpack::zone zone;
+    msgpack::object object;
+    return net_detail::UnpackOneIn(zone, data, size, object, kMaxContentBytes);
 }

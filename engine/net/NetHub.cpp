@@ -36,6 +36,11 @@ struct HubCore final : IRoomHost {
         e.reliable = reliable;
         outbox.emplace_back(it->second, std::move(e));
     }
+    // In an inbox is delivered here.
+    void SendRoomList(ClientId client, const Frame& frame) override {
+        Send(client, frame, true);
+        listsSent.push_back(client);
+    }
     void Drop(ClientId client, DisconnectCause cause) override {
         auto it = links.find(client);
         if (it == links.end()) return;
@@ -95,13 +100,9 @@ struct HubCore final : IRoomHost {
                 break;
             }
         }
-        for (auto it = jobs.begin(); it != jobs.end();) {
-            if (it->notBefore > time) {
-                ++it;
-                continue;
-            }
-            SecretJob job = std::move(*it);
-            it = jobs.erase(it);
+        std::vector<SecretJob> ready;
+        ready.swap(jobs);
+        for (SecretJob& job : ready) {
             const SecretResult r = RunSecret(job);
             service.OnSecretDone(job.ticket, r.ok, r.hash, time);
         }
@@ -112,6 +113,9 @@ struct HubCore final : IRoomHost {
         for (auto& [link, e] : outbox)
             if (!link->closed) link->inbox.push_back(std::move(e));
         outbox.clear();
+        std::vector<ClientId> delivered;
+        delivered.swap(listsSent);
+        for (ClientId id : delivered) service.OnRoomListDelivered(id);
         for (ClientId id : dropped) {
             service.RemoveClient(id, time);
             auto it = links.find(id);
@@ -129,6 +133,7 @@ struct HubCore final : IRoomHost {
     std::deque<std::pair<std::shared_ptr<HubLink>, TransportEvent>> outbox;
     std::vector<ClientId> dropped;
     std::vector<SecretJob> jobs;
+    std::vector<ClientId> listsSent;
     double time = 0;
     int nextOrigin = 1;
     NetHub::Faults faults;

@@ -366,6 +366,7 @@ void RealtimeClient::Dispatch(const FrameReader& f) {
             player.IsLocal = player.ActorNumber == localActor_;
             players_[player.ActorNumber] = player;
         }
+        if (!players_.contains(localActor_)) throw FrameError("the room's players leave out the local one");
         state_ = State::InRoom;
         inLobby_ = false;
         if (listener_) listener_->OnJoinedRoom();
@@ -386,6 +387,7 @@ void RealtimeClient::Dispatch(const FrameReader& f) {
     case Op::PlayerEntered: {
         if (!inRoom) return;
         NetPlayer player{int(f.Int(1, 1, INT32_MAX)), f.Str(2, 4096), f.Str(3, 4096), false};
+        if (player.ActorNumber == localActor_) throw FrameError("the local player entered again");
         players_[player.ActorNumber] = player;
         if (listener_) listener_->OnPlayerEnteredRoom(player);
         return;
@@ -393,6 +395,8 @@ void RealtimeClient::Dispatch(const FrameReader& f) {
     case Op::PlayerLeft: {
         if (!inRoom) return;
         const int actor = int(f.Int(1, 0, INT32_MAX));
+        // Only LeftRoom takes the local player out; a relay that says otherwise is not believed.
+        if (actor == localActor_) throw FrameError("the local player left by another's notice");
         master_ = int(f.Int(2, 0, INT32_MAX));
         auto it = players_.find(actor);
         NetPlayer player = it == players_.end() ? NetPlayer{actor, {}, {}, false} : it->second;

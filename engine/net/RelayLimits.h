@@ -20,13 +20,24 @@ struct RelayLimits {
     int maxTargetActors = 255;
     double messagesPerSecond = 2000;
     double bytesPerSecond = 8u << 20;
-    // Game ids are actor * 100000 in an int32: an actor must stay below this.
+    // Unreliable game events of this code are the motion stream: every moving group sends its own
+    // 12 times a second. They count by bytes against their own budget, not against the two above:
+    // 1,000 groups of about 90-byte frames take about 1.1 MB a second.
+    std::uint8_t motionCode = 3;
+    double motionBytesPerSecond = 4u << 20;
+    // Creates and joins of one client: a burst, then this many a second.
+    double joinsPerSecond = 2;
+    double joinBurst = 8;
+    // Game ids are actor * 100000 in an int32: an actor must stay below this. A departed player's
+    // number comes back only if it raised nothing in the room, so no id drawn from it is alive.
     int actorLimit = 21475;
     // A wrong room password delays that origin's next answer: base, doubling, up to the cap.
     double wrongSecretDelay = 0.5;
     double wrongSecretDelayCap = 8.0;
-    // Password jobs waiting for the workers; past it creates and joins are refused as busy.
+    // Password jobs waiting for the workers or running, in all and from one origin; past either
+    // creates and joins are refused as busy. A job's slot is free once its hash is done.
     std::size_t maxPendingSecrets = 64;
+    int maxSecretJobsPerOrigin = 2;
     // libsodium crypto_pwhash_str cost; tests lower it.
     unsigned long long hashOpsLimit = 2;
     std::size_t hashMemLimit = 64u << 20;

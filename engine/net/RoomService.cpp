@@ -42,7 +42,10 @@ ClientId RoomService::AddClient(std::string origin, double now) {
     c.origin = std::move(origin);
     c.msgTokens = limits_.messagesPerSecond * 2;
     c.byteTokens = std::max(limits_.bytesPerSecond * 2, double(limits_.maxFrameBytes));
+    c.motionTokens = limits_.motionBytesPerSecond * 2;
     c.refilledAt = now;
+    c.joinTokens = limits_.joinBurst;
+    c.joinRefilledAt = now;
     return id;
 }
 
@@ -79,13 +82,19 @@ void RoomService::Drop(Client& c, DisconnectCause cause) {
     host_.Drop(c.id, cause);
 }
 
-bool RoomService::Allowed(Client& c, std::size_t bytes, double now) {
+bool RoomService::Allowed(Client& c, std::size_t bytes, bool motion, double now) {
     const double dt = std::max(0.0, now - c.refilledAt);
     c.refilledAt = now;
     const double msgCap = limits_.messagesPerSecond * 2;
     const double byteCap = std::max(limits_.bytesPerSecond * 2, double(limits_.maxFrameBytes));
     c.msgTokens = std::min(msgCap, c.msgTokens + dt * limits_.messagesPerSecond);
     c.byteTokens = std::min(byteCap, c.byteTokens + dt * limits_.bytesPerSecond);
+    c.motionTokens = std::min(limits_.motionBytesPerSecond * 2, c.motionTokens + dt * limits_.motionBytesPerSecond);
+    if (motion) {
+        if (c.motionTokens < double(bytes)) return false;
+        c.motionTokens -= double(bytes);
+        return true;
+    }
     if (c.msgTokens < 1 || c.byteTokens < double(bytes)) return false;
     c.msgTokens -= 1;
     c.byteTokens -= double(bytes);
@@ -96,14 +105,18 @@ void RoomService::OnFrame(ClientId id, const std::uint8_t* data, std::size_t siz
     Client* c = Find(id);
     if (!c || c->dropped) return;
     if (size > limits_.maxFrameBytes) return Drop(*c, DisconnectCause::InvalidFrame);
-    if (!Allowed(*c, size, now)) {
+    // The motion stream, told from its first bytes as our client packs them: [6 elements, raise,
+    // game space, the motion code, ...]. Other spellings of it just count as ordinary messages.
+    const bool motion = !reliable && size >= 4 && data[0] == 0x96 && data[1] == std::uint8_t(Op::RaiseEvent) &&
+                        data[2] == std::uint8_t(EventSpace::Game) && data[3] == limits_.motionCode;
+    if (!Allowed(*c, size, motion, now)) {
         Debug::LogWarning("relay: client " + std::to_string(id) + " over the message rate, dropped");
         return Drop(*c, DisconnectCause::MessageRateExceeded);
     }
-    msgpack::object_handle handle;
-    if (!UnpackOne(data, size, handle, limits_.maxFrameBytes)) return Drop(*c, DisconnectCause::InvalidFrame);
+    msgpack::object object;
+    if (!UnpackOneIn(zone_, data, size, object, limits_.maxFrameBytes)) return Drop(*c, DisconnectCause::InvalidFrame);
     try {
-        const FrameReader f(handle.get());
+        const FrameReader f(object);
         Dispatch(*c, f, reliable, now);
     } catch (const FrameError& e) {
         Debug::LogWarning(std::string("relay: bad frame from client ") + std::to_string(id) + ": " + e.what());
@@ -117,6 +130,7 @@ void RoomService::Dispatch(Client& c, const FrameReader& f, bool reliable, doubl
         if (op != Op::Hello) throw FrameError("frame before hello");
         return OnHello(c, f);
     }
+    if (!c.room.empty() && op != Op::LeaveRoom) c.raised = true;
     switch (op) {
     case Op::JoinLobby: return OnJoinLobby(c, f);
     case Op::CreateRoom: return OnCreate(c, f, now);
@@ -160,6 +174,16 @@ void RoomService::SendStats(const Client& c) {
 }
 
 void RoomService::Tick(double now) {
+    std::vector<std::uint64_t> due;
+    for (const auto& [ticket, p] : pending_)
+        if (p.computed && p.due <= now) due.push_back(ticket);
+    std::sort(due.begin(), due.end());
+    for (std::uint64_t ticket : due) {
+        auto it = pending_.find(ticket);
+        Pending p = std::move(it->second);
+        pending_.erase(it);
+        Answer(std::move(p), now);
+    }
     for (auto it = failures_.begin(); it != failures_.end();)
         it = now - it->second.last > 600 ? failures_.erase(it) : std::next(it);
     if (now - statsSentAt_ < 1.0) return;
@@ -226,14 +250,60 @@ void RoomService::OnJoinLobby(Client& c, const FrameReader& f) {
              PackOp(pk, Op::JoinedLobby, 2);
              pk.pack(lobby);
          }));
+    if (c.listInFlight) {
+        c.listWanted = true;
+        return;
+    }
+    SendRoomList(c);
+}
+
+void RoomService::SendRoomList(Client& c) {
+    if (c.dropped) return;
     std::vector<const Room*> listed;
     for (const auto& [name, room] : rooms_)
-        if (room.open && room.lobby == lobby && room.appVersion == c.appVersion) listed.push_back(&room);
-    Send(c, Build([&](Packer& pk) {
-             PackOp(pk, Op::RoomList, 2);
-             pk.pack_array(static_cast<std::uint32_t>(listed.size()));
-             for (const Room* room : listed) PackRoomEntry(pk, *room, false);
-         }));
+        if (room.open && room.lobby == c.lobby && room.appVersion == c.appVersion) listed.push_back(&room);
+    c.listInFlight = true;
+    c.listWanted = false;
+    host_.SendRoomList(c.id, Build([&](Packer& pk) {
+                           PackOp(pk, Op::RoomList, 2);
+                           pk.pack_array(static_cast<std::uint32_t>(listed.size()));
+                           for (const Room* room : listed) PackRoomEntry(pk, *room, false);
+                       }));
+}
+
+void RoomService::OnRoomListDelivered(ClientId id) {
+    Client* c = Find(id);
+    if (!c) return;
+    c->listInFlight = false;
+    // Asked again meanwhile: the newest list, once, if it still waits in the lobby.
+    if (c->listWanted && c->inLobby && c->room.empty()) SendRoomList(*c);
+    c->listWanted = false;
+}
+
+bool RoomService::JoinAllowed(Client& c, double now) {
+    c.joinTokens = std::min(limits_.joinBurst, c.joinTokens + std::max(0.0, now - c.joinRefilledAt) * limits_.joinsPerSecond);
+    c.joinRefilledAt = now;
+    if (c.joinTokens < 1) return false;
+    c.joinTokens -= 1;
+    return true;
+}
+
+bool RoomService::StartSecretJob(Client& c, Pending p, std::string secret, std::string hash) {
+    int& fromOrigin = originJobs_[c.origin];
+    if (computing_ >= limits_.maxPendingSecrets || fromOrigin >= limits_.maxSecretJobsPerOrigin) {
+        if (fromOrigin == 0) originJobs_.erase(c.origin);
+        return false;
+    }
+    ++fromOrigin;
+    ++computing_;
+    const std::uint64_t ticket = nextTicket_++;
+    p.origin = c.origin;
+    const bool create = p.create;
+    pending_[ticket] = std::move(p);
+    c.busy = true;
+    host_.RunSecretJob(SecretJob{ticket, std::move(secret), std::move(hash), create ? limits_.hashOpsLimit : 0,
+                                 create ? limits_.hashMemLimit : 0});
+    return true;
 }
 
 bool RoomService::ReadProps(const FrameReader& f, std::uint32_t index,
@@ -296,6 +366,7 @@ void RoomService::OnCreate(Client& c, const FrameReader& f, double now) {
     std::size_t total = 0;
     for (const auto& [k, v] : a.props) total += k.size() + v.size();
     if (!c.room.empty() || c.busy) return SendFailure(c, true, RoomError::BadRequest, "already in a room");
+    if (!JoinAllowed(c, now)) return SendFailure(c, true, RoomError::BadRequest, "too many tries; wait a moment");
     if (!ValidName(a.name, limits_.maxNameLength)) return SendFailure(c, true, RoomError::BadRequest, "bad room name");
     if (a.lobby.size() > limits_.maxNameLength) return SendFailure(c, true, RoomError::BadRequest, "bad lobby name");
     if (!propsOk) return SendFailure(c, true, RoomError::BadRequest, why);
@@ -306,11 +377,13 @@ void RoomService::OnCreate(Client& c, const FrameReader& f, double now) {
     if (rooms_.contains(a.name)) return SendFailure(c, true, RoomError::NameTaken, "a room of that name exists");
     if (int(rooms_.size()) >= limits_.maxRooms) return SendFailure(c, true, RoomError::TooManyRooms, "too many rooms");
     if (secret.empty()) return CreateNow(c, std::move(a), {});
-    if (pending_.size() >= limits_.maxPendingSecrets) return SendFailure(c, true, RoomError::BadRequest, "server busy");
-    const std::uint64_t ticket = nextTicket_++;
-    pending_[ticket] = Pending{c.id, true, std::move(a), {}, {}};
-    c.busy = true;
-    host_.RunSecretJob(SecretJob{ticket, std::move(secret), {}, now, limits_.hashOpsLimit, limits_.hashMemLimit});
+    Pending p;
+    p.client = c.id;
+    p.create = true;
+    p.args = std::move(a);
+    p.due = now;
+    if (!StartSecretJob(c, std::move(p), std::move(secret), {}))
+        SendFailure(c, true, RoomError::BadRequest, "server busy");
 }
 
 void RoomService::CreateNow(Client& c, CreateArgs a, std::string hash) {
@@ -337,7 +410,7 @@ RoomError RoomService::JoinRefusal(const Client& c, const std::string& name) con
     const Room& room = it->second;
     if (!room.open) return RoomError::RoomClosed;
     if (int(room.members.size()) >= room.maxPlayers) return RoomError::RoomFull;
-    if (room.nextActor >= limits_.actorLimit) return RoomError::ActorsExhausted;
+    if (room.reusable.empty() && room.nextActor >= limits_.actorLimit) return RoomError::ActorsExhausted;
     return RoomError::None;
 }
 
@@ -359,24 +432,41 @@ void RoomService::OnJoin(Client& c, const FrameReader& f, double now) {
     const std::string name = f.Str(1, limits_.maxNameLength * 4);
     std::string secret = f.Str(2, 4096);
     if (!c.room.empty() || c.busy) return SendFailure(c, false, RoomError::BadRequest, "already in a room");
+    if (!JoinAllowed(c, now)) return SendFailure(c, false, RoomError::BadRequest, "too many tries; wait a moment");
     if (name.size() > limits_.maxNameLength || secret.size() > limits_.maxSecretLength)
         return SendFailure(c, false, RoomError::BadRequest, "bad request");
     const RoomError refusal = JoinRefusal(c, name);
     if (refusal != RoomError::None) return SendFailure(c, false, refusal, RefusalText(refusal));
     Room& room = rooms_.at(name);
     if (room.secretHash.empty()) return Admit(c, room);
-    if (pending_.size() >= limits_.maxPendingSecrets) return SendFailure(c, false, RoomError::BadRequest, "server busy");
-    const std::uint64_t ticket = nextTicket_++;
-    pending_[ticket] = Pending{c.id, false, {}, name, room.secretHash};
-    c.busy = true;
-    host_.RunSecretJob(SecretJob{ticket, std::move(secret), room.secretHash, SecretDelay(c.origin, now), 0, 0});
+    Pending p;
+    p.client = c.id;
+    p.roomName = name;
+    p.hash = room.secretHash;
+    p.due = SecretDelay(c.origin, now);
+    if (!StartSecretJob(c, std::move(p), std::move(secret), room.secretHash))
+        SendFailure(c, false, RoomError::BadRequest, "server busy");
 }
 
 void RoomService::OnSecretDone(std::uint64_t ticket, bool ok, std::string hash, double now) {
     auto it = pending_.find(ticket);
-    if (it == pending_.end()) return;
-    Pending p = std::move(it->second);
+    if (it == pending_.end() || it->second.computed) return;
+    Pending& job = it->second;
+    job.computed = true;
+    job.ok = ok;
+    job.result = std::move(hash);
+    --computing_;
+    auto origin = originJobs_.find(job.origin);
+    if (origin != originJobs_.end() && --origin->second <= 0) originJobs_.erase(origin);
+    if (job.due > now) return;  // Tick answers
+    Pending p = std::move(job);
     pending_.erase(it);
+    Answer(std::move(p), now);
+}
+
+void RoomService::Answer(Pending p, double now) {
+    const bool ok = p.ok;
+    std::string hash = std::move(p.result);
     Client* c = Find(p.client);
     if (!c || c->dropped) return;
     c->busy = false;
@@ -398,8 +488,15 @@ void RoomService::OnSecretDone(std::uint64_t ticket, bool ok, std::string hash, 
     Admit(*c, rooms_.at(p.roomName));
 }
 
+int RoomService::TakeActor(Room& room) {
+    if (room.reusable.empty()) return room.nextActor++;
+    const int actor = *room.reusable.begin();
+    room.reusable.erase(room.reusable.begin());
+    return actor;
+}
+
 void RoomService::Admit(Client& c, Room& room) {
-    const int actor = room.nextActor++;
+    const int actor = TakeActor(room);
     if (room.members.empty()) room.master = actor;
     const std::string uid = room.publishUserIds ? c.userId : std::string();
     const Frame entered = Build([&](Packer& pk) {
@@ -411,6 +508,7 @@ void RoomService::Admit(Client& c, Room& room) {
     room.members[actor] = c.id;
     c.room = room.name;
     c.actor = actor;
+    c.raised = false;
     c.inLobby = false;
     Send(c, Build([&](Packer& pk) {
              PackOp(pk, Op::JoinedRoom, 8);
@@ -430,8 +528,10 @@ void RoomService::Admit(Client& c, Room& room) {
 void RoomService::Leave(Client& c, bool kicked, bool notify) {
     Room* room = FindRoom(c.room);
     const int actor = c.actor;
+    const bool reusable = !c.raised;
     c.room.clear();
     c.actor = 0;
+    c.raised = false;
     if (notify || kicked) {
         Send(c, Build([&](Packer& pk) {
                  PackOp(pk, Op::LeftRoom, 2);
@@ -440,6 +540,7 @@ void RoomService::Leave(Client& c, bool kicked, bool notify) {
     }
     if (!room) return;
     room->members.erase(actor);
+    if (reusable) room->reusable.insert(actor);
     if (room->members.empty()) {
         if (room->open) LobbyUpdate(*room, true);
         const std::string name = room->name;
@@ -475,7 +576,8 @@ void RoomService::OnRaise(Client& c, const FrameReader& f, bool reliable) {
     const auto& content = f.Bin(5);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.ptr);
     if (!NetCodec::IsWellFormed(bytes, content.size)) throw FrameError("malformed event content");
-    std::vector<int> targets;
+    std::vector<int>& targets = targets_;
+    targets.clear();
     for (std::uint32_t i = 0; i < actors.size; ++i)
         targets.push_back(static_cast<int>(FrameReader::IntOf(actors.ptr[i], 0, INT32_MAX)));
     Room* room = FindRoom(c.room);
@@ -485,11 +587,17 @@ void RoomService::OnRaise(Client& c, const FrameReader& f, bool reliable) {
                           std::to_string(c.actor) + " in room " + room->name + " dropped");
         return;
     }
-    const Frame frame = Build([&](Packer& pk) {
-        PackOp(pk, Op::Event, 5);
-        pk.pack_uint8(space), pk.pack_uint8(code), pk.pack(c.actor);
-        PackBin(pk, bytes, content.size);
-    });
+    // Written into the last event's buffer when no host still holds it: no allocation per event.
+    if (!eventFrame_ || eventFrame_.use_count() > 1) eventFrame_ = std::make_shared<std::vector<std::uint8_t>>();
+    eventFrame_->clear();
+    VectorStream stream{*eventFrame_};
+    msgpack::packer<VectorStream> pk(stream);
+    pk.pack_array(5);
+    pk.pack_uint8(static_cast<std::uint8_t>(Op::Event));
+    pk.pack_uint8(space), pk.pack_uint8(code), pk.pack(c.actor);
+    pk.pack_bin(static_cast<std::uint32_t>(content.size));
+    pk.pack_bin_body(content.ptr, static_cast<std::uint32_t>(content.size));
+    const Frame frame = eventFrame_;
     auto sendTo = [&](int actor) {
         if (Client* m = Member(*room, actor)) Send(*m, frame, reliable);
     };
@@ -502,10 +610,12 @@ void RoomService::OnRaise(Client& c, const FrameReader& f, bool reliable) {
     switch (receivers) {
     case ReceiverGroup::Others:
         for (const auto& [a, id] : room->members)
-            if (a != c.actor) sendTo(a);
+            if (a != c.actor)
+                if (Client* m = Find(id)) Send(*m, frame, reliable);
         break;
     case ReceiverGroup::All:
-        for (const auto& [a, id] : room->members) sendTo(a);
+        for (const auto& [a, id] : room->members)
+            if (Client* m = Find(id)) Send(*m, frame, reliable);
         break;
     case ReceiverGroup::MasterClient:
         sendTo(room->master);

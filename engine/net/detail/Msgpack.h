@@ -24,4 +24,22 @@ inline bool UnpackOne(const std::uint8_t* data, std::size_t size, msgpack::objec
     }
 }
 
+// The same into a zone the caller keeps (cleared here), with str and bin left in `data` instead of
+// copied: `data` must outlive `out`. Once the zone has grown to the frames seen, nothing is allocated.
+inline bool UnpackOneIn(msgpack::zone& zone, const std::uint8_t* data, std::size_t size, msgpack::object& out,
+                        std::size_t maxBytes) {
+    if (size == 0 || size > maxBytes) return false;
+    zone.clear();
+    try {
+        std::size_t offset = 0;
+        bool referenced = false;
+        out = msgpack::unpack(
+            zone, reinterpret_cast<const char*>(data), size, offset, referenced,
+            [](msgpack::type::object_type, std::size_t, void*) { return true; }, nullptr, UnpackLimit(maxBytes));
+        return offset == size;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace net_detail

@@ -39,10 +39,21 @@ struct RelayServer::Impl final : IRoomHost {
         std::uint64_t ticket;
         bool ok;
         std::string hash;
-        double due;
+    };
+    struct Peer {
+        ENetPeer* peer = nullptr;
+        std::size_t sentSinceCheck = 0;
+        bool cut = false;
+    };
+    // A whole room list's packet reports here when ENet lets go of it: acknowledged, or the peer gone.
+    struct ListTicket {
+        Impl* impl;
+        ClientId client;
     };
 
-    explicit Impl(const RelayServerOptions& o) : service(*this, o.limits, o.region) {}
+    explicit Impl(const RelayServerOptions& o)
+        : service(*this, o.limits, o.region), maxQueued(o.maxQueuedBytes),
+          checkEvery(std::max<std::size_t>(o.maxQueuedBytes / 16, 64 * 1024)) {}
 
     ~Impl() override {
         {
@@ -56,7 +67,7 @@ struct RelayServer::Impl final : IRoomHost {
 
     void Send(ClientId client, const net_detail::Frame& frame, bool reliable) override {
         auto it = peers.find(client);
-        if (it == peers.end()) return;
+        if (it == peers.end() || it->second.cut) return;
         // One event fans out to many peers: ENet counts references, so they share one packet.
         ENetPacket* packet = frame == lastFrame && reliable == lastReliable ? lastPacket : nullptr;
         if (!packet) {
@@ -65,10 +76,73 @@ struct RelayServer::Impl final : IRoomHost {
             lastPacket = packet;
             lastReliable = reliable;
         }
-        if (enet_peer_send(it->second, reliable ? 0 : 1, packet) != 0 && packet->referenceCount == 0) {
+        if (enet_peer_send(it->second.peer, reliable ? 0 : 1, packet) != 0) {
+            if (packet->referenceCount == 0) {
+                enet_packet_destroy(packet);
+                lastFrame.reset();
+                lastPacket = nullptr;
+            }
+            return;
+        }
+        Charge(client, it->second, frame->size());
+    }
+    void SendRoomList(ClientId client, const net_detail::Frame& frame) override {
+        auto it = peers.find(client);
+        ENetPacket* packet = enet_packet_create(frame->data(), frame->size(), ENET_PACKET_FLAG_RELIABLE);
+        packet->userData = new ListTicket{this, client};
+        packet->freeCallback = [](ENetPacket* p) {
+            auto* t = static_cast<ListTicket*>(p->userData);
+            t->impl->listsDelivered.push_back(t->client);
+            delete t;
+        };
+        if (it == peers.end() || it->second.cut || enet_peer_send(it->second.peer, 0, packet) != 0) {
             enet_packet_destroy(packet);
-            lastFrame.reset();
-            lastPacket = nullptr;
+            return;
+        }
+        Charge(client, it->second, frame->size());
+    }
+    // Walking a peer's queues costs their length, so it runs once per share of the cap sent.
+    void Charge(ClientId client, Peer& p, std::size_t bytes) {
+        p.sentSinceCheck += bytes;
+        if (p.sentSinceCheck < checkEvery) return;
+        p.sentSinceCheck = 0;
+        const std::size_t queued = Queued(p.peer);
+        if (queued <= maxQueued) return;
+        Debug::LogWarning("relay: dropped client " + std::to_string(client) + ": " + std::to_string(queued) +
+                          " bytes unacknowledged");
+        p.cut = true;
+        cutOff.push_back(client);
+    }
+    static std::size_t Queued(ENetPeer* peer) {
+        std::size_t total = 0;
+        for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands, &peer->sentUnreliableCommands})
+            for (ENetListIterator i = enet_list_begin(list); i != enet_list_end(list); i = enet_list_next(i))
+                total += reinterpret_cast<ENetOutgoingCommand*>(i)->fragmentLength;
+        return total;
+    }
+    // After each turn of the room logic: shared packets are let go, then clients over their queue cap
+    // are cut at once (their queue freed) and the logic told.
+    void Settle() {
+        ForgetPacket();
+        while (!cutOff.empty() || !listsDelivered.empty()) {
+            std::vector<ClientId> cut;
+            cut.swap(cutOff);
+            for (ClientId id : cut) {
+                auto it = peers.find(id);
+                if (it == peers.end()) continue;
+                ENetPeer* peer = it->second.peer;
+                peers.erase(it);
+                peer->data = nullptr;
+                enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::IncomingQueueFull));
+                service.RemoveClient(id, Now());
+                ForgetPacket();
+            }
+            std::vector<ClientId> delivered;
+            delivered.swap(listsDelivered);
+            for (ClientId id : delivered) {
+                service.OnRoomListDelivered(id);
+                ForgetPacket();
+            }
         }
     }
     // A shared packet lives only while the frame that made it is being sent.
@@ -79,7 +153,7 @@ struct RelayServer::Impl final : IRoomHost {
     }
     void Drop(ClientId client, DisconnectCause cause) override {
         auto it = peers.find(client);
-        if (it != peers.end()) enet_peer_disconnect_later(it->second, static_cast<enet_uint32>(cause));
+        if (it != peers.end()) enet_peer_disconnect_later(it->second.peer, static_cast<enet_uint32>(cause));
     }
     void RunSecretJob(SecretJob job) override {
         {
@@ -101,7 +175,7 @@ struct RelayServer::Impl final : IRoomHost {
             }
             const net_detail::SecretResult r = net_detail::RunSecret(job);
             std::lock_guard lock(mutex);
-            done.push_back(Done{job.ticket, r.ok, r.hash, job.notBefore});
+            done.push_back(Done{job.ticket, r.ok, r.hash});
         }
     }
 
@@ -109,18 +183,11 @@ struct RelayServer::Impl final : IRoomHost {
         std::vector<Done> ready;
         {
             std::lock_guard lock(mutex);
-            for (auto it = done.begin(); it != done.end();) {
-                if (it->due <= now) {
-                    ready.push_back(std::move(*it));
-                    it = done.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            ready.swap(done);
         }
         for (auto& d : ready) {
             service.OnSecretDone(d.ticket, d.ok, std::move(d.hash), now);
-            ForgetPacket();
+            Settle();
         }
     }
 
@@ -129,23 +196,25 @@ struct RelayServer::Impl final : IRoomHost {
         case ENET_EVENT_TYPE_CONNECT: {
             const ClientId id = service.AddClient(Origin(e.peer->address), now);
             e.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-            peers[id] = e.peer;
+            peers[id] = Peer{e.peer};
             enet_peer_timeout(e.peer, 0, 5000, 15000);
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
             const auto id = static_cast<ClientId>(reinterpret_cast<std::uintptr_t>(e.peer->data));
             const bool reliable = (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
-            service.OnFrame(id, e.packet->data, e.packet->dataLength, reliable, now);
-            ForgetPacket();
+            if (id != 0) service.OnFrame(id, e.packet->data, e.packet->dataLength, reliable, now);
+            Settle();
             enet_packet_destroy(e.packet);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT: {
             const auto id = static_cast<ClientId>(reinterpret_cast<std::uintptr_t>(e.peer->data));
-            peers.erase(id);
-            service.RemoveClient(id, now);
-            ForgetPacket();
+            if (id != 0) {
+                peers.erase(id);
+                service.RemoveClient(id, now);
+            }
+            Settle();
             e.peer->data = nullptr;
             break;
         }
@@ -156,7 +225,9 @@ struct RelayServer::Impl final : IRoomHost {
 
     RoomService service;
     ENetHost* host = nullptr;
-    std::unordered_map<ClientId, ENetPeer*> peers;
+    std::unordered_map<ClientId, Peer> peers;
+    std::size_t maxQueued, checkEvery;
+    std::vector<ClientId> cutOff, listsDelivered;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<SecretJob> jobs;
@@ -192,6 +263,7 @@ bool RelayServer::Start(std::string* error) {
         return false;
     }
     impl_->host->maximumPacketSize = options_.limits.maxFrameBytes + 1024;
+    impl_->host->duplicatePeers = std::max<std::size_t>(1, options_.maxClientsPerAddress);
     // ENet fills in the port it was given; read the socket's own for port 0.
     ENetAddress bound{};
     if (enet_socket_get_address(impl_->host->socket, &bound) == 0) port_ = bound.port;
@@ -215,11 +287,12 @@ void RelayServer::Run() {
         now = Now();
         impl_->DeliverSecrets(now);
         impl_->service.Tick(now);
-        impl_->ForgetPacket();
+        impl_->Settle();
         enet_host_flush(impl_->host);
+        impl_->Settle();  // lists ENet let go of while sending
     }
-    for (auto& [id, peer] : impl_->peers)
-        enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::DisconnectByServerLogic));
+    for (auto& [id, p] : impl_->peers)
+        enet_peer_disconnect_now(p.peer, static_cast<enet_uint32>(DisconnectCause::DisconnectByServerLogic));
     enet_host_flush(impl_->host);
     if (endpoint_) endpoint_->Stop();
 }

@@ -13,13 +13,15 @@
 // deadline that only turns a hang into a failure; nothing waits on a fixed delay.
 class ChildProcess {
 public:
-    explicit ChildProcess(std::vector<std::string> argv) {
+    // With mergeStderr, its stderr (where the relay logs) comes through the same pipe.
+    explicit ChildProcess(std::vector<std::string> argv, bool mergeStderr = false) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(in[0], STDIN_FILENO);
             dup2(out[1], STDOUT_FILENO);
+            if (mergeStderr) dup2(out[1], STDERR_FILENO);
             close(in[1]);
             close(out[0]);
             std::vector<char*> args;

@@ -157,13 +157,25 @@ TEST_F(HubRoom, MasterLeavingSwitchesToTheLowestActorSeenByBothNotices) {
     EXPECT_EQ(a.listener.log, wantLeaver) << "back on the master after leaving";
 }
 
-TEST_F(HubRoom, ActorNumbersAreNeverReusedInARoom) {
+TEST_F(HubRoom, ADepartedActorNumberComesBackOnlyIfItRaisedNothing) {
     EnterRoom();
     c.client.LeaveRoom();
     Pump();
     c.client.JoinRoom("r");
     Pump();
-    EXPECT_EQ(c.client.LocalActor(), 4);
+    EXPECT_EQ(c.client.LocalActor(), 3) << "nothing in the room holds an id drawn from 3";
+    c.client.RaiseEvent(5, NetValue(), {}, SendMode::Reliable);
+    Pump();
+    c.client.LeaveRoom();
+    Pump();
+    b.client.LeaveRoom();
+    Pump();
+    c.client.JoinRoom("r");
+    Pump();
+    EXPECT_EQ(c.client.LocalActor(), 2) << "the lowest free number that raised nothing";
+    b.client.JoinRoom("r");
+    Pump();
+    EXPECT_EQ(b.client.LocalActor(), 4) << "3 may name views and groups still in the room";
 }
 
 TEST_F(HubRoom, TheMasterKicksAndTheTargetReportsTheKick) {
@@ -359,12 +371,43 @@ TEST_F(HubJoin, FailuresHaveDistinctCodes) {
     EXPECT_EQ(c.listener.lastFailure, short(RoomError::RoomClosed));
     a.client.SetOpen(true);
     Pump();
+    b.client.RaiseEvent(1, NetValue(), {}, SendMode::Reliable);  // so its number is not reused
+    Pump();
     b.client.LeaveRoom();
     Pump();
     c.client.JoinRoom("locked", "salt01hunter2");
     Pump();
     EXPECT_EQ(c.listener.lastFailure, short(RoomError::ActorsExhausted))
         << "the next actor would reach the limit of game ids";
+}
+
+TEST_F(HubJoin, ChurnKeepsTheRoomOpenAndABurstOfJoinsIsRefused) {
+    ConnectAll();
+    a.client.CreateRoom("r", {}, "");
+    Pump();
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(b.client.JoinRoom("r"));
+        Pump();
+        ASSERT_EQ(b.client.LocalActor(), 2) << "round " << i;
+        b.client.LeaveRoom();
+        Pump();
+        hub.AdvanceTime(0.5);
+    }
+    b.listener.log.clear();
+    for (int i = 0; i < 30; ++i) {
+        b.client.JoinRoom("r");
+        Pump();
+        b.client.LeaveRoom();
+        Pump();
+    }
+    const auto refused = std::count(b.listener.log.begin(), b.listener.log.end(), "join failed 6");
+    EXPECT_GE(refused, 20) << "a burst past the limit, with no time to refill";
+    EXPECT_LE(refused, 23);
+    hub.AdvanceTime(5);
+    c.client.JoinRoom("r");
+    Pump();
+    EXPECT_TRUE(c.client.InRoom());
+    EXPECT_EQ(c.client.LocalActor(), 2);
 }
 
 TEST_F(HubRoom, TheSecretAppearsInNoLobbyOrRoomData) {

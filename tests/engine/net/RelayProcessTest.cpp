@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,26 +8,18 @@
 #include <random>
 
 #include <nlohmann/json.hpp>
-#include <zlib.h>
 
-#include "tests/engine/net/RelayServerFixture.h"
+#include "tests/engine/net/GzipText.h"
+#include "tests/engine/net/RelayClientFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // brickmor-relay on free loopback ports, with cheap password hashing.
-class RelayProcess : public RelayServerFixture {
+class RelayProcess : public RelayClientFixture {
 protected:
-    RelayProcess() : RelayServerFixture("relay-test-") {}
-
-    ChildProcess& Client(const std::string& nick) {
-        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{BRICKMOR_RELAY_CLIENT_EXE}));
-        ChildProcess& c = *clients.back();
-        c.Send("connect " + address + " 1.0 " + nick);
-        EXPECT_EQ(c.WaitFor("master"), "master region test");
-        return c;
-    }
+    RelayProcess() : RelayClientFixture("relay-test-") {}
 
     // Runs curl and returns its stdout.
     static std::string Curl(const std::string& args) {
@@ -49,10 +42,7 @@ protected:
 TEST_F(RelayProcess, PlayersCreateJoinAndExchangeEventsInOrder) {
     ChildProcess& host = Client("host");
     ChildProcess& guest = Client("guest");
-    host.Send("create game 4 - -");
-    ASSERT_EQ(host.WaitFor("joined"), "joined actor 1");
-    guest.Send("join game -");
-    ASSERT_EQ(guest.WaitFor("joined"), "joined actor 2");
+    ASSERT_NO_FATAL_FAILURE(CreateAndJoin(host, guest, "game"));
     ASSERT_EQ(host.WaitFor("entered"), "entered 2");
     for (int i = 0; i < 50; ++i) guest.Send("raise 12 all " + std::to_string(i) + " reliable");
     for (int i = 0; i < 50; ++i) {
@@ -101,21 +91,31 @@ TEST_F(RelayProcess, OnlyTheMasterKicksAndRaisesMasterOnlyCodes) {
     EXPECT_EQ(guest.WaitFor("player left"), "player left 3");
 }
 
+TEST_F(RelayProcess, AHostStreamingAThousandGroupsStaysAndAFloodOfOtherCodesIsCutOff) {
+    ChildProcess& host = Client("host");
+    ChildProcess& guest = Client("guest");
+    ASSERT_NO_FATAL_FAILURE(CreateAndJoin(host, guest, "game"));
+    // 1,000 moving groups, each its own code-3 message 12 times a second: 12,000 messages a second,
+    // six times the ordinary message rate.
+    host.Send("stream 1000 1.5");
+    ASSERT_EQ(host.WaitFor("streamed"), "streamed 18000");
+    host.Send("raise 12 others 1 reliable");
+    ASSERT_EQ(guest.WaitFor("event 12"), "event 12 from 1 value 1") << "the host is still in the room";
+    guest.Send("motion");
+    const std::string motion = guest.WaitFor("motion ");
+    ASSERT_FALSE(motion.empty());
+    EXPECT_GT(std::stol(motion.substr(7)), 1000) << "the stream reached the guest (unreliable: some may be lost)";
+    EXPECT_EQ(host.seen().end(), std::find_if(host.seen().begin(), host.seen().end(),
+                                              [](const std::string& l) { return l.rfind("disconnected", 0) == 0; }));
+
+    // Reliable, so none is lost on the way and the relay sees them all.
+    guest.Send("flood 4 20000 reliable");
+    EXPECT_EQ(guest.WaitFor("disconnected"), "disconnected MessageRateExceeded") << "any other code counts as before";
+    EXPECT_EQ(host.WaitFor("player left"), "player left 2");
+}
+
 TEST_F(RelayProcess, TheSaveEndpointKeepsGzipUploadsAndServesThemBack) {
-    std::string save;
-    {
-        const std::string text = R"({"version":5,"roots":[]})";
-        std::vector<unsigned char> out(256);
-        z_stream z{};
-        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        z.avail_in = uInt(text.size());
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        deflate(&z, Z_FINISH);
-        save.assign(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
-        deflateEnd(&z);
-    }
+    const std::string save = GzipText(R"({"version":5,"roots":[]})");
     const fs::path file = Write("My Level_5.txt", save);
     const auto answer = nlohmann::json::parse(
         Curl("-F 'uploaded_file=@" + file.string() + ";type=application/octet-stream' " + uploadUrl));

@@ -24,7 +24,7 @@ protected:
                                       storage.string(),   "--hash-ops",   "1", "--hash-mem-kib", "8", "--region",
                                       "test"};
         args.insert(args.end(), relayArgs.begin(), relayArgs.end());
-        relay = std::make_unique<ChildProcess>(args);
+        relay = std::make_unique<ChildProcess>(args, true);
         const std::string listening = relay->WaitFor("relay listening on ");
         ASSERT_FALSE(listening.empty()) << "the relay did not start";
         address = listening.substr(std::string("relay listening on ").size());

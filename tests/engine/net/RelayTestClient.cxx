@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -33,15 +34,22 @@ public:
     void OnPlayerLeftRoom(const NetPlayer& p) override { Say("player left " + std::to_string(p.ActorNumber)); }
     void OnMasterClientSwitched(const NetPlayer& p) override { Say("master switched " + std::to_string(p.ActorNumber)); }
     void OnEvent(const NetEvent& e) override {
+        if (e.Code == 3) {  // the motion stream is counted, not printed
+            ++motion;
+            return;
+        }
         const std::int32_t* v = e.CustomData.Get<std::int32_t>();
         Say("event " + std::to_string(e.Code) + " from " + std::to_string(e.Sender) + " value " +
             (v ? std::to_string(*v) : std::string("-")));
     }
     static void Say(const std::string& line) { std::cout << line << std::endl; }
 
+    long motion = 0;
+
 private:
     RealtimeClient& c_;
 };
+Printer* gPrinter = nullptr;
 
 RaiseEventOptions Receivers(const std::string& group) {
     RaiseEventOptions o;
@@ -49,6 +57,32 @@ RaiseEventOptions Receivers(const std::string& group) {
     else if (group == "master") o.Receivers = ReceiverGroup::MasterClient;
     else if (group != "others") o.TargetActors.push_back(std::stoi(group));
     return o;
+}
+
+// A motion stream in the making: groups messages of code 3 (unreliable, to the others) every twelfth
+// of a second, each with the 69 bytes of a full snapshot, for a number of ticks (a late tick is caught
+// up, so a busy machine sends the same messages).
+struct Stream {
+    int groups = 0, ticks = 0;
+    std::chrono::steady_clock::time_point next;
+    long sent = 0;
+    bool on = false;
+};
+Stream gStream;
+
+void StreamStep(RealtimeClient& client) {
+    if (!gStream.on) return;
+    if (gStream.ticks == 0) {
+        gStream.on = false;
+        Printer::Say("streamed " + std::to_string(gStream.sent));
+        return;
+    }
+    if (std::chrono::steady_clock::now() < gStream.next) return;
+    --gStream.ticks;
+    gStream.next += std::chrono::microseconds(1000000 / 12);
+    const NetValue snapshot(NetBytes(69, std::uint8_t(0x5a)));
+    for (int g = 0; g < gStream.groups; ++g)
+        if (client.RaiseEvent(3, snapshot, RaiseEventOptions{}, SendMode::Unreliable)) ++gStream.sent;
 }
 
 bool Run(RealtimeClient& client, const std::string& line) {
@@ -90,6 +124,22 @@ bool Run(RealtimeClient& client, const std::string& line) {
         in >> code >> group >> value >> mode;
         ok = client.RaiseEvent(std::uint8_t(code), NetValue(std::int32_t(value)), Receivers(group),
                                mode == "unreliable" ? SendMode::Unreliable : SendMode::Reliable);
+    } else if (cmd == "stream") {
+        double seconds = 0;
+        in >> gStream.groups >> seconds;
+        gStream.next = std::chrono::steady_clock::now();
+        gStream.ticks = int(seconds * 12 + 0.5);
+        gStream.sent = 0;
+        gStream.on = client.InRoom();
+        ok = gStream.on;
+    } else if (cmd == "flood") {
+        int code = 0, count = 0;
+        std::string mode;
+        in >> code >> count >> mode;
+        for (int i = 0; i < count && ok; ++i)
+            ok = client.RaiseEvent(std::uint8_t(code), NetValue(NetBytes(69, 1)), RaiseEventOptions{},
+                                   mode == "reliable" ? SendMode::Reliable : SendMode::Unreliable);
+        if (ok) Printer::Say("flooded " + std::to_string(count));
     } else if (cmd == "kick") {
         int actor = 0;
         in >> actor;
@@ -98,6 +148,9 @@ bool Run(RealtimeClient& client, const std::string& line) {
         std::string line2 = "players";
         for (const auto& p : client.PlayerList()) line2 += " " + std::to_string(p.ActorNumber);
         Printer::Say(line2 + " master " + std::to_string(client.MasterClientActor()));
+        return true;
+    } else if (cmd == "motion") {
+        Printer::Say("motion " + std::to_string(gPrinter->motion));
         return true;
     } else if (cmd == "disconnect") {
         client.Disconnect();
@@ -113,6 +166,7 @@ bool Run(RealtimeClient& client, const std::string& line) {
 int main() {
     RealtimeClient client(std::make_unique<EnetTransport>());
     Printer printer(client);
+    gPrinter = &printer;
     client.SetListener(&printer);
     std::string pending;
     for (;;) {
@@ -131,6 +185,7 @@ int main() {
                 }
             }
         }
+        StreamStep(client);
         client.Service();
     }
     client.Disconnect();
