@@ -380,13 +380,17 @@ SaveReadResult<R> ReadRecord(std::string_view text) {
                                        " MB");
     // Anything thrown while reading (running out of memory too) is this reader's failure, never the caller's.
     try {
-        // Older writers copied broken UTF-8 through; such a save reads with U+FFFD in its place.
-        std::string repaired;
-        if (!Utf8::IsValid(text)) text = repaired = Utf8::Repaired(text);
         detail::BoundedDocument parsed;
         std::string error;
-        if (!detail::ParseBounded(text, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error))
-            return SaveReadResult<R>::Fail(error);
+        // The parser refuses broken UTF-8 itself, so sound text is read in one pass. Older writers copied
+        // broken UTF-8 through; such a save is read again with U+FFFD in its place.
+        if (!detail::ParseBounded(text, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error)) {
+            if (Utf8::IsValid(text)) return SaveReadResult<R>::Fail(error);
+            const std::string repaired = Utf8::Repaired(text);
+            error.clear();
+            if (!detail::ParseBounded(repaired, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error))
+                return SaveReadResult<R>::Fail(error);
+        }
         if (!parsed.doc.is_object()) return SaveReadResult<R>::Fail("the text is not a JSON object");
         R record;
         Reader::Value(parsed.doc, record);
