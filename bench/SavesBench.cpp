@@ -13,10 +13,18 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/BenchRatios.h"
+#include "core/EventBus.h"
+#include "core/Root.h"
+#include "core/templates/ItemTemplates.h"
 #include "core/util/StringCompressor.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/platform/Debug.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveSlotFiles.h"
+#include "saves/restore/LevelRestorer.h"
 
 namespace {
 
@@ -201,6 +209,57 @@ void BM_SaveFile_WriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFile_WriteAndRead)->Unit(benchmark::kMillisecond);
 
+class RestoreHost final : public Behaviour {};
+
+// Opening the level as the loader does: the text read, then restored onto a fresh ground Root from the
+// item templates (items, their meshes and bodies) until "SaveLoaded"; the read alone is BM_ReadText_Ours.
+void BM_OpenLevel(benchmark::State& state) {
+    Debug::SetStderrEnabled(false);
+    LevelRestoreHooks hooks;
+    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
+        const std::string path = ItemTemplates::PathOf(type);
+        return path.empty() ? nullptr : Instantiate(path, parent);
+    };
+    hooks.InstantiateBearing = [](Transform* parent) {
+        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
+    };
+    size_t restored = 0;
+    benchratios::Counted counted(state, "BM_OpenLevel");
+    for (auto _ : state) {
+        counted.Pause();
+        Engine::Reset();
+        ItemTemplates::RegisterAll();
+        GameObject* groundObject = GameObject::Create("Ground");
+        groundObject->SetTag("Terrain");
+        Root* ground = groundObject->AddComponent<Root>();
+        bool loaded = false;
+        Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+        LevelRestorer restorer(hooks);
+        RestoreHost* host = GameObject::Create("DependencyInjector")->AddComponent<RestoreHost>();
+        counted.Resume();
+        auto read = SaveJson::ReadLevelSave(Text());
+        if (!read) {
+            state.SkipWithError(read.error.c_str());
+            break;
+        }
+        host->StartCoroutine(restorer.LoadLevelRoutine(std::move(*read.value), ground));
+        for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
+        counted.Pause();
+        if (!loaded) {
+            host->StopAllCoroutines();
+            state.SkipWithError("the level did not finish loading");
+        }
+        restored = ground->GetMatrix().size();
+        loadedSub.Reset();
+        Engine::Reset();
+        counted.Resume();
+    }
+    counted.Done();
+    state.counters["ground_cells"] = double(restored);
+    Debug::SetStderrEnabled(true);
+}
+BENCHMARK(BM_OpenLevel)->Unit(benchmark::kMillisecond);
+
 // The same writer and reader at 1,000, 10,000 and 100,000 items.
 void BM_WriteText_Items(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
@@ -236,11 +295,18 @@ BENCHMARK(BM_ReadText_Items)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The shared inputs are made before any timed loop.
+    Level();
+    Text();
+    Document();
+    Member();
     benchratios::Reporter reporter;
     benchratios::RunAll(argc, argv, reporter);
     std::printf("Our time over nlohmann-json's on the same %.1f MB save (1 = as fast):\n", double(Text().size()) / 1e6);
     reporter.PrintRatio("save text write vs dump", "BM_WriteText_Ours", "BM_WriteText_NlohmannDump", true);
     reporter.PrintRatio("save text read vs parse", "BM_ReadText_Ours", "BM_ReadText_NlohmannParse", true);
+    reporter.PrintRatio("opening the level (read, restore, meshes, bodies) vs the read alone", "BM_OpenLevel",
+                        "BM_ReadText_Ours", true);
     std::printf("Our time over zlib's on the same save (1 = as fast):\n");
     reporter.PrintRatio("StringCompressor compress vs compress2", "BM_Compress_OurMember", "BM_Compress_ZlibCompress2",
                         true);

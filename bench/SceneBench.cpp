@@ -78,6 +78,7 @@ void BM_SceneHierarchyWorldPose(benchmark::State& state) {
         nodes.push_back(t);
     }
     float x = 0;
+    for (Transform* t : nodes) benchmark::DoNotOptimize(t->position());  // every node's first pose
     benchratios::Counted counted(state, "BM_SceneHierarchyWorldPose");
     for (auto _ : state) {
         x += 0.001f;

@@ -70,6 +70,10 @@ void BM_GateChainTick(benchmark::State& state) {
     }
     Engine::Step(0.001f);  // gates subscribe to the ticks
     bool on = false;
+    for (int i = 0; i < 4; ++i) {  // first sends find and keep their points
+        sw->SetIsOn(on = !on);
+        EventBus::DispatchEvent("OnTick");
+    }
     benchratios::Counted counted(state, "BM_GateChainTick", gates);
     for (auto _ : state) {
         sw->SetIsOn(on = !on);
@@ -98,6 +102,7 @@ void BM_SwitchFanOut(benchmark::State& state) {
     }
     SignalSender* sender = swPoint->GetComponent<SignalSender>();
     bool on = false;
+    sender->SetIsOn(on = !on);  // the first send finds and keeps its point
     benchratios::Counted counted(state, "BM_SwitchFanOut");
     for (auto _ : state) {
         sender->SetIsOn(on = !on);

@@ -20,7 +20,7 @@ def main() -> int:
         return 2
     program, flags = sys.argv[1], sys.argv[2:]
     if not any(f.startswith("--benchmark_min_time") for f in flags):
-        flags.append("--benchmark_min_time=0.01")
+        flags.append("--benchmark_min_time=0.05")
     with tempfile.TemporaryDirectory(prefix="bench-callgrind-") as tmp:
         out_file = os.path.join(tmp, "cg.out")
         run = subprocess.run(
