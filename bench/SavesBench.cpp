@@ -42,6 +42,8 @@ LevelSave MakeLevel(int items) {
     RootSave dynamic;
     dynamic.GUID = "b5f6e7d8-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
     dynamic.Mass = 2500;
+    // Above the ground's cells, as a built machine stands: bodies of two Roots never share cells.
+    dynamic.Position = {0, 5, 0};
     for (int i = 0; i < items; ++i) {
         MultiblockSave mb;
         char guid[40];
