@@ -13,18 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/BenchRatios.h"
-#include "core/EventBus.h"
 #include "core/Root.h"
 #include "core/templates/ItemTemplates.h"
 #include "core/util/StringCompressor.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/platform/Debug.h"
 #include "saves/SaveJson.h"
 #include "saves/SaveSlotFiles.h"
-#include "saves/restore/LevelRestorer.h"
+#include "tests/saves/restore/TemplateSaveTrip.h"
 
 namespace {
 
@@ -211,48 +207,27 @@ void BM_SaveFile_WriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFile_WriteAndRead)->Unit(benchmark::kMillisecond);
 
-class RestoreHost final : public Behaviour {};
-
 // Opening the level as the loader does: the text read, then restored onto a fresh ground Root from the
 // item templates (items, their meshes and bodies) until "SaveLoaded"; the read alone is BM_ReadText_Ours.
 void BM_OpenLevel(benchmark::State& state) {
     Debug::SetStderrEnabled(false);
-    LevelRestoreHooks hooks;
-    hooks.InstantiateItem = [](ItemType type, Transform* parent) -> GameObject* {
-        const std::string path = ItemTemplates::PathOf(type);
-        return path.empty() ? nullptr : Instantiate(path, parent);
-    };
-    hooks.InstantiateBearing = [](Transform* parent) {
-        return Instantiate(std::string(ItemTemplates::kBearingPath), parent);
-    };
     size_t restored = 0;
     benchratios::Counted counted(state, "BM_OpenLevel");
     for (auto _ : state) {
         counted.Pause();
         Engine::Reset();
         ItemTemplates::RegisterAll();
-        GameObject* groundObject = GameObject::Create("Ground");
-        groundObject->SetTag("Terrain");
-        Root* ground = groundObject->AddComponent<Root>();
-        bool loaded = false;
-        Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-        LevelRestorer restorer(hooks);
-        RestoreHost* host = GameObject::Create("DependencyInjector")->AddComponent<RestoreHost>();
+        Root* ground = restore_test::TerrainRoot();
         counted.Resume();
         auto read = SaveJson::ReadLevelSave(Text());
         if (!read) {
             state.SkipWithError(read.error.c_str());
             break;
         }
-        host->StartCoroutine(restorer.LoadLevelRoutine(std::move(*read.value), ground));
-        for (int i = 0; i < 200 && !loaded; ++i) Engine::Step(0.02f);
+        const bool loaded = restore_test::RestoreLevel(*read.value, *ground);
         counted.Pause();
-        if (!loaded) {
-            host->StopAllCoroutines();
-            state.SkipWithError("the level did not finish loading");
-        }
+        if (!loaded) state.SkipWithError("the level did not finish loading");
         restored = ground->GetMatrix().size();
-        loadedSub.Reset();
         Engine::Reset();
         counted.Resume();
     }
