@@ -93,9 +93,21 @@ struct Writer {
     }
 };
 
+// Room for a level's text up front (an item takes about a kilobyte), so a large level's text is not copied
+// again at every doubling; other records start small.
+size_t TextBytesHint(const LevelSave& save) {
+    size_t items = save.GroundRoot ? save.GroundRoot->Multiblocks.size() : 0;
+    for (const RootSave& root : save.DynamicRoots) items += root.Multiblocks.size();
+    return (size_t{1} << 16) + items * 1152;
+}
+template <class R>
+size_t TextBytesHint(const R&) {
+    return size_t{1} << 16;
+}
+
 template <class R>
 std::string WriteRecord(const R& record) {
-    JsonTextWriter w(1 << 16);
+    JsonTextWriter w(TextBytesHint(record));
     Writer{w}.Value(record);
     return w.Take();
 }
