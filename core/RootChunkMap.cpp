@@ -261,9 +261,10 @@ Point RootChunkMap::AddressOf(const MultiBlock& item) {
 namespace {
 
 // The maps whose chunks wait for a rebuild, and the render hook that rebuilds them before anything draws.
+// Never destroyed: a Root torn down during static destruction still takes its map off the list.
 std::vector<RootChunkMap*>& DirtyMaps() {
-    static std::vector<RootChunkMap*> maps;
-    return maps;
+    static auto* maps = new std::vector<RootChunkMap*>();
+    return *maps;
 }
 
 void EnsureRebuildBeforeDrawing() {
@@ -278,8 +279,10 @@ RootChunkMap::~RootChunkMap() {
 }
 
 void RootChunkMap::MarkDirty(RootChunkMesh& chunk) {
-    if (std::find(dirtyChunks_.begin(), dirtyChunks_.end(), &chunk) == dirtyChunks_.end())
+    if (!chunk.listedDirty_) {
+        chunk.listedDirty_ = true;
         dirtyChunks_.push_back(&chunk);
+    }
     if (!queued_) {
         EnsureRebuildBeforeDrawing();
         DirtyMaps().push_back(this);
@@ -290,7 +293,10 @@ void RootChunkMap::MarkDirty(RootChunkMesh& chunk) {
 void RootChunkMap::RebuildDirty() {
     const std::vector<RootChunkMesh*> chunks = std::move(dirtyChunks_);
     dirtyChunks_.clear();
-    for (RootChunkMesh* chunk : chunks) chunk->RebuildDirty();
+    for (RootChunkMesh* chunk : chunks) {
+        chunk->listedDirty_ = false;
+        chunk->RebuildDirty();
+    }
 }
 
 void RootChunkMap::RebuildAllDirty() {
@@ -338,7 +344,7 @@ void RootChunkMap::RemoveMultiBlock(MultiBlock& item, bool rebuild) {
     }
     chunk->Erase(item);
     if (chunk->empty()) {
-        std::erase(dirtyChunks_, chunk);
+        if (chunk->listedDirty_) std::erase(dirtyChunks_, chunk);
         index_.erase(address);
         chunks_.erase(address);
         return;
@@ -381,7 +387,10 @@ std::vector<int32_t> RootChunkMap::GetChunkHashes() {
 }
 
 void RootChunkMap::RebuildAll() {
-    for (auto& [address, chunk] : chunks_) chunk->RebuildAll();
+    for (auto& [address, chunk] : chunks_) {
+        chunk->RebuildAll();
+        chunk->listedDirty_ = false;
+    }
     dirtyChunks_.clear();
 }
 

@@ -75,6 +75,8 @@ private:
     void MarkMeshDirty(ItemType kind);
 
     std::vector<ItemType> dirtyKinds_;  // few kinds per chunk: a list beats a set
+    bool listedDirty_ = false;          // in its map's list of chunks to rebuild
+    friend class RootChunkMap;
 };
 
 // A Root's map from chunk address to chunk.
