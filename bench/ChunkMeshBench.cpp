@@ -6,11 +6,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "core/Block.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
@@ -24,10 +24,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-
-#ifndef BRICKMOR_BUILD_TYPE
-#define BRICKMOR_BUILD_TYPE "unknown"
-#endif
 
 namespace {
 
@@ -78,7 +74,9 @@ void BM_RebuildTypeMeshFullChunk(benchmark::State& state) {
         state.SkipWithError("the chunk is not full");
         return;
     }
+    benchratios::Counted counted(state, "BM_RebuildTypeMeshFullChunk");
     for (auto _ : state) s.chunk->RebuildTypeMesh(ItemType::WoodBlock);
+    counted.Done();
 }
 BENCHMARK(BM_RebuildTypeMeshFullChunk)->Unit(benchmark::kMicrosecond);
 
@@ -87,6 +85,7 @@ void BM_PlainLoopSameVertices(benchmark::State& state) {
     const Matrix4x4 toLocal = s.root->transform()->worldToLocalMatrix();
     std::vector<Vector3> positions;
     std::vector<int> indices;
+    benchratios::Counted counted(state, "BM_PlainLoopSameVertices");
     for (auto _ : state) {
         positions.clear();
         indices.clear();
@@ -100,37 +99,17 @@ void BM_PlainLoopSameVertices(benchmark::State& state) {
         benchmark::DoNotOptimize(positions.data());
         benchmark::DoNotOptimize(indices.data());
     }
+    counted.Done();
 }
 BENCHMARK(BM_PlainLoopSameVertices)->Unit(benchmark::kMicrosecond);
-
-// Keeps each run's time per iteration to print the ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // One figure per benchmark: its run, or the mean of its repetitions.
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    std::printf("our build type: %s\n", BRICKMOR_BUILD_TYPE);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto rebuild = reporter.times.find("BM_RebuildTypeMeshFullChunk");
-    const auto plain = reporter.times.find("BM_PlainLoopSameVertices");
-    if (rebuild != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("RebuildTypeMesh / plain loop: %.2f (build type %s)\n", rebuild->second / plain->second,
-                    BRICKMOR_BUILD_TYPE);
-    benchmark::Shutdown();
+    benchratios::Reporter reporter;
+    benchratios::RunAll(argc, argv, reporter);
+    std::printf("Our time over the plain loop's (1 = as fast):\n");
+    reporter.PrintRatio("RebuildTypeMesh of a full chunk vs plain transform and append",
+                        "BM_RebuildTypeMeshFullChunk", "BM_PlainLoopSameVertices", true);
     return 0;
 }

@@ -71,27 +71,30 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 template <class Writer>
-void RunExport(benchmark::State& state, const std::string& name, float scale) {
+void RunExport(benchmark::State& state, const char* key, const std::string& name, float scale) {
     const std::string path = (Dir() / name).string();
     auto mesh = Terrain();
+    benchratios::Counted counted(state, key);
     for (auto _ : state) {
         Writer writer(ExportOptions(Writer::Format(), path, scale));
         writer.WriteMesh(ExportMesh(mesh));
         writer.Dispose();
     }
+    counted.Done();
     const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_MB"] = double(bytes) / 1e6;
 }
 
 // The same bytes through a plain buffered stream; `sync` adds the fsync our writers do before the rename.
-void RunPlainWrite(benchmark::State& state, const std::string& exported, bool sync) {
+void RunPlainWrite(benchmark::State& state, const char* key, const std::string& exported, bool sync) {
     const std::string bytes = ReadAll(Dir() / exported);
     if (bytes.empty()) {
         state.SkipWithError("run the export benchmark first");
         return;
     }
     const std::string path = (Dir() / ("plain-" + exported)).string();
+    benchratios::Counted counted(state, key);
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         std::setvbuf(f, nullptr, _IOFBF, 1 << 18);
@@ -101,18 +104,21 @@ void RunPlainWrite(benchmark::State& state, const std::string& exported, bool sy
         if (sync) ::fsync(::fileno(f));
         std::fclose(f);
     }
+    counted.Done();
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
 // The exporter's own work before its file: every triangle into the octree.
 void RunVoxelise(benchmark::State& state) {
     auto mesh = Terrain();
+    benchratios::Counted counted(state, "BM_VoxeliseSchematic");
     for (auto _ : state) {
         SchematicExporter writer(ExportOptions(SchematicExporter::Format(), (Dir() / "unused.schematic").string(), 1));
         writer.WriteMesh(ExportMesh(mesh));
         writer.Abandon();
         writer.Dispose();
     }
+    counted.Done();
     state.counters["triangles_per_s"] =
         benchmark::Counter(static_cast<double>(mesh->triangles().size() / 3), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -126,6 +132,7 @@ void RunPlainTriangleBoxLoop(benchmark::State& state) {
         const Vector3 v = mesh->vertices()[static_cast<std::size_t>(i)];
         p.push_back({v.x, v.y, -v.z});
     }
+    benchratios::Counted counted(state, "BM_VoxelisePlainTriangleBoxLoop");
     for (auto _ : state) {
         std::size_t overlaps = 0;
         for (std::size_t k = 0; k + 2 < p.size(); k += 3) {
@@ -139,6 +146,7 @@ void RunPlainTriangleBoxLoop(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(overlaps);
     }
+    counted.Done();
     state.counters["triangles_per_s"] =
         benchmark::Counter(static_cast<double>(t.size() / 3), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -147,15 +155,21 @@ void RunPlainTriangleBoxLoop(benchmark::State& state) {
 
 static void BM_VoxeliseSchematic(benchmark::State& s) { RunVoxelise(s); }
 static void BM_VoxelisePlainTriangleBoxLoop(benchmark::State& s) { RunPlainTriangleBoxLoop(s); }
-static void BM_ExportObj(benchmark::State& s) { RunExport<ObjExporter>(s, "terrain.obj", 1.0f); }
-static void BM_ExportStl(benchmark::State& s) { RunExport<StlExporter>(s, "terrain.stl", 1.0f); }
-static void BM_ExportSchematic(benchmark::State& s) { RunExport<SchematicExporter>(s, "terrain.schematic", 1.0f); }
-static void BM_PlainWriteObj(benchmark::State& s) { RunPlainWrite(s, "terrain.obj", false); }
-static void BM_PlainWriteStl(benchmark::State& s) { RunPlainWrite(s, "terrain.stl", false); }
-static void BM_PlainWriteSchematic(benchmark::State& s) { RunPlainWrite(s, "terrain.schematic", false); }
-static void BM_PlainWriteObjSynced(benchmark::State& s) { RunPlainWrite(s, "terrain.obj", true); }
-static void BM_PlainWriteStlSynced(benchmark::State& s) { RunPlainWrite(s, "terrain.stl", true); }
-static void BM_PlainWriteSchematicSynced(benchmark::State& s) { RunPlainWrite(s, "terrain.schematic", true); }
+static void BM_ExportObj(benchmark::State& s) { RunExport<ObjExporter>(s, "BM_ExportObj", "terrain.obj", 1.0f); }
+static void BM_ExportStl(benchmark::State& s) { RunExport<StlExporter>(s, "BM_ExportStl", "terrain.stl", 1.0f); }
+static void BM_ExportSchematic(benchmark::State& s) {
+    RunExport<SchematicExporter>(s, "BM_ExportSchematic", "terrain.schematic", 1.0f);
+}
+static void BM_PlainWriteObj(benchmark::State& s) { RunPlainWrite(s, "BM_PlainWriteObj", "terrain.obj", false); }
+static void BM_PlainWriteStl(benchmark::State& s) { RunPlainWrite(s, "BM_PlainWriteStl", "terrain.stl", false); }
+static void BM_PlainWriteSchematic(benchmark::State& s) {
+    RunPlainWrite(s, "BM_PlainWriteSchematic", "terrain.schematic", false);
+}
+static void BM_PlainWriteObjSynced(benchmark::State& s) { RunPlainWrite(s, "BM_PlainWriteObjSynced", "terrain.obj", true); }
+static void BM_PlainWriteStlSynced(benchmark::State& s) { RunPlainWrite(s, "BM_PlainWriteStlSynced", "terrain.stl", true); }
+static void BM_PlainWriteSchematicSynced(benchmark::State& s) {
+    RunPlainWrite(s, "BM_PlainWriteSchematicSynced", "terrain.schematic", true);
+}
 
 BENCHMARK(BM_ExportObj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportStl)->Unit(benchmark::kMillisecond);

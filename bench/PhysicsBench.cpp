@@ -13,6 +13,8 @@
 //   receives the hooks and delivered to it as a Collision.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRatios.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -297,7 +299,9 @@ void RawMachine(benchmark::State& state) {
         w.constraints.emplace_back(j);
     }
     for (int i = 0; i < kWarmSteps; ++i) w.Step();
+    benchratios::Counted counted(state, "RawMachine");
     for (auto _ : state) w.Step();
+    counted.Done();
     Report(state, AwakeCount(w.world));
 }
 
@@ -339,7 +343,9 @@ void OurMachine(benchmark::State& state) {
     }
     auto& world = detail::PhysicsWorld::Get();
     for (int i = 0; i < kWarmSteps; ++i) world.Step(kStep);
+    benchratios::Counted counted(state, "OurMachine");
     for (auto _ : state) world.Step(kStep);
+    counted.Done();
     Report(state, AwakeCount(detail::PhysicsWorld::Get().bullet()));
     Engine::Reset();
 }
@@ -363,7 +369,9 @@ void RawLooseBoxesCase(benchmark::State& state, bool listened) {
         w.Body(box, 1, btVector3(p.x, p.y, p.z))
             ->setWorldTransform(btTransform(btQuaternion(kTilt.x, kTilt.y, kTilt.z, kTilt.w), btVector3(p.x, p.y, p.z)));
     }
+    benchratios::Counted counted(state, listened ? "RawLooseBoxesListened" : "RawLooseBoxes");
     for (auto _ : state) w.Step();
+    counted.Done();
     Report(state, AwakeCount(w.world));
     benchmark::DoNotOptimize(listener.heard);
 }
@@ -391,7 +399,9 @@ void OurLooseBoxesCase(benchmark::State& state, bool listened) {
         if (listened) g->AddComponent<ContactCounter>();
     }
     auto& world = detail::PhysicsWorld::Get();
+    benchratios::Counted counted(state, listened ? "OurLooseBoxesListened" : "OurLooseBoxes");
     for (auto _ : state) world.Step(kStep);
+    counted.Done();
     Report(state, AwakeCount(detail::PhysicsWorld::Get().bullet()));
     Engine::Reset();
 }
@@ -411,4 +421,13 @@ BENCHMARK(OurLooseBoxes)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond)
 BENCHMARK(RawLooseBoxesListened)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurLooseBoxesListened)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchratios::Reporter reporter;
+    benchratios::RunAll(argc, argv, reporter);
+    std::printf("Our step time over raw Bullet's on the same scene (1 = as fast):\n");
+    reporter.PrintRatio("Machine of jointed Roots", "OurMachine", "RawMachine", true);
+    reporter.PrintRatio("2,000 loose boxes", "OurLooseBoxes", "RawLooseBoxes", true);
+    reporter.PrintRatio("2,000 loose boxes, every box hearing its contacts", "OurLooseBoxesListened",
+                        "RawLooseBoxesListened", true);
+    return 0;
+}

@@ -2,7 +2,10 @@
 // sits on: transforming and appending the same positions and indices into vectors.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
+
+#include "bench/BenchRatios.h"
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/Mesh.h"
@@ -21,17 +24,20 @@ std::vector<CombineInstance> Entries(int count) {
 
 static void BM_CombineMeshesMerged(benchmark::State& state) {
     const auto entries = Entries(int(state.range(0)));
+    benchratios::Counted counted(state, "BM_CombineMeshesMerged", state.range(0));
     for (auto _ : state) {
         Mesh out;
         out.CombineMeshes(entries, true, true);
         benchmark::DoNotOptimize(out.vertices().data());
     }
+    counted.Done();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CombineMeshesMerged)->Arg(100)->Arg(1000);
 
 static void BM_PlainLoopPositionsAndIndices(benchmark::State& state) {
     const auto entries = Entries(int(state.range(0)));
+    benchratios::Counted counted(state, "BM_PlainLoopPositionsAndIndices", state.range(0));
     for (auto _ : state) {
         std::vector<Vector3> positions, normals;
         std::vector<Vector2> uv;
@@ -47,8 +53,18 @@ static void BM_PlainLoopPositionsAndIndices(benchmark::State& state) {
         benchmark::DoNotOptimize(positions.data());
         benchmark::DoNotOptimize(indices.data());
     }
+    counted.Done();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainLoopPositionsAndIndices)->Arg(100)->Arg(1000);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchratios::Reporter reporter;
+    benchratios::RunAll(argc, argv, reporter);
+    std::printf("Our time over the plain loop's (1 = as fast):\n");
+    reporter.PrintRatio("CombineMeshes of 100 cubes vs plain transform and append", "BM_CombineMeshesMerged/100",
+                        "BM_PlainLoopPositionsAndIndices/100", true);
+    reporter.PrintRatio("CombineMeshes of 1,000 cubes vs plain transform and append", "BM_CombineMeshesMerged/1000",
+                        "BM_PlainLoopPositionsAndIndices/1000", true);
+    return 0;
+}

@@ -3,9 +3,12 @@
 // 10,000-node hierarchy after its root moves vs a loop of matrix multiplies.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
@@ -32,7 +35,9 @@ void BM_SceneUpdateDispatch(benchmark::State& state) {
     Engine::Reset();
     for (int i = 0; i < kCount; ++i) GameObject::Create("s")->AddComponent<Spinner>();
     Engine::Step(0.0f);  // runs the Starts
+    benchratios::Counted counted(state, "BM_SceneUpdateDispatch");
     for (auto _ : state) Engine::Step(0.0f);
+    counted.Done();
     state.counters["per_component"] = PerItem();
     Engine::Reset();
 }
@@ -50,10 +55,12 @@ struct PlainSpinner final : PlainBase {
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> items;
     for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    benchratios::Counted counted(state, "BM_PlainVirtualLoop");
     for (auto _ : state) {
         for (auto& p : items) p->Update();
         benchmark::ClobberMemory();
     }
+    counted.Done();
     state.counters["per_component"] = PerItem();
 }
 BENCHMARK(BM_PlainVirtualLoop);
@@ -71,6 +78,8 @@ void BM_SceneHierarchyWorldPose(benchmark::State& state) {
         nodes.push_back(t);
     }
     float x = 0;
+    for (Transform* t : nodes) benchmark::DoNotOptimize(t->position());  // every node's first pose
+    benchratios::Counted counted(state, "BM_SceneHierarchyWorldPose");
     for (auto _ : state) {
         x += 0.001f;
         nodes[0]->SetPosition({x, 0, 0});
@@ -78,6 +87,7 @@ void BM_SceneHierarchyWorldPose(benchmark::State& state) {
         for (Transform* t : nodes) sum += t->position().x;
         benchmark::DoNotOptimize(sum);
     }
+    counted.Done();
     state.counters["per_node"] = PerItem();
     Engine::Reset();
 }
@@ -91,6 +101,7 @@ void BM_PlainMatrixLoop(benchmark::State& state) {
         local[static_cast<std::size_t>(i)] = Matrix4x4::TRS({1, 0, 0.5f}, Quaternion::Euler(0, 10, 0), Vector3::one);
     }
     float x = 0;
+    benchratios::Counted counted(state, "BM_PlainMatrixLoop");
     for (auto _ : state) {
         x += 0.001f;
         local[0] = Matrix4x4::Translate({x, 0, 0});
@@ -102,10 +113,20 @@ void BM_PlainMatrixLoop(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
+    counted.Done();
     state.counters["per_node"] = PerItem();
 }
 BENCHMARK(BM_PlainMatrixLoop);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchratios::Reporter reporter;
+    benchratios::RunAll(argc, argv, reporter);
+    std::printf("Our time over the plain loop's (1 = as fast):\n");
+    reporter.PrintRatio("Update dispatch, 10,000 components, vs a virtual-call loop", "BM_SceneUpdateDispatch",
+                        "BM_PlainVirtualLoop", true);
+    reporter.PrintRatio("World pose of a 10,000-node hierarchy vs a matrix loop", "BM_SceneHierarchyWorldPose",
+                        "BM_PlainMatrixLoop", true);
+    return 0;
+}

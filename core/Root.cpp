@@ -255,11 +255,11 @@ void Root::ResetCenterOfMass() {
 }
 
 void Root::ClearCachedHash(MultiBlock* item) {
-    if (item)
-        if (RootChunkMesh* chunk = MeshCombiner->GetChunkByAddress(RootChunkMap::AddressOf(*item).X,
-                                                                    RootChunkMap::AddressOf(*item).Y,
-                                                                    RootChunkMap::AddressOf(*item).Z))
+    if (item) {
+        const Point address = RootChunkMap::AddressOf(*item);
+        if (RootChunkMesh* chunk = MeshCombiner->GetChunkByAddress(address.X, address.Y, address.Z))
             chunk->MarkModified();
+    }
     ClearCachedHash();
 }
 

@@ -1,6 +1,7 @@
 #include "core/RootChunkMap.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -27,15 +29,40 @@ RootChunkMesh::~RootChunkMesh() {
 }
 
 void RootChunkMesh::AddItem(MultiBlock& item) {
-    ItemsByType[item.ItemType].emplace_back(&item);
+    Insert(item);
     RebuildTypeMesh(item.ItemType);
 }
 
 void RootChunkMesh::RemoveItem(MultiBlock& item) {
+    if (!ItemsByType.contains(item.ItemType)) return;
+    Erase(item);
+    RebuildTypeMesh(item.ItemType);
+}
+
+void RootChunkMesh::Insert(MultiBlock& item) {
+    ItemsByType[item.ItemType].emplace_back(&item);
+    // The combined object is there (and drawing) from the first item on; only its mesh waits.
+    CombinedObjectOf(item.ItemType);
+    MarkMeshDirty(item.ItemType);
+}
+
+void RootChunkMesh::Erase(MultiBlock& item) {
     const auto it = ItemsByType.find(item.ItemType);
     if (it == ItemsByType.end()) return;
     std::erase_if(it->second, [&](const Ref<MultiBlock>& r) { return r.get() == &item || !r; });
-    RebuildTypeMesh(item.ItemType);
+    MarkMeshDirty(item.ItemType);
+}
+
+void RootChunkMesh::MarkMeshDirty(ItemType kind) {
+    if (std::find(dirtyKinds_.begin(), dirtyKinds_.end(), kind) == dirtyKinds_.end()) dirtyKinds_.push_back(kind);
+}
+
+void RootChunkMesh::RebuildDirty() {
+    // Map order, as RebuildAll goes.
+    std::sort(dirtyKinds_.begin(), dirtyKinds_.end());
+    const std::vector<ItemType> kinds = std::move(dirtyKinds_);
+    dirtyKinds_.clear();
+    for (const ItemType kind : kinds) RebuildTypeMesh(kind);
 }
 
 void RootChunkMesh::HideItemRenderers(MultiBlock& item) {
@@ -56,19 +83,23 @@ std::shared_ptr<Material> RootChunkMesh::SyncTintMaterial() const {
     return OnlineHooks::SyncTintMaterial(which);
 }
 
+GameObject* RootChunkMesh::CombinedObjectOf(ItemType kind) {
+    if (const auto found = CombinedObjects.find(kind); found != CombinedObjects.end())
+        if (GameObject* combined = found->second.get()) return combined;
+    GameObject* combined = GameObject::Create("Mesh-" + std::string(ItemTypeName(kind)));
+    combined->AddComponent<MeshFilter>();
+    combined->AddComponent<MeshRenderer>();
+    if (Transform* parent = RootTransform.get()) combined->transform()->SetParent(parent, false);
+    combined->transform()->SetLocalPosition(Vector3::zero);
+    combined->transform()->SetLocalRotation(Quaternion::identity);
+    combined->transform()->SetLocalScale(Vector3::one);
+    CombinedObjects[kind] = combined;
+    return combined;
+}
+
 void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
-    GameObject* combined = nullptr;
-    if (const auto found = CombinedObjects.find(kind); found != CombinedObjects.end()) combined = found->second.get();
-    if (!combined) {
-        combined = GameObject::Create("Mesh-" + std::string(ItemTypeName(kind)));
-        combined->AddComponent<MeshFilter>();
-        combined->AddComponent<MeshRenderer>();
-        if (Transform* parent = RootTransform.get()) combined->transform()->SetParent(parent, false);
-        combined->transform()->SetLocalPosition(Vector3::zero);
-        combined->transform()->SetLocalRotation(Quaternion::identity);
-        combined->transform()->SetLocalScale(Vector3::one);
-        CombinedObjects[kind] = combined;
-    }
+    std::erase(dirtyKinds_, kind);
+    GameObject* combined = CombinedObjectOf(kind);
     MeshFilter* filter = combined->GetComponent<MeshFilter>();
     MeshRenderer* output = combined->GetComponent<MeshRenderer>();
     filter->SetSharedMesh(nullptr);
@@ -133,6 +164,7 @@ void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
 
 void RootChunkMesh::RebuildAll() {
     for (const auto& [kind, items] : ItemsByType) RebuildTypeMesh(kind);
+    dirtyKinds_.clear();
 }
 
 void RootChunkMesh::ShowAllItemRenderers() {
@@ -226,54 +258,119 @@ Point RootChunkMap::AddressOf(const MultiBlock& item) {
     return {p.X / 10, p.Y / 10, p.Z / 10};  // integer division truncates toward zero
 }
 
+namespace {
+
+// The maps whose chunks wait for a rebuild, and the render hook that rebuilds them before anything draws.
+// Never destroyed: a Root torn down during static destruction still takes its map off the list.
+std::vector<RootChunkMap*>& DirtyMaps() {
+    static auto* maps = new std::vector<RootChunkMap*>();
+    return *maps;
+}
+
+void EnsureRebuildBeforeDrawing() {
+    static const CallbackToken hook =
+        Engine::AddRenderHook([] { RootChunkMap::RebuildAllDirty(); }, std::numeric_limits<int>::min());
+}
+
+}  // namespace
+
+RootChunkMap::~RootChunkMap() {
+    if (queued_) std::erase(DirtyMaps(), this);
+}
+
+void RootChunkMap::MarkDirty(RootChunkMesh& chunk) {
+    if (!chunk.listedDirty_) {
+        chunk.listedDirty_ = true;
+        dirtyChunks_.push_back(&chunk);
+    }
+    if (!queued_) {
+        EnsureRebuildBeforeDrawing();
+        DirtyMaps().push_back(this);
+        queued_ = true;
+    }
+}
+
+void RootChunkMap::RebuildDirty() {
+    const std::vector<RootChunkMesh*> chunks = std::move(dirtyChunks_);
+    dirtyChunks_.clear();
+    for (RootChunkMesh* chunk : chunks) {
+        chunk->listedDirty_ = false;
+        chunk->RebuildDirty();
+    }
+}
+
+void RootChunkMap::RebuildAllDirty() {
+    // A rebuild makes scene objects, never chunks; still, take the list first.
+    const std::vector<RootChunkMap*> maps = std::move(DirtyMaps());
+    DirtyMaps().clear();
+    for (RootChunkMap* map : maps) {
+        map->queued_ = false;
+        map->RebuildDirty();
+    }
+}
+
+RootChunkMesh* RootChunkMap::Find(const Point& address) const {
+    const auto it = index_.find(address);
+    return it == index_.end() ? nullptr : it->second;
+}
+
 void RootChunkMap::AddMultiBlock(MultiBlock& item, bool rebuild) {
     const Point address = AddressOf(item);
-    auto& chunk = chunks_[address];
+    RootChunkMesh* chunk = Find(address);
     if (!chunk) {
-        chunk = std::make_unique<RootChunkMesh>();
-        chunk->Address = address;
-        chunk->RootTransform = RootTransform;
-        chunk->Root = Root;
-        chunk->NotSyncedEffectShown = NotSyncedEffectShown;
+        auto made = std::make_unique<RootChunkMesh>();
+        made->Address = address;
+        made->RootTransform = RootTransform;
+        made->Root = Root;
+        made->NotSyncedEffectShown = NotSyncedEffectShown;
+        chunk = made.get();
+        chunks_.emplace(address, std::move(made));
+        index_.emplace(address, chunk);
     }
-    chunk->AddItem(item);
+    chunk->Insert(item);
     chunk->HideItemRenderers(item);
-    if (rebuild) chunk->RebuildTypeMesh(item.ItemType);
+    if (rebuild)
+        chunk->RebuildDirty();
+    else
+        MarkDirty(*chunk);
 }
 
 void RootChunkMap::RemoveMultiBlock(MultiBlock& item, bool rebuild) {
-    const auto it = chunks_.find(AddressOf(item));
-    if (it == chunks_.end()) {
+    const Point address = AddressOf(item);
+    RootChunkMesh* chunk = Find(address);
+    if (!chunk) {
         Debug::Log("no chunk found (on multiblock removed)");
         return;
     }
-    it->second->RemoveItem(item);
-    if (rebuild) it->second->RebuildTypeMesh(item.ItemType);
-    if (it->second->empty()) chunks_.erase(it);
+    chunk->Erase(item);
+    if (chunk->empty()) {
+        if (chunk->listedDirty_) std::erase(dirtyChunks_, chunk);
+        index_.erase(address);
+        chunks_.erase(address);
+        return;
+    }
+    if (rebuild)
+        chunk->RebuildDirty();
+    else
+        MarkDirty(*chunk);
 }
 
 void RootChunkMap::MarkPainted(MultiBlock& item, bool rebuild) {
-    const auto it = chunks_.find(AddressOf(item));
-    if (it == chunks_.end()) {
+    RootChunkMesh* chunk = Find(AddressOf(item));
+    if (!chunk) {
         Debug::Log("no chunk found (painting)");
         return;
     }
-    if (rebuild) it->second->RebuildTypeMesh(item.ItemType);
+    if (rebuild) chunk->RebuildTypeMesh(item.ItemType);
 }
 
 RootChunkMesh* RootChunkMap::GetChunkOf(const MultiBlock& item) {
-    const auto it = chunks_.find(AddressOf(item));
-    if (it == chunks_.end()) {
-        Debug::Log("no chunk found");
-        return nullptr;
-    }
-    return it->second.get();
+    RootChunkMesh* chunk = Find(AddressOf(item));
+    if (!chunk) Debug::Log("no chunk found");
+    return chunk;
 }
 
-RootChunkMesh* RootChunkMap::GetChunkByAddress(int x, int y, int z) {
-    const auto it = chunks_.find(Point(x, y, z));
-    return it == chunks_.end() ? nullptr : it->second.get();
-}
+RootChunkMesh* RootChunkMap::GetChunkByAddress(int x, int y, int z) { return Find(Point(x, y, z)); }
 
 std::vector<RootChunkMesh*> RootChunkMap::GetChunks() {
     std::vector<RootChunkMesh*> out;
@@ -290,7 +387,11 @@ std::vector<int32_t> RootChunkMap::GetChunkHashes() {
 }
 
 void RootChunkMap::RebuildAll() {
-    for (auto& [address, chunk] : chunks_) chunk->RebuildAll();
+    for (auto& [address, chunk] : chunks_) {
+        chunk->RebuildAll();
+        chunk->listedDirty_ = false;
+    }
+    dirtyChunks_.clear();
 }
 
 void RootChunkMap::EnableCombining() {

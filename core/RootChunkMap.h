@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/services/ItemType.h"
@@ -41,8 +42,15 @@ public:
     float ModificationTime = 0;
     bool HashDirty = true;
 
+    // Each rebuilds its kind's mesh at once; the chunk map instead files the item and marks the kind
+    // dirty (Insert, Erase), so many puts into one chunk cost one rebuild.
     void AddItem(MultiBlock& item);
     void RemoveItem(MultiBlock& item);
+    void Insert(MultiBlock& item);
+    void Erase(MultiBlock& item);
+    // Rebuilds each kind marked dirty since its last rebuild, once.
+    void RebuildDirty();
+    bool MeshDirty() const { return !dirtyKinds_.empty(); }
     void HideItemRenderers(MultiBlock& item);
     void RebuildTypeMesh(ItemType kind);
     void RebuildAll();
@@ -63,12 +71,23 @@ public:
 
 private:
     std::shared_ptr<Material> SyncTintMaterial() const;
+    GameObject* CombinedObjectOf(ItemType kind);
+    void MarkMeshDirty(ItemType kind);
+
+    std::vector<ItemType> dirtyKinds_;  // few kinds per chunk: a list beats a set
+    bool listedDirty_ = false;          // in its map's list of chunks to rebuild
+    friend class RootChunkMap;
 };
 
 // A Root's map from chunk address to chunk.
 class RootChunkMap {
 public:
     static Point AddressOf(const MultiBlock& item);
+
+    RootChunkMap() = default;
+    RootChunkMap(const RootChunkMap&) = delete;
+    RootChunkMap& operator=(const RootChunkMap&) = delete;
+    ~RootChunkMap();
 
     Ref<Transform> RootTransform;
     Ref<::Root> Root;
@@ -85,6 +104,11 @@ public:
     std::vector<int32_t> GetChunkHashes();
     size_t ChunkCount() const { return chunks_.size(); }
     void RebuildAll();
+    // Rebuilds the meshes of the chunks that items entered or left without a rebuild; runs on its own
+    // once per frame before drawing.
+    void RebuildDirty();
+    // Every map with dirty chunks, rebuilt now (the frame's render hooks call this first).
+    static void RebuildAllDirty();
     void EnableCombining();
     void DisableCombining();
     void SetMeshCombine(bool on) { on ? EnableCombining() : DisableCombining(); }
@@ -92,5 +116,14 @@ public:
     void DropNotSyncedEffect();
 
 private:
+    void MarkDirty(RootChunkMesh& chunk);
+
+    RootChunkMesh* Find(const Point& address) const;
+
+    // In the order peers compare chunks (the text order of addresses); `index_` finds one without
+    // that order's text comparisons.
     std::map<Point, std::unique_ptr<RootChunkMesh>> chunks_;
+    std::unordered_map<Point, RootChunkMesh*> index_;
+    std::vector<RootChunkMesh*> dirtyChunks_;
+    bool queued_ = false;  // listed among the maps to rebuild before the next frame's drawing
 };

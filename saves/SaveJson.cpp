@@ -93,9 +93,21 @@ struct Writer {
     }
 };
 
+// Room for a level's text up front (an item takes about a kilobyte), so a large level's text is not copied
+// again at every doubling; other records start small.
+size_t TextBytesHint(const LevelSave& save) {
+    size_t items = save.GroundRoot ? save.GroundRoot->Multiblocks.size() : 0;
+    for (const RootSave& root : save.DynamicRoots) items += root.Multiblocks.size();
+    return (size_t{1} << 16) + items * 1152;
+}
+template <class R>
+size_t TextBytesHint(const R&) {
+    return size_t{1} << 16;
+}
+
 template <class R>
 std::string WriteRecord(const R& record) {
-    JsonTextWriter w(1 << 16);
+    JsonTextWriter w(TextBytesHint(record));
     Writer{w}.Value(record);
     return w.Take();
 }
@@ -380,13 +392,17 @@ SaveReadResult<R> ReadRecord(std::string_view text) {
                                        " MB");
     // Anything thrown while reading (running out of memory too) is this reader's failure, never the caller's.
     try {
-        // Older writers copied broken UTF-8 through; such a save reads with U+FFFD in its place.
-        std::string repaired;
-        if (!Utf8::IsValid(text)) text = repaired = Utf8::Repaired(text);
         detail::BoundedDocument parsed;
         std::string error;
-        if (!detail::ParseBounded(text, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error))
-            return SaveReadResult<R>::Fail(error);
+        // The parser refuses broken UTF-8 itself, so sound text is read in one pass. Older writers copied
+        // broken UTF-8 through; such a save is read again with U+FFFD in its place.
+        if (!detail::ParseBounded(text, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error)) {
+            if (Utf8::IsValid(text)) return SaveReadResult<R>::Fail(error);
+            const std::string repaired = Utf8::Repaired(text);
+            error.clear();
+            if (!detail::ParseBounded(repaired, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error))
+                return SaveReadResult<R>::Fail(error);
+        }
         if (!parsed.doc.is_object()) return SaveReadResult<R>::Fail("the text is not a JSON object");
         R record;
         Reader::Value(parsed.doc, record);

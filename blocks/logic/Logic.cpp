@@ -80,7 +80,11 @@ void Logic::OnTick() {
             SetIsOn(Evaluate(Type, source));
             break;
     }
-    lastTick_ = current_;
+    // The copy for the next evaluation, in place while the inputs stay the same senders.
+    if (lastTick_.size() == current_.size())
+        std::copy(current_.begin(), current_.end(), lastTick_.begin());
+    else
+        lastTick_ = current_;
 }
 
 void Logic::OnFirstTick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,12 @@ public:
     // Only for hash tables inside one process.
     int32_t GetHashCode() const;
 
-    friend constexpr bool operator==(const Guid&, const Guid&) = default;
+    // Two word compares instead of a call to memcmp: a gate matches each arriving signal by its sender.
+    friend constexpr bool operator==(const Guid& a, const Guid& b) {
+        const auto x = std::bit_cast<std::array<uint64_t, 2>>(a.bytes_);
+        const auto y = std::bit_cast<std::array<uint64_t, 2>>(b.bytes_);
+        return x[0] == y[0] && x[1] == y[1];
+    }
     friend constexpr auto operator<=>(const Guid&, const Guid&) = default;
 
 private:

@@ -27,8 +27,15 @@ struct Matrix4x4 {
     float determinant() const;
 
     Vector3 MultiplyPoint(const Vector3& p) const;     // with the perspective divide
-    Vector3 MultiplyPoint3x4(const Vector3& p) const;  // affine only
-    Vector3 MultiplyVector(const Vector3& v) const;    // no translation
+    // Inline: mesh combining and the grid transform every vertex and cell through these.
+    Vector3 MultiplyPoint3x4(const Vector3& p) const {  // affine only
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    Vector3 MultiplyVector(const Vector3& v) const {  // no translation
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
 
     Vector4 GetColumn(int i) const { return {m[i * 4], m[i * 4 + 1], m[i * 4 + 2], m[i * 4 + 3]}; }
     Vector4 GetRow(int i) const { return {m[i], m[4 + i], m[8 + i], m[12 + i]}; }

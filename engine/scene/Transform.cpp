@@ -23,6 +23,7 @@ std::uint64_t Transform::worldChangeStamp() const {
 }
 
 void Transform::Changed() {
+    localDirty_ = true;
     changeStamp_ = ++gChangeStamp;
     for (Transform* p = parent_; p; p = p->parent_) p->descendantStamp_ = changeStamp_;
     Invalidate();
@@ -51,7 +52,11 @@ void Transform::Invalidate() {
 }
 
 void Transform::Recompute() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (localDirty_) {
+        localMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localDirty_ = false;
+    }
+    const Matrix4x4& local = localMatrix_;
     if (parent_) {
         localToWorld_ = parent_->localToWorld_ * local;
         worldRotation_ = parent_->worldRotation_ * localRotation_;

@@ -112,6 +112,9 @@ private:
     mutable Matrix4x4 localToWorld_{};
     mutable Matrix4x4 worldToLocal_{};
     mutable Quaternion worldRotation_{};
+    // The local TRS, kept while only an ancestor moves.
+    mutable Matrix4x4 localMatrix_{};
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool localDirty_ = true;
 };

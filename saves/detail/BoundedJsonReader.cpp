@@ -139,11 +139,11 @@ void FreeDocument(json& doc) noexcept {
             elements.pop_back();
         }
     } else if (doc.is_object()) {
+        // Members emptied first hold nothing the library's teardown would stack, so one clear frees them
+        // without the rebalancing of erasing one at a time.
         auto& members = doc.get_ref<json::object_t&>();
-        while (!members.empty()) {
-            FreeDocument(members.begin()->second);
-            members.erase(members.begin());
-        }
+        for (auto& [name, value] : members) FreeDocument(value);
+        members.clear();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "saves/detail/JsonTextWriter.h"
 
 #include <cmath>
+#include <cstring>
 #include <charconv>
 
 #include "engine/math/FloatText.h"
@@ -74,7 +75,25 @@ void JsonTextWriter::Float(float v) {
     BeforeValue();
     // A non-finite value (a body that blew up) is no JSON number and would make the whole file
     // unreadable for strict readers; it is written as zero.
-    out_.append(std::isfinite(v) ? SaveFloatText(v) : std::string("0.0"));
+    if (!std::isfinite(v)) {
+        out_.append("0.0");
+        return;
+    }
+    if (!floats_) floats_ = std::make_unique<FloatEntry[]>(size_t{1} << kFloatCacheBits);
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    FloatEntry& e = floats_[(bits * 0x9E3779B1u) >> (32 - kFloatCacheBits)];
+    if (e.length == 0 || e.bits != bits) {
+        const std::string text = SaveFloatText(v);
+        if (text.size() > sizeof e.text) {  // never for a finite float; written without the cache
+            out_.append(text);
+            return;
+        }
+        std::memcpy(e.text, text.data(), text.size());
+        e.length = static_cast<uint8_t>(text.size());
+        e.bits = bits;
+    }
+    out_.append(e.text, e.length);
 }
 
 void JsonTextWriter::String(std::string_view v) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,15 @@ private:
     struct Level {
         uint32_t count = 0;
     };
+    // Texts of recent floats by their bits: a level repeats the same grid coordinates and rotations,
+    // and a copied text is much cheaper than a formatted and checked one. Made with the first float.
+    struct FloatEntry {
+        uint32_t bits = 0;
+        uint8_t length = 0;  // 0: empty
+        char text[27] = {};
+    };
+    static constexpr int kFloatCacheBits = 10;
+    std::unique_ptr<FloatEntry[]> floats_;
     std::vector<Level> stack_;
     std::string out_;
     bool afterKey_ = false;

@@ -227,26 +227,37 @@ void Lifecycle::FlushStarts() {
     }
 }
 
-void Lifecycle::RunDispatch(DispatchKind kind) {
-    const int k = static_cast<int>(kind);
-    DispatchList& list = W().lists[k];
-    if (list.iterating == 0 && list.holes > 0) Compact(list, k);
-    ++list.iterating;
+namespace {
+
+// One loop per hook, so the hook is chosen once per pass instead of once per component. By index: a
+// hook may add components (appended past `n`) or destroy some (their slots become null).
+template <void (Component::*Hook)()>
+void RunHook(DispatchList& list) {
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
         if (!c) continue;
         try {
-            switch (kind) {
-                case DispatchKind::Fixed: c->FixedUpdate(); break;
-                case DispatchKind::Update: c->Update(); break;
-                case DispatchKind::Late: c->LateUpdate(); break;
-            }
+            (c->*Hook)();
         } catch (const std::exception& e) {
             Debug::LogException(e);
         } catch (...) {
             Debug::LogException(std::string_view("unknown exception in a component hook"));
         }
+    }
+}
+
+}  // namespace
+
+void Lifecycle::RunDispatch(DispatchKind kind) {
+    const int k = static_cast<int>(kind);
+    DispatchList& list = W().lists[k];
+    if (list.iterating == 0 && list.holes > 0) Compact(list, k);
+    ++list.iterating;
+    switch (kind) {
+        case DispatchKind::Fixed: RunHook<&Component::FixedUpdate>(list); break;
+        case DispatchKind::Update: RunHook<&Component::Update>(list); break;
+        case DispatchKind::Late: RunHook<&Component::LateUpdate>(list); break;
     }
     --list.iterating;
 }

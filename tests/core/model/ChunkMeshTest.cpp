@@ -182,6 +182,77 @@ TEST_F(ChunkMeshes, ABigMachineDrawsOneRendererPerChunkAndKind) {
     EXPECT_EQ(active, 200u) << "100 chunks, two kinds each";
 }
 
+// Building a machine or restoring a level puts many items without a rebuild: each chunk's mesh then
+// waits for one rebuild before the frame draws, and comes out as a fresh rebuild of the same items.
+TEST_F(ChunkMeshes, PutsWithoutRebuildLeaveOneRebuildPerChunkBeforeDrawing) {
+    Root* root = MakeRoot();
+    root->transform()->SetPosition({2, 0, 1});
+    std::shared_ptr<Material> looks[2] = {std::make_shared<Material>(), std::make_shared<Material>()};
+    looks[0]->SetColor("_SecondaryColor", {1, 0, 0, 1});
+    looks[1]->SetColor("_SecondaryColor", {0, 0, 1, 1});
+    std::vector<MultiBlock*> items;
+    for (int x = 10; x < 20; ++x)
+        for (int y = 10; y < 20; ++y)
+            for (int z = 10; z < 20; ++z) {
+                const ItemType kind = z < 15 ? ItemType::WoodBlock : ItemType::Wheel;
+                MultiBlock* item = MakeItem(root, {x, y, z}, {{0, 0, 0}}, kind);
+                item->gameObject()->AddComponent<MeshFilter>()->SetSharedMesh(cube);
+                auto* renderer = item->gameObject()->AddComponent<MeshRenderer>();
+                renderer->SetSharedMaterial(looks[(x + y) % 2]);
+                item->MeshRenderers.emplace_back(renderer);
+                item->MaterialTypes.push_back(MaterialKind::Paintable);
+                ASSERT_TRUE(root->Put(*item, false));
+                items.push_back(item);
+            }
+    // Taken out again without a rebuild: the meshes must leave them out too.
+    for (size_t i = 0; i < items.size(); i += 7) {
+        root->MeshCombiner->RemoveMultiBlock(*items[i], false);
+        root->RemoveCellOf(*items[i]->Blocks[0]);
+    }
+    ASSERT_EQ(root->MeshCombiner->ChunkCount(), 1u);
+    RootChunkMesh* chunk = root->MeshCombiner->GetChunkByAddress(1, 1, 1);
+    ASSERT_NE(chunk, nullptr);
+    for (ItemType kind : {ItemType::WoodBlock, ItemType::Wheel}) {
+        GameObject* combined = Combined(root, kind, {1, 1, 1});
+        ASSERT_NE(combined, nullptr) << "the combined object draws from the first item";
+        EXPECT_EQ(MeshOf(combined), nullptr) << "no rebuild per put";
+    }
+
+    Engine::Step(0.02f);
+    struct Drawn {
+        std::vector<Vector3> vertices;
+        std::vector<std::vector<int>> subMeshes;
+        std::vector<std::shared_ptr<Material>> materials;
+    };
+    auto drawn = [&](ItemType kind) {
+        GameObject* combined = Combined(root, kind, {1, 1, 1});
+        Drawn d;
+        const Mesh* mesh = MeshOf(combined);
+        if (!mesh) return d;
+        d.vertices = mesh->vertices();
+        for (int i = 0; i < mesh->subMeshCount(); ++i) d.subMeshes.push_back(mesh->GetTriangles(i));
+        d.materials = combined->GetComponent<MeshRenderer>()->sharedMaterials();
+        return d;
+    };
+    const Drawn wood = drawn(ItemType::WoodBlock), wheels = drawn(ItemType::Wheel);
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) kept += i % 7 != 0 ? 1 : 0;
+    EXPECT_EQ(wood.vertices.size() + wheels.vertices.size(), kept * cube->vertices().size());
+    EXPECT_EQ(wood.subMeshes.size(), 2u) << "one sub-mesh per look";
+
+    chunk->RebuildAll();
+    for (const auto& [kind, before] : {std::pair{ItemType::WoodBlock, &wood}, std::pair{ItemType::Wheel, &wheels}}) {
+        SCOPED_TRACE(std::string(ItemTypeName(kind)));
+        const Drawn fresh = drawn(kind);
+        EXPECT_EQ(before->vertices, fresh.vertices);
+        EXPECT_EQ(before->subMeshes, fresh.subMeshes);
+        EXPECT_EQ(before->materials, fresh.materials);
+    }
+    const Mesh* rebuilt = MeshOf(Combined(root, ItemType::Wheel, {1, 1, 1}));
+    Engine::Step(0.02f);
+    EXPECT_EQ(MeshOf(Combined(root, ItemType::Wheel, {1, 1, 1})), rebuilt) << "nothing left dirty to rebuild";
+}
+
 TEST_F(ChunkMeshes, CombineMeshesMergesChildrenOnce) {
     GameObject* scenery = GameObject::Create("Scenery");
     scenery->SetActive(false);
