@@ -43,6 +43,7 @@
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "engine/net/RealtimeClient.h"
 #include "saves/BlueprintScreenshotRecorder.h"
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
@@ -131,6 +132,22 @@ void AddClouds(const Vector3& spawn) {
         puff->SetActive(false);
         clouds->InactiveClouds.emplace_back(puff);
     }
+}
+
+// Without the demo, which aims the eye itself while it places and then hands it to the camera,
+// the eye follows the player's view from the start.
+class EyeOnCamera final : public Behaviour {
+public:
+    void LateUpdate() override {
+        if (const Camera* view = Camera::main())
+            transform()->SetPositionAndRotation(view->transform()->position(), view->transform()->rotation());
+    }
+};
+
+// A room's world holds the room's machines only.
+bool InOnlineRoom() {
+    const OnlinePlayManager* session = OnlinePlayManager::Instance();
+    return session && session->Client() && session->Client()->InRoom();
 }
 
 }  // namespace
@@ -329,7 +346,10 @@ void BuildScene::Build() {
     composition->SetActive(true);
 
     // The demo machine greets a new game; a loaded level brings its own.
-    if (SaveManager::Instance().LoadAfterScene) return;
+    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom()) {
+        eye->AddComponent<EyeOnCamera>();
+        return;
+    }
     BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
     demo->BuildController = controller;
     demo->Eye = eye->transform();

@@ -48,6 +48,7 @@ void OnlineStart::Open(const Options& options) {
     WebUploadHelper::Http = Web().get();
     SaveManager::Instance().Http = Web().get();
 
+    RemoteSettings::OnlineAddressSet = !OnlineSettings::ServiceAddress.empty();
     Kept(GameObject::Create("RemoteSettings"))->AddComponent<RemoteSettings>();
     GameObject* errors = Kept(OnlineCanvasBuilder::BuildErrorDisplay());
     GameObject* hud = Kept(OnlineCanvasBuilder::BuildGameHud());

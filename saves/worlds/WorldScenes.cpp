@@ -66,6 +66,7 @@ void WorldScenes::RegisterAll() {
     for (const char* scene : {"BigWorld", "SpaceWorld", "StudioLight", "F_Rainy"}) {
         SceneManager::RegisterScene(scene, [name = std::string(scene)] {
             WorldBuilder::Build(*WorldDescription::BuiltIn(name));
+            GameObject::Create("MapLoaded")->AddComponent<detail::MapLoadedSignal>();
         });
     }
     SceneManager::RegisterScene("CustomWorld", [] { BuildCustomWorld(); });

@@ -5,7 +5,7 @@
 
 // Registers the scene builders: "LevelCore" (whatever the build mode needs, contributed by the
 // subsystems that own it) and one scene per world ("BigWorld", "SpaceWorld", "StudioLight",
-// "F_Rainy", "CustomWorld").
+// "F_Rainy", "CustomWorld"); each world announces "MapLoaded" once it stands.
 class WorldScenes {
 public:
     static void RegisterAll();
