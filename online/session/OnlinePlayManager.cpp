@@ -336,11 +336,11 @@ void OnlinePlayManager::Receive(uint8_t code, int sender, const NetValue& conten
 
 void OnlinePlayManager::SendRow(const BusRow& row, const EventArgs& args) {
     if (row.MasterOnly && !IsMasterClient()) return;
-    // What happens in the world reaches the room only while its game runs: a scene behind the
-    // lobby and room screens, or one still loading, is no part of it. (Outside any state no room is
-    // joined, and nothing goes anyway.)
-    const bool inGame = CurrentState == OnlinePlayState::GameStarted || CurrentState == OnlinePlayState::NotConnected;
-    if (row.Code != ChatMessageEvent && !inGame) return;
+    // The world reaches the room only once the room's game has begun (its save loads, or it runs):
+    // a scene behind the lobby and room screens is no part of it.
+    const bool beforeTheGame = CurrentState >= OnlinePlayState::ConnectingToMaster &&
+                               CurrentState <= OnlinePlayState::CreatedRoom;
+    if (row.Code != ChatMessageEvent && beforeTheGame) return;
     std::optional<NetValue> content = row.Content(args);
     if (!content) return;
     Raise(row.Code, *content, row.To, row.Mode);

@@ -14,6 +14,8 @@
 #include "core/Root.h"
 #include "core/build/BuildController.h"
 #include "core/components/OnlinePlayRoot.h"
+#include "core/tools/GravityTool.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/MainThreadQueue.h"
@@ -147,6 +149,33 @@ TEST_F(RestoredGroups, EachMachineIsOneGroupAndTakingTheCarsSeatTakesItsWheels) 
         const OnlinePlayRoot* online = part->GetComponent<Root>()->OnlinePlayRoot.get();
         EXPECT_EQ(online->GroupId, carGroup);
         EXPECT_TRUE(online->IsMine());
+    }
+}
+
+// The guest lifts the master's car with the gravity tool: the car's group, wheels and all, becomes
+// the guest's, and everybody hears so.
+TEST_F(RestoredGroups, LiftingAMachineTakesItsGroup) {
+    MultiBlock* seat = nullptr;
+    for (Root* root : GameObject::FindObjectsOfType<Root>())
+        for (MultiBlock* item : root->GetMultiBlocks())
+            if (item->ItemType == ItemType::DriverSeat) seat = item;
+    ASSERT_NE(seat, nullptr);
+    const int32_t carGroup = seat->Root->OnlinePlayRoot->GroupId;
+    ASSERT_EQ(groups->GetGroup(carGroup)->GetOwnerActor(), 1);
+    GravityTool* tool = GravityTool::Instance();
+    ASSERT_NE(tool, nullptr);
+    Transform* view = GameObject::Create("View")->transform();
+    view->SetPositionAndRotation(seat->transform()->position() + Vector3::up * 3.0f,
+                                 Quaternion::LookRotation(Vector3::down, Vector3::forward));
+    tool->ViewTransform = view;
+    tool->Use();
+    ASSERT_TRUE(tool->IsLifting());
+    Pump(3);
+    EXPECT_EQ(Count(m, OnlinePlayManager::TakeOwnershipEvent), 1);
+    EXPECT_EQ(groups->GetGroup(carGroup)->GetOwnerActor(), 2);
+    for (const auto& [body, t] : tool->LiftedBodies) {
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->GetComponent<Root>()->OnlinePlayRoot->GroupId, carGroup);
     }
 }
 

@@ -722,8 +722,8 @@ TEST_F(Session, TheMotionBatchGoesOutUnreliable) {
     }
 }
 
-// A world behind the room screens (the start scene's demo, a level still loading) stays local: only
-// the room chat goes out until the game runs.
+// A world behind the lobby and room screens (the start scene's demo) stays local: only the room chat
+// goes out until the room's game begins.
 TEST_F(Session, TheWorldsEventsWaitForTheGameAndTheChatDoesNot) {
     HostRoom();
     RawPeer guest(hub, "guest");
@@ -739,8 +739,8 @@ TEST_F(Session, TheWorldsEventsWaitForTheGameAndTheChatDoesNot) {
     ChatMessageArgs chat;
     chat.Nickname = "host";
     chat.Message = "hi";
-    for (OnlinePlayState state : {OnlinePlayState::CreatedRoom, OnlinePlayState::DownloadingMap,
-                                  OnlinePlayState::SaveLoaded}) {
+    for (OnlinePlayState state : {OnlinePlayState::CreatedRoom, OnlinePlayState::JoinedRoom,
+                                  OnlinePlayState::ConnectedToLobby}) {
         SCOPED_TRACE(OnlinePlayStateName(state));
         manager->CurrentState = state;
         EventBus::DispatchEvent("LocalPlayerToolUsed");
