@@ -183,6 +183,10 @@ OnlinePlaySelectSavePopup* SelectSavePopup(Transform* parent) {
     item->DateText = R(Label(row->transform(), "SaveDate", "", {0, 0}, {110, 4}, {210, 20}, 13));
     item->SizeText = R(Label(row->transform(), "SaveSize", "", {1, 0.5f}, {-50, 0}, {90, 22}, 13));
     popup->RowTemplate = R(row);
+    Ref<OnlinePlaySelectSavePopup> self(popup);
+    MakeButton(panel->transform(), "CloseSelectSaveButton", "Close", {0.5f, 1}, {150, -8}, [self] {
+        if (self) self->Close();
+    }, {100, 28});
     return popup;
 }
 
@@ -205,7 +209,7 @@ OnlinePlayCreateGamePopup* CreatePopup(Transform* parent) {
         if (p) p->OnUsePasswordChanged();
     });
     popup->UsePasswordToggle = R(usePassword);
-    InputField* password = Field(f, "PasswordField", "Password", {0.5f, 1}, {0, -126});
+    InputField* password = Field(f, "PasswordField", "", {0.5f, 1}, {0, -126});  // the toggle names it
     password->SetContentType(InputContentType::Password);
     popup->PasswordInputField = R(password);
     popup->AllowModsToggle = R(MakeToggle(f, "AllowModsToggle", "Allow mods", {-120, -166}));
