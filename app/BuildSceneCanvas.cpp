@@ -537,6 +537,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::SetupSignButton, "SetupSignButton", "Sign setup"},
         {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", "Speech setup"},
         {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", "Sit (F)"},
+        {&DependencyInjector::ToggleSwitcherButton, "ToggleSwitcherButton", "Switch"},
         {&DependencyInjector::ModButton, "ModButton", ""},
         {&DependencyInjector::MissingModButton, "MissingModButton", ""},
     };
@@ -546,6 +547,8 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         injector.*c.field = button->gameObject();
     }
     injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
+    injector.ToggleSwitcherButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
+    injector.ToggleSwitcherButtonText = injector.ToggleSwitcherButton->GetComponentInChildren<Text>(true);
     injector.CharacterUI = canvasObject;
 
     // The rotate buttons and the angle label, shown while a tool that turns what it places is in hand.

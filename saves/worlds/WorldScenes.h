@@ -10,6 +10,9 @@ class WorldScenes {
 public:
     static void RegisterAll();
 
+    // Announces "MapLoaded" once the objects made so far have woken (a world scene ends with it).
+    static void AnnounceMapLoaded();
+
     // Adds a part of the core scene; parts are built in the order they were added.
     static void AddCoreContent(std::string name, std::function<void()> build);
 

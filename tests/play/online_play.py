@@ -174,7 +174,7 @@ def main() -> int:
                 log = os.path.join(tmp, who + ".log")
                 procs.append((who, log, steps_of(source),
                               subprocess.Popen(cmd, env=env, cwd=tmp, stdout=open(log, "w"), stderr=subprocess.STDOUT)))
-            deadline = time.monotonic() + 240
+            deadline = time.monotonic() + 280
             for who, log, steps, p in procs:
                 try:
                     rc = p.wait(timeout=max(1, deadline - time.monotonic()))

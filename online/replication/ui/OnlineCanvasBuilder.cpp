@@ -405,7 +405,8 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
     MakeButton(window->transform(), "GameChatSend", "Send", {1, 0}, {-10, 10}, [c] {
         if (c) c->OnSendClicked();
     }, {90, 32});
-    MakeButton(t, "GameChatToggle", "Chat", {1, 0}, {-70, 26}, [c] {
+    // The toggles sit along the top edge, clear of the build screen's bar and look-at buttons.
+    MakeButton(t, "GameChatToggle", "Chat", {1, 1}, {-70, -26}, [c] {
         if (c) c->Toggle();
     }, {110, 36});
 
@@ -440,7 +441,7 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
     usersPanel->ItemTemplate = R(item);
     usersPanel->CommandsPanel = R(commandsPanel);
     Ref<GameObject> u(users), cp(commands);
-    MakeButton(t, "PlayersButton", "Players", {1, 0}, {-190, 26}, [u, cp] {
+    MakeButton(t, "PlayersButton", "Players", {1, 1}, {-190, -26}, [u, cp] {
         if (!u) return;
         const bool open = !u->activeSelf();
         u->SetActive(open);
@@ -462,7 +463,7 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
         R(Label(debugCommand->transform(), "DebugCommandLabel", "", {0.5f, 0.5f}, {0, 0}, {220, 28}));
     debugPanel->CommandTemplate = R(debugCommand);
     Ref<GameObject> d(debug);
-    MakeButton(t, "DebugButton", "Debug", {1, 0}, {-310, 26}, [d] {
+    MakeButton(t, "DebugButton", "Debug", {1, 1}, {-310, -26}, [d] {
         if (d) d->SetActive(!d->activeSelf());
     }, {110, 36});
     return root;
