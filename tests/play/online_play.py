@@ -91,7 +91,7 @@ def changed(a, b, box):
     return sum(ImageStat.Stat(diff).mean) / 3
 
 
-def check_room(shots):
+def check_room(shots, skip):
     for name, step in (("room_host.png", "the guest and the third player come in with the password"),
                        ("room_wrong.png", "a wrong password is refused"),
                        ("room_kicked.png", "the kicked guest sees the kicked message"),
@@ -109,16 +109,17 @@ def check_room(shots):
 GROUND = (0x64, 0x98, 0x5a)  # the grass, about
 
 
-def check_game(shots):
+def check_game(shots, skip):
     try:
         # The guest aimed at the nearest cube the host placed: a cube's face, not grass or sky.
         seen = centre(picture(shots, "game_guest_build.png"))
         if max(abs(a - b) for a, b in zip(seen, GROUND)) < 25:
             return f"the guest sees the host's cubes: grass at the view's centre {seen}"
-        dark = centre(picture(shots, "game_host_build.png"), 6)
-        lit = centre(picture(shots, "game_host_lamp.png"), 6)
-        if brightness(lit) < brightness(dark) + 20:
-            return f"the host sees the lamp lit: {dark} before, {lit} after the guest's toggle"
+        if "lamp" not in skip:
+            dark = centre(picture(shots, "game_host_build.png"), 6)
+            lit = centre(picture(shots, "game_host_lamp.png"), 6)
+            if brightness(lit) < brightness(dark) + 20:
+                return f"the host sees the lamp lit: {dark} before, {lit} after the guest's toggle"
         box = (WIDTH // 2 - 200, HEIGHT // 2 - 150, WIDTH // 2 + 200, HEIGHT // 2 + 150)
         still = changed(picture(shots, "game_host_car_before.png"), picture(shots, "game_host_car_after.png"), box)
         if still < 4:
@@ -142,6 +143,7 @@ def main() -> int:
     ap.add_argument("--program", required=True)
     ap.add_argument("--relay", required=True)
     ap.add_argument("--keep", help="copy the pictures and logs here")
+    ap.add_argument("--skip", action="append", default=[], help="a picture check left out (\"lamp\")")
     args = ap.parse_args()
     args.program, args.relay = os.path.abspath(args.program), os.path.abspath(args.relay)
 
@@ -192,7 +194,7 @@ def main() -> int:
             relay.terminate()
             relay.wait(timeout=10)
         if not problems:
-            why = (check_room if args.scenario == "room" else check_game)(shots)
+            why = (check_room if args.scenario == "room" else check_game)(shots, set(args.skip))
             if why:
                 problems.append("pictures: " + why)
         if args.keep:
