@@ -6,6 +6,7 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -199,12 +200,17 @@ void BM_RawEnetPassOn(benchmark::State& state) {
     enet_host_destroy(server);
 }
 
-BENCHMARK(BM_PlacementThroughTheRelay)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
-BENCHMARK(BM_RawEnetPassOn)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
-
 }  // namespace
 
+// BRICKMOR_BENCH_ITERATIONS sets the placements of each (2,000): two counts under callgrind give the
+// instructions of one placement without the set-up's.
 int main(int argc, char** argv) {
+    const char* count = std::getenv("BRICKMOR_BENCH_ITERATIONS");
+    const long iterations = count ? std::atol(count) : 2000;
+    benchmark::RegisterBenchmark("BM_PlacementThroughTheRelay", BM_PlacementThroughTheRelay)
+        ->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_RawEnetPassOn", BM_RawEnetPassOn)
+        ->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(iterations);
     benchratios::Reporter reporter;
     benchratios::RunAll(argc, argv, reporter);
     std::printf("a placement from host to guest through the relay, against raw ENet passing the same bytes on:\n");
