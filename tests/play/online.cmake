@@ -1,13 +1,9 @@
 # Online play across processes: brickmor-relay and several brickmor programs under Xvfb, each driven
 # by its own UI script (online_<scenario>_<player>.txt). The pictures and logs stay in online_<scenario>/.
 if(BRICKMOR_XVFB_RUN AND BRICKMOR_PYTHON)
-  # The game scenario's lamp does not light yet at the host after the guest's toggle (the host's
-  # switch, lamp and wire are not reliably placed by its script): that picture check is left out.
-  set(play_online_room_skip "")
-  set(play_online_game_skip --skip lamp)
   foreach(scenario room game)
     add_test(NAME play_online_${scenario}
-      COMMAND ${BRICKMOR_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/online_play.py --scenario ${scenario} ${play_online_${scenario}_skip}
+      COMMAND ${BRICKMOR_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/online_play.py --scenario ${scenario}
               --xvfb-run ${BRICKMOR_XVFB_RUN} --program $<TARGET_FILE:brickmor>
               --relay $<TARGET_FILE:brickmor-relay> --keep ${CMAKE_CURRENT_BINARY_DIR}/online_${scenario})
     set_tests_properties(play_online_${scenario} PROPERTIES

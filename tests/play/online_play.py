@@ -91,7 +91,7 @@ def changed(a, b, box):
     return sum(ImageStat.Stat(diff).mean) / 3
 
 
-def check_room(shots, skip):
+def check_room(shots):
     for name, step in (("room_host.png", "the guest and the third player come in with the password"),
                        ("room_wrong.png", "a wrong password is refused"),
                        ("room_kicked.png", "the kicked guest sees the kicked message"),
@@ -106,20 +106,22 @@ def check_room(shots, skip):
     return None
 
 
-GROUND = (0x64, 0x98, 0x5a)  # the grass, about
+def whitish(rgb, least):
+    """Bright enough and without a hue: a white or grey face, not grass, sky or a character."""
+    return brightness(rgb) >= least and max(rgb) - min(rgb) < 40
 
 
-def check_game(shots, skip):
+def check_game(shots):
     try:
         # The guest aimed at the nearest cube the host placed: a cube's face, not grass or sky.
         seen = centre(picture(shots, "game_guest_build.png"))
-        if max(abs(a - b) for a, b in zip(seen, GROUND)) < 25:
-            return f"the guest sees the host's cubes: grass at the view's centre {seen}"
-        if "lamp" not in skip:
-            dark = centre(picture(shots, "game_host_build.png"), 6)
-            lit = centre(picture(shots, "game_host_lamp.png"), 6)
-            if brightness(lit) < brightness(dark) + 20:
-                return f"the host sees the lamp lit: {dark} before, {lit} after the guest's toggle"
+        if not whitish(seen, 110):
+            return f"the guest sees the host's cubes: no cube's white or grey at the view's centre {seen}"
+        # A lamp cell is black when off and white to grey when on.
+        dark = centre(picture(shots, "game_host_build.png"), 6)
+        lit = centre(picture(shots, "game_host_lamp.png"), 6)
+        if brightness(dark) > 60 or not whitish(lit, 80):
+            return f"the host sees the lamp lit: {dark} before, {lit} after the guest's toggle"
         box = (WIDTH // 2 - 200, HEIGHT // 2 - 150, WIDTH // 2 + 200, HEIGHT // 2 + 150)
         still = changed(picture(shots, "game_host_car_before.png"), picture(shots, "game_host_car_after.png"), box)
         if still < 4:
@@ -143,7 +145,6 @@ def main() -> int:
     ap.add_argument("--program", required=True)
     ap.add_argument("--relay", required=True)
     ap.add_argument("--keep", help="copy the pictures and logs here")
-    ap.add_argument("--skip", action="append", default=[], help="a picture check left out (\"lamp\")")
     args = ap.parse_args()
     args.program, args.relay = os.path.abspath(args.program), os.path.abspath(args.relay)
 
@@ -194,7 +195,7 @@ def main() -> int:
             relay.terminate()
             relay.wait(timeout=10)
         if not problems:
-            why = (check_room if args.scenario == "room" else check_game)(shots, set(args.skip))
+            why = (check_room if args.scenario == "room" else check_game)(shots)
             if why:
                 problems.append("pictures: " + why)
         if args.keep:
