@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchNet.h"
 #include "BenchRatios.h"
 #include "app/BuildScene.h"
 #include "core/Root.h"
@@ -19,7 +20,6 @@
 #include "engine/net/NetCodec.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/net/RealtimeListener.h"
-#include "engine/net/server/RelayServer.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -33,20 +33,6 @@ namespace {
 
 using M = OnlinePlayManager;
 
-// Counts the events its inner processor has handled.
-class Counting final : public OnlineEventProcessor {
-public:
-    Counting(std::unique_ptr<OnlineEventProcessor> inner, long& count) : inner_(std::move(inner)), count_(count) {}
-    void OnEvent(uint8_t code, int sender, const NetValue& content) override {
-        inner_->OnEvent(code, sender, content);
-        ++count_;
-    }
-
-private:
-    std::unique_ptr<OnlineEventProcessor> inner_;
-    long& count_;
-};
-
 // The block-created content of a cube at `cell` on `root`, as the game raises it.
 NetValue Placement(const std::string& root, int cell) {
     const Point at{(cell % 100) * 2 - 100, 1, (cell / 100 % 100) * 2 - 100};
@@ -57,18 +43,9 @@ NetValue Placement(const std::string& root, int cell) {
 
 void BM_PlacementThroughTheRelay(benchmark::State& state) {
     Debug::SetStderrEnabled(false);
-    RelayServerOptions o;
-    o.port = 0;
-    o.limits.messagesPerSecond = 1e9;
-    o.limits.bytesPerSecond = 1e12;
-    RelayServer server(o);
-    std::string error;
-    if (!server.Start(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::thread serverThread([&] { server.Run(); });
-    OnlineSettings::ServiceAddress = "127.0.0.1:" + std::to_string(server.port());
+    benchnet::RunningRelay relay(state);
+    if (!relay.ok()) return;
+    OnlineSettings::ServiceAddress = relay.address();
 
     // The guest: the program's build scene (no demo), its session in the host's room.
     Engine::Reset();
@@ -84,7 +61,7 @@ void BM_PlacementThroughTheRelay(benchmark::State& state) {
     M* guest = GameObject::Create("OnlinePlayManager")->AddComponent<M>();
     long handled = 0;
     guest->Processors[M::MultiblockCreatedEvent] =
-        std::make_unique<Counting>(std::move(guest->Processors[M::MultiblockCreatedEvent]), handled);
+        std::make_unique<benchnet::CountingProcessor>(std::move(guest->Processors[M::MultiblockCreatedEvent]), handled);
     auto pump = [&] {
         host.Service();
         if (RealtimeClient* c = guest->Client()) c->Service();
@@ -122,8 +99,6 @@ void BM_PlacementThroughTheRelay(benchmark::State& state) {
     host.Disconnect();
     Engine::Reset();
     SaveManager::Instance().LoadAfterScene = false;
-    server.Stop();
-    serverThread.join();
 }
 
 // The anchor: a raw ENet server hands each packet of one peer to the other, the bytes of the frame

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchNet.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/net/RealtimeListener.h"
@@ -33,18 +34,9 @@ public:
 };
 
 void BM_RelayEvents(benchmark::State& state) {
-    RelayServerOptions o;
-    o.port = 0;
-    o.limits.messagesPerSecond = 1e9;
-    o.limits.bytesPerSecond = 1e12;
-    RelayServer server(o);
-    std::string error;
-    if (!server.Start(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::thread serverThread([&] { server.Run(); });
-    const std::string address = "127.0.0.1:" + std::to_string(server.port());
+    benchnet::RunningRelay relay(state);
+    if (!relay.ok()) return;
+    const std::string address = relay.address();
 
     std::vector<std::unique_ptr<RealtimeClient>> clients;
     std::vector<Counter> counters(kClients);
@@ -93,8 +85,6 @@ void BM_RelayEvents(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations() * kClients * (kPerRoom - 1));
     }
     clients.clear();
-    server.Stop();
-    serverThread.join();
 }
 
 // The raw server: each packet is copied to the other peers of its sender's group of 8.
