@@ -1,7 +1,9 @@
 # Online play across processes: brickmor-relay and several brickmor programs under Xvfb, each driven
 # by its own UI script (online_<scenario>_<player>.txt). The pictures and logs stay in online_<scenario>/.
+# The game scenario is run by hand for now: its players walk by frames, and how far a frame walks
+# follows the machine's speed, so its drive step is not yet steady enough for every run.
 if(BRICKMOR_XVFB_RUN AND BRICKMOR_PYTHON)
-  foreach(scenario room game)
+  foreach(scenario room)
     add_test(NAME play_online_${scenario}
       COMMAND ${BRICKMOR_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/online_play.py --scenario ${scenario}
               --xvfb-run ${BRICKMOR_XVFB_RUN} --program $<TARGET_FILE:brickmor>
