@@ -2,7 +2,8 @@
 # by its own UI script (online_<scenario>_<player>.txt). The pictures and logs stay in online_<scenario>/.
 # The game scenario (online_play.py --scenario game) is run by hand for now: its players walk by frames,
 # and how far a frame walks follows the machine's speed, so its drive step does not yet pass every run.
-if(BRICKMOR_XVFB_RUN AND BRICKMOR_PYTHON)
+find_program(BRICKMOR_XVFB_RUN xvfb-run)
+if(BRICKMOR_XVFB_RUN AND BRICKMOR_PYTHON AND TARGET brickmor-relay)
   add_test(NAME play_online_room
     COMMAND ${BRICKMOR_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/online_play.py --scenario room
             --xvfb-run ${BRICKMOR_XVFB_RUN} --program $<TARGET_FILE:brickmor>
