@@ -50,6 +50,7 @@
 #include "online/replication/OnlinePlayRootsManager.h"
 #include "online/session/GroupsManager.h"
 #include "online/session/OnlinePlayManager.h"
+#include "engine/net/RealtimeClient.h"
 #include "saves/BlueprintScreenshotRecorder.h"
 #include "mods/RootsManager.h"
 #include "player/PlayerDevices.h"
@@ -165,6 +166,12 @@ private:
         EventBus::DispatchEvent("OnLocalPlayerCreated", args);
     }
 };
+
+// A room's world holds the room's machines only.
+bool InOnlineRoom() {
+    const OnlinePlayManager* session = OnlinePlayManager::Instance();
+    return session && session->Client() && session->Client()->InRoom();
+}
 
 }  // namespace
 
@@ -361,7 +368,7 @@ void BuildScene::Build() {
     announcer->Gravity = injectorHolder->GravityTool;
 
     // The demo machine greets a new game; a loaded level brings its own.
-    if (SaveManager::Instance().LoadAfterScene) return;
+    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom()) return;
     BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
     demo->BuildController = controller;
     demo->Eye = eye->transform();

@@ -563,7 +563,8 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         injector.*c.field = button->gameObject();
     }
     injector.EnterVehicleButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
-    // The switch's control says whether a click turns it on or off; the controller writes it.
+    // The switch's control says whether a click (or F) turns it on or off; the controller writes it.
+    injector.ToggleSwitcherButton->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::F;
     injector.ToggleSwitcherButtonText = injector.ToggleSwitcherButton->GetComponentInChildren<Text>(true);
     injector.CharacterUI = canvasObject;
     AimMark(canvas);

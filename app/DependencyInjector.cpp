@@ -39,6 +39,7 @@
 #include "core/MultiblocksManager.h"
 #include "core/OnlineHooks.h"
 #include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "core/RootHooks.h"
 #include "core/TutorialHooks.h"
 #include "core/build/BuildController.h"
@@ -564,6 +565,9 @@ void DependencyInjector::InstallHooks() {
     OnlineHooks::RemoveRootFromGroup = [](int32_t onlineRootId, int32_t group) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->RemoveRootFromGroup(onlineRootId, group);
     };
+    OnlineHooks::MergeGroups = [](int32_t target, int32_t source) {
+        if (GroupsManager* groups = GroupsManager::Instance()) groups->MergeGroups(target, source);
+    };
     OnlineHooks::Divide = [](Rigidbody& body) {
         if (GroupsManager* groups = GroupsManager::Instance()) groups->Divide(body);
     };
@@ -657,6 +661,12 @@ void DependencyInjector::InstallHooks() {
     GravityToolHooks::IsMasterClient = [] {
         const OnlinePlayManager* session = OnlinePlayManager::Instance();
         return session && session->IsMasterClient();
+    };
+    GravityToolHooks::TakeOwnership = [](Rigidbody& body) {
+        const Root* root = body.GetComponent<Root>();
+        const OnlinePlayRoot* online = root ? root->OnlinePlayRoot.get() : nullptr;
+        OnlinePlayManager* session = OnlinePlayManager::Instance();
+        if (online && session) session->TakeOwnership(online->GroupId);
     };
     GravityToolHooks::TutorialActive = [] { return TutorialManager::ActivateTutorial; };
 }

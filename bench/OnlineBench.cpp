@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BenchNet.h"
 #include "BenchRatios.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
@@ -29,20 +30,6 @@ namespace {
 
 constexpr int kEvents = 1000;
 constexpr const char* kGuid = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
-
-// Counts painted events on their way to the real handler.
-class Counting final : public OnlineEventProcessor {
-public:
-    Counting(std::unique_ptr<OnlineEventProcessor> inner, long& count) : inner_(std::move(inner)), count_(count) {}
-    void OnEvent(uint8_t code, int sender, const NetValue& content) override {
-        inner_->OnEvent(code, sender, content);
-        ++count_;
-    }
-
-private:
-    std::unique_ptr<OnlineEventProcessor> inner_;
-    long& count_;
-};
 
 struct Scene {
     Paintable* paintable = nullptr;
@@ -84,7 +71,7 @@ void BM_PaintEventsThroughTheSession(benchmark::State& state) {
     OnlinePlayManager* manager = GameObject::Create("OnlinePlayManager")->AddComponent<OnlinePlayManager>();
     long painted = 0;
     manager->Processors[OnlinePlayManager::PaintEvent] =
-        std::make_unique<Counting>(std::move(manager->Processors[OnlinePlayManager::PaintEvent]), painted);
+        std::make_unique<benchnet::CountingProcessor>(std::move(manager->Processors[OnlinePlayManager::PaintEvent]), painted);
     RealtimeClient raw(hub.CreateTransport());
     auto pump = [&] {
         hub.Step();

@@ -25,6 +25,8 @@ struct OnlineHooks {
     static inline std::function<void(int32_t onlineRootId, int32_t groupId)> SetGroup;
     static inline std::function<void(int32_t groupId, int32_t actor)> SetOwner;
     static inline std::function<void(int32_t onlineRootId, int32_t groupId)> RemoveRootFromGroup;
+    // Moves every online Root of group `source` into group `target`.
+    static inline std::function<void(int32_t target, int32_t source)> MergeGroups;
     // Moves every body joined to this one into a new group with the old group's owner.
     static inline std::function<void(Rigidbody& body)> Divide;
     // Frees a seat that a remote player sits in and detaches that player's character model.

@@ -43,6 +43,7 @@
 #include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 #include "saves/worlds/WorldSceneLoader.h"
+#include "saves/worlds/WorldScenes.h"
 
 namespace {
 
@@ -268,9 +269,10 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     BuildScene::Register();
     // A room's game (and a loaded save) opens the core scene with its world added. The build scene is
     // that core: it brings the composition that restores the save and stands on the big world itself,
-    // so the big world's own scene adds nothing. Other worlds are not built yet and refuse to load.
+    // so the big world's own scene only announces that the map stands. Other worlds are not built
+    // yet and refuse to load.
     SceneManager::RegisterScene(std::string(WorldSceneLoader::kCoreScene), [] { BuildScene::Build(); });
-    SceneManager::RegisterScene(std::string(BuildScene::kWorld), [] {});
+    SceneManager::RegisterScene(std::string(BuildScene::kWorld), [] { WorldScenes::AnnounceMapLoaded(); });
     DesktopOptions o = options;
     // A screenshot without a frame count is of the first frame.
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;

@@ -7,8 +7,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/web/CurlHttp.h"
 #include "online/replication/ui/OnlineCanvasBuilder.h"
+#include "online/replication/ui/OnlineModsCanvas.h"
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlineSettings.h"
 #include "online/session/WebUploadHelper.h"
@@ -48,6 +51,7 @@ void OnlineStart::Open(const Options& options) {
     WebUploadHelper::Http = Web().get();
     SaveManager::Instance().Http = Web().get();
 
+    RemoteSettings::OnlineAddressSet = !OnlineSettings::ServiceAddress.empty();
     Kept(GameObject::Create("RemoteSettings"))->AddComponent<RemoteSettings>();
     GameObject* errors = Kept(OnlineCanvasBuilder::BuildErrorDisplay());
     GameObject* hud = Kept(OnlineCanvasBuilder::BuildGameHud());
@@ -55,7 +59,19 @@ void OnlineStart::Open(const Options& options) {
     errors->AddComponent<OnlineHudSwitch>()->Hud = Ref<GameObject>(hud);
     // The canvas belongs to the start scene, as a menu would: the room's world replaces it, so the
     // game shows its HUD alone.
-    OnlineCanvasBuilder::BuildCanvas()->SetActive(true);
+    GameObject* canvas = OnlineCanvasBuilder::BuildCanvas();
+    // The build screen's bar and on-screen controls give way while the online screens are open.
+    if (auto* screens = canvas->GetComponent<OnlineModsCanvas>())
+        for (const char* name : {"BuildCanvas", "TouchControls"})
+            if (GameObject* controls = GameObject::Find(name)) screens->DisableOnEnable.emplace_back(controls);
+    canvas->SetActive(true);
+    // The error's OK after online play ended (a failed connection, say) leads back to the online
+    // screens while the start scene is still there.
+    if (Transform* ok = errors->transform()->Find("ErrorPanel/ErrorPanelClose"))
+        if (auto* button = ok->GetComponent<Button>())
+            button->onClick.AddListener([screens = Ref<GameObject>(canvas)] {
+                if (GameObject* c = screens.get(); c && !OnlinePlayManager::Instance()) c->SetActive(true);
+            });
 }
 
 void OnlineStart::Close() {

@@ -28,7 +28,7 @@ void RemoteSettings::OnDestroy() {
 
 void RemoteSettings::LoadStored() {
     BuildBattle = PlayerPrefs::GetInt("rs_buildbattle", 0) == 1;
-    OnlinePlay = PlayerPrefs::GetInt("rs_onlineplay", 0) == 1;
+    OnlinePlay = PlayerPrefs::GetInt("rs_onlineplay", 0) == 1 || (!HasSettingsServer && OnlineAddressSet);
     HighlightOnline = PlayerPrefs::GetInt("rs_highlight_online", 0) == 1;
     Message = PlayerPrefs::GetString("rs_message", "");
     const std::string sale = PlayerPrefs::GetString("rs_saledate", "14/01/2022");

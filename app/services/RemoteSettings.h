@@ -19,6 +19,11 @@ public:
 
     static RemoteSettings* Instance() { return instance_.get(); }
 
+    // Set by the program before the settings wake. Without a settings server nothing is fetched,
+    // and online play is on whenever an online address is set; with one, its stored values rule.
+    static inline bool HasSettingsServer = false;
+    static inline bool OnlineAddressSet = false;
+
     bool BuildBattle = false;
     bool OnlinePlay = false;
     bool HighlightOnline = false;

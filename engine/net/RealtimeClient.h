@@ -62,6 +62,8 @@ public:
 
     // Room state, valid while InRoom.
     bool InRoom() const { return state_ == State::InRoom; }
+    // The server took this client out of its room (until the next connect).
+    bool WasKicked() const { return kicked_; }
     const std::string& RoomName() const { return roomName_; }
     int MaxPlayers() const { return maxPlayers_; }
     bool IsOpen() const { return open_; }

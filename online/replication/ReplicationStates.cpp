@@ -42,7 +42,8 @@ void OpenRunningGame() {
     }
     client->SetMessageQueueRunning(false);
     ListeningState::Switch(OnlinePlayState::OpeningMap);
-    saves.LoadMapForSave(map, customId, customName, OnlinePlayManager::Instance(), true);
+    // Only the map: the machines come from the master's checks.
+    saves.LoadMapForSave(map, customId, customName, OnlinePlayManager::Instance(), false);
 }
 }  // namespace
 

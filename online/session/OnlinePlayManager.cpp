@@ -336,6 +336,11 @@ void OnlinePlayManager::Receive(uint8_t code, int sender, const NetValue& conten
 
 void OnlinePlayManager::SendRow(const BusRow& row, const EventArgs& args) {
     if (row.MasterOnly && !IsMasterClient()) return;
+    // The world reaches the room only once the room's game has begun (its save loads, or it runs):
+    // a scene behind the lobby and room screens is no part of it.
+    const bool beforeTheGame = CurrentState >= OnlinePlayState::ConnectingToMaster &&
+                               CurrentState <= OnlinePlayState::CreatedRoom;
+    if (row.Code != ChatMessageEvent && beforeTheGame) return;
     std::optional<NetValue> content = row.Content(args);
     if (!content) return;
     Raise(row.Code, *content, row.To, row.Mode);
@@ -346,6 +351,10 @@ void OnlinePlayManager::TakeOwnership(int32_t groupId) {
     GroupsManager* groups = GroupsManager::Instance();
     if (!groups || !groups->GetGroup(groupId)) {
         Debug::Log("group not found");
+        return;
+    }
+    if (groupId == 0 && !IsMasterClient()) {
+        Debug::Log("the ground group stays the master's");
         return;
     }
     Raise(TakeOwnershipEvent, NetValue(groupId), ReceiverGroup::All);

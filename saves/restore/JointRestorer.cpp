@@ -13,6 +13,7 @@
 #include "core/MultiBlock.h"
 #include "core/OnlineHooks.h"
 #include "core/Root.h"
+#include "core/components/OnlinePlayRoot.h"
 #include "core/connections/Connection.h"
 #include "core/events/NewRootCreatedEventArgs.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -160,6 +161,23 @@ void LinkSuspensions(RestoreContext& context) {
     }
 }
 
+// Online, a restored machine is one group: each joint's Root joins the group of the body it hangs
+// on, or the ground's group (0) when it hangs on the world.
+void MergeJointGroups(const std::vector<Ref<ConfigurableJoint>>& joints) {
+    if (!OnlineHooks::MergeGroups || !OnlineHooks::Online()) return;
+    for (const Ref<ConfigurableJoint>& ref : joints) {
+        const ConfigurableJoint* joint = ref.get();
+        const OnlinePlayRoot* carried = joint ? joint->GetComponent<OnlinePlayRoot>() : nullptr;
+        if (carried == nullptr) continue;
+        if (const Rigidbody* connected = joint->connectedBody()) {
+            if (const OnlinePlayRoot* carrier = connected->GetComponent<OnlinePlayRoot>())
+                OnlineHooks::MergeGroups(carrier->GroupId, carried->GroupId);
+        } else {
+            OnlineHooks::MergeGroups(0, carried->GroupId);
+        }
+    }
+}
+
 // Runs one synchronous step; a failure is logged and counted, and the restore goes on.
 template <class F>
 void Guarded(RestoreContext& context, const char* step, F&& fn) {
@@ -253,4 +271,5 @@ Routine JointRestorer::RestoreJointsRoutine(RestoreContext& context, ConnectionR
         AttachBearingJoint(BlockSide::Right, s.RightJointGUID.value_or(""), *block, created);
     }
     Guarded(context, "suspensions", [&] { LinkSuspensions(context); });
+    Guarded(context, "online groups", [&] { MergeJointGroups(created); });
 }

@@ -22,6 +22,8 @@ std::vector<std::pair<std::string, std::function<void()>>>& CoreContent() {
 
 }  // namespace
 
+void WorldScenes::AnnounceMapLoaded() { GameObject::Create("MapLoaded")->AddComponent<detail::MapLoadedSignal>(); }
+
 void WorldScenes::AddCoreContent(std::string name, std::function<void()> build) {
     for (auto& part : CoreContent()) {
         if (part.first == name) {
@@ -55,7 +57,7 @@ bool WorldScenes::BuildCustomWorld() {
         return false;
     }
     WorldBuilder::Build(*world);
-    GameObject::Create("MapLoaded")->AddComponent<detail::MapLoadedSignal>();
+    AnnounceMapLoaded();
     return true;
 }
 
@@ -66,6 +68,7 @@ void WorldScenes::RegisterAll() {
     for (const char* scene : {"BigWorld", "SpaceWorld", "StudioLight", "F_Rainy"}) {
         SceneManager::RegisterScene(scene, [name = std::string(scene)] {
             WorldBuilder::Build(*WorldDescription::BuiltIn(name));
+            AnnounceMapLoaded();
         });
     }
     SceneManager::RegisterScene("CustomWorld", [] { BuildCustomWorld(); });

@@ -154,4 +154,29 @@ TEST_F(DataFolder, RemoteSettingsReadTheStoredValues) {
     EXPECT_EQ(RemoteSettings::Instance(), first) << "a second one removes itself";
 }
 
+// No settings server means nothing is fetched: online play is there whenever an online address is
+// set. Once a server is set, what it stored rules.
+TEST_F(DataFolder, WithoutASettingsServerOnlinePlayFollowsTheOnlineAddress) {
+    struct Case {
+        bool server, address;
+        int stored;
+        bool want;
+    };
+    const Case cases[] = {
+        {false, true, -1, true}, {false, true, 0, true},  {false, false, -1, false},
+        {true, true, -1, false}, {true, true, 0, false},  {true, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.server) + std::to_string(c.address) + std::to_string(c.stored));
+        PlayerPrefs::DeleteAll();
+        if (c.stored >= 0) PlayerPrefs::SetInt("rs_onlineplay", c.stored);
+        RemoteSettings::HasSettingsServer = c.server;
+        RemoteSettings::OnlineAddressSet = c.address;
+        Engine::Reset();
+        EXPECT_EQ(GameObject::Create("RemoteSettings")->AddComponent<RemoteSettings>()->OnlinePlay, c.want);
+    }
+    RemoteSettings::HasSettingsServer = false;
+    RemoteSettings::OnlineAddressSet = false;
+}
+
 }  // namespace

@@ -99,6 +99,25 @@ TEST_F(EventTable, ACharacterAnnouncementCountsFromItsActorOrTheMaster) {
     EXPECT_EQ(probe.seen[1].sender, kMaster);
 }
 
+// The ground group is the master's: a guest's claim on group 0 reaches no processor, and the game
+// as a guest never claims it either; any other group changes hands as asked.
+TEST_F(EventTable, OnlyTheMasterTakesTheGroundGroup) {
+    Probe& probe = ProbeOn(M::TakeOwnershipEvent);
+    SendToGame(g, M::TakeOwnershipEvent, NetValue(int32_t{0}));
+    EXPECT_TRUE(probe.seen.empty()) << "a guest took the ground";
+    SendToGame(g, M::TakeOwnershipEvent, NetValue(int32_t{5}));
+    SendToGame(m, M::TakeOwnershipEvent, NetValue(int32_t{0}));
+    ASSERT_EQ(probe.seen.size(), 2u);
+    EXPECT_EQ(probe.seen[0].sender, kGuest);
+    EXPECT_EQ(probe.seen[1].sender, kMaster);
+
+    const int before = Count(m, M::TakeOwnershipEvent);
+    manager->TakeOwnership(0);
+    Pump(2);
+    EXPECT_EQ(Count(m, M::TakeOwnershipEvent), before) << "nothing announced";
+    EXPECT_EQ(groups->GetGroup(0)->GetOwnerActor(), kMaster);
+}
+
 // A deletion of lifted Roots takes only what the sender announced as lifted and still holds; never
 // the ground. The raiser's own request comes back to it.
 TEST_F(EventTable, LiftedRootsAreDeletedOnlyAsTheirLifterAnnounced) {

@@ -47,6 +47,7 @@ protected:
         if (GameHosts()) manager->Client()->CreateRoom("r", RoomOptions{}, "onlineplaylobby");
         else manager->Client()->JoinRoom("r");
         Pump();
+        manager->ChangeState(OnlinePlayState::NotConnected, EventArgs::None());  // no session state acts
         for (RawPeer* g : {&b, &c})
             if (!g->client.InRoom()) Join(*g);
         ASSERT_EQ(manager->IsMasterClient(), GameHosts());

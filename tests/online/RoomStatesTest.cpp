@@ -4,6 +4,7 @@
 
 #include "online/replication/ReplicationStates.h"
 #include "online/session/OnlineModsTabEventArgs.h"
+#include "saves/worlds/WorldScenes.h"
 #include "tests/online/ReplicationHub.h"
 
 namespace {
@@ -12,7 +13,8 @@ const char* kRoomGround = "0a0b0c0d-0000-4000-8000-0000000000aa";
 
 class LateJoin : public ReplicationHub {
 protected:
-    void Start(const std::string& map, bool started = true) {
+    // `worlds`: the program's world scenes are there to open.
+    void Start(const std::string& map, bool started = true, bool worlds = false) {
         NetMap props{{"started", NetValue(started)},
                      {"mapname", NetValue(map)},
                      {"custommapid", NetValue("not-installed-map")},
@@ -34,6 +36,7 @@ protected:
         subs.push_back(EventBus::AddListener("RequestCreatePlayerEvent", [this](const EventArgs&) {
             seen.push_back("request player");
         }));
+        if (worlds) WorldScenes::RegisterAll();
         manager->ChangeState(OnlinePlayState::JoinedRoom, EventArgs::None());
     }
     static std::string State(OnlinePlayState s) { return "state " + std::to_string(static_cast<int>(s)); }
@@ -74,6 +77,20 @@ TEST_F(LateJoin, ABuiltInMapIgnoresTheCustomMapProperties) {
     Start("StudioLight");
     EXPECT_EQ(SaveManager::Instance().CurrentCustomMapId, "");
     EXPECT_EQ(SaveManager::Instance().CurrentCustomMapName, "");
+}
+
+// A built-in world announces itself once it stands: the joiner plays on without anyone's help,
+// and only the map was opened, no save of its own.
+TEST_F(LateJoin, ABuiltInWorldOpensAndTheJoinerPlaysWithTheMapAlone) {
+    SaveManager::Instance().LoadAfterScene = true;
+    Start("StudioLight", true, true);
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::OpeningMap);
+    EXPECT_FALSE(SaveManager::Instance().LoadAfterScene);
+    for (int i = 0; i < 10 && manager->CurrentState == OnlinePlayState::OpeningMap; ++i) Pump(1);
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::GameStarted);
+    EXPECT_NE(GameObject::Find("Sun"), nullptr) << "the world stands";
+    Pump();
+    EXPECT_EQ(Got(m, OnlinePlayManager::PlayerJoinedAndReadyEvent).size(), 1u);
 }
 
 TEST_F(LateJoin, ARoomNotStartedWaitsOnItsPanelForTheMaster) {

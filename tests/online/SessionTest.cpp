@@ -125,6 +125,9 @@ protected:
         ASSERT_EQ(manager->CurrentState, OnlinePlayState::CreatedRoom);
     }
 
+    // The room's game runs: the world's events go out from now on.
+    void StartGame() { manager->ChangeState(OnlinePlayState::GameStarted, EventArgs::None()); }
+
     NetHub hub;
     FakeHttp http;
     OnlinePlayManager* manager = nullptr;
@@ -379,6 +382,7 @@ TEST_F(Session, TheBusTableSendsEachRowToItsReceiversAsTheTableSays) {
     HostRoom();
     RawPeer guest(hub, "guest");
     ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
+    StartGame();
 
     std::vector<int> localActors;
     subs.push_back(EventBus::AddListener("RemotePlayerLiftedObject", [&](const EventArgs& e) {
@@ -405,6 +409,7 @@ TEST_F(Session, SentContentsHaveTheShapesPeersRead) {
     HostRoom();
     RawPeer guest(hub, "guest");
     ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
+    StartGame();
     auto sent = [&](const char* event, const EventArgs& args) -> NetArray {
         guest.listener.events.clear();
         EventBus::DispatchEvent(event, args);
@@ -694,6 +699,7 @@ TEST_F(Session, TheMotionBatchGoesOutUnreliable) {
     HostRoom();
     RawPeer guest(hub, "guest");
     ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
+    StartGame();
     const auto codes = [&] {
         std::vector<int> out;
         for (const NetEvent& e : guest.listener.events) out.push_back(e.Code);
@@ -714,6 +720,37 @@ TEST_F(Session, TheMotionBatchGoesOutUnreliable) {
         Pump({&guest});
         EXPECT_EQ(codes(), c.arrive);
     }
+}
+
+// A world behind the lobby and room screens (the start scene's demo) stays local: only the room chat
+// goes out until the room's game begins.
+TEST_F(Session, TheWorldsEventsWaitForTheGameAndTheChatDoesNot) {
+    HostRoom();
+    RawPeer guest(hub, "guest");
+    ASSERT_NO_FATAL_FAILURE(JoinRaw(guest));
+    const auto codes = [&] {
+        Pump({&guest});
+        std::vector<int> out;
+        for (const NetEvent& e : guest.listener.events) out.push_back(e.Code);
+        guest.listener.events.clear();
+        return out;
+    };
+    codes();
+    ChatMessageArgs chat;
+    chat.Nickname = "host";
+    chat.Message = "hi";
+    for (OnlinePlayState state : {OnlinePlayState::CreatedRoom, OnlinePlayState::JoinedRoom,
+                                  OnlinePlayState::ConnectedToLobby}) {
+        SCOPED_TRACE(OnlinePlayStateName(state));
+        manager->CurrentState = state;
+        EventBus::DispatchEvent("LocalPlayerToolUsed");
+        EventBus::DispatchEvent("OnlinePlayMessageSend", chat);
+        EXPECT_EQ(codes(), std::vector<int>{OnlinePlayManager::ChatMessageEvent});
+    }
+    StartGame();
+    codes();
+    EventBus::DispatchEvent("LocalPlayerToolUsed");
+    EXPECT_EQ(codes(), std::vector<int>{OnlinePlayManager::ToolUseEvent});
 }
 
 TEST_F(Session, UploadFailuresAreLoggedWithTheirCause) {

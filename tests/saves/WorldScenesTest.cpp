@@ -95,6 +95,7 @@ TEST_F(WorldScenesTest, EachWorldOpensOnTopOfTheCoreSceneWithItsGround) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         order_.clear();
+        mapLoadedCount_ = 0;
         ASSERT_TRUE(Open(c.world));
         EXPECT_EQ(order_, (std::vector<std::string>{"LevelCore", c.scene}));
         GameObject* ground = Ground();
@@ -104,6 +105,7 @@ TEST_F(WorldScenesTest, EachWorldOpensOnTopOfTheCoreSceneWithItsGround) {
         EXPECT_NE(GameObject::Find("SpawnPoint"), nullptr);
         ASSERT_NE(GameObject::Find("Sun"), nullptr);
         EXPECT_NE(GameObject::Find("Sun")->GetComponent<Light>(), nullptr);
+        EXPECT_EQ(mapLoadedCount_, 1) << "the world announces itself once";
     }
 }
 

@@ -138,6 +138,14 @@ void EventPreconditions::Register() {
             return false;
         });
     M::RegisterPrecondition(M::CreateCharacterEvent, "own character", CharacterAnnouncement);
+    // The ground group is simulated by the master alone.
+    M::RegisterPrecondition(M::TakeOwnershipEvent, "ground stays the master's",
+                            [](const M& manager, int sender, NetValue& content) {
+                                const int32_t* group = content.Get<int32_t>();
+                                if (!group || *group != 0 || sender == manager.MasterClientActor()) return true;
+                                Dropped(M::TakeOwnershipEvent, sender, "the ground group is the master's");
+                                return false;
+                            });
     M::RegisterPrecondition(M::MasterSendRootDataEvent, "root data usable", RootDataUsable);
 
     auto announced = std::make_shared<Announced>();

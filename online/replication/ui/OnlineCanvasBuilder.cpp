@@ -183,6 +183,10 @@ OnlinePlaySelectSavePopup* SelectSavePopup(Transform* parent) {
     item->DateText = R(Label(row->transform(), "SaveDate", "", {0, 0}, {110, 4}, {210, 20}, 13));
     item->SizeText = R(Label(row->transform(), "SaveSize", "", {1, 0.5f}, {-50, 0}, {90, 22}, 13));
     popup->RowTemplate = R(row);
+    Ref<OnlinePlaySelectSavePopup> self(popup);
+    MakeButton(panel->transform(), "CloseSelectSaveButton", "Close", {0.5f, 1}, {150, -8}, [self] {
+        if (self) self->Close();
+    }, {100, 28});
     return popup;
 }
 
@@ -205,7 +209,7 @@ OnlinePlayCreateGamePopup* CreatePopup(Transform* parent) {
         if (p) p->OnUsePasswordChanged();
     });
     popup->UsePasswordToggle = R(usePassword);
-    InputField* password = Field(f, "PasswordField", "Password", {0.5f, 1}, {0, -126});
+    InputField* password = Field(f, "PasswordField", "", {0.5f, 1}, {0, -126});  // the toggle names it
     password->SetContentType(InputContentType::Password);
     popup->PasswordInputField = R(password);
     popup->AllowModsToggle = R(MakeToggle(f, "AllowModsToggle", "Allow mods", {-120, -166}));
@@ -401,7 +405,8 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
     MakeButton(window->transform(), "GameChatSend", "Send", {1, 0}, {-10, 10}, [c] {
         if (c) c->OnSendClicked();
     }, {90, 32});
-    MakeButton(t, "GameChatToggle", "Chat", {1, 0}, {-70, 26}, [c] {
+    // The toggles sit along the top edge, clear of the build screen's bar and look-at buttons.
+    MakeButton(t, "GameChatToggle", "Chat", {1, 1}, {-70, -26}, [c] {
         if (c) c->Toggle();
     }, {110, 36});
 
@@ -436,7 +441,7 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
     usersPanel->ItemTemplate = R(item);
     usersPanel->CommandsPanel = R(commandsPanel);
     Ref<GameObject> u(users), cp(commands);
-    MakeButton(t, "PlayersButton", "Players", {1, 0}, {-190, 26}, [u, cp] {
+    MakeButton(t, "PlayersButton", "Players", {1, 1}, {-190, -26}, [u, cp] {
         if (!u) return;
         const bool open = !u->activeSelf();
         u->SetActive(open);
@@ -458,7 +463,7 @@ GameObject* OnlineCanvasBuilder::BuildGameHud() {
         R(Label(debugCommand->transform(), "DebugCommandLabel", "", {0.5f, 0.5f}, {0, 0}, {220, 28}));
     debugPanel->CommandTemplate = R(debugCommand);
     Ref<GameObject> d(debug);
-    MakeButton(t, "DebugButton", "Debug", {1, 0}, {-310, 26}, [d] {
+    MakeButton(t, "DebugButton", "Debug", {1, 1}, {-310, -26}, [d] {
         if (d) d->SetActive(!d->activeSelf());
     }, {110, 36});
     return root;

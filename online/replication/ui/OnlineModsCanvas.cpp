@@ -21,8 +21,12 @@ void OnlineModsCanvas::OnEnable() {
         current_ = Front;
         currentName_ = front->name();
     }
+    hidden_.clear();
     for (const Ref<GameObject>& o : DisableOnEnable)
-        if (GameObject* g = o.get()) g->SetActive(false);
+        if (GameObject* g = o.get(); g && g->activeSelf()) {
+            g->SetActive(false);
+            hidden_.push_back(o);
+        }
     activateSub_ = EventBus::AddListener(
         "OnlineModsCanvasActivatePanel",
         [this](const EventArgs& e) {
@@ -45,6 +49,10 @@ void OnlineModsCanvas::OnDisable() {
     activateSub_.Reset();
     closeSub_.Reset();
     disconnectedSub_.Reset();
+    // Leaving the online screens gives back what they covered.
+    for (const Ref<GameObject>& o : hidden_)
+        if (GameObject* g = o.get()) g->SetActive(true);
+    hidden_.clear();
 }
 
 void OnlineModsCanvas::ActivatePanel(const std::string& name) {

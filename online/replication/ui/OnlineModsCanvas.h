@@ -14,7 +14,7 @@ class GameObject;
 class OnlineModsCanvas final : public Behaviour {
 public:
     Ref<GameObject> Front;
-    std::vector<Ref<GameObject>> DisableOnEnable;
+    std::vector<Ref<GameObject>> DisableOnEnable;  // hidden while the canvas shows, then shown again
     std::vector<Ref<GameObject>> Panels;
 
     const std::string& CurrentPanelName() const { return currentName_; }
@@ -30,5 +30,6 @@ private:
     std::unordered_map<std::string, Ref<GameObject>> byName_;
     Ref<GameObject> current_;
     std::string currentName_;
+    std::vector<Ref<GameObject>> hidden_;
     Subscription activateSub_, closeSub_, disconnectedSub_;
 };

@@ -239,6 +239,7 @@ void OnlinePlayInGameState::Compare(const CheckSyncArgs& check) {
     const std::vector<OnlineRootGroup*> loading = groups ? groups->GetGroupsWithLoadingEffect()
                                                          : std::vector<OnlineRootGroup*>{};
     Debug::Log("loading groups " + std::to_string(loading.size()));
+    for (OnlineRootGroup* group : loading) group->RestartHashCheck();
     if (!wrong.empty()) {
         Debug::Log("not sync detected");
         m->Raise(OnlinePlayManager::ClientSendCheckResultEvent, NetValue(NetArray{NetIntArray(wrong)}),

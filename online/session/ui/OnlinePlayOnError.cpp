@@ -5,6 +5,7 @@
 #include "core/EventBus.h"
 #include "core/events/StringEventArgs.h"
 #include "engine/net/DisconnectCause.h"
+#include "engine/net/RealtimeClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "online/session/OnlinePlayManager.h"
@@ -41,7 +42,15 @@ void OnlinePlayOnError::OnEnable() {
     leftSub_ = EventBus::AddListener(
         "LocalPlayerLeftRoom",
         [](const EventArgs&) {
-            if (OnlinePlayManager* manager = OnlinePlayManager::Instance()) manager->Disconnect();
+            OnlinePlayManager* manager = OnlinePlayManager::Instance();
+            if (!manager) return;
+            // A player who left a room by choice goes back to the room list; a kick, or a room lost
+            // in play, ends online play with its cause shown.
+            const RealtimeClient* client = manager->Client();
+            const bool kicked = client && client->WasKicked();
+            const bool toLobby = manager->CurrentState == OnlinePlayState::ConnectingToLobby ||
+                                 manager->CurrentState == OnlinePlayState::ConnectedToLobby;
+            if (kicked || !toLobby) manager->Disconnect();
         },
         this);
     errorSub_ = EventBus::AddListener(

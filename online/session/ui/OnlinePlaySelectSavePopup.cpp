@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "app/services/FileSizeUtils.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Object.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "online/session/ui/OnlinePlayCreateGamePopup.h"
 #include "online/session/ui/SlotItemOP.h"
+#include "saves/ExampleSave.h"
 #include "saves/SaveManager.h"
 #include "saves/SaveSlotFiles.h"
 
@@ -43,7 +47,26 @@ std::string OnlinePlaySelectSavePopup::DateTextOf(const std::string& path) {
     return text;
 }
 
+std::string OnlinePlaySelectSavePopup::ExampleSavePath() {
+    const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "builtin";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string path = (folder / ("Example_5" + std::string(SaveSlotFiles::kCompressedSuffix))).string();
+    std::string error;
+    if (!SaveSlotFiles::WriteCompressed(path, ExampleSave::Example, &error)) {
+        Debug::LogError("the example level cannot be offered: " + error);
+        return {};
+    }
+    return path;
+}
+
 void OnlinePlaySelectSavePopup::OnEnable() { StartCoroutine(Fill()); }
+
+void OnlinePlaySelectSavePopup::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) Close();
+}
+
+void OnlinePlaySelectSavePopup::Close() { gameObject()->SetActive(false); }
 
 void OnlinePlaySelectSavePopup::SelectSave(const std::string& name, const std::string& path) {
     gameObject()->SetActive(false);
@@ -65,30 +88,36 @@ void OnlinePlaySelectSavePopup::ClearContent() {
     }
 }
 
+void OnlinePlaySelectSavePopup::AddRow(const std::string& name, const std::string& path, const std::string& date) {
+    GameObject* tmpl = RowTemplate.get();
+    if (tmpl == nullptr || !Content) return;
+    GameObject* copy = Instantiate(tmpl, Content.get());
+    if (copy == nullptr) return;
+    copy->SetName("SaveRow");
+    auto* row = copy->GetComponent<SlotItemOP>();
+    if (row == nullptr) return;
+    row->SaveName = name;
+    row->SavePath = path;
+    row->SelectSavePopup = Ref<OnlinePlaySelectSavePopup>(this);
+    if (Text* t = row->SaveNameText.get()) {
+        t->SetSupportRichText(false);
+        t->SetText(name);
+    }
+    if (Text* t = row->DateText.get()) t->SetText(date);
+    if (Text* t = row->SizeText.get()) t->SetText(FileSizeUtils::FormatFileSize(path).value_or(""));
+    copy->SetActive(true);
+}
+
 Routine OnlinePlaySelectSavePopup::Fill() {
     ClearContent();
     co_await WaitForEndOfFrame{};
     const std::vector<std::string> saves = ListedSaves();
     if (!saves.empty())
         if (GameObject* empty = EmptyRow.get()) empty->SetActive(false);
-    GameObject* tmpl = RowTemplate.get();
-    for (const std::string& path : saves) {
-        if (tmpl == nullptr || !Content) break;
-        GameObject* copy = Instantiate(tmpl, Content.get());
-        if (copy == nullptr) break;
-        copy->SetName("SaveRow");
-        auto* row = copy->GetComponent<SlotItemOP>();
-        if (row == nullptr) break;
-        row->SaveName = SaveNameOf(path);
-        row->SavePath = path;
-        row->SelectSavePopup = Ref<OnlinePlaySelectSavePopup>(this);
-        if (Text* t = row->SaveNameText.get()) {
-            t->SetSupportRichText(false);
-            t->SetText(row->SaveName);
-        }
-        if (Text* t = row->DateText.get()) t->SetText(DateTextOf(path));
-        if (Text* t = row->SizeText.get()) t->SetText(FileSizeUtils::FormatFileSize(path).value_or(""));
-        copy->SetActive(true);
+    for (const std::string& path : saves) AddRow(SaveNameOf(path), path, DateTextOf(path));
+    if (const std::string example = ExampleSavePath(); !example.empty()) {
+        if (GameObject* empty = EmptyRow.get()) empty->SetActive(false);
+        AddRow(kExampleName, example, "");
     }
     if (ScrollRect* scroll = ScrollView.get()) scroll->SetNormalizedPosition({0, 1});
 }

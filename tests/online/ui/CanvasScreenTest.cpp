@@ -38,6 +38,23 @@ TEST_F(CanvasAndFront, OpensAtTheModeChoiceAndAnUnknownPanelShowsNone) {
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"modeChoice"}) << "every opening starts at the front";
 }
 
+// The build screen's controls give way to the online screens and come back when they close; what
+// was hidden before stays hidden.
+TEST_F(CanvasAndFront, TheCoveredControlsHideWhileTheCanvasShowsAndReturnAfter) {
+    canvas->SetActive(false);
+    GameObject* bar = GameObject::Create("BuildCanvas");
+    GameObject* closed = GameObject::Create("Popup");
+    closed->SetActive(false);
+    auto* screens = canvas->GetComponent<OnlineModsCanvas>();
+    screens->DisableOnEnable = {Ref<GameObject>(bar), Ref<GameObject>(closed)};
+    canvas->SetActive(true);
+    EXPECT_FALSE(bar->activeSelf());
+    EventBus::DispatchEvent("CloseOnlineModsCanvas");
+    EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_FALSE(closed->activeSelf());
+}
+
 TEST_F(CanvasAndFront, TheModeChoiceFollowsTheRemoteSettings) {
     struct Case {
         int buildBattle, onlinePlay;

@@ -101,6 +101,26 @@ TEST_F(Moderation, AKickedPlayerSeesKickedAndOneWhoLeavesSeesNoPanel) {
     EXPECT_FALSE(Shown("ErrorPanel")) << "leaving by choice is no error";
 }
 
+// A player's own Exit from a room, as guest or as host, keeps online play and shows the room list.
+TEST_F(Moderation, ExitFromARoomReturnsToTheRoomList) {
+    RawPeer host(hub, "host");
+    ASSERT_NO_FATAL_FAILURE(JoinRawRoom(host));
+    ASSERT_TRUE(UiEvents::ClickNamed("ExitRoomButton"));
+    Pump({&host}, 12);
+    ASSERT_EQ(OnlinePlayManager::Instance(), manager) << "online play goes on";
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectedToLobby);
+    EXPECT_TRUE(Shown("onlineplayListOfRooms"));
+    EXPECT_FALSE(Shown("ErrorPanel"));
+
+    HostThroughCreatePopup();
+    ASSERT_TRUE(UiEvents::ClickNamed("ExitRoomButton"));
+    Pump({&host}, 12);
+    ASSERT_EQ(OnlinePlayManager::Instance(), manager);
+    EXPECT_EQ(manager->CurrentState, OnlinePlayState::ConnectedToLobby);
+    EXPECT_TRUE(Shown("onlineplayListOfRooms"));
+    EXPECT_FALSE(Shown("ErrorPanel"));
+}
+
 TEST_F(Moderation, OtherCausesShowTheirNameUnderTheDisconnectedCaption) {
     OnlinePlayStringArgs cause;
     cause.Text = "ServerTimeout";

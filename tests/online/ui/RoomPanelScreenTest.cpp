@@ -1,4 +1,6 @@
 #include <fstream>
+#include "engine/input/InputInjector.h"
+#include "saves/SaveManager.h"
 
 #include "engine/net/RealtimeClient.h"
 #include "engine/scene/Transform.h"
@@ -198,8 +200,40 @@ TEST_F(CreatePopup, ListsCompressedSavesOnlyWithNamesCutAtTheFirstUnderscore) {
     ASSERT_TRUE(UiEvents::ClickNamed("SelectSaveButton"));
     Engine::Step(0.02f);
     Engine::Step(0.02f);
-    EXPECT_EQ(ListedRows(), std::vector<std::string>{"my"});
+    EXPECT_EQ(ListedRows(), (std::vector<std::string>{"my", OnlinePlaySelectSavePopup::kExampleName}))
+        << "the player's saves, then the built-in example";
     EXPECT_FALSE(Shown("Empty"));
+}
+
+// With no save of one's own the example level is there to host, read back as the level it is; the
+// list closes by its button and by Escape, back to the form.
+TEST_F(CreatePopup, TheExampleLevelIsOfferedAndTheListClosesByButtonAndEscape) {
+    Open();
+    ASSERT_TRUE(UiEvents::TypeNamed("GameNameField", "room"));
+    for (const bool escape : {false, true}) {
+        ASSERT_TRUE(UiEvents::ClickNamed("SelectSaveButton"));
+        Engine::Step(0.02f);
+        Engine::Step(0.02f);
+        ASSERT_EQ(ListedRows(), std::vector<std::string>{OnlinePlaySelectSavePopup::kExampleName});
+        if (escape) {
+            InputInjector::KeyDown(KeyCode::Escape);
+            Engine::Step(0.02f);
+            InputInjector::KeyUp(KeyCode::Escape);
+            Engine::Step(0.02f);
+        } else {
+            ASSERT_TRUE(UiEvents::ClickNamed("CloseSelectSaveButton"));
+        }
+        EXPECT_FALSE(Shown("SelectSavePopup")) << (escape ? "Escape" : "Close");
+        EXPECT_TRUE(Shown("CreatePopup"));
+    }
+    ChooseSave();
+    ASSERT_TRUE(UiEvents::ClickNamed("CreateGameButton"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].MapName, "BigWorld");
+    const auto level = SaveManager::ReadLevelSave(sent[0].SavePath);
+    ASSERT_TRUE(level) << level.error;
+    EXPECT_EQ(level.value->DynamicRoots.size(), 25u);
+    EXPECT_TRUE(SaveManager::ListSaveFiles().empty()) << "not one of the player's saves";
 }
 
 TEST_F(CreatePopup, AnUnreadableSaveKeepsTheFormOpenAndSendsNothing) {
