@@ -46,7 +46,7 @@ void OnClick(Transform* parent, const char* name, const std::string& caption, co
 void AddErrorPopup(Transform* canvas) {
     GameObject* back = Back(canvas, "ErrorDarkBack");
     GameObject* popup = UiLayout::Box(canvas, "ErrorPopup", {0.5f, 0.5f}, {0, 0}, {460, 200}, kPanel);
-    Text* message = UiLayout::Label(popup->transform(), "ErrorMessage", "", {0.5f, 1}, {0, -18}, {420, 110}, 18);
+    Text* message = UiLayout::Label(popup->transform(), "ErrorPopupMessage", "", {0.5f, 1}, {0, -18}, {420, 110}, 18);
     popup->SetActive(false);
     auto* display = GameObject::Create("ErrorDisplay", canvas)->AddComponent<ErrorDisplay>();
     display->DarkBack = back;

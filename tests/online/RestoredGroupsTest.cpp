@@ -116,7 +116,9 @@ TEST_F(RestoredGroups, EachMachineIsOneGroupAndTakingTheCarsSeatTakesItsWheels) 
         EXPECT_NE(online->GroupId, 0);
         std::set<const Rigidbody*> members(machine.Bodies.begin(), machine.Bodies.end());
         auto [it, fresh] = machineOfGroup.emplace(online->GroupId, members);
-        if (!fresh) EXPECT_EQ(it->second, members) << "two machines share group " << online->GroupId;
+        if (!fresh) {
+            EXPECT_EQ(it->second, members) << "two machines share group " << online->GroupId;
+        }
     }
     EXPECT_EQ(dynamicRoots, 25);
     std::set<int32_t> ids;

@@ -121,7 +121,7 @@ TEST_F(ShellViews, OneErrorMessageGivesOnePopupWhetherTheOnlineScreensAreUpOrNot
     error.Text = "The slot could not be read.";
     EventBus::DispatchEvent("NewErrorMessage", error);
     EXPECT_TRUE(Shown("ErrorPopup"));
-    EXPECT_EQ(GameObject::Find("ErrorMessage")->GetComponent<Text>()->text(), error.Text);
+    EXPECT_EQ(GameObject::Find("ErrorPopupMessage")->GetComponent<Text>()->text(), error.Text);
     PressEscape();
     EXPECT_FALSE(Shown("ErrorPopup"));
 
