@@ -7,6 +7,11 @@
 struct ModSettings {
     static inline std::int64_t InstructionBudget = 20'000'000;  // per call from the game
     static inline std::size_t MemoryBytes = std::size_t{64} << 20;  // per script
+    // Wall-clock time all of one script's calls in a frame may take together.
+    static inline std::int64_t FrameMicroseconds = 30'000;
+    // Frames in a row (each within a second of the last) in which a script ran into a limit before
+    // it is stopped for good.
+    static inline int StopsBeforeHalt = 3;
     // A block building blocks in its onPlace: deeper builds give nil.
     static inline int MaxPlaceNesting = 8;
     // The per-block data store.
