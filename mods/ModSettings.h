@@ -18,4 +18,10 @@ struct ModSettings {
     static inline std::size_t MaxDataEntries = 4096;  // per value kind
     static inline std::size_t MaxDataKeyBytes = 256;
     static inline std::size_t MaxDataTextBytes = 64 * 1024;
+    // All keys and values of one block together, far below what a level save takes.
+    static inline std::size_t MaxDataBytes = 256 * 1024;
+    // Items a script may build in one call and in all; each build costs this much of the call's budget.
+    static inline int MaxBuildsPerCall = 256;
+    static inline int MaxBuilds = 4096;
+    static inline std::int64_t BuildCost = 50'000;
 };

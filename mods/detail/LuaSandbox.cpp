@@ -206,6 +206,7 @@ void LuaSandbox::ResetStops() {
 
 void LuaSandbox::BeginCall() {
     ResetStops();
+    ++calls_;
     callStart_ = NowMicroseconds();
     if (limits_.frameMicroseconds <= 0) return;
     // Without frames from the host every call is a frame of its own.

@@ -82,6 +82,8 @@ public:
     // Raises the stop of the call in progress (never returns).
     static int RaiseStop(lua_State* L);
 
+    // Host calls begun so far (nested ones belong to the call they run in).
+    std::uint64_t calls() const { return calls_; }
     std::size_t memoryUsed() const { return memoryUsed_; }
     bool stopped() const { return budgetStopped_ || memoryStopped_ || timeStopped_; }
     // Stopped for good: it kept running into its limits; every later call is refused.
@@ -150,6 +152,7 @@ private:
     std::int64_t lastStopFrame_ = -2;
     std::int64_t lastStopTime_ = 0;
     int stopsInARow_ = 0;
+    std::uint64_t calls_ = 0;
     bool closing_ = false;
     int depth_ = 0;
     std::string error_;
