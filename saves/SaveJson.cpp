@@ -289,7 +289,7 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
 // Arrays the game keeps to a fixed length; every other array keeps up to kMaxElements.
-constexpr size_t kMaxElements = size_t(1) << 17;
+constexpr size_t kMaxElements = SaveJson::kMaxListItems;
 template <class R>
 size_t ElementLimit(std::string_view member) {
     if constexpr (std::is_same_v<R, LevelSave>) {
