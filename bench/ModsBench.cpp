@@ -1,8 +1,10 @@
 // Scripted mod blocks: 1,000 blocks whose `update` reads bm.DeltaTime and calls
 // bm:SetConnectionOutput, called through the script host and the bindings (sandbox, budget hook,
-// memory cap, Guard), against the same Lua function called by lua_pcall on bare states whose `bm`
-// is a plain table with a C function writing a C array. Figures: ns per callback; the ratio is
-// printed after the run with our build type (medians with --benchmark_repetitions).
+// wall-clock deadline, memory cap, Guard), against the same host without the deadline (the clock
+// read in the count hook and at each call), and against the same Lua function called by lua_pcall
+// on bare states whose `bm` is a plain table with a C function writing a C array. Figures: ns per
+// callback; the ratios are printed after the run with our build type (medians with
+// --benchmark_repetitions).
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -31,6 +33,7 @@ extern "C" {
 #include "engine/scene/Instantiate.h"
 #include "mods/LuaScriptHolder.h"
 #include "mods/ModBlocksManager.h"
+#include "mods/ModSettings.h"
 #include "mods/ModsHooks.h"
 #include "mods/ModsLoader.h"
 
@@ -39,8 +42,15 @@ namespace {
 constexpr int kBlocks = 1000;
 constexpr const char* kScript = "function update() local dt = bm.DeltaTime bm:SetConnectionOutput(dt > 0, 1) end\n";
 
-void BM_ScriptHost(benchmark::State& state) {
+// One frame's callbacks; its own function so callgrind can count just these (--toggle-collect).
+[[gnu::noinline]] void UpdateAll(const std::vector<LuaScriptHolder*>& holders) {
+    for (LuaScriptHolder* h : holders) h->Update();
+}
+
+void RunScriptHost(benchmark::State& state, bool deadline) {
     Debug::SetStderrEnabled(false);
+    const std::int64_t frameMicroseconds = ModSettings::FrameMicroseconds;
+    if (!deadline) ModSettings::FrameMicroseconds = 0;
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / "brickmor_mods_bench";
     fs::remove_all(root);
@@ -69,16 +79,18 @@ void BM_ScriptHost(benchmark::State& state) {
     Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
     int logged = 0;
     CallbackToken counter = Application::AddLogCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
-    for (auto _ : state) {
-        for (LuaScriptHolder* h : holders) h->Update();
-    }
+    for (auto _ : state) UpdateAll(holders);
     state.SetItemsProcessed(state.iterations() * kBlocks);
     // A callback that fails would be timed with its error report: refuse such a run.
     if (logged) state.SkipWithError("the scripted update logged lines");
     counter = {};
     Engine::Reset();
     fs::remove_all(root);
+    ModSettings::FrameMicroseconds = frameMicroseconds;
 }
+
+void BM_ScriptHost(benchmark::State& state) { RunScriptHost(state, true); }
+void BM_ScriptHostWithoutDeadline(benchmark::State& state) { RunScriptHost(state, false); }
 
 bool gOutputs[kBlocks];
 
@@ -119,6 +131,7 @@ void BM_BareLua(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ScriptHost)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ScriptHostWithoutDeadline)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BareLua)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv) {
@@ -129,5 +142,8 @@ int main(int argc, char** argv) {
     if (host && bare)
         std::printf("ns per callback: host %.1f, bare lua_pcall %.1f, ratio %.2f\n", host->real * 1e9 / kBlocks,
                     bare->real * 1e9 / kBlocks, host->real / bare->real);
+    reporter.PrintRatio("host with the deadline / host without it (at most 1.10)", "BM_ScriptHost",
+                        "BM_ScriptHostWithoutDeadline", true);
+    reporter.PrintRatio("host with the deadline / bare lua_pcall", "BM_ScriptHost", "BM_BareLua", true);
     return 0;
 }

@@ -7,7 +7,7 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +26,13 @@ constexpr const char* kTimeText = "script stopped: time limit of this frame used
 constexpr const char* kHaltedText = "script stopped for good: it kept running into its limits";
 constexpr std::int64_t kStopChainMicroseconds = 1'000'000;
 
+// The coarse clock (a few milliseconds a tick) costs a few nanoseconds where the fine one costs tens,
+// twice a call; a call's measured time is then a tick or nothing, which sums to the true time over
+// many calls, and a deadline is met at most a tick late.
 std::int64_t NowMicroseconds() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::int64_t(t.tv_sec) * 1'000'000 + t.tv_nsec / 1000;
 }
 
 // Base functions, then the members of each library table. Nothing else survives the opening.
@@ -207,8 +211,8 @@ void LuaSandbox::ResetStops() {
 void LuaSandbox::BeginCall() {
     ResetStops();
     ++calls_;
+    if (limits_.frameMicroseconds <= 0) return;  // time unchecked: no clock read at all
     callStart_ = NowMicroseconds();
-    if (limits_.frameMicroseconds <= 0) return;
     // Without frames from the host every call is a frame of its own.
     if (frame_ < 0 || frame_ != budgetFrame_) {
         budgetFrame_ = frame_ < 0 ? -2 : frame_;
@@ -537,7 +541,7 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
     lua_settop(L_, top);
     --gNesting;
     if (--depth_ == 0) {
-        const std::int64_t now = NowMicroseconds();
+        const std::int64_t now = limits_.frameMicroseconds > 0 ? NowMicroseconds() : 0;
         frameSpent_ += now - callStart_;
         if (budgetStopped_ || timeStopped_) {
             NoteStop(now);
