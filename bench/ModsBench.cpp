@@ -79,7 +79,13 @@ void RunScriptHost(benchmark::State& state, bool deadline) {
     Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
     int logged = 0;
     CallbackToken counter = Application::AddLogCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
-    for (auto _ : state) UpdateAll(holders);
+    for (auto _ : state) {
+        // Each round is a frame of its own, as in the game: the frame's time budget starts afresh.
+        state.PauseTiming();
+        Engine::Step(1.0f / 60);
+        state.ResumeTiming();
+        UpdateAll(holders);
+    }
     state.SetItemsProcessed(state.iterations() * kBlocks);
     // A callback that fails would be timed with its error report: refuse such a run.
     if (logged) state.SkipWithError("the scripted update logged lines");
