@@ -42,41 +42,64 @@ namespace {
 constexpr int kBlocks = 1000;
 constexpr const char* kScript = "function update() local dt = bm.DeltaTime bm:SetConnectionOutput(dt > 0, 1) end\n";
 
-// One frame's callbacks; its own function so callgrind can count just these (--toggle-collect).
-[[gnu::noinline]] void UpdateAll(const std::vector<LuaScriptHolder*>& holders) {
+// One frame's callbacks of one set; a function of its own per set, so callgrind can count just these
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Updates*').
+[[gnu::noinline]] void UpdatesWithDeadline(const std::vector<LuaScriptHolder*>& holders) {
+    for (LuaScriptHolder* h : holders) h->Update();
+}
+[[gnu::noinline]] void UpdatesWithoutDeadline(const std::vector<LuaScriptHolder*>& holders) {
     for (LuaScriptHolder* h : holders) h->Update();
 }
 
-void RunScriptHost(benchmark::State& state, bool deadline) {
-    Debug::SetStderrEnabled(false);
-    const std::int64_t frameMicroseconds = ModSettings::FrameMicroseconds;
-    if (!deadline) ModSettings::FrameMicroseconds = 0;
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "brickmor_mods_bench";
-    fs::remove_all(root);
-    fs::create_directories(root / "mods" / "bench");
-    std::ofstream(root / "mods" / "bench" / "info.json")
-        << R"({"name": "Bench", "simpleblocks": [{"uuid": "bench", "script": "s.lua",
-              "connections": [{"type": "signalSender"}]}]})";
-    std::ofstream(root / "mods" / "bench" / "s.lua") << kScript;
-    Application::SetPersistentDataPath(root.string());
-    Engine::Reset();
-    BlockDevices::RegisterAll();
-    ItemTemplates::RegisterAll();
-    auto* registry = GameObject::Create("ModBlocksManager")->AddComponent<ModBlocksManager>();
-    registry->StandardMaterial = std::make_shared<Material>();
-    ModsHooks::Install();
-    InventoryItemList inventory;
-    ModsLoader::LoadMods(inventory, false);
-    std::vector<LuaScriptHolder*> holders;
-    for (int i = 0; i < kBlocks; ++i) {
-        GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock));
-        auto* block = go->GetComponent<SimpleModBlock>();
-        block->UUID = "bench";
-        block->Init();
-        holders.push_back(go->GetComponent<LuaScriptHolder>());
+// One scene holds both sets of blocks, made alike but for the deadline, so both run in the same
+// state of the process (allocator, caches, Lua's collectors) and only the check differs.
+struct HostScene {
+    std::vector<LuaScriptHolder*> withDeadline, withoutDeadline;
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "brickmor_mods_bench";
+
+    HostScene() {
+        Debug::SetStderrEnabled(false);
+        namespace fs = std::filesystem;
+        fs::remove_all(root);
+        fs::create_directories(root / "mods" / "bench");
+        std::ofstream(root / "mods" / "bench" / "info.json")
+            << R"({"name": "Bench", "simpleblocks": [{"uuid": "bench", "script": "s.lua",
+                  "connections": [{"type": "signalSender"}]}]})";
+        std::ofstream(root / "mods" / "bench" / "s.lua") << kScript;
+        Application::SetPersistentDataPath(root.string());
+        Engine::Reset();
+        BlockDevices::RegisterAll();
+        ItemTemplates::RegisterAll();
+        auto* registry = GameObject::Create("ModBlocksManager")->AddComponent<ModBlocksManager>();
+        registry->StandardMaterial = std::make_shared<Material>();
+        ModsHooks::Install();
+        InventoryItemList inventory;
+        ModsLoader::LoadMods(inventory, false);
+        const std::int64_t frameMicroseconds = ModSettings::FrameMicroseconds;
+        for (int i = 0; i < 2 * kBlocks; ++i) {
+            ModSettings::FrameMicroseconds = i % 2 ? 0 : frameMicroseconds;  // interleaved in memory too
+            GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock));
+            auto* block = go->GetComponent<SimpleModBlock>();
+            block->UUID = "bench";
+            block->Init();
+            (i % 2 ? withoutDeadline : withDeadline).push_back(go->GetComponent<LuaScriptHolder>());
+        }
+        ModSettings::FrameMicroseconds = frameMicroseconds;
+        Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
     }
-    Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
+    ~HostScene() {
+        Engine::Reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
+HostScene& Scene() {
+    static HostScene scene;
+    return scene;
+}
+
+void RunScriptHost(benchmark::State& state, bool deadline) {
+    const auto& holders = deadline ? Scene().withDeadline : Scene().withoutDeadline;
     int logged = 0;
     CallbackToken counter = Application::AddLogCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
     for (auto _ : state) {
@@ -84,15 +107,12 @@ void RunScriptHost(benchmark::State& state, bool deadline) {
         state.PauseTiming();
         Engine::Step(1.0f / 60);
         state.ResumeTiming();
-        UpdateAll(holders);
+        if (deadline) UpdatesWithDeadline(holders);
+        else UpdatesWithoutDeadline(holders);
     }
     state.SetItemsProcessed(state.iterations() * kBlocks);
     // A callback that fails would be timed with its error report: refuse such a run.
     if (logged) state.SkipWithError("the scripted update logged lines");
-    counter = {};
-    Engine::Reset();
-    fs::remove_all(root);
-    ModSettings::FrameMicroseconds = frameMicroseconds;
 }
 
 void BM_ScriptHost(benchmark::State& state) { RunScriptHost(state, true); }

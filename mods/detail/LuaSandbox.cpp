@@ -16,6 +16,7 @@ extern "C" {
 
 #include "mods/detail/LuaJson.h"
 #include "mods/detail/LuaPatterns.h"
+#include "mods/detail/LuaTableSort.h"
 
 namespace {
 
@@ -277,6 +278,10 @@ void LuaSandbox::OpenLibraries() {
     // Pattern matching backtracks without bound inside one C call: the bounded matcher instead.
     lua_getglobal(L, LUA_STRLIBNAME);
     LuaPatterns::Open(L);
+    lua_pop(L, 1);
+    // So does sorting without a comparator.
+    lua_getglobal(L, LUA_TABLIBNAME);
+    LuaTableSort::Open(L);
     lua_pop(L, 1);
     lua_pushcfunction(L, &LuaSandbox::LoadFile);
     lua_setglobal(L, "loadfile");

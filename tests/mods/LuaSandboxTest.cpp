@@ -274,6 +274,15 @@ TEST(LuaSandboxTest, TheDeadlineStopsWhatTheCountMisses) {
         EXPECT_NE(message.find("time limit"), std::string::npos) << c.name << ": " << message;
         EXPECT_EQ(f.Run("ok = 1 + 1"), LuaSandbox::Status::Ok) << "after " << c.name;
     }
+    // A table built over calls that each stay in time, then sorted in one C call (most of a second in
+    // Lua's own sort, which no hook interrupts).
+    Fixture g(TimeOnly(200'000));
+    std::string message;
+    for (int chunk = 0; chunk < 30; ++chunk)
+        ASSERT_EQ(g.Run("t = t or {} for i = #t + 1, #t + 50000 do t[i] = (i * 7919) % 1000003 end", &message),
+                  LuaSandbox::Status::Ok) << chunk << ": " << message;
+    EXPECT_EQ(g.Run("table.sort(t)", &message), LuaSandbox::Status::RuntimeError);
+    EXPECT_NE(message.find("time limit"), std::string::npos) << message;
 }
 
 TEST(LuaSandboxTest, PatternStepsCountAgainstTheBudget) {
@@ -364,6 +373,11 @@ TEST(LuaSandboxTest, PatternsBehaveAsLuasOwn) {
         "(function() local t = {} for w in string.gmatch('one two  three', '%a*') do t[#t + 1] = '<' .. w .. '>' end "
         "return table.concat(t) end)()",
         "(function() local t = {} for p in string.gmatch('abc', '()') do t[#t + 1] = p end return table.concat(t, ',') end)()",
+        "(function() local t = {5, 3, 9, 1, 1, 7, 2, 8} table.sort(t) return table.concat(t, ',') end)()",
+        "(function() local t = {'b', 'a', 'd', 'c'} table.sort(t, function(x, y) return x > y end) "
+        "return table.concat(t) end)()",
+        "(function() local t = {} for i = 1, 500 do t[i] = (i * 37) % 101 end table.sort(t) return table.concat(t, ',') end)()",
+        "table.sort({1, 'x', 2})", "table.sort({3, 2, 1}, 5)", "table.sort({3, 1, 2, 5, 4}, function() return true end)",
     };
     lua_State* stock = luaL_newstate();
     luaL_openlibs(stock);
