@@ -44,11 +44,15 @@ constexpr const char* kScript = "function update() local dt = bm.DeltaTime bm:Se
 
 // One frame's callbacks of one set; a function of its own per set, so callgrind can count just these
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Updates*').
+// Each counts its rounds, which also keeps the two from being folded into one function.
+int gRoundsWith = 0, gRoundsWithout = 0;
 [[gnu::noinline]] void UpdatesWithDeadline(const std::vector<LuaScriptHolder*>& holders) {
     for (LuaScriptHolder* h : holders) h->Update();
+    ++gRoundsWith;
 }
 [[gnu::noinline]] void UpdatesWithoutDeadline(const std::vector<LuaScriptHolder*>& holders) {
     for (LuaScriptHolder* h : holders) h->Update();
+    ++gRoundsWithout;
 }
 
 // One scene holds both sets of blocks, made alike but for the deadline, so both run in the same

@@ -548,7 +548,7 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
     if (--depth_ == 0) {
         const std::int64_t now = limits_.frameMicroseconds > 0 ? NowMicroseconds() : 0;
         frameSpent_ += now - callStart_;
-        if (budgetStopped_ || timeStopped_) {
+        if (stopped() || rc == LUA_ERRMEM) {
             NoteStop(now);
             if (halted_ && message) *message = std::string(kHaltedText) + " (" + StopText() + ")";
         }
