@@ -333,6 +333,15 @@ TEST(LuaSandboxTest, AScriptThatKeepsHittingItsStopIsStoppedForGood) {
         other.sandbox.CallGlobal(frame % 2 ? "spin" : "fine", {}, &message);
     }
     EXPECT_TRUE(other.sandbox.halted()) << "calls that end well in between do not wipe the count";
+
+    LuaLimits small = TimeOnly(0, 3);
+    small.memoryBytes = 4 << 20;
+    Fixture hungry(small);
+    for (int frame = 1; frame <= 3; ++frame) {
+        hungry.sandbox.SetFrame(frame);
+        EXPECT_EQ(hungry.Run("local s = string.rep('x', 2^23)"), LuaSandbox::Status::RuntimeError);
+    }
+    EXPECT_TRUE(hungry.sandbox.halted()) << "the memory cap is a limit too";
 }
 
 // The same expressions through the stock string library of a bare state and through the sandbox's.
