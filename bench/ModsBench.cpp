@@ -55,10 +55,10 @@ int gRoundsWith = 0, gRoundsWithout = 0;
     ++gRoundsWithout;
 }
 
-// One scene holds both sets of blocks, made alike but for the deadline, so both run in the same
-// state of the process (allocator, caches, Lua's collectors) and only the check differs.
+// One set of blocks serves both: the same sandboxes run with the deadline and with it switched off,
+// so only the check differs.
 struct HostScene {
-    std::vector<LuaScriptHolder*> withDeadline, withoutDeadline;
+    std::vector<LuaScriptHolder*> holders;
     std::filesystem::path root = std::filesystem::temp_directory_path() / "brickmor_mods_bench";
 
     HostScene() {
@@ -79,16 +79,13 @@ struct HostScene {
         ModsHooks::Install();
         InventoryItemList inventory;
         ModsLoader::LoadMods(inventory, false);
-        const std::int64_t frameMicroseconds = ModSettings::FrameMicroseconds;
-        for (int i = 0; i < 2 * kBlocks; ++i) {
-            ModSettings::FrameMicroseconds = i % 2 ? 0 : frameMicroseconds;  // interleaved in memory too
+        for (int i = 0; i < kBlocks; ++i) {
             GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock));
             auto* block = go->GetComponent<SimpleModBlock>();
             block->UUID = "bench";
             block->Init();
-            (i % 2 ? withoutDeadline : withDeadline).push_back(go->GetComponent<LuaScriptHolder>());
+            holders.push_back(go->GetComponent<LuaScriptHolder>());
         }
-        ModSettings::FrameMicroseconds = frameMicroseconds;
         Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
     }
     ~HostScene() {
@@ -103,7 +100,8 @@ HostScene& Scene() {
 }
 
 void RunScriptHost(benchmark::State& state, bool deadline) {
-    const auto& holders = deadline ? Scene().withDeadline : Scene().withoutDeadline;
+    const auto& holders = Scene().holders;
+    for (LuaScriptHolder* h : holders) h->Sandbox()->SetFrameMicroseconds(deadline ? ModSettings::FrameMicroseconds : 0);
     int logged = 0;
     CallbackToken counter = Application::AddLogCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
     for (auto _ : state) {

@@ -76,6 +76,8 @@ public:
     // The host's frame number: calls of one frame share LuaLimits::frameMicroseconds. Without it each
     // call from the host counts as a frame of its own.
     void SetFrame(std::int64_t frame);
+    // Changes the time all calls of a frame share (0: unchecked) from the next call on.
+    void SetFrameMicroseconds(std::int64_t microseconds) { limits_.frameMicroseconds = microseconds; }
     // Charges work done inside a C function (pattern steps) to the call's budget and checks the
     // deadline; false once the call is stopped (the caller then raises through RaiseStop).
     bool Charge(std::int64_t steps);
