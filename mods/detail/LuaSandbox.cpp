@@ -84,6 +84,10 @@ void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
 }
 
 int gNesting = 0;  // host calls in progress over every state (main thread only)
+// The deadline of the innermost host call in progress over every state (0: none). A call into another
+// script from inside one (a build running the new block's onPlace, a message) keeps to it, so nesting
+// cannot multiply a frame's time.
+std::int64_t gActiveDeadline = 0;
 
 }  // namespace
 
@@ -526,12 +530,16 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
             return Status::RuntimeError;
         }
     }
+    const std::int64_t outerDeadline = gActiveDeadline;
+    if (depth_ == 0 && outerDeadline != 0 && (deadline_ == 0 || outerDeadline < deadline_)) deadline_ = outerDeadline;
+    if (deadline_ != 0) gActiveDeadline = deadline_;
     ++depth_;
     ++gNesting;
     const int top = lua_gettop(L_);
     lua_pushcfunction(L_, &LuaSandbox::Protected);
     lua_pushlightuserdata(L_, &request);
     const int rc = lua_pcall(L_, 1, 0, 0);
+    gActiveDeadline = outerDeadline;
     Status status = Status::Ok;
     if (rc != LUA_OK) {
         status = request.syntaxError ? Status::SyntaxError : Status::RuntimeError;

@@ -285,6 +285,32 @@ TEST(LuaSandboxTest, TheDeadlineStopsWhatTheCountMisses) {
     EXPECT_NE(message.find("time limit"), std::string::npos) << message;
 }
 
+// One script calling into another (a build runs the new block's onPlace): the inner call keeps to the
+// outer one's deadline, or a chain of builds would multiply the frame's time.
+int CallOther(lua_State* L) {
+    auto* other = static_cast<LuaSandbox*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const bool stopped = other->RunText("while true do end", "inner.lua", nullptr) != LuaSandbox::Status::Ok;
+    lua_pushboolean(L, stopped);
+    return 1;
+}
+
+TEST(LuaSandboxTest, ACallIntoAnotherScriptKeepsToTheOuterDeadline) {
+    Fixture outer(TimeOnly(20'000));
+    Fixture inner(TimeOnly(0));  // no time limit of its own, and no instruction budget to speak of
+    struct Install {
+        static int Run(lua_State* L) {
+            lua_pushvalue(L, 1);
+            lua_pushcclosure(L, &CallOther, 1);
+            lua_setglobal(L, "callOther");
+            return 0;
+        }
+    };
+    ASSERT_EQ(outer.sandbox.RunC(&Install::Run, &inner.sandbox, nullptr), LuaSandbox::Status::Ok);
+    std::string message;
+    EXPECT_EQ(outer.Run("assert(callOther(), 'the inner loop ran on')", &message), LuaSandbox::Status::Ok) << message;
+    EXPECT_EQ(inner.Run("ok = true"), LuaSandbox::Status::Ok) << "a call of its own has no deadline";
+}
+
 TEST(LuaSandboxTest, PatternStepsCountAgainstTheBudget) {
     Fixture f(Small());
     std::string message;
