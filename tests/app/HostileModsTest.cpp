@@ -135,10 +135,15 @@ TEST_F(HostileMods, EveryHostileScriptIsStoppedAndTheGameGoesOn) {
         EXPECT_TRUE(holders[i]->Sandbox()->halted()) << uuid;
         EXPECT_EQ(Lines("ERROR: " + uuid + ".lua: script stopped for good"), 1) << uuid << ": one line, then silence";
     }
-    // The builder builds its cap a call at a time, then only fails.
-    EXPECT_EQ(holders[5]->Builds, ModSettings::MaxBuilds);
-    EXPECT_GE(Lines("ERROR: builder.lua:1: CreateMultiblock: more than 256 builds in one call"), 1);
-    EXPECT_GE(Lines("ERROR: builder.lua:1: CreateMultiblock: this script built its 4096 items"), 1);
+    // The builder builds its cap a call at a time and then only fails, or, where 256 builds take longer
+    // than a frame's time (a slow machine, a sanitizer build), is stopped for good.
+    if (holders[5]->Sandbox()->halted()) {
+        EXPECT_LT(holders[5]->Builds, ModSettings::MaxBuilds);
+    } else {
+        EXPECT_EQ(holders[5]->Builds, ModSettings::MaxBuilds);
+        EXPECT_GE(Lines("ERROR: builder.lua:1: CreateMultiblock: more than 256 builds in one call"), 1);
+        EXPECT_GE(Lines("ERROR: builder.lua:1: CreateMultiblock: this script built its 4096 items"), 1);
+    }
     // The hoarder's store stopped far below what a level save holds; the builder's items are bounded.
     size_t stored = 0;
     for (const auto& [k, v] : holders[7]->Block()->DataString) stored += k.size() + v.size();

@@ -151,7 +151,10 @@ assert(bm:CreateMultiblock("WoodBlock", nil, {0, 0, 3}, {0, 0, 0, 1}) == nil)
 }
 
 TEST_F(ScriptObjectsTest, BuildsAreCappedPerCallAndPerScript) {
-    // A hundred thousand items in one call once stood in one frame.
+    // A hundred thousand items in one call once stood in one frame. The counts alone here: the frame's
+    // time (which a slow build may reach first) is tested with the sandbox.
+    const std::int64_t frameTime = ModSettings::FrameMicroseconds;
+    ModSettings::FrameMicroseconds = 0;
     LuaSandbox* lua = Script("function build(n) for i = 1, n do "
                              "bm:CreateMultiblock('WoodBlock', bm.Root, {0, 0, 0}, {0, 0, 0, 1}) end end "
                              "function row(y, n) for i = 1, n do "
@@ -179,6 +182,7 @@ TEST_F(ScriptObjectsTest, BuildsAreCappedPerCallAndPerScript) {
     EXPECT_NE(message.find("instruction budget"), std::string::npos) << message;
     EXPECT_EQ(root_->GetMultiBlocks().size(), before + 302);
     ModSettings::BuildCost = cost;
+    ModSettings::FrameMicroseconds = frameTime;
 }
 
 TEST_F(ScriptObjectsTest, NestedBuildsStopAtTheCap) {
