@@ -371,6 +371,19 @@ const JsonShape& ShapeOf(size_t limit) {
     }
 }
 
+// The items of a parsed level, blueprint or Root: its own and those of its ground and moving Roots.
+size_t ItemsOf(const nlohmann::json& doc) {
+    const auto items = [](const nlohmann::json& root) -> size_t {
+        const auto it = root.is_object() ? root.find("Multiblocks") : root.end();
+        return root.is_object() && it != root.end() && it->is_array() ? it->size() : 0;
+    };
+    size_t n = items(doc);
+    if (const auto g = doc.find("GroundRoot"); g != doc.end()) n += items(*g);
+    if (const auto d = doc.find("DynamicRoots"); d != doc.end() && d->is_array())
+        for (const auto& root : *d) n += items(root);
+    return n;
+}
+
 template <class R>
 SaveReadResult<R> ReadRecord(std::string_view text) {
     // A leading byte-order mark is no part of the JSON.
@@ -388,6 +401,9 @@ SaveReadResult<R> ReadRecord(std::string_view text) {
         if (!detail::ParseBounded(text, RecordShape<R>(), SaveJson::kMaxReadBytes, parsed.doc, error))
             return SaveReadResult<R>::Fail(error);
         if (!parsed.doc.is_object()) return SaveReadResult<R>::Fail("the text is not a JSON object");
+        if (ItemsOf(parsed.doc) > SaveJson::kMaxLevelItems)
+            return SaveReadResult<R>::Fail("the save holds more than " + std::to_string(SaveJson::kMaxLevelItems) +
+                                           " items");
         R record;
         Reader::Value(parsed.doc, record);
         return SaveReadResult<R>::Ok(std::move(record));

@@ -21,6 +21,9 @@ public:
     static constexpr size_t kMaxReadBytes = size_t(1024) << 20;
     // Entries one list keeps when read (the Roots of a level, the items of one Root ...).
     static constexpr size_t kMaxListItems = size_t(1) << 17;
+    // Items of all Roots together: an item costs its record even when its text is "{}", so a small
+    // slot of empty items is refused before the records are made.
+    static constexpr size_t kMaxLevelItems = size_t(1) << 18;
 
     static std::string Write(const LevelSave& save);
     static std::string Write(const BlueprintSave& save);

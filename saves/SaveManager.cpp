@@ -50,6 +50,10 @@ std::string Unreadable(const LevelSave& save, size_t textBytes) {
     if (save.DynamicRoots.size() > SaveJson::kMaxListItems || (save.GroundRoot && tooMany(*save.GroundRoot)) ||
         std::any_of(save.DynamicRoots.begin(), save.DynamicRoots.end(), tooMany))
         return "a machine or the level has more than " + std::to_string(SaveJson::kMaxListItems) + " parts";
+    size_t items = save.GroundRoot ? save.GroundRoot->Multiblocks.size() : 0;
+    for (const RootSave& root : save.DynamicRoots) items += root.Multiblocks.size();
+    if (items > SaveJson::kMaxLevelItems)
+        return "the level has more than " + std::to_string(SaveJson::kMaxLevelItems) + " items";
     return {};
 }
 

@@ -147,6 +147,12 @@ TEST(SaveReadBounds, TooLargeTextsAndTooManyItemsAreRefusedWithTheirReason) {
         << read.error;
     EXPECT_LT(peak, SaveJson::kMaxReadBytes / 4);
 
+    // 1.6 KB of gzip, 524,288 empty items on four Roots: each list within its bound, the level past its
+    // own (the records would take hundreds of megabytes).
+    read = SaveManager::ReadLevelSave(std::string(BRICKMOR_SOURCE_DIR) + "/fuzz/regressions/slot/many-empty-items_5_bms.txt");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error, "the save holds more than " + std::to_string(SaveJson::kMaxLevelItems) + " items");
+
     const std::string huge(SaveJson::kMaxTextBytes + 1, ' ');
     read = SaveJson::ReadLevelSave(huge);
     ASSERT_FALSE(read);
