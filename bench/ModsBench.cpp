@@ -1,8 +1,10 @@
 // Scripted mod blocks: 1,000 blocks whose `update` reads bm.DeltaTime and calls
 // bm:SetConnectionOutput, called through the script host and the bindings (sandbox, budget hook,
-// memory cap, Guard), against the same Lua function called by lua_pcall on bare states whose `bm`
-// is a plain table with a C function writing a C array. Figures: ns per callback; the ratio is
-// printed after the run with our build type (medians with --benchmark_repetitions).
+// wall-clock deadline, memory cap, Guard), against the same host without the deadline (the clock
+// read in the count hook and at each call), and against the same Lua function called by lua_pcall
+// on bare states whose `bm` is a plain table with a C function writing a C array. Figures: ns per
+// callback; the ratios are printed after the run with our build type (medians with
+// --benchmark_repetitions).
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -31,6 +33,7 @@ extern "C" {
 #include "engine/scene/Instantiate.h"
 #include "mods/LuaScriptHolder.h"
 #include "mods/ModBlocksManager.h"
+#include "mods/ModSettings.h"
 #include "mods/ModsHooks.h"
 #include "mods/ModsLoader.h"
 
@@ -39,46 +42,83 @@ namespace {
 constexpr int kBlocks = 1000;
 constexpr const char* kScript = "function update() local dt = bm.DeltaTime bm:SetConnectionOutput(dt > 0, 1) end\n";
 
-void BM_ScriptHost(benchmark::State& state) {
-    Debug::SetStderrEnabled(false);
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "brickmor_mods_bench";
-    fs::remove_all(root);
-    fs::create_directories(root / "mods" / "bench");
-    std::ofstream(root / "mods" / "bench" / "info.json")
-        << R"({"name": "Bench", "simpleblocks": [{"uuid": "bench", "script": "s.lua",
-              "connections": [{"type": "signalSender"}]}]})";
-    std::ofstream(root / "mods" / "bench" / "s.lua") << kScript;
-    Application::SetPersistentDataPath(root.string());
-    Engine::Reset();
-    BlockDevices::RegisterAll();
-    ItemTemplates::RegisterAll();
-    auto* registry = GameObject::Create("ModBlocksManager")->AddComponent<ModBlocksManager>();
-    registry->StandardMaterial = std::make_shared<Material>();
-    ModsHooks::Install();
-    InventoryItemList inventory;
-    ModsLoader::LoadMods(inventory, false);
+// One frame's callbacks of one set; a function of its own per set, so callgrind can count just these
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Updates*').
+// Each counts its rounds, which also keeps the two from being folded into one function.
+int gRoundsWith = 0, gRoundsWithout = 0;
+[[gnu::noinline]] void UpdatesWithDeadline(const std::vector<LuaScriptHolder*>& holders) {
+    for (LuaScriptHolder* h : holders) h->Update();
+    ++gRoundsWith;
+}
+[[gnu::noinline]] void UpdatesWithoutDeadline(const std::vector<LuaScriptHolder*>& holders) {
+    for (LuaScriptHolder* h : holders) h->Update();
+    ++gRoundsWithout;
+}
+
+// One set of blocks serves both: the same sandboxes run with the deadline and with it switched off,
+// so only the check differs.
+struct HostScene {
     std::vector<LuaScriptHolder*> holders;
-    for (int i = 0; i < kBlocks; ++i) {
-        GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock));
-        auto* block = go->GetComponent<SimpleModBlock>();
-        block->UUID = "bench";
-        block->Init();
-        holders.push_back(go->GetComponent<LuaScriptHolder>());
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "brickmor_mods_bench";
+
+    HostScene() {
+        Debug::SetStderrEnabled(false);
+        namespace fs = std::filesystem;
+        fs::remove_all(root);
+        fs::create_directories(root / "mods" / "bench");
+        std::ofstream(root / "mods" / "bench" / "info.json")
+            << R"({"name": "Bench", "simpleblocks": [{"uuid": "bench", "script": "s.lua",
+                  "connections": [{"type": "signalSender"}]}]})";
+        std::ofstream(root / "mods" / "bench" / "s.lua") << kScript;
+        Application::SetPersistentDataPath(root.string());
+        Engine::Reset();
+        BlockDevices::RegisterAll();
+        ItemTemplates::RegisterAll();
+        auto* registry = GameObject::Create("ModBlocksManager")->AddComponent<ModBlocksManager>();
+        registry->StandardMaterial = std::make_shared<Material>();
+        ModsHooks::Install();
+        InventoryItemList inventory;
+        ModsLoader::LoadMods(inventory, false);
+        for (int i = 0; i < kBlocks; ++i) {
+            GameObject* go = Instantiate(ItemTemplates::PathOf(ItemType::SimpleModBlock));
+            auto* block = go->GetComponent<SimpleModBlock>();
+            block->UUID = "bench";
+            block->Init();
+            holders.push_back(go->GetComponent<LuaScriptHolder>());
+        }
+        Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
     }
-    Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
+    ~HostScene() {
+        Engine::Reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
+HostScene& Scene() {
+    static HostScene scene;
+    return scene;
+}
+
+void RunScriptHost(benchmark::State& state, bool deadline) {
+    const auto& holders = Scene().holders;
+    for (LuaScriptHolder* h : holders) h->Sandbox()->SetFrameMicroseconds(deadline ? ModSettings::FrameMicroseconds : 0);
     int logged = 0;
     CallbackToken counter = Application::AddLogCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
     for (auto _ : state) {
-        for (LuaScriptHolder* h : holders) h->Update();
+        // Each round is a frame of its own, as in the game: the frame's time budget starts afresh.
+        state.PauseTiming();
+        Engine::Step(1.0f / 60);
+        state.ResumeTiming();
+        if (deadline) UpdatesWithDeadline(holders);
+        else UpdatesWithoutDeadline(holders);
     }
     state.SetItemsProcessed(state.iterations() * kBlocks);
     // A callback that fails would be timed with its error report: refuse such a run.
     if (logged) state.SkipWithError("the scripted update logged lines");
-    counter = {};
-    Engine::Reset();
-    fs::remove_all(root);
 }
+
+void BM_ScriptHost(benchmark::State& state) { RunScriptHost(state, true); }
+void BM_ScriptHostWithoutDeadline(benchmark::State& state) { RunScriptHost(state, false); }
 
 bool gOutputs[kBlocks];
 
@@ -119,6 +159,7 @@ void BM_BareLua(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ScriptHost)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ScriptHostWithoutDeadline)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BareLua)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv) {
@@ -129,5 +170,8 @@ int main(int argc, char** argv) {
     if (host && bare)
         std::printf("ns per callback: host %.1f, bare lua_pcall %.1f, ratio %.2f\n", host->real * 1e9 / kBlocks,
                     bare->real * 1e9 / kBlocks, host->real / bare->real);
+    reporter.PrintRatio("host with the deadline / host without it (at most 1.10)", "BM_ScriptHost",
+                        "BM_ScriptHostWithoutDeadline", true);
+    reporter.PrintRatio("host with the deadline / bare lua_pcall", "BM_ScriptHost", "BM_BareLua", true);
     return 0;
 }

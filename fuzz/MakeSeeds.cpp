@@ -293,6 +293,30 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200; ++i) repeated += level;
     Write(root / "gzip" / "repeated-padded.gz", StringCompressor::Compress(repeated));
 
+    // Mod files: the first two bytes of a texture seed pick its ending (tga, dds, png) and the normal map.
+    const auto prefixed = [](uint8_t ending, uint8_t normal, std::vector<uint8_t> bytes) {
+        bytes.insert(bytes.begin(), {ending, normal});
+        return bytes;
+    };
+    Write(root / "mod_texture" / "rgba.tga", prefixed(0, 0, Tga(small, false)));
+    std::vector<uint8_t> dds(128, 0);
+    dds[0] = 'D', dds[1] = 'D', dds[2] = 'S', dds[3] = ' ', dds[4] = 124, dds[12] = 8, dds[16] = 4;
+    dds[84] = 'D', dds[85] = 'X', dds[86] = 'T', dds[87] = '1';
+    for (int block = 0; block < 2; ++block)
+        for (uint8_t b : {0xff, 0xff, 0x00, 0x00, 0x1b, 0x1b, 0xe4, 0xe4}) dds.push_back(b);
+    Write(root / "mod_texture" / "dxt1-4x8.dds", prefixed(1, 1, dds));
+    Write(root / "mod_texture" / "ours.png", prefixed(2, 0, wide.EncodeToPNG()));
+    Write(root / "mod_info" / "info.json",
+          std::string(R"({"name": "Seed", "version": "1.0", "author": "ann", "simpleblocks": [)"
+                      R"({"uuid": "a", "name": "Box", "mesh": "cube.obj", "scale": 2, "script": "main.lua",)"
+                      R"( "connections": [{"type": "signalReceiver", "connectionsLimit": 4, "color": "#ff0000"},)"
+                      R"( {"type": "signalSender", "relativePosition": {"x": 0.5, "y": 0, "z": 0}}]},)"
+                      R"( {"uuid": "w", "name": "Wheel", "collider": "wheel", "icon": "i.png"}]})"));
+    Write(root / "obj" / "cube.obj",
+          std::string("mtllib cube.mtl\no cube\nv -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\n"
+                      "v 1 1 1\nv -1 1 1\nvt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 -1\nvn 0 0 1\nusemtl red\n"
+                      "f 1/1/1 2/2/1 3/3/1 4/1/1\nf 5//2 8//2 7//2 6//2\ng side\nusemtl blue\nf 1 5 6 2\nf 2 6 7\n"));
+
     Write(root / "stl" / "cube.stl", Stl(Primitives::Cube({2, 3, 4})));
     Write(root / "stl" / "wedge.stl", Stl(Primitives::Wedge()));
 

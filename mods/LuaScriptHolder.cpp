@@ -5,6 +5,7 @@
 #include "core/events/LuaConsoleMessageArgs.h"
 #include "engine/platform/Debug.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "mods/ModScriptLoader.h"
 #include "mods/ModSettings.h"
 #include "mods/api/BMAPI.h"
@@ -29,13 +30,17 @@ void LuaScriptHolder::Report(LuaSandbox::Status status, const std::string& messa
 }
 
 void LuaScriptHolder::LoadScript(const std::string& scriptPath, const ModInfoJson& mod) {
-    ModInfo = mod;
+    // The mod's own fields only: a copy of its whole block list per placed block grows with the
+    // square of the mod's size.
+    ModInfo = ModInfoJson{mod.name, mod.preview, mod.version, mod.author, mod.description, {}, mod._dirname};
     LuaScriptPath = scriptPath;
     block_ = Ref<SimpleModBlock>(GetComponent<SimpleModBlock>());
     LuaLimits limits;
     limits.instructionBudget = ModSettings::InstructionBudget;
     limits.memoryBytes = ModSettings::MemoryBytes;
-    auto loader = std::make_shared<ModScriptLoader>(mod);
+    limits.frameMicroseconds = ModSettings::FrameMicroseconds;
+    limits.stopsBeforeHalt = ModSettings::StopsBeforeHalt;
+    auto loader = std::make_shared<ModScriptLoader>(ModInfo);
     try {
         sandbox_ = std::make_unique<LuaSandbox>(
             limits, [loader](std::string_view name) { return loader->LoadFile(name); },
@@ -45,6 +50,7 @@ void LuaScriptHolder::LoadScript(const std::string& scriptPath, const ModInfoJso
         return;
     }
     std::string message;
+    sandbox_->SetFrame(Time::frameCount());
     const auto installed = sandbox_->RunC(&BMAPI::Install, this, &message);
     if (installed != LuaSandbox::Status::Ok) {
         Report(installed, message);
@@ -56,7 +62,9 @@ void LuaScriptHolder::LoadScript(const std::string& scriptPath, const ModInfoJso
 }
 
 bool LuaScriptHolder::CallFunctionWithErrorHandling(const char* name, const std::vector<LuaArg>& args) {
-    if (!sandbox_) return false;
+    // A script stopped for good said so once; its callbacks are skipped from then on.
+    if (!sandbox_ || sandbox_->halted()) return false;
+    sandbox_->SetFrame(Time::frameCount());
     std::string message;
     bool result = false;
     const auto status = sandbox_->CallGlobal(name, args, &message, nullptr, &result);

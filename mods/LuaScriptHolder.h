@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ public:
     bool ButtonEnabled = false;
     std::string ButtonText;
     std::string ButtonIcon;
+    // Kept by the bindings: the bytes the block's data store holds (counted on first use), and the
+    // script's builds in all and in its call in progress.
+    std::optional<std::size_t> DataBytes;
+    int Builds = 0;
+    std::uint64_t BuildCall = 0;
+    int BuildsInCall = 0;
 
     void LoadScript(const std::string& scriptPath, const ModInfoJson& mod);
     // Calls the global when set; false when unset, not callable or failing.

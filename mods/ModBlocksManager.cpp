@@ -58,7 +58,7 @@ const SimpleBlockModJson* ModBlocksManager::GetSimpleBlockModJson(const std::str
 
 const ModInfoJson* ModBlocksManager::GetModInfo(const std::string& uuid) const {
     const auto it = ModInfos.find(uuid);
-    return it == ModInfos.end() ? nullptr : &it->second;
+    return it == ModInfos.end() ? nullptr : it->second.get();
 }
 
 void ModBlocksManager::LogError(const std::string& message) { Debug::LogError("ERROR: " + message); }

@@ -27,7 +27,7 @@ public:
     std::shared_ptr<Material> ToolAlwaysVisibleMaterial;
 
     std::map<std::string, SimpleBlockModJson> SimpleModBlocks;
-    std::map<std::string, ModInfoJson> ModInfos;
+    std::map<std::string, std::shared_ptr<const ModInfoJson>> ModInfos;  // one shared record per mod
 
     const SimpleBlockModJson* GetSimpleBlockModJson(const std::string& uuid) const;
     const ModInfoJson* GetModInfo(const std::string& uuid) const;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/platform/Files.h"
+
 namespace {
 
 using nlohmann::json;
@@ -94,6 +96,8 @@ SimpleBlockModJson ReadBlock(const json& j) {
         b.connections.emplace();
         if (it->is_null()) break;
         if (!it->is_array()) throw std::runtime_error("connections is not a list");
+        if (it->size() > kMaxBlockConnections)
+            throw std::runtime_error("connections holds more than " + std::to_string(kMaxBlockConnections) + " points");
         for (const json& c : *it) b.connections->push_back(ReadConnection(c));
         break;
     }
@@ -102,6 +106,10 @@ SimpleBlockModJson ReadBlock(const json& j) {
 
 template <class F>
 auto Parse(std::string_view text, std::string* error, F&& read) -> std::optional<decltype(read(json{}))> {
+    if (text.size() > kMaxModJsonBytes) {
+        if (error) *error = "larger than " + std::to_string(kMaxModJsonBytes >> 20) + " MB";
+        return std::nullopt;
+    }
     try {
         const json j = json::parse(text);
         RequireObject(j, "record");
@@ -124,6 +132,8 @@ std::optional<ModInfoJson> ParseModInfoJson(std::string_view text, std::string* 
         Read(j, "description", m.description);
         if (const json* blocks = Member(j, "simpleblocks")) {
             if (!blocks->is_array()) throw std::runtime_error("simpleblocks is not a list");
+            if (blocks->size() > kMaxModBlocks)
+                throw std::runtime_error("simpleblocks holds more than " + std::to_string(kMaxModBlocks) + " blocks");
             for (const json& b : *blocks) m.simpleblocks.push_back(ReadBlock(b));
         }
         return m;
@@ -147,4 +157,18 @@ std::optional<ToolJson> ParseToolJson(std::string_view text, std::string* error)
         Read(j, "scale", t.scale);
         return t;
     });
+}
+
+std::optional<std::string> ReadModJsonFile(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        return std::nullopt;
+    }
+    if (size > kMaxModJsonBytes) {
+        if (error) *error = "larger than " + std::to_string(kMaxModJsonBytes >> 20) + " MB";
+        return std::nullopt;
+    }
+    return Files::ReadAllText(path, error);
 }

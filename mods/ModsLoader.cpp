@@ -80,17 +80,19 @@ void ModsLoader::LoadMods(InventoryItemList& inventory, bool online) {
             continue;
         }
         std::string error;
-        const auto text = Files::ReadAllText(infoPath, &error);
-        auto mod = text ? ParseModInfoJson(*text, &error) : std::nullopt;
-        if (!mod) {
+        const auto text = ReadModJsonFile(infoPath, &error);
+        auto parsed = text ? ParseModInfoJson(*text, &error) : std::nullopt;
+        if (!parsed) {
             Debug::LogError("mod " + entry.name + " skipped: info.json unreadable: " + error);
             continue;
         }
-        mod->_dirname = entry.name;
+        parsed->_dirname = entry.name;
+        // One record for all of the mod's blocks.
+        const auto mod = std::make_shared<const ModInfoJson>(std::move(*parsed));
         for (const SimpleBlockModJson& block : mod->simpleblocks) {
             if (online && (!block.script.empty() || block.connections)) continue;
             registry->SimpleModBlocks[block.uuid] = block;
-            registry->ModInfos[block.uuid] = *mod;
+            registry->ModInfos[block.uuid] = mod;
             ItemInfo item;
             item.ItemType = block.IsWheel() ? ItemType::WheelModBlock : ItemType::SimpleModBlock;
             item.Title = block.name;
@@ -127,7 +129,7 @@ void ModsLoader::LoadTool(const std::string& name, const std::shared_ptr<Materia
     if (!Files::IsDirectory(folder) || !Files::IsFile(toolJson)) return;
 
     std::string error;
-    const auto text = Files::ReadAllText(toolJson, &error);
+    const auto text = ReadModJsonFile(toolJson, &error);
     const auto tool = text ? ParseToolJson(*text, &error) : std::nullopt;
     if (!tool) {
         Debug::LogError("tool mod " + name + " skipped: tool.json unreadable: " + error);

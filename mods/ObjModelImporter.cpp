@@ -1,6 +1,9 @@
 #include "mods/ObjModelImporter.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -78,6 +81,10 @@ float ParseFloat(const std::string& text) {
     if (b != e && *b == '+') ++b;
     const auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p != e) throw std::runtime_error("bad number \"" + text + "\"");
+    // A NaN, infinite or absurd number would make the mesh's bounds, and everything placed by them,
+    // unusable.
+    if (!std::isfinite(v) || std::fabs(v) > ObjModelImporter::kMaxCoordinate)
+        throw std::runtime_error("number out of range \"" + text + "\"");
     return v;
 }
 
@@ -106,10 +113,47 @@ struct Corner {
     Vector2 uv;
 };
 
+// A face names its material and mesh (child) by their ids in Names.
 struct Face {
-    std::string material;
-    std::string mesh;
+    int material;
+    int mesh;
     std::array<int, 3> corners;
+};
+
+// Every group and material name met, once each, with its place among the children and the
+// materials (-1 until a line makes it one).
+struct Names {
+    std::vector<std::string> text;
+    std::vector<int> childAt, materialAt;
+    std::unordered_map<std::string, int> ids;
+    int children = 0, materials = 0, named = 0;
+
+    int Id(const std::string& name) {
+        const auto [it, added] = ids.emplace(name, int(text.size()));
+        if (added) {
+            text.push_back(name);
+            childAt.push_back(-1);
+            materialAt.push_back(-1);
+        }
+        return it->second;
+    }
+    void AddChild(int id) {
+        if (childAt[size_t(id)] >= 0) return;
+        if (size_t(children) >= ObjModelImporter::kMaxGroups) throw std::runtime_error("too many groups");
+        childAt[size_t(id)] = children++;
+    }
+    // `fromFile`: named by a usemtl line (the cap counts those).
+    void AddMaterial(int id, bool fromFile = true) {
+        if (materialAt[size_t(id)] >= 0) return;
+        if (fromFile && size_t(named++) >= ObjModelImporter::kMaxMaterials) throw std::runtime_error("too many materials");
+        materialAt[size_t(id)] = materials++;
+    }
+};
+
+struct CornerKeyHash {
+    size_t operator()(const std::array<int, 3>& k) const {
+        return std::hash<uint64_t>()((uint64_t(uint32_t(k[0])) << 32) ^ (uint64_t(uint32_t(k[1])) << 16) ^ uint32_t(k[2]));
+    }
 };
 
 std::optional<std::string> ReadText(const std::filesystem::path& path, std::string* error) {
@@ -148,19 +192,14 @@ GameObject* Build(const std::filesystem::path& path, Mode mode, const std::share
     std::vector<Vector3> positions, normals;
     std::vector<Vector2> uvs;
     std::vector<Corner> corners;
-    std::unordered_map<std::string, int> cornerKeys;
+    std::unordered_map<std::array<int, 3>, int, CornerKeyHash> cornerKeys;
     bool hasNormals = false;
-    std::vector<std::string> materialNames, childNames;
+    Names names;
     std::vector<Face> faces;
     std::vector<std::shared_ptr<Material>> library;
-    std::string material;
-    std::string child = "default";
-    const auto addUnique = [](std::vector<std::string>& list, const std::string& name) {
-        for (const auto& n : list)
-            if (n == name) return;
-        list.push_back(name);
-    };
-    if (mode == Mode::Reader) materialNames.push_back("");  // faces before any usemtl still show
+    int material = names.Id("");
+    int child = names.Id("default");
+    if (mode == Mode::Reader) names.AddMaterial(material, false);  // faces before any usemtl still show
 
     ForEachLine(*text, [&](std::string_view raw) {
         if (raw.empty() || raw.front() == '#') return;
@@ -173,12 +212,12 @@ GameObject* Build(const std::filesystem::path& path, Mode mode, const std::share
             if (!mtl.empty()) library = ObjModelImporter::LoadMaterialLibrary(mtl);
         } else if (key == "g" || key == "o") {
             if (ObjModelImporter::SplitByMaterial && mode == Mode::Import) return;
-            child = line.rest;
-            addUnique(childNames, child);
+            child = names.Id(line.rest);
+            names.AddChild(child);
         } else if (key == "usemtl") {
-            material = line.rest;
-            addUnique(materialNames, material);
-            if (ObjModelImporter::SplitByMaterial && mode == Mode::Import) addUnique(childNames, material);
+            material = names.Id(line.rest);
+            names.AddMaterial(material);
+            if (ObjModelImporter::SplitByMaterial && mode == Mode::Import) names.AddChild(material);
         } else if (key == "v") {
             positions.push_back(ParseVector(line.tokens, mode));
         } else if (key == "vn") {
@@ -209,8 +248,8 @@ GameObject* Build(const std::filesystem::path& path, Mode mode, const std::share
                 }
                 if (p < 1 || size_t(p) > positions.size()) throw std::runtime_error("position index out of range");
                 const int pi = p - 1, ni = n - 1, ti = t - 1;
-                const std::string keyText = std::to_string(pi) + "|" + std::to_string(ni) + "|" + std::to_string(ti);
-                const auto found = cornerKeys.find(keyText);
+                const std::array<int, 3> cornerKey{pi, ni, ti};
+                const auto found = cornerKeys.find(cornerKey);
                 if (found != cornerKeys.end()) {
                     face.push_back(found->second);
                     continue;
@@ -223,20 +262,42 @@ GameObject* Build(const std::filesystem::path& path, Mode mode, const std::share
                     hasNormals = true;
                 }
                 if (ti >= 0 && size_t(ti) < uvs.size()) c.uv = uvs[size_t(ti)];
-                cornerKeys.emplace(keyText, int(corners.size()));
+                cornerKeys.emplace(cornerKey, int(corners.size()));
                 face.push_back(int(corners.size()));
                 corners.push_back(c);
             }
             if (face.size() != 3 && face.size() != 4) return;
-            const std::string meshName = ObjModelImporter::SplitByMaterial && mode == Mode::Import ? material : child;
+            const int meshName = ObjModelImporter::SplitByMaterial && mode == Mode::Import ? material : child;
             faces.push_back({material, meshName, {face[0], face[1], face[2]}});
             if (face.size() == 4) faces.push_back({material, meshName, {face[2], face[3], face[0]}});
         }
     });
-    if (childNames.empty()) childNames.push_back("default");
+    if (names.children == 0) names.AddChild(names.Id("default"));
+
+    // One pass files each face under its child and material, in file order; faces of a name that
+    // never became a child or a material (before any group, before any usemtl) are dropped.
+    struct Filed {
+        int child, material, face;
+    };
+    std::vector<Filed> filed;
+    filed.reserve(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const int c = names.childAt[size_t(faces[i].mesh)], m = names.materialAt[size_t(faces[i].material)];
+        if (c >= 0 && m >= 0) filed.push_back({c, m, int(i)});
+    }
+    std::stable_sort(filed.begin(), filed.end(), [](const Filed& a, const Filed& b) {
+        return a.child != b.child ? a.child < b.child : a.material < b.material;
+    });
+    std::vector<std::string> childNames(size_t(names.children)), materialNames(size_t(names.materials));
+    for (size_t id = 0; id < names.text.size(); ++id) {
+        if (names.childAt[id] >= 0) childNames[size_t(names.childAt[id])] = names.text[id];
+        if (names.materialAt[id] >= 0) materialNames[size_t(names.materialAt[id])] = names.text[id];
+    }
+    size_t next = 0;  // the first filed face of the child being built
 
     GameObject* parent = GameObject::Create(fileName);
-    for (const std::string& name : childNames) {
+    for (int childIndex = 0; childIndex < names.children; ++childIndex) {
+        const std::string& name = childNames[size_t(childIndex)];
         GameObject* go = GameObject::Create(name, parent->transform());
         if (mode == Mode::Import) go->transform()->SetLocalScale({-1, 1, 1});
         auto mesh = std::make_shared<Mesh>();
@@ -246,13 +307,12 @@ GameObject* Build(const std::filesystem::path& path, Mode mode, const std::share
         std::vector<std::vector<int>> subMeshes;
         std::vector<std::string> childMaterials;
         std::unordered_map<int, int> remap;
-        for (const std::string& m : materialNames) {
+        while (next < filed.size() && filed[next].child == childIndex) {
+            const int materialIndex = filed[next].material;
             std::vector<int> list;
-            for (const Face& f : faces) {
-                if (f.mesh != name || f.material != m) continue;
-                for (int idx : f.corners) list.push_back(idx);
-            }
-            if (list.empty()) continue;
+            for (; next < filed.size() && filed[next].child == childIndex && filed[next].material == materialIndex; ++next)
+                for (int idx : faces[size_t(filed[next].face)].corners) list.push_back(idx);
+            const std::string& m = materialNames[size_t(materialIndex)];
             for (int& idx : list) {
                 const auto [it, added] = remap.emplace(idx, int(vs.size()));
                 if (added) {

@@ -26,6 +26,9 @@ public:
 
     static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
     static constexpr std::size_t kMaxCorners = std::size_t{4} << 20;
+    static constexpr std::size_t kMaxGroups = 1024;     // children ("g", "o")
+    static constexpr std::size_t kMaxMaterials = 256;   // "usemtl" names
+    static constexpr float kMaxCoordinate = 1e6f;       // any number of a "v", "vn" or "vt" line
 
     static GameObject* Import(const std::filesystem::path& path, std::string* error = nullptr);
     static GameObject* ReadModel(const std::filesystem::path& path, const std::shared_ptr<Material>& baseMaterial,

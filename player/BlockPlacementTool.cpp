@@ -143,9 +143,18 @@ void BlockPlacementTool::Use() {
         args.ModInfo = modInfo;
         EventBus::DispatchEvent("MultiblockCreated", args);
     };
+    const ItemType placedType = item->ItemType;
+    // Put before announcing: peers hear only of an item that really stands, and a taken cell has
+    // destroyed the item, so nothing may read it after a refused Put.
+    const auto put = [&](Root& on) {
+        if (on.PutAndRecalculateMass(*item, true)) return true;
+        Debug::Log("BlockPlacementTool: the cell is taken, nothing placed");
+        return false;
+    };
     if (onGround) {
         item->SetRoot(parent);
         item->SetGrounded(true);
+        if (!put(*parent)) return;
         announce(true);
     } else if (targetBlock->IsThereBearing(*made)) {
         const BlockSide side = targetBlock->GetSideByPosition(PreviewControl->LastHitPoint + PreviewControl->LastHitNormal);
@@ -155,16 +164,17 @@ void BlockPlacementTool::Use() {
             return;
         }
         Debug::Log("AddMultiblockToBearing");
+        const Ref<MultiBlock> alive(item);
         AttachToBearing(*targetBlock, *item, side, true, {}, 0, ModUuid, connectionGuids);
-        LogPlacement("place mb on bearing", item->ItemType);
-        endedOn = item->Root.get();
+        if (!alive) return;  // no bearing there: the item went
+        LogPlacement("place mb on bearing", placedType);
+        if (Root* on = item->Root.get(); on && !put(*on)) return;
     } else {
         item->SetRoot(parent);
         Debug::Log("Multiblock Created");
+        if (!put(*parent)) return;
         announce(false);
     }
-    if (endedOn) endedOn->PutAndRecalculateMass(*item, true);
-    const ItemType placedType = item->ItemType;
     if (SimpleModBlock* mod = placedMod.get())
         if (IModScriptHost* host = mod->ScriptHost()) host->OnPlace();
     LogPlacement("place mb", placedType);
@@ -229,7 +239,10 @@ void BlockPlacementTool::AttachToBearing(Block& baseBlock, MultiBlock& item, Blo
         args.ModUuid = modUuid;
         EventBus::DispatchEvent("MultiblockCreatedOnBearing", args);
     } else {
-        root->PutAndRecalculateMass(item, true);
+        if (!root->PutAndRecalculateMass(item, true)) {
+            Debug::LogWarning("AttachToBearing: the cell is taken, nothing placed");
+            return;
+        }
         MultiBlockRefEventArgs registered;
         registered.MultiBlock = &item;
         EventBus::DispatchEvent("RegisterMultiblock", registered);

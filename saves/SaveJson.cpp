@@ -301,7 +301,7 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
 // Arrays the game keeps to a fixed length; every other array keeps up to kMaxElements.
-constexpr size_t kMaxElements = size_t(1) << 17;
+constexpr size_t kMaxElements = SaveJson::kMaxListItems;
 template <class R>
 size_t ElementLimit(std::string_view member) {
     if constexpr (std::is_same_v<R, LevelSave>) {
@@ -383,6 +383,19 @@ const JsonShape& ShapeOf(size_t limit) {
     }
 }
 
+// The items of a parsed level, blueprint or Root: its own and those of its ground and moving Roots.
+size_t ItemsOf(const nlohmann::json& doc) {
+    const auto items = [](const nlohmann::json& root) -> size_t {
+        const auto it = root.is_object() ? root.find("Multiblocks") : root.end();
+        return root.is_object() && it != root.end() && it->is_array() ? it->size() : 0;
+    };
+    size_t n = items(doc);
+    if (const auto g = doc.find("GroundRoot"); g != doc.end()) n += items(*g);
+    if (const auto d = doc.find("DynamicRoots"); d != doc.end() && d->is_array())
+        for (const auto& root : *d) n += items(root);
+    return n;
+}
+
 template <class R>
 SaveReadResult<R> ReadRecord(std::string_view text) {
     // A leading byte-order mark is no part of the JSON.
@@ -404,6 +417,9 @@ SaveReadResult<R> ReadRecord(std::string_view text) {
                 return SaveReadResult<R>::Fail(error);
         }
         if (!parsed.doc.is_object()) return SaveReadResult<R>::Fail("the text is not a JSON object");
+        if (ItemsOf(parsed.doc) > SaveJson::kMaxLevelItems)
+            return SaveReadResult<R>::Fail("the save holds more than " + std::to_string(SaveJson::kMaxLevelItems) +
+                                           " items");
         R record;
         Reader::Value(parsed.doc, record);
         return SaveReadResult<R>::Ok(std::move(record));

@@ -14,10 +14,16 @@
 // the record's defaults; a value of the wrong JSON type fails the whole read with its member path.
 class SaveJson {
 public:
-    // The largest text a read takes (the largest real levels are near 11 MB), and the memory a read may
-    // spend on it before it is refused.
-    static constexpr size_t kMaxTextBytes = size_t(64) << 20;
-    static constexpr size_t kMaxReadBytes = size_t(256) << 20;
+    // The one limit of a level's text, for the save service's writes and for every read: a level of
+    // 200,000 items of the usual mix is 212 MB. The memory a read may spend before it is refused:
+    // that mix takes 3.7 bytes per byte of text (measured), so any level the limit lets through reads.
+    static constexpr size_t kMaxTextBytes = size_t(256) << 20;
+    static constexpr size_t kMaxReadBytes = size_t(1024) << 20;
+    // Entries one list keeps when read (the Roots of a level, the items of one Root ...).
+    static constexpr size_t kMaxListItems = size_t(1) << 17;
+    // Items of all Roots together: an item costs its record even when its text is "{}", so a small
+    // slot of empty items is refused before the records are made.
+    static constexpr size_t kMaxLevelItems = size_t(1) << 18;
 
     static std::string Write(const LevelSave& save);
     static std::string Write(const BlueprintSave& save);

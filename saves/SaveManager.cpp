@@ -1,5 +1,6 @@
 #include "saves/SaveManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -38,6 +39,22 @@ int64_t NowMs() {
 bool IsMapInstalled(const std::string& id) {
     if (id == "SpaceWorld" || id == "RainyWorld") return true;
     return MapFolderUtils::IsMapInstalled(id, id == "RainyWorld" ? "paid" : "maps");
+}
+
+// Why the reader would refuse this level, as players read it; empty when it reads back. A slot is
+// never replaced by a save that cannot be opened again.
+std::string Unreadable(const LevelSave& save, size_t textBytes) {
+    const auto tooMany = [](const RootSave& root) { return root.Multiblocks.size() > SaveJson::kMaxListItems; };
+    if (textBytes > SaveJson::kMaxTextBytes)
+        return "its text is larger than " + std::to_string(SaveJson::kMaxTextBytes >> 20) + " MB";
+    if (save.DynamicRoots.size() > SaveJson::kMaxListItems || (save.GroundRoot && tooMany(*save.GroundRoot)) ||
+        std::any_of(save.DynamicRoots.begin(), save.DynamicRoots.end(), tooMany))
+        return "a machine or the level has more than " + std::to_string(SaveJson::kMaxListItems) + " parts";
+    size_t items = save.GroundRoot ? save.GroundRoot->Multiblocks.size() : 0;
+    for (const RootSave& root : save.DynamicRoots) items += root.Multiblocks.size();
+    if (items > SaveJson::kMaxLevelItems)
+        return "the level has more than " + std::to_string(SaveJson::kMaxLevelItems) + " items";
+    return {};
 }
 
 // Made on the first write, so it goes before the service at exit and finishes pending writes.
@@ -184,7 +201,13 @@ void SaveManager::WriteLevelSave(LevelSave save) {
             try {
                 const std::string text = SaveJson::Write(save);
                 std::string error;
-                if (SaveSlotFiles::WriteCompressed(path, text, &error)) {
+                if (const std::string problem = Unreadable(save, text.size()); !problem.empty()) {
+                    Debug::LogError("save refused, the slot keeps its last save: " + problem);
+                    MainThreadQueue::Post([problem] {
+                        ReportError("This level is too large to save (" + problem + "); the slot keeps its last save");
+                    });
+                    result = kRefused;
+                } else if (SaveSlotFiles::WriteCompressed(path, text, &error)) {
                     // The older plain file of the slot goes only once the new file is in place.
                     if (Files::Exists(plainPath) && !Files::Delete(plainPath, &error))
                         Debug::LogWarning("could not delete " + plainPath + ": " + error);
@@ -210,8 +233,9 @@ void SaveManager::WriteTextJob(std::string text, std::string path, std::function
     Worker().Submit([this, text = std::move(text), path = std::move(path), done = std::move(done)]() {
         bool ok = false;
         try {
-            std::string error;
-            ok = SaveSlotFiles::WriteCompressed(path, text, &error);
+            // Never a text the reader would refuse: the file keeps what it held.
+            std::string error = "the text is larger than " + std::to_string(SaveJson::kMaxTextBytes >> 20) + " MB";
+            ok = text.size() <= SaveJson::kMaxTextBytes && SaveSlotFiles::WriteCompressed(path, text, &error);
             if (!ok) Debug::LogError("save failed: " + error);
         } catch (const std::exception& e) {
             Debug::LogException(e);
@@ -242,7 +266,7 @@ Routine SaveManager::SaveWatchRoutine(std::shared_ptr<std::atomic<int>> outcome)
             ReportError(kCompressFailedMessage);
             break;
         }
-        if (state == kRefused) break;  // the name's problem is already reported
+        if (state == kRefused) break;  // the problem (name, size) is already reported
         elapsed = NowMs() - start;
         co_await WaitForNextFrame{};
     }

@@ -17,6 +17,7 @@
 #include "engine/scene/Routine.h"
 #include "saves/DriverSeatState.h"
 #include "saves/SaveReadResult.h"
+#include "saves/SaveSlotFiles.h"
 
 class Behaviour;
 class IHttp;
@@ -130,7 +131,7 @@ public:
     void RunAfterSaveAction(bool saved);
 
     // ---- blueprints --------------------------------------------------------------------------------
-    static constexpr std::string_view kBlueprintSuffix = "_blueprint.png";
+    static constexpr std::string_view kBlueprintSuffix = SaveSlotFiles::kBlueprintSuffix;
     using BodyAndTransform = std::pair<Ref<Rigidbody>, Ref<Transform>>;
     // persistent data folder + "/blueprints".
     static std::string BlueprintsFolder();

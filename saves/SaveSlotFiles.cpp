@@ -142,21 +142,32 @@ SaveSlotFiles::Text SaveSlotFiles::ReadPlain(const std::string& path) {
 }
 
 int SaveSlotFiles::RemoveStaleTemporaries() {
-    const std::string folder = Application::persistentDataPath();
-    std::string error;
-    auto entries = Files::List(folder, &error);
-    if (!entries) return 0;
+    const std::string data = Application::persistentDataPath();
+    // Level slots in the data folder, blueprint pictures in its "blueprints" folder.
+    const struct {
+        std::string folder;
+        bool (*isTarget)(const std::string& name);
+    } folders[] = {
+        {data, &IsSlotFileName},
+        {data + "/blueprints",
+         [](const std::string& name) { return name.size() > kBlueprintSuffix.size() && name.ends_with(kBlueprintSuffix); }},
+    };
     int removed = 0;
-    for (const FileEntry& e : *entries) {
-        if (e.isDirectory) continue;
-        const auto temporary = Files::ParseAtomicTemporary(e.name);
-        if (!temporary || !IsSlotFileName(temporary->target)) continue;
-        // A running process other than this one may be writing it right now.
-        const pid_t writer = static_cast<pid_t>(temporary->processId);
-        const bool running = writer != ::getpid() && (::kill(writer, 0) == 0 || errno == EPERM);
-        if (running) continue;
-        if (Files::Delete(e.path, &error)) ++removed;
-        else Debug::LogWarning(error);
+    for (const auto& [folder, isTarget] : folders) {
+        std::string error;
+        auto entries = Files::List(folder, &error);
+        if (!entries) continue;
+        for (const FileEntry& e : *entries) {
+            if (e.isDirectory) continue;
+            const auto temporary = Files::ParseAtomicTemporary(e.name);
+            if (!temporary || !isTarget(temporary->target)) continue;
+            // A running process other than this one may be writing it right now.
+            const pid_t writer = static_cast<pid_t>(temporary->processId);
+            const bool running = writer != ::getpid() && (::kill(writer, 0) == 0 || errno == EPERM);
+            if (running) continue;
+            if (Files::Delete(e.path, &error)) ++removed;
+            else Debug::LogWarning(error);
+        }
     }
     if (removed > 0) Debug::Log("removed " + std::to_string(removed) + " unfinished save files");
     return removed;

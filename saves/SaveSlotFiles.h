@@ -12,6 +12,8 @@ class SaveSlotFiles {
 public:
     static constexpr std::string_view kCompressedSuffix = "_bms.txt";
     static constexpr std::string_view kPlainSuffix = "_sss.txt";
+    // Blueprint pictures, in the data folder's "blueprints" folder.
+    static constexpr std::string_view kBlueprintSuffix = "_blueprint.png";
 
     // Why `name` + `fileEnding` cannot be a file of the data folder that is written through a temporary
     // (empty, a separator, "..", control characters, longer than the temporary's name allows), as the
@@ -47,8 +49,9 @@ public:
     // Plain UTF-8 text; a leading byte-order mark is skipped.
     [[nodiscard]] static Text ReadPlain(const std::string& path);
 
-    // Removes the temporaries that interrupted slot writes left in the data folder (those of processes
-    // no longer running, or of an earlier process with this one's id); returns how many went.
+    // Removes the temporaries that interrupted slot and blueprint writes left in the data folder and its
+    // "blueprints" folder (those of processes no longer running, or of an earlier process with this
+    // one's id); returns how many went.
     static int RemoveStaleTemporaries();
 
     // Replaces the file with the gzip of `text` in one step (temporary file, flush, rename): a failure

@@ -150,7 +150,12 @@ void Suspension::Initialize(std::string_view rootGuid, int32_t onlineRootId, std
     MultiBlock* secondItem = second->GetComponent<MultiBlock>();
     if (secondItem) {
         secondItem->SetRoot(root);
-        root->PutAndRecalculateMass(*secondItem, true);
+        if (!root->PutAndRecalculateMass(*secondItem, true)) {
+            // The refused Put destroyed the second base with its item: no spring to hang.
+            Debug::LogError("Suspension Initialize: the second base's cell is taken");
+            Destroy(object);
+            return;
+        }
     }
     if (::SuspensionSecondBase* base = second->GetComponentInChildren<::SuspensionSecondBase>(true)) {
         base->FirstBase = this;

@@ -165,8 +165,9 @@ void BuildController::AddBuildListeners() {
             RegisterItem(*item);
             item->SetRoot(root);
             item->SetGrounded(args->IsGrounded);
-            if (args->RecalculateMass) root->PutAndRecalculateMass(*item, args->CombineMeshes);
-            else root->Put(*item, args->CombineMeshes);
+            const bool placed = args->RecalculateMass ? root->PutAndRecalculateMass(*item, args->CombineMeshes)
+                                                      : root->Put(*item, args->CombineMeshes);
+            if (!placed) Debug::LogWarning("build from network: the cell is taken, nothing built");
         },
         this));
     listeners_.push_back(EventBus::AddListener(
@@ -198,7 +199,7 @@ void BuildController::AddBuildListeners() {
             }
             RegisterItem(*item);
             item->SetRoot(root);
-            root->Put(*item, true);
+            if (!root->Put(*item, true)) Debug::Log("build from mod: the cell is taken, nothing built");
         },
         this));
     listeners_.push_back(EventBus::AddListener(

@@ -360,7 +360,7 @@ Root* DragPlaceTool::CreateRootWithMultiblocks(Block& bearingBlock, const std::v
     } else {
         for (MultiBlock* item : items) {
             item->transform()->SetParent(rootObject->transform(), true);
-            root->Put(*item, false);
+            if (!root->Put(*item, false)) continue;  // a taken cell destroyed it: never register it
             MultiBlockRefEventArgs args;
             args.MultiBlock = item;
             EventBus::DispatchEvent("RegisterMultiblock", args);

@@ -150,22 +150,54 @@ std::map<std::string, float>& Store(SimpleModBlock& b) { return b.DataFloat; }
 template <>
 std::map<std::string, Vector3>& Store(SimpleModBlock& b) { return b.DataVector3; }
 
+// What an entry counts against ModSettings::MaxDataBytes: its key and value, and a fixed share for
+// its place in the store and the save.
+constexpr std::size_t kEntryBytes = 16;
 template <class V>
-void Put(lua_State* L, LuaScriptHolder* holder, const char* key, std::size_t keyLen, V value) {
-    bool full = false;
+std::size_t ValueBytes(const V& value) {
+    if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>) return value.size();
+    else return 16;
+}
+template <class V>
+std::size_t KindBytes(const std::map<std::string, V>& map) {
+    std::size_t n = 0;
+    for (const auto& [k, v] : map) n += kEntryBytes + k.size() + ValueBytes(v);
+    return n;
+}
+// The block's stored bytes, counted from its maps the first time (a restored level brings them).
+std::size_t& DataBytes(LuaScriptHolder* h) {
+    if (!h->DataBytes) {
+        SimpleModBlock& b = BlockOf(h);
+        h->DataBytes = KindBytes(b.DataInt) + KindBytes(b.DataString) + KindBytes(b.DataBoolean) +
+                       KindBytes(b.DataFloat) + KindBytes(b.DataVector3);
+    }
+    return *h->DataBytes;
+}
+
+// `value` is the value itself, or a view of a text; nothing with a destructor outlives Run, since
+// the errors below longjmp.
+template <class V, class Arg = V>
+void Put(lua_State* L, LuaScriptHolder* holder, const char* key, std::size_t keyLen, Arg value) {
+    enum { kStored, kTooManyKeys, kTooManyBytes } outcome = kStored;
     Run(L, [&] {
         auto& map = Store<V>(BlockOf(holder));
+        std::size_t& bytes = DataBytes(holder);
         std::string k(key, keyLen);
         auto it = map.find(k);
-        if (it != map.end()) {
-            it->second = std::move(value);
-        } else if (map.size() >= ModSettings::MaxDataEntries) {
-            full = true;
+        const std::size_t before = it == map.end() ? 0 : kEntryBytes + keyLen + ValueBytes(it->second);
+        const std::size_t after = kEntryBytes + keyLen + ValueBytes(value);
+        if (it == map.end() && map.size() >= ModSettings::MaxDataEntries) {
+            outcome = kTooManyKeys;
+        } else if (after > before && bytes - before + after > ModSettings::MaxDataBytes) {
+            outcome = kTooManyBytes;
         } else {
-            map.emplace(std::move(k), std::move(value));
+            if (it != map.end()) it->second = V(value);
+            else map.emplace(std::move(k), V(value));
+            bytes = bytes - before + after;
         }
     });
-    if (full) luaL_error(L, "data store full (%d keys)", int(ModSettings::MaxDataEntries));
+    if (outcome == kTooManyKeys) luaL_error(L, "data store full (%d keys)", int(ModSettings::MaxDataEntries));
+    if (outcome == kTooManyBytes) luaL_error(L, "data store full (%d bytes)", int(ModSettings::MaxDataBytes));
 }
 
 template <class V>
@@ -190,14 +222,24 @@ int Delete(lua_State* L) {
     LuaScriptHolder* holder = CheckSelf(L);
     std::size_t len = 0;
     const char* key = CheckKey(L, 2, &len);
-    Run(L, [&] { Store<V>(BlockOf(holder)).erase(std::string(key, len)); });
+    Run(L, [&] {
+        auto& map = Store<V>(BlockOf(holder));
+        const auto it = map.find(std::string(key, len));
+        if (it == map.end()) return;
+        DataBytes(holder) -= kEntryBytes + it->first.size() + ValueBytes(it->second);
+        map.erase(it);
+    });
     return 0;
 }
 
 template <class V>
 int Clear(lua_State* L) {
     LuaScriptHolder* holder = CheckSelf(L);
-    Run(L, [&] { Store<V>(BlockOf(holder)).clear(); });
+    Run(L, [&] {
+        auto& map = Store<V>(BlockOf(holder));
+        DataBytes(holder) -= KindBytes(map);
+        map.clear();
+    });
     return 0;
 }
 
@@ -256,17 +298,7 @@ int SetString(lua_State* L) {
     const char* key = CheckKey(L, 2, &len);
     const char* value = luaL_checklstring(L, 3, &valueLen);
     if (valueLen > ModSettings::MaxDataTextBytes) return luaL_argerror(L, 3, "text too long");
-    bool full = false;
-    Run(L, [&] {
-        auto& map = BlockOf(h).DataString;
-        std::string k(key, len);
-        if (!map.contains(k) && map.size() >= ModSettings::MaxDataEntries) {
-            full = true;
-            return;
-        }
-        map[std::move(k)] = std::string(value, valueLen);
-    });
-    if (full) return luaL_error(L, "data store full (%d keys)", int(ModSettings::MaxDataEntries));
+    Put<std::string, std::string_view>(L, h, key, len, std::string_view(value, valueLen));
     return 0;
 }
 int GetString(lua_State* L) {
@@ -484,7 +516,7 @@ int Destroy(lua_State* L) {
 int gBuildDepth = 0;  // CreateMultiblock calls in progress (a built block's onPlace may build again)
 
 int CreateMultiblock(lua_State* L) {
-    CheckSelf(L);
+    LuaScriptHolder* h = CheckSelf(L);
     std::size_t typeLen = 0, uuidLen = 0;
     const char* typeText = luaL_checklstring(L, 2, &typeLen);
     Root* root = ScriptObjects::CheckRoot(L, 3);
@@ -495,8 +527,20 @@ int CreateMultiblock(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    bool built = false;
+    // A build costs budget and counts towards the caps of this call and of the script.
     LuaSandbox& sandbox = SandboxOf(L);
+    if (h->BuildCall != sandbox.calls()) {
+        h->BuildCall = sandbox.calls();
+        h->BuildsInCall = 0;
+    }
+    if (h->BuildsInCall >= ModSettings::MaxBuildsPerCall)
+        return luaL_error(L, "CreateMultiblock: more than %d builds in one call", ModSettings::MaxBuildsPerCall);
+    if (h->Builds >= ModSettings::MaxBuilds)
+        return luaL_error(L, "CreateMultiblock: this script built its %d items", ModSettings::MaxBuilds);
+    if (!sandbox.Charge(ModSettings::BuildCost)) return LuaSandbox::RaiseStop(L);
+    ++h->BuildsInCall;
+    ++h->Builds;
+    bool built = false;
     Run(L, [&] {
         const auto type = ParseItemTypeName(std::string_view(typeText, typeLen));
         if (!type) {

@@ -6,6 +6,8 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +15,51 @@ extern "C" {
 #include <stdexcept>
 
 #include "mods/detail/LuaJson.h"
+#include "mods/detail/LuaPatterns.h"
+#include "mods/detail/LuaTableSort.h"
 
 namespace {
 
 constexpr int kHookStep = 1000;
 constexpr const char* kBudgetText = "script stopped: instruction budget used up";
 constexpr const char* kMemoryText = "script stopped: memory limit reached";
+constexpr const char* kTimeText = "script stopped: time limit of this frame used up";
+constexpr const char* kHaltedText = "script stopped for good: it kept running into its limits";
+constexpr std::int64_t kStopChainMicroseconds = 1'000'000;
+
+// The coarse clock (a few milliseconds a tick) costs a few nanoseconds where the fine one costs tens,
+// twice a call; a call's measured time is then a tick or nothing, which sums to the true time over
+// many calls, and a deadline is met at most a tick late.
+std::int64_t NowMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::int64_t(t.tv_sec) * 1'000'000 + t.tv_nsec / 1000;
+}
+
+// Base functions, then the members of each library table. Nothing else survives the opening.
+const std::vector<std::string_view> kReachable = {
+    "_G", "_VERSION", "assert", "collectgarbage", "dofile", "error", "getmetatable", "ipairs", "load",
+    "loadfile", "loadstring", "next", "pairs", "pcall", "print", "rawequal", "rawget", "rawlen", "rawset",
+    "require", "select", "setmetatable", "tonumber", "tostring", "type", "unpack", "xpcall",
+    "bit32", "bit32.arshift", "bit32.band", "bit32.bnot", "bit32.bor", "bit32.btest", "bit32.bxor",
+    "bit32.extract", "bit32.lrotate", "bit32.lshift", "bit32.replace", "bit32.rrotate", "bit32.rshift",
+    "coroutine", "coroutine.create", "coroutine.resume", "coroutine.running", "coroutine.status",
+    "coroutine.wrap", "coroutine.yield",
+    "json", "json.decode", "json.encode",
+    "math", "math.abs", "math.acos", "math.asin", "math.atan", "math.atan2", "math.ceil", "math.cos",
+    "math.cosh", "math.deg", "math.exp", "math.floor", "math.fmod", "math.frexp", "math.huge", "math.ldexp",
+    "math.log", "math.log10", "math.max", "math.min", "math.modf", "math.pi", "math.pow", "math.rad",
+    "math.random", "math.randomseed", "math.sin", "math.sinh", "math.sqrt", "math.tan", "math.tanh",
+    "os", "os.clock", "os.date", "os.difftime", "os.time",
+    "string", "string.byte", "string.char", "string.find", "string.format", "string.gmatch", "string.gsub",
+    "string.len", "string.lower", "string.match", "string.rep", "string.reverse", "string.sub", "string.upper",
+    "table", "table.concat", "table.insert", "table.maxn", "table.pack", "table.remove", "table.sort",
+    "table.unpack",
+};
+
+bool IsReachable(std::string_view name) {
+    return std::find(kReachable.begin(), kReachable.end(), name) != kReachable.end();
+}
 
 // Text of an error value without running metamethods.
 void ErrorText(lua_State* L, int index, std::string* out) {
@@ -43,6 +84,10 @@ void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
 }
 
 int gNesting = 0;  // host calls in progress over every state (main thread only)
+// The deadline of the innermost host call in progress over every state (0: none). A call into another
+// script from inside one (a build running the new block's onPlace, a message) keeps to it, so nesting
+// cannot multiply a frame's time.
+std::int64_t gActiveDeadline = 0;
 
 }  // namespace
 
@@ -118,24 +163,78 @@ void* LuaSandbox::Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsiz
     return p;
 }
 
-void LuaSandbox::Hook(lua_State* L, lua_Debug*) {
-    LuaSandbox* self = Of(L);
-    if (!self->stopped()) {
-        self->instructionsUsed_ += kHookStep;
-        if (self->instructionsUsed_ <= self->limits_.instructionBudget) return;
-        self->budgetStopped_ = true;
+const std::vector<std::string_view>& LuaSandbox::Reachable() { return kReachable; }
+
+bool LuaSandbox::PastDeadline() {
+    if (deadline_ == 0 || NowMicroseconds() < deadline_) return false;
+    timeStopped_ = true;
+    return true;
+}
+
+bool LuaSandbox::Charge(std::int64_t steps) {
+    if (stopped()) return false;
+    instructionsUsed_ += steps;
+    if (instructionsUsed_ > limits_.instructionBudget) {
+        budgetStopped_ = true;
+        return false;
     }
+    return !PastDeadline();
+}
+
+const char* LuaSandbox::StopText() const {
+    if (memoryStopped_) return kMemoryText;
+    if (timeStopped_) return kTimeText;
+    return kBudgetText;
+}
+
+int LuaSandbox::RaiseStop(lua_State* L) {
+    LuaSandbox* self = Of(L);
     // From now on every instruction of every thread raises until the host call ends.
     lua_sethook(L, &LuaSandbox::Hook, LUA_MASKCOUNT, 1);
     if (L != self->L_) lua_sethook(self->L_, &LuaSandbox::Hook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "%s", self->memoryStopped_ ? kMemoryText : kBudgetText);
+    return luaL_error(L, "%s", self->StopText());
 }
 
-void LuaSandbox::BeginCall() {
+void LuaSandbox::Hook(lua_State* L, lua_Debug*) {
+    LuaSandbox* self = Of(L);
+    // A coroutine that ends before its own count runs out is never counted; the clock still is.
+    if (!self->stopped() && self->Charge(kHookStep)) return;
+    RaiseStop(L);
+}
+
+void LuaSandbox::SetFrame(std::int64_t frame) { frame_ = frame; }
+
+void LuaSandbox::ResetStops() {
     instructionsUsed_ = 0;
     budgetStopped_ = false;
     memoryStopped_ = false;
+    timeStopped_ = false;
+    deadline_ = 0;
     lua_sethook(L_, &LuaSandbox::Hook, LUA_MASKCOUNT, kHookStep);
+}
+
+void LuaSandbox::BeginCall() {
+    ResetStops();
+    ++calls_;
+    if (limits_.frameMicroseconds <= 0) return;  // time unchecked: no clock read at all
+    callStart_ = NowMicroseconds();
+    // Without frames from the host every call is a frame of its own.
+    if (frame_ < 0 || frame_ != budgetFrame_) {
+        budgetFrame_ = frame_ < 0 ? -2 : frame_;
+        frameSpent_ = 0;
+    }
+    deadline_ = callStart_ + std::max<std::int64_t>(limits_.frameMicroseconds - frameSpent_, 0);
+    if (deadline_ == callStart_) timeStopped_ = true;  // the frame's time is used up: refused
+}
+
+void LuaSandbox::NoteStop(std::int64_t now) {
+    const std::int64_t frame = frame_ < 0 ? lastStopFrame_ + 1 : frame_;
+    if (frame == lastStopFrame_) return;  // one count per frame
+    const bool chained = stopsInARow_ > 0 && now - lastStopTime_ <= kStopChainMicroseconds;
+    stopsInARow_ = chained ? stopsInARow_ + 1 : 1;
+    lastStopFrame_ = frame;
+    lastStopTime_ = now;
+    if (limits_.stopsBeforeHalt > 0 && stopsInARow_ >= limits_.stopsBeforeHalt) halted_ = true;
 }
 
 void LuaSandbox::SetError(const char* text) noexcept {
@@ -172,9 +271,22 @@ void LuaSandbox::OpenLibraries() {
     lua_pop(L, 1);
 
     // The file and loading functions of the base library go through the mod's own reader.
+    // Lua 5.2 runs bytecode unverified: a crafted binary chunk takes the process over. Both loaders
+    // take text only.
     lua_getglobal(L, "load");
+    lua_pushvalue(L, -1);
     lua_pushcclosure(L, &LuaSandbox::SafeLoad, 1);
     lua_setglobal(L, "load");
+    lua_pushcclosure(L, &LuaSandbox::SafeLoad, 1);
+    lua_setglobal(L, "loadstring");
+    // Pattern matching backtracks without bound inside one C call: the bounded matcher instead.
+    lua_getglobal(L, LUA_STRLIBNAME);
+    LuaPatterns::Open(L);
+    lua_pop(L, 1);
+    // So does sorting without a comparator.
+    lua_getglobal(L, LUA_TABLIBNAME);
+    LuaTableSort::Open(L);
+    lua_pop(L, 1);
     lua_pushcfunction(L, &LuaSandbox::LoadFile);
     lua_setglobal(L, "loadfile");
     lua_pushcfunction(L, &LuaSandbox::DoFile);
@@ -192,6 +304,56 @@ void LuaSandbox::OpenLibraries() {
 
     LuaJson::Open(L);
     lua_setglobal(L, "json");
+    KeepOnlyReachable();
+}
+
+// Drops every global and library member kReachable does not name (a newer or differently built Lua
+// may bring more), then checks that each loader is ours. Runs inside the opening's protected call:
+// no C++ object with a destructor lives across the Lua calls here.
+void LuaSandbox::KeepOnlyReachable() {
+    lua_State* L = L_;
+    const auto prune = [L](const char* prefix) {
+        char name[64];
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+            lua_pop(L, 1);
+            bool keep = false;
+            if (lua_type(L, -1) == LUA_TSTRING) {
+                std::size_t len = 0;
+                const char* key = lua_tolstring(L, -1, &len);
+                const std::size_t at = std::strlen(prefix);
+                if (at + len < sizeof name) {
+                    std::memcpy(name, prefix, at);
+                    std::memcpy(name + at, key, len);
+                    keep = IsReachable(std::string_view(name, at + len));
+                }
+            }
+            if (!keep) {
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, -4);
+            }
+        }
+    };
+    lua_pushglobaltable(L);
+    prune("");
+    for (const char* library : {"bit32.", "coroutine.", "json.", "math.", "os.", "string.", "table."}) {
+        lua_pushlstring(L, library, std::strlen(library) - 1);
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) prune(library);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    const std::pair<const char*, lua_CFunction> loaders[] = {{"load", &LuaSandbox::SafeLoad},
+                                                             {"loadstring", &LuaSandbox::SafeLoad},
+                                                             {"loadfile", &LuaSandbox::LoadFile},
+                                                             {"dofile", &LuaSandbox::DoFile},
+                                                             {"require", &LuaSandbox::Require}};
+    for (const auto& [name, fn] : loaders) {
+        lua_getglobal(L, name);
+        if (lua_tocfunction(L, -1) != fn) luaL_error(L, "the sandbox's %s is not in place", name);
+        lua_pop(L, 1);
+    }
 }
 
 int LuaSandbox::SafeLoad(lua_State* L) {
@@ -354,20 +516,36 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
         if (message) *message = "script calls nested too deeply";
         return Status::RuntimeError;
     }
+    if (halted_) {
+        if (message) *message = kHaltedText;
+        return Status::RuntimeError;
+    }
     // The budget is per call from the game: a call nested inside another of this state shares it.
-    if (depth_ == 0) BeginCall();
+    if (depth_ == 0) {
+        BeginCall();
+        if (timeStopped_) {
+            NoteStop(callStart_);
+            if (message) *message = halted_ ? kHaltedText : kTimeText;
+            ResetStops();
+            return Status::RuntimeError;
+        }
+    }
+    const std::int64_t outerDeadline = gActiveDeadline;
+    if (depth_ == 0 && outerDeadline != 0 && (deadline_ == 0 || outerDeadline < deadline_)) deadline_ = outerDeadline;
+    if (deadline_ != 0) gActiveDeadline = deadline_;
     ++depth_;
     ++gNesting;
     const int top = lua_gettop(L_);
     lua_pushcfunction(L_, &LuaSandbox::Protected);
     lua_pushlightuserdata(L_, &request);
     const int rc = lua_pcall(L_, 1, 0, 0);
+    gActiveDeadline = outerDeadline;
     Status status = Status::Ok;
     if (rc != LUA_OK) {
         status = request.syntaxError ? Status::SyntaxError : Status::RuntimeError;
-        if (budgetStopped_) {
-            if (message) *message = kBudgetText;
-        } else if (memoryStopped_ || rc == LUA_ERRMEM) {
+        if (stopped()) {
+            if (message) *message = StopText();
+        } else if (rc == LUA_ERRMEM) {
             if (message) *message = kMemoryText;
         } else {
             ErrorText(L_, -1, message);
@@ -375,7 +553,15 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
     }
     lua_settop(L_, top);
     --gNesting;
-    if (--depth_ == 0) BeginCall();
+    if (--depth_ == 0) {
+        const std::int64_t now = limits_.frameMicroseconds > 0 ? NowMicroseconds() : 0;
+        frameSpent_ += now - callStart_;
+        if (stopped() || rc == LUA_ERRMEM) {
+            NoteStop(now);
+            if (halted_ && message) *message = std::string(kHaltedText) + " (" + StopText() + ")";
+        }
+        ResetStops();
+    }
     return status;
 }
 

@@ -11,28 +11,39 @@
 
 struct lua_State;
 
-// Limits of one script's interpreter; both come from settings.
+// Limits of one script's interpreter; they come from settings.
 struct LuaLimits {
     std::int64_t instructionBudget = 20'000'000;  // per call from the host
     std::size_t memoryBytes = std::size_t{64} << 20;
+    // Wall-clock time all of a script's calls in one frame may take together (each call's deadline);
+    // 0 leaves time unchecked.
+    std::int64_t frameMicroseconds = 30'000;
+    // A script stopped by a limit in this many frames, each stop within a second of the one before,
+    // is stopped for good: its calls are refused from then on.
+    int stopsBeforeHalt = 3;
 };
 
 // A value the host hands to a script callback.
 using LuaArg = std::variant<std::monostate, bool, double, std::string>;
 
 // One Lua interpreter with the mod sandbox: only base, string, table, math, bit32, coroutine and
-// os.time/clock/date/difftime; `load` takes text only; no __gc finalizers (Lua runs them with hooks
-// off, out of the budget's reach); loadfile, dofile and require read through
-// the file callback; a depth-limited `json` table. Every entry from C++ is a lua_pcall, with an
-// instruction budget (count hook) and a memory cap (allocator). Once either runs out the state is
-// "stopped" for the rest of that call: the hook raises again at the next instruction, so a
-// script's own pcall or a coroutine cannot swallow it.
+// os.time/clock/date/difftime, and after opening every table is cut down to the names of
+// kReachable; `load` and `loadstring` take text only (Lua does not verify bytecode) and
+// string.dump is gone; no __gc finalizers (Lua runs them with hooks off, out of the budget's
+// reach); loadfile, dofile and require read through the file callback; a depth-limited `json`
+// table; string patterns go through LuaPatterns, which charges its steps to the budget. Every
+// entry from C++ is a lua_pcall, with an instruction budget and a wall-clock deadline (both in the
+// count hook) and a memory cap (allocator). Once one runs out the state is "stopped" for the rest
+// of that call: the hook raises again at the next instruction, so a script's own pcall or a
+// coroutine cannot swallow it.
 //
 // Lua errors longjmp: the C functions here keep no C++ object with a destructor alive across a
 // call that may raise, and run C++ code only inside Guard (exceptions become Lua errors).
 class LuaSandbox {
 public:
     enum class Status { Ok, SyntaxError, RuntimeError };
+    // Every name a script can reach: "name" for a global, "table.name" for a library member.
+    static const std::vector<std::string_view>& Reachable();
     using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
     using Printer = std::function<void(std::string_view line)>;
 
@@ -62,8 +73,23 @@ public:
     // Host calls in progress over every state.
     static int nesting();
 
+    // The host's frame number: calls of one frame share LuaLimits::frameMicroseconds. Without it each
+    // call from the host counts as a frame of its own.
+    void SetFrame(std::int64_t frame);
+    // Changes the time all calls of a frame share (0: unchecked) from the next call on.
+    void SetFrameMicroseconds(std::int64_t microseconds) { limits_.frameMicroseconds = microseconds; }
+    // Charges work done inside a C function (pattern steps) to the call's budget and checks the
+    // deadline; false once the call is stopped (the caller then raises through RaiseStop).
+    bool Charge(std::int64_t steps);
+    // Raises the stop of the call in progress (never returns).
+    static int RaiseStop(lua_State* L);
+
+    // Host calls begun so far (nested ones belong to the call they run in).
+    std::uint64_t calls() const { return calls_; }
     std::size_t memoryUsed() const { return memoryUsed_; }
-    bool stopped() const { return budgetStopped_ || memoryStopped_; }
+    bool stopped() const { return budgetStopped_ || memoryStopped_ || timeStopped_; }
+    // Stopped for good: it kept running into its limits; every later call is refused.
+    bool halted() const { return halted_; }
 
     // The sandbox of a state (any of its threads).
     static LuaSandbox* Of(lua_State* L);
@@ -102,7 +128,12 @@ private:
 
     Status Run(Request& request, std::string* message);
     void OpenLibraries();
+    void KeepOnlyReachable();
     void BeginCall();
+    void ResetStops();
+    void NoteStop(std::int64_t now);
+    bool PastDeadline();
+    const char* StopText() const;
     void SetError(const char* text) noexcept;
 
     LuaLimits limits_;
@@ -113,6 +144,17 @@ private:
     std::int64_t instructionsUsed_ = 0;
     bool budgetStopped_ = false;
     bool memoryStopped_ = false;
+    bool timeStopped_ = false;
+    bool halted_ = false;
+    std::int64_t deadline_ = 0;        // steady-clock microseconds; 0: none
+    std::int64_t callStart_ = 0;
+    std::int64_t frame_ = -1;          // -1: the host gives no frames
+    std::int64_t budgetFrame_ = -2;    // the frame frameSpent_ belongs to
+    std::int64_t frameSpent_ = 0;      // microseconds
+    std::int64_t lastStopFrame_ = -2;
+    std::int64_t lastStopTime_ = 0;
+    int stopsInARow_ = 0;
+    std::uint64_t calls_ = 0;
     bool closing_ = false;
     int depth_ = 0;
     std::string error_;

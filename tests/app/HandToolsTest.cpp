@@ -14,6 +14,8 @@
 #include "core/events/PreviewPositionArgs.h"
 #include "core/events/ToolChangedArgs.h"
 #include "core/preview/PlacementPreview.h"
+#include "core/preview/Preview.h"
+#include "core/templates/ItemTemplates.h"
 #include "core/templates/ItemLayers.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
@@ -119,6 +121,26 @@ TEST_F(HandTools, RotateButtonsTurnWhatTheToolPlaces) {
     Select(empty);
     EXPECT_FALSE(ButtonsShown());
     EXPECT_FALSE(buttons->CCWRotateButton->activeSelf());
+}
+
+TEST_F(HandTools, APlacementOntoATakenCellLeavesTheRootAsItWas) {
+    // An aim gone stale: the ghost stands on the wooden block's own cell. The refused Put destroys the
+    // new item, which must then never be read, put or announced.
+    BlockPlacementTool tool;
+    GameObject* ghost = GameObject::Create("Ghost");
+    ghost->AddComponent<Preview>();
+    tool.PreviewObject = ghost;
+    tool.TemplatePath = ItemTemplates::PathOf(ItemType::WoodBlock).substr(ItemTemplates::kItemsFolder.size());
+    tool.PreviewControl = std::make_unique<PlacementPreview>(camera, ghost, Physics::DefaultRaycastLayers);
+    tool.EnterTime = Time::time() - 1;
+    ghost->transform()->SetPositionAndRotation(blockItem->transform()->position(), root->transform()->rotation());
+    tool.PreviewControl->Target = blockItem->GetComponentInChildren<Block>()->transform();
+    int announced = 0;
+    const Subscription listener = EventBus::AddListener("MultiblockCreated", [&](const EventArgs&) { ++announced; });
+    tool.Use();
+    EXPECT_EQ(root->GetMultiBlocks().size(), 1u);
+    EXPECT_EQ(root->GetMultiBlocks().front()->gameObject(), blockItem);
+    EXPECT_EQ(announced, 0);
 }
 
 TEST_F(HandTools, TheDecorationPreviewSnapsToTheGridAndFacesTheBlocksAxes) {

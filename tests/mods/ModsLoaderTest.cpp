@@ -7,6 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "ModScene.h"
+#include "mods/LuaScriptHolder.h"
+#include "mods/ModJsonReader.h"
 
 namespace {
 
@@ -50,6 +52,47 @@ TEST_F(ModsLoaderTest, SkipsWhatIsNotAModAndGoesOn) {
     EXPECT_EQ(LogCount("mod broken skipped"), 1);
     EXPECT_EQ(LogCount("mod nulls skipped"), 1);
     EXPECT_TRUE(FindItem(inventory_, "z1")) << "a later mod still loads";
+}
+
+std::string Blocks(int count, const std::string& prefix) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) list += (i ? ", {\"uuid\": \"" : "{\"uuid\": \"") + prefix + std::to_string(i) + "\"}";
+    return list + "]";
+}
+
+TEST_F(ModsLoaderTest, AModIsOneSharedRecordAndItsSizeIsBounded) {
+    // A copy of the whole mod per block made the memory grow with the square of its block count.
+    WriteMod("many", Blocks(int(kMaxModBlocks), "b"));
+    WriteMod("toomany", Blocks(int(kMaxModBlocks) + 1, "t"));
+    {
+        std::string points = "[{\"uuid\": \"p\", \"connections\": [";
+        for (size_t i = 0; i <= kMaxBlockConnections; ++i) points += i ? ", {}" : "{}";
+        WriteMod("points", points + "]}]");
+    }
+    // Refused by its size, before a byte is read: a sparse file costs nothing to make.
+    Write(modsFolder() / "huge" / "info.json", "{\"simpleblocks\": []}");
+    fs::resize_file(modsFolder() / "huge" / "info.json", std::uintmax_t{200} << 20);
+    ModsLoader::LoadMods(inventory_, false);
+    ASSERT_TRUE(registry().GetModInfo("b0") && registry().GetModInfo("b999"));
+    EXPECT_EQ(registry().GetModInfo("b0"), registry().GetModInfo("b999"));
+    EXPECT_EQ(registry().GetModInfo("b0")->simpleblocks.size(), kMaxModBlocks);
+    EXPECT_FALSE(FindItem(inventory_, "t0"));
+    EXPECT_EQ(LogCount("mod toomany skipped"), 1);
+    EXPECT_FALSE(FindItem(inventory_, "p"));
+    EXPECT_EQ(LogCount("mod points skipped"), 1);
+    EXPECT_EQ(LogCount("mod huge skipped: info.json unreadable: larger than 4 MB"), 1);
+
+    // A placed scripted block keeps the mod's own fields, not its block list.
+    WriteMod("scripted", "[{\"uuid\": \"s\", \"script\": \"s.lua\"}, {\"uuid\": \"s2\"}]");
+    Write(modsFolder() / "scripted" / "s.lua", "x = 1");
+    ModsLoader::LoadMods(inventory_, false);
+    SimpleModBlock* block = Place("s");
+    ASSERT_TRUE(block);
+    const auto* holder = block->GetComponent<LuaScriptHolder>();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->ModInfo._dirname, "scripted");
+    EXPECT_EQ(holder->ModInfo.name, "Test Mod");
+    EXPECT_TRUE(holder->ModInfo.simpleblocks.empty());
 }
 
 TEST_F(ModsLoaderTest, OnlineSkipsScriptedBlocksAndThoseWithConnections) {

@@ -185,3 +185,49 @@ TEST_F(ObjModelImporterTest, SizesAreCheckedBeforeAllocating) {
 }
 
 }  // namespace
+
+namespace {
+
+// Filing faces once scanned every face for every group and material: this file of a few hundred
+// kilobytes took minutes. Groups and materials are capped; each face lands under its own pair.
+TEST_F(ObjModelImporterTest, ManyGroupsAndMaterialsReadInOnePass) {
+    const auto model = [](size_t groups, size_t materials, size_t faces) {
+        std::string obj = kTri;
+        for (size_t i = 0; i < faces; ++i)
+            obj += "g g" + std::to_string(i % groups) + "\nusemtl m" + std::to_string(i % materials) + "\nf 1 2 3\n";
+        return obj;
+    };
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "reader" : "importer");
+        GameObject* g = Import(model(ObjModelImporter::kMaxGroups, ObjModelImporter::kMaxMaterials, 20000), reader);
+        ASSERT_TRUE(g) << error_;
+        ASSERT_EQ(size_t(g->transform()->childCount()), ObjModelImporter::kMaxGroups);
+        // Group 1 holds faces 1, 1025, 2049 ...: materials 1, 1, 1 ... (1024 is a multiple of 256).
+        Mesh* mesh = MeshOf(g, 1);
+        EXPECT_EQ(g->transform()->GetChild(1)->gameObject()->name(), "g1");
+        ASSERT_EQ(mesh->subMeshCount(), 1);
+        EXPECT_EQ(mesh->GetTriangles(0).size(), 3u * 20);
+        const auto materials = g->transform()->GetChild(1)->GetComponent<MeshRenderer>()->sharedMaterials();
+        ASSERT_EQ(materials.size(), 1u);
+        EXPECT_EQ(materials[0]->name(), "m1");
+
+        EXPECT_FALSE(Import(model(ObjModelImporter::kMaxGroups + 1, 1, ObjModelImporter::kMaxGroups + 1), reader));
+        EXPECT_NE(error_.find("too many groups"), std::string::npos) << error_;
+        EXPECT_FALSE(Import(model(1, ObjModelImporter::kMaxMaterials + 1, ObjModelImporter::kMaxMaterials + 1), reader));
+        EXPECT_NE(error_.find("too many materials"), std::string::npos) << error_;
+    }
+}
+
+TEST_F(ObjModelImporterTest, NonFiniteOrAbsurdNumbersAreRefused) {
+    const char* lines[] = {"v nan 0 0", "v 0 inf 0", "v 0 0 -inf", "v 1e30 0 0", "v 0 -2e6 0", "vn 0 nan 1", "vt 1e7 0"};
+    for (const bool reader : {false, true}) {
+        for (const char* line : lines) {
+            SCOPED_TRACE(std::string(reader ? "reader: " : "importer: ") + line);
+            EXPECT_FALSE(Import(std::string(kTri) + line + "\nusemtl m\nf 1 2 3\n", reader));
+            EXPECT_NE(error_.find("out of range"), std::string::npos) << error_;
+        }
+    }
+    EXPECT_TRUE(Import(std::string(kTri) + "v 999999 -999999 0.5\nusemtl m\nf 1 2 6\n")) << error_;
+}
+
+}  // namespace

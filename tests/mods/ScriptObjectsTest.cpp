@@ -150,6 +150,41 @@ assert(bm:CreateMultiblock("WoodBlock", nil, {0, 0, 3}, {0, 0, 0, 1}) == nil)
     EXPECT_EQ(LogCount("itemType NoSuchKind not found"), 1);
 }
 
+TEST_F(ScriptObjectsTest, BuildsAreCappedPerCallAndPerScript) {
+    // A hundred thousand items in one call once stood in one frame. The counts alone here: the frame's
+    // time (which a slow build may reach first) is tested with the sandbox.
+    const std::int64_t frameTime = ModSettings::FrameMicroseconds;
+    ModSettings::FrameMicroseconds = 0;
+    LuaSandbox* lua = Script("function build(n) for i = 1, n do "
+                             "bm:CreateMultiblock('WoodBlock', bm.Root, {0, 0, 0}, {0, 0, 0, 1}) end end "
+                             "function row(y, n) for i = 1, n do "
+                             "bm:CreateMultiblock('WoodBlock', bm.Root, {i, y, 0}, {0, 0, 0, 1}) end end");
+    const size_t before = root_->GetMultiBlocks().size();
+    std::string message;
+    EXPECT_EQ(lua->RunText("row(1, 100000)", "t", &message), LuaSandbox::Status::RuntimeError);
+    EXPECT_NE(message.find("more than 256 builds in one call"), std::string::npos) << message;
+    EXPECT_EQ(root_->GetMultiBlocks().size(), before + 256);
+    EXPECT_TRUE(Lua(lua, "row(2, 10)")) << "the next call builds again";
+
+    const int maxBuilds = ModSettings::MaxBuilds;
+    ModSettings::MaxBuilds = 300;
+    EXPECT_EQ(lua->RunText("row(3, 100)", "t", &message), LuaSandbox::Status::RuntimeError);
+    EXPECT_NE(message.find("built its 300 items"), std::string::npos) << message;
+    EXPECT_EQ(root_->GetMultiBlocks().size(), before + 300);
+    ModSettings::MaxBuilds = maxBuilds;
+
+    // Each build costs budget: two fit this call's, the third stops it.
+    const std::int64_t cost = ModSettings::BuildCost;
+    ModSettings::BuildCost = 10'000'000;
+    EXPECT_EQ(lua->RunText("for i = 1, 3 do bm:CreateMultiblock('WoodBlock', bm.Root, {0, 8 + i, 0}, {0, 0, 0, 1}) end",
+                             "t", &message),
+              LuaSandbox::Status::RuntimeError);
+    EXPECT_NE(message.find("instruction budget"), std::string::npos) << message;
+    EXPECT_EQ(root_->GetMultiBlocks().size(), before + 302);
+    ModSettings::BuildCost = cost;
+    ModSettings::FrameMicroseconds = frameTime;
+}
+
 TEST_F(ScriptObjectsTest, NestedBuildsStopAtTheCap) {
     // Each build runs the builder again from inside the handler, as a block building its own kind
     // in onPlace does; the depth cap ends it with nil.

@@ -200,6 +200,31 @@ bm.Scale = 4
     ModSettings::MaxDataEntries = 4096;
 }
 
+TEST_F(ScriptedBlockTest, ADataStoreHoldsAFewHundredKilobytesAtMost) {
+    // 4,096 texts of 64 KB once filled one block with 256 MB that no level save could hold.
+    SimpleModBlock* block = PlaceScripted("");
+    ASSERT_TRUE(block);
+    block->DataString["restored"] = std::string(1000, 'r');  // as a loaded level brings it
+    LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    std::string message;
+    EXPECT_EQ(lua->RunText("local t = string.rep('x', 65536) for i = 1, 4096 do bm:SetString('k' .. i, t) end", "c",
+                           &message),
+              LuaSandbox::Status::RuntimeError);
+    EXPECT_NE(message.find("data store full (262144 bytes)"), std::string::npos) << message;
+    size_t bytes = 0;
+    for (const auto& [k, v] : block->DataString) bytes += k.size() + v.size();
+    EXPECT_LE(bytes, ModSettings::MaxDataBytes);
+    EXPECT_EQ(block->DataString.size(), 4u) << "the restored text and three of 64 KB";
+    // Replacing and deleting give room back; a number's key counts too.
+    EXPECT_EQ(lua->RunText("bm:SetString('k1', 'small') bm:SetString('k4', string.rep('y', 65000)) "
+                           "bm:DeleteString('k2') bm:ClearString() "
+                           "for i = 1, 4000 do bm:SetInt('n' .. i, i) end",
+                           "c", &message),
+              LuaSandbox::Status::Ok)
+        << message;
+    EXPECT_TRUE(block->DataString.empty());
+}
+
 TEST_F(ScriptedBlockTest, RunawayUpdateStopsEachFrameAndTheGameGoesOn) {
     ModSettings::InstructionBudget = 100'000;
     SimpleModBlock* block = PlaceScripted("function update() pcall(function() while true do end end) end");

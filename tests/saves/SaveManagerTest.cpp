@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "core/events/StringEventArgs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -304,4 +306,97 @@ TEST_F(SaveManagerTest, DownloadedSaveLoadsUnderATimeName) {
     EXPECT_EQ(loaded_, (std::vector<std::string>{"LevelCore", "StudioLight"}));
     EXPECT_EQ(SaveManager::Instance().SaveName.size(), std::string("12-26-2026--09-05").size());
     EXPECT_FALSE(fs::exists(*SaveManager::GetSavePath(SaveManager::Instance().SaveName, 5)));
+}
+
+namespace {
+
+// The save benchmark's mix: wood, painted cubes, wired switches, gates, grounded metal, half of them on
+// the ground Root and half on one machine.
+LevelSave MixLevel(int items) {
+    LevelSave save = SmallLevelSave();
+    RootSave ground, machine;
+    ground.GUID = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    machine.GUID = "b5f6e7d8-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
+    for (int i = 0; i < items; ++i) {
+        MultiblockSave mb;
+        char guid[40];
+        std::snprintf(guid, sizeof guid, "%08x-7425-40de-944b-%012x", i * 2654435761u, i);
+        mb.GUID = guid;
+        mb.Position = {(i % 40) * 0.5f + 0.25f, (i / 1600) * 0.5f + 0.25f, ((i / 40) % 40) * 0.5f + 0.25f};
+        mb.Rotation = {0, (i % 4) * 0.3826834f, 0, 0.9238795f};
+        switch (i % 5) {
+        case 0: mb.ItemType = ItemType::WoodBlock; break;
+        case 1: mb.ItemType = ItemType::Cube; mb.Colors = {Color(0.8f, 0.1f, 0.1f, 1)}; break;
+        case 2:
+            mb.ItemType = ItemType::Switch;
+            mb.Switch = SwitchSave{i % 2 == 0, i % 7};
+            mb.Connection = ConnectionSave{ItemType::Switch, mb.GUID, {*mb.GUID}, 0};
+            break;
+        case 3: mb.ItemType = ItemType::LogicAnd; mb.Logic = LogicSave{true}; break;
+        default: mb.ItemType = ItemType::MetalBlock; mb.IsGrounded = true; break;
+        }
+        (i % 2 ? machine : ground).Multiblocks.push_back(std::move(mb));
+    }
+    save.GroundRoot = std::move(ground);
+    save.DynamicRoots = {std::move(machine)};
+    return save;
+}
+
+}  // namespace
+
+TEST_F(SaveManagerTest, AHundredThousandItemLevelSavesAndReopens) {
+    // Once written without complaint and then refused by the reader (106 MB of text).
+    SaveManager& sm = SaveManager::Instance();
+    sm.SaveName = "big";
+    sm.WriteLevelSave(MixLevel(100'000));
+    sm.WaitForWrites();
+    const auto read = SaveManager::ReadLevelSave(*SaveManager::GetSavePath("big", 5));
+    ASSERT_TRUE(read) << read.error;
+    ASSERT_TRUE(read.value->GroundRoot);
+    ASSERT_EQ(read.value->DynamicRoots.size(), 1u);
+    EXPECT_EQ(read.value->GroundRoot->Multiblocks.size() + read.value->DynamicRoots[0].Multiblocks.size(), 100'000u);
+    EXPECT_TRUE(read.value->DynamicRoots[0].Multiblocks.back().GUID.value_or("").ends_with("-00000001869f"));
+}
+
+TEST_F(SaveManagerTest, ALevelTheReaderWouldRefuseIsNeverWrittenAndTheSlotStays) {
+    SaveManager& sm = SaveManager::Instance();
+    sm.SaveName = "garage";
+    bool first = false;
+    sm.AfterSaveAction = [&](bool saved) { first = saved; };
+    sm.WriteLevelSave(SmallLevelSave());
+    ASSERT_TRUE(StepUntil([&] { return first; }));
+    const std::string path = *SaveManager::GetSavePath("garage", 5);
+    const auto bytes = Files::ReadAllBytes(path);
+    ASSERT_TRUE(bytes);
+
+    // A block's data, far past the limit (what a script's data store once grew to); a machine of more
+    // parts than a Root's list keeps.
+    LevelSave tooLarge = SmallLevelSave();
+    MultiblockSave mod;
+    mod.ItemType = ItemType::SimpleModBlock;
+    mod.SimpleModBlock = SimpleModBlockSave{};
+    mod.SimpleModBlock->modinfo.assign(SaveJson::kMaxTextBytes, 'x');
+    tooLarge.DynamicRoots.push_back(RootSave{});
+    tooLarge.DynamicRoots.back().Multiblocks.push_back(std::move(mod));
+    LevelSave tooMany = SmallLevelSave();
+    tooMany.DynamicRoots.push_back(RootSave{});
+    tooMany.DynamicRoots.back().Multiblocks.resize(SaveJson::kMaxListItems + 1);
+    struct Case {
+        const char* name;
+        LevelSave* save;
+        const char* why;
+    };
+    for (const Case& c : {Case{"text", &tooLarge, "larger than 256 MB"}, Case{"parts", &tooMany, "more than 131072"}}) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        std::vector<bool> outcomes;
+        sm.AfterSaveAction = [&](bool saved) { outcomes.push_back(saved); };
+        sm.WriteLevelSave(std::move(*c.save));
+        ASSERT_TRUE(StepUntil([&] { return !outcomes.empty() && MainThreadQueue::pendingCount() == 0; }));
+        EXPECT_EQ(outcomes, (std::vector<bool>{false}));
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("too large to save"), std::string::npos) << messages_[0];
+        EXPECT_NE(messages_[0].find(c.why), std::string::npos) << messages_[0];
+        EXPECT_EQ(Files::ReadAllBytes(path), bytes) << "the slot keeps its last save";
+    }
 }

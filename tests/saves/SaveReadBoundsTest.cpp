@@ -137,18 +137,26 @@ TEST(SaveReadBounds, TheFortyEightKilobyteSlotReadsInBoundedMemory) {
 TEST(SaveReadBounds, TooLargeTextsAndTooManyItemsAreRefusedWithTheirReason) {
     // Items cost their record even when empty: a small text of many empty items is refused before
     // the records are made.
-    const std::string root = Repeat(R"({"Multiblocks":[)", "{}", 131072, "]}");
-    const std::string manyItems = Repeat(R"({"Version":5,"DynamicRoots":[)", root, 4, "]}");
+    // Four Roots of empty items once passed 256 MB of records; one per 64 MB of the read's budget does.
+    const std::string root = Repeat(R"({"Multiblocks":[)", "{}", SaveJson::kMaxListItems, "]}");
+    const std::string manyItems = Repeat(R"({"Version":5,"DynamicRoots":[)", root, SaveJson::kMaxReadBytes >> 26, "]}");
     SaveReadResult<LevelSave> read = SaveReadResult<LevelSave>::Fail("not read");
     const size_t peak = PeakDuring([&] { read = SaveJson::ReadLevelSave(manyItems); });
     ASSERT_FALSE(read);
-    EXPECT_NE(read.error.find("more than 256 MB"), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find("more than " + std::to_string(SaveJson::kMaxReadBytes >> 20) + " MB"), std::string::npos)
+        << read.error;
     EXPECT_LT(peak, SaveJson::kMaxReadBytes / 4);
+
+    // 1.6 KB of gzip, 524,288 empty items on four Roots: each list within its bound, the level past its
+    // own (the records would take hundreds of megabytes).
+    read = SaveManager::ReadLevelSave(std::string(BRICKMOR_SOURCE_DIR) + "/fuzz/regressions/slot/many-empty-items_5_bms.txt");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error, "the save holds more than " + std::to_string(SaveJson::kMaxLevelItems) + " items");
 
     const std::string huge(SaveJson::kMaxTextBytes + 1, ' ');
     read = SaveJson::ReadLevelSave(huge);
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.error, "the text is larger than 64 MB");
+    EXPECT_EQ(read.error, "the text is larger than " + std::to_string(SaveJson::kMaxTextBytes >> 20) + " MB");
 
     // A slot inflates to no more than a level may hold.
     const std::vector<uint8_t> member = StringCompressor::CompressMember(huge);

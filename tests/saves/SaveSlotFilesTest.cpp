@@ -95,7 +95,7 @@ TEST_F(SaveSlotFilesTest, NamesTooLongForTheTemporaryAreRefusedWithTheReason) {
 
 // Temporaries left by interrupted writes go at the next start; those of a running writer, of other
 // files, and anything merely alike stay.
-TEST_F(SaveSlotFilesTest, StaleTemporariesOfSlotsAreRemovedAtStart) {
+TEST_F(SaveSlotFilesTest, StaleTemporariesOfSlotsAndBlueprintsAreRemovedAtStart) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     ASSERT_GT(child, 0);
@@ -117,14 +117,31 @@ TEST_F(SaveSlotFilesTest, StaleTemporariesOfSlotsAreRemovedAtStart) {
         "garage_5_bms.txt.tmp-" + dead + "-1",
         ".garage_5_bms.txt.bak-" + dead + "-1",
     };
+    // Blueprint pictures are written the same way, in their own folder.
+    const std::vector<std::string> staleBlueprints = {
+        "blueprints/.car_blueprint.png.tmp-" + dead + "-0",
+        "blueprints/.a b_blueprint.png.tmp-" + self + "-4",
+    };
+    const std::vector<std::string> keptBlueprints = {
+        "blueprints/car_blueprint.png",
+        "blueprints/.car_blueprint.png.tmp-" + running + "-1",
+        "blueprints/.car.png.tmp-" + dead + "-1",
+        "blueprints/.garage_5_bms.txt.tmp-" + dead + "-1",
+        ".car_blueprint.png.tmp-" + dead + "-5",
+    };
+    fs::create_directories(fs::path(dir_) / "blueprints");
     for (const auto& name : stale) Touch(name, "partial", 0);
     for (const auto& name : kept) Touch(name, "keep", 0);
+    for (const auto& name : staleBlueprints) Touch(name, "partial", 0);
+    for (const auto& name : keptBlueprints) Touch(name, "keep", 0);
     fs::create_directories(fs::path(dir_) / (".x_5_bms.txt.tmp-" + dead + "-2"));
     Debug::SetStderrEnabled(false);
-    EXPECT_EQ(SaveSlotFiles::RemoveStaleTemporaries(), 3);
+    EXPECT_EQ(SaveSlotFiles::RemoveStaleTemporaries(), 5);
     Debug::SetStderrEnabled(true);
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(fs::path(dir_) / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(fs::path(dir_) / name)) << name;
+    for (const auto& name : staleBlueprints) EXPECT_FALSE(fs::exists(fs::path(dir_) / name)) << name;
+    for (const auto& name : keptBlueprints) EXPECT_TRUE(fs::exists(fs::path(dir_) / name)) << name;
     EXPECT_TRUE(fs::is_directory(fs::path(dir_) / (".x_5_bms.txt.tmp-" + dead + "-2")));
 }
 

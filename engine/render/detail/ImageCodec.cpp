@@ -186,7 +186,15 @@ struct StbSource {
     }
 };
 
+// Neither format fits a picture in fewer bytes than a TGA header; stb would read the missing header
+// bytes as zeros and decode all the pixels it announces before noticing.
+constexpr size_t kShortestHeader = 18;
+
 bool DecodeWithStb(std::span<const uint8_t> data, int maxSide, int64_t maxPixels, DecodedImage& out, std::string& error) {
+    if (data.size() < kShortestHeader) {
+        error = "image data shorter than a BMP or TGA header: " + std::to_string(data.size()) + " bytes";
+        return false;
+    }
     if (data.size() > size_t(INT32_MAX)) {
         error = "image data too large";
         return false;

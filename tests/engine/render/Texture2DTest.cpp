@@ -266,6 +266,7 @@ TEST_F(Texture2DBadInput, HostilePicturesAreRefused) {
         "jpeg-progressive-shift.jpg", // led the old decoder's bit reader into a shift by 37
         "tga-header-only-8192.tga",   // 18 bytes announcing 8192 x 8192
         "bmp-header-only-8192.bmp",   // 26 bytes announcing 8192 x 8192
+        "tga-one-short-of-header-8192.tga",  // 17 bytes: once decoded in full (259 MB) before refused
     };
     for (const char* name : files) {
         SCOPED_TRACE(name);
@@ -278,6 +279,10 @@ TEST_F(Texture2DBadInput, HostilePicturesAreRefused) {
         EXPECT_EQ(t.width(), 2);
         EXPECT_EQ(t.GetPixels32(), MakeQuadrants().GetPixels32());
     }
+    std::string error;
+    Texture2D t(1, 1);
+    EXPECT_FALSE(t.LoadImage(Hostile("tga-one-short-of-header-8192.tga"), &error));
+    EXPECT_NE(error.find("shorter than a BMP or TGA header"), std::string::npos) << "refused before decoding: " << error;
 }
 
 // BMP and TGA (plain and run-length) written by PIL load with the top row at the top; the same files cut
