@@ -101,6 +101,11 @@ def main() -> int:
                                   "--data-dir", data, "--ui-script", str(script), "--frames", "100000",
                                   "--screenshot", str(keep / "end.png")],
                                  stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
+        # The console holds warnings and errors; the game's log file every line.
+        game_log = pathlib.Path(data) / "brickmor.log"
+        if game_log.exists():
+            with open(keep / "brickmor.log", "a") as log:
+                log.write(game_log.read_text())
     log = (keep / "brickmor.log").read_text()
     if run.returncode != 0:
         print(log[-4000:])
