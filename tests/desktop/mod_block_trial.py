@@ -8,14 +8,12 @@ beside it, links the two with the connection tool and watches the lamp. The pict
 texture's colours where the block stands, and the lamp lit in one and dark in another.
 """
 
-import argparse
-import os
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 from PIL import Image
+
+import ui_trial
 
 MAGENTA, YELLOW = (230, 30, 200), (250, 210, 20)
 
@@ -81,37 +79,10 @@ def write_mod(mods: pathlib.Path) -> None:
 
 
 def main() -> int:
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--xvfb-run", required=True)
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--script", required=True, help="the UI script the player follows")
-    ap.add_argument("--keep", help="folder for the pictures and the log")
-    args = ap.parse_args()
-    keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix="mod-trial-"))
-    keep.mkdir(parents=True, exist_ok=True)
-    for old in keep.glob("*.png"):
-        old.unlink()
-    with tempfile.TemporaryDirectory(prefix="mod-trial-data-") as data:
-        write_mod(pathlib.Path(data) / "mods")
-        script = keep / "trial.txt"
-        script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-        with open(keep / "brickmor.log", "w") as log:
-            run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                  "--data-dir", data, "--ui-script", str(script), "--frames", "100000",
-                                  "--screenshot", str(keep / "end.png")],
-                                 stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
-        # The console holds warnings and errors; the game's log file every line.
-        game_log = pathlib.Path(data) / "brickmor.log"
-        if game_log.exists():
-            with open(keep / "brickmor.log", "a") as log:
-                log.write(game_log.read_text())
-    log = (keep / "brickmor.log").read_text()
-    if run.returncode != 0:
-        print(log[-4000:])
-        print(f"brickmor ended with {run.returncode}")
-        return 1
-    return check(keep, log)
+    args = ui_trial.arguments()
+    status, log, keep = ui_trial.run_trial(args, lambda data: write_mod(data / "mods"),
+                                           ["--frames", "100000", "--screenshot", "@OUT@/end.png"])
+    return 1 if status != 0 else check(keep, log)
 
 
 def check(keep: pathlib.Path, log: str) -> int:
