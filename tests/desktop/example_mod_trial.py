@@ -32,9 +32,7 @@ def main() -> int:
     print(f"the lamp's brightness: off {off:.0f}, on {on:.0f}, off again {again:.0f}")
     if on < off + 25 or on < again + 25:
         failures.append("the lamp does not light up when switched on")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

@@ -109,9 +109,7 @@ def check(keep: pathlib.Path, log: str) -> int:
     print("lamp brightness a quarter second apart: " + ", ".join(f"{v:.0f}" for v in lamp))
     if min(lamp) > 40 or max(lamp) < 70:
         failures.append("the lamp does not follow the script's blinking")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

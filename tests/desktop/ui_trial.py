@@ -51,3 +51,10 @@ def run_trial(args: argparse.Namespace, prepare: Callable[[pathlib.Path], None],
         print(log[-4000:])
         print(f"brickmor ended with {run.returncode}")
     return run.returncode, log, keep
+
+
+def report(failures: List[str]) -> int:
+    """Prints each failure; the trial's exit status."""
+    for f in failures:
+        print("FAIL:", f)
+    return 1 if failures else 0
