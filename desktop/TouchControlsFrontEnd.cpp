@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/TouchControls.h"
@@ -34,14 +35,15 @@ std::vector<TouchControlsFrontEnd::Place> TouchControlsFrontEnd::Layout(int widt
     const char* buttons[] = {"Jump", "Run", "Crouch", "Pause", "Place", "Delete", "ChangeReverse", "Change"};
     const float step = kButtonSize + kButtonGap;
     const float gridLeft = w - kMargin - 2 * kButtonSize - kButtonGap;
-    for (int i = 0; i < 8; ++i)
-        out.push_back({buttons[i], {gridLeft + float(i % 2) * step, kMargin + float(i / 2) * step, kButtonSize, kButtonSize}, true});
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const Rect area{gridLeft + float(i % 2) * step, kMargin + float(i / 2) * step, kButtonSize, kButtonSize};
+        out.push_back({buttons[i], area, true});
+    }
     // Between the joystick's column and the buttons, down to the look-at buttons.
     const float padLeft = std::max(w * 0.5f, stick.x + stick.width + kMargin);
     const float padRight = gridLeft - kMargin;
-    out.push_back({"Look Touchpad",
-                   {padLeft, kMargin, std::max(0.0f, padRight - padLeft), std::max(0.0f, h - kRightBottomHeight - 2 * kMargin)},
-                   false});
+    const Rect pad{padLeft, kMargin, std::max(0.0f, padRight - padLeft), std::max(0.0f, h - kRightBottomHeight - 2 * kMargin)};
+    out.push_back({"Look Touchpad", pad, false});
     return out;
 }
 

@@ -141,7 +141,10 @@ TEST_F(PlayerWiring, TheFirstPersonViewLeavesOutTheOwnBodyButNotTheHand) {
     auto drawn = [&](const GameObject& go) { return ((unsigned(view->cullingMask) >> unsigned(go.layer())) & 1u) != 0; };
     const std::vector<Renderer*> parts = body->gameObject()->GetComponentsInChildren<Renderer>(true);
     ASSERT_FALSE(parts.empty());
-    for (const Renderer* r : parts) EXPECT_FALSE(drawn(*r->gameObject())) << r->gameObject()->name();
+    for (const Renderer* r : parts) {
+        EXPECT_FALSE(drawn(*r->gameObject())) << r->gameObject()->name();
+        EXPECT_TRUE(r->enabled()) << r->gameObject()->name() << ": the seat's following camera shows the whole character";
+    }
     auto* injector = GameObject::FindObjectOfType<DependencyInjector>(true);
     ASSERT_TRUE(injector && injector->PotatoGunHand.get());
     EXPECT_TRUE(drawn(*injector->PotatoGunHand.get())) << "the tools in hand stay in view";
