@@ -418,7 +418,8 @@ Button* SlotButtons(Transform* parent, Bar* bar, const std::string& prefix, cons
 // popup's own bar, whose buttons empty slots. Fits a 1280 x 720 screen.
 void InventoryViews(Transform* canvas, DependencyInjector& injector) {
     GameObject* barObject = GameObject::Create("QuickAccessBar", canvas);
-    Place(barObject, {0.5f, 0}, {0, 10}, {640, 100});
+    // The bar and the inventory button beside it, centred together: both fit an 800-pixel width.
+    Place(barObject, {0.5f, 0}, {55, 10}, {640, 100});
     auto* bar = barObject->AddComponent<QuickAccessPanel>();
     // The marker's position is the selected column's centre relative to the bar's bottom centre.
     GameObject* barMarker = Marker(barObject->transform(), "QuickAccessSelection", {0.5f, 0}, 98);
@@ -439,7 +440,7 @@ void InventoryViews(Transform* canvas, DependencyInjector& injector) {
     barSwitcher->onClick.AddListener([barRef] {
         if (QuickAccessPanel* p = barRef.get()) p->OnRowSwitcherClicked();
     });
-    Button* open = MakeButton(canvas, "InventoryButton", "Inventory", {0.5f, 0}, {-375, 15}, {110, 90});
+    Button* open = MakeButton(canvas, "InventoryButton", "Inventory", {0.5f, 0}, {-325, 15}, {110, 90});
 
     GameObject* back = DarkBack(canvas, "InventoryDarkBack");
     const Vector2 size(1240, 690);
@@ -533,7 +534,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     canvasObject->AddComponent<Canvas>();
     Transform* canvas = canvasObject->transform();
 
-    // The look-at buttons, one above the other at the right edge; the controller shows one at a time.
+    // The look-at buttons, at the right edge above the quick-access bar; the controller shows one at a time.
     struct Control {
         Ref<GameObject> DependencyInjector::*field;
         const char* name;
@@ -558,7 +559,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
         {&DependencyInjector::MissingModButton, "MissingModButton", ""},
     };
     for (const Control& c : controls) {
-        Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 20}, {200, 40});
+        Button* button = MakeButton(canvas, c.name, c.caption, {1, 0}, {-20, 120}, {200, 40});
         button->gameObject()->SetActive(false);
         injector.*c.field = button->gameObject();
     }

@@ -19,8 +19,9 @@ function(brickmor_library name)
   endif()
 endfunction()
 
+# BRICKMOR_WARNING_FLAGS is set once in the top CMakeLists.txt.
 function(brickmor_warnings name)
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_compile_options(${name} PRIVATE ${BRICKMOR_WARNING_FLAGS})
 endfunction()
 
 # brickmor_tests(<name> LIBS <targets...>)

@@ -6,6 +6,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -150,7 +151,12 @@ int RunWindowed(const DesktopOptions& o) {
     SdlGlWindow window;
     std::string error;
     if (!window.Open("Brickmor Sandbox", o.width, o.height, error)) {
-        Debug::LogError("brickmor: " + error);
+        if (window.noDisplay()) {
+            std::fputs("no display: run with --headless, or under xvfb-run\n", stderr);
+            Debug::Log("brickmor: " + error);
+        } else {
+            Debug::LogError("brickmor: " + error);
+        }
         return 1;
     }
     GlRenderer renderer;
@@ -175,8 +181,12 @@ int RunWindowed(const DesktopOptions& o) {
     SdlInputBridge input(window.window());
     {
         auto audio = std::make_unique<SdlAudioBackend>();
-        if (audio->Open(error)) AudioSystem::SetBackend(std::move(audio));
-        else Debug::LogWarning("brickmor: no sound: " + error);
+        if (audio->Open(error)) {
+            AudioSystem::SetBackend(std::move(audio));
+        } else {
+            std::fputs("no audio device: sound is off\n", stderr);
+            Debug::Log("brickmor: no sound: " + error);
+        }
     }
 
     int width = o.width, height = o.height;
@@ -258,10 +268,21 @@ int RunWindowed(const DesktopOptions& o) {
     return status;
 }
 
+// The console is the player's: plain log lines go to the data folder's "brickmor.log" (the run
+// before is kept as "brickmor.prev.log"), warnings and errors to stderr as well.
+void OpenPlayerLog(bool verbose) {
+    Debug::SetStderrVerbose(verbose);
+    const std::string data = Application::persistentDataPath();
+    std::string error;
+    if (!Debug::OpenLogFile(data + "/brickmor.log", data + "/brickmor.prev.log", &error))
+        Debug::LogWarning("brickmor: no log file: " + error);
+}
+
 }  // namespace
 
 int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     Application::Init(argc, argv);
+    OpenPlayerLog(options.verbose);
     CreateFoldersIfNotExist::CreateDataFolders();
     WebClients::Install();
     ServicesSetup::Install();
@@ -280,5 +301,6 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     WebClients::Shutdown();
     Engine::Reset();
     OnlineStart::Close();
+    Debug::CloseLogFile();
     return status;
 }

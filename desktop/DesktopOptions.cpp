@@ -1,8 +1,12 @@
 #include "desktop/DesktopOptions.h"
 
 #include <charconv>
+#include <string>
 
 namespace {
+
+// The screens are laid out for 800 x 600 and up.
+constexpr int kMinWidth = 800, kMinHeight = 600, kMaxSide = 16384;
 
 bool ReadCount(const std::string& text, int minimum, int& out) {
     int value = 0;
@@ -54,6 +58,9 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
         } else if (arg == "--touch") {
             if (!noValue()) return std::nullopt;
             o.touch = true;
+        } else if (arg == "--verbose") {
+            if (!noValue()) return std::nullopt;
+            o.verbose = true;
         } else if (arg == "--data-dir") {
             if (!takeValue("a folder")) return std::nullopt;
             if (value.empty()) {
@@ -91,6 +98,15 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             o.levelPath = value;
+        } else if (arg == "--window-size") {
+            if (!takeValue("a size")) return std::nullopt;
+            const size_t x = value.find('x');
+            if (x == std::string::npos || !ReadCount(value.substr(0, x), kMinWidth, o.width) ||
+                !ReadCount(value.substr(x + 1), kMinHeight, o.height) || o.width > kMaxSide || o.height > kMaxSide) {
+                error = "--window-size needs WIDTHxHEIGHT of at least " + std::to_string(kMinWidth) + "x" +
+                        std::to_string(kMinHeight) + ", not \"" + value + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--bench-boxes") {
             if (!takeValue("a number of boxes")) return std::nullopt;
             if (!ReadCount(value, 1, o.benchBoxes)) {
@@ -116,12 +132,15 @@ std::string DesktopOptions::Usage() {
            "  --frames N         quit after N frames\n"
            "  --screenshot FILE  write the last frame as a PNG picture, then quit\n"
            "  --touch            play with the on-screen controls instead of keys and mouse\n"
+           "  --window-size WxH  open the window (or the headless screen) at W x H pixels (1280x720)\n"
            "  --online           open the online screens over the start scene\n"
            "  --online-address HOST:PORT  the room service to connect to\n"
            "  --online-upload URL         the room-save endpoint\n"
            "  --ui-script FILE   run the UI steps of FILE (clicks, typing, waits, screenshots)\n"
            "  --level FILE       start in the level saved in FILE (a level's JSON text)\n"
            "  --bench-boxes N    time N boxes drawn one by one and as one combined mesh\n"
+           "  --verbose          print every log line, not only warnings and errors\n"
+           "                     (all of them are in brickmor.log in the data folder)\n"
            "  --help             show this text\n"
            "  --version          show the program's version\n";
 }

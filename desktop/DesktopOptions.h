@@ -12,13 +12,14 @@ struct DesktopOptions {
     bool help = false;
     bool version = false;
     bool touch = false;          // --touch: play with the on-screen controls (mouse or fingers)
+    bool verbose = false;        // --verbose: every log line on stderr too, not only warnings and errors
     bool online = false;         // --online: the online canvas over the start scene
     std::string onlineAddress;   // --online-address HOST:PORT of the room service
     std::string onlineUpload;    // --online-upload URL of the room-save endpoint
     std::string uiScriptPath;    // --ui-script FILE: UI steps run frame by frame (a test aid)
     std::string levelPath;       // --level FILE: open this level save instead of a new game
     int benchBoxes = 0;          // --bench-boxes N: time N boxes as renderers vs one combined mesh
-    int width = 1280;
+    int width = 1280;            // --window-size WxH
     int height = 720;
 
     /// Reads argv; on a bad or unknown option returns nullopt and says why in `error`.

@@ -13,6 +13,8 @@ public:
 
     /// Starts SDL video and makes the context current; false with the reason in `error`.
     [[nodiscard]] bool Open(const std::string& title, int width, int height, std::string& error);
+    /// After a failed Open: there was no screen to open a window on (no X11, Wayland or console display).
+    bool noDisplay() const { return noDisplay_; }
     void Swap();
 
     SDL_Window* window() const { return window_; }
@@ -24,4 +26,5 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlVideo_ = false;
+    bool noDisplay_ = false;
 };

@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/TouchControls.h"
@@ -23,18 +25,32 @@ bool Inside(const TouchControlsFrontEnd::Place& p, const Vector2& at) {
 std::vector<TouchControlsFrontEnd::Place> TouchControlsFrontEnd::Layout(int width, int height) {
     const float w = float(width), h = float(height);
     std::vector<Place> out;
+    // Clear of the build screen's own controls: the quick-access bar and the inventory button along
+    // the bottom, the rotate and mode buttons in the lower-left corner, the look-at buttons above
+    // the bar at the right.
     const float r = kJoystickRadius;
-    out.push_back({"Move Joystick", {50, h - 50 - 2 * r, 2 * r, 2 * r}, true});
-    const char* buttons[] = {"Pause", "Jump", "Crouch", "Run", "Place", "Delete", "Change", "ChangeReverse"};
-    const float size = 64, gap = 12;
-    float y = 20;
-    for (const char* name : buttons) {
-        out.push_back({name, {w - size - 20, y, size, size}, true});
-        y += size + gap;
+    const Rect stick{kLeftColumnWidth + kMargin, h - kBottomBarHeight - kMargin - 2 * r, 2 * r, 2 * r};
+    out.push_back({"Move Joystick", stick, true});
+    // The buttons in a grid of two columns at the top right.
+    const char* buttons[] = {"Jump", "Run", "Crouch", "Pause", "Place", "Delete", "ChangeReverse", "Change"};
+    const float step = kButtonSize + kButtonGap;
+    const float gridLeft = w - kMargin - 2 * kButtonSize - kButtonGap;
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const Rect area{gridLeft + float(i % 2) * step, kMargin + float(i / 2) * step, kButtonSize, kButtonSize};
+        out.push_back({buttons[i], area, true});
     }
-    // Everything of the lower right that is not a button.
-    out.push_back({"Look Touchpad", {w * 0.5f, h * 0.35f, w * 0.5f - size - 40, h * 0.65f}, false});
+    // Between the joystick's column and the buttons, down to the look-at buttons.
+    const float padLeft = std::max(w * 0.5f, stick.x + stick.width + kMargin);
+    const float padRight = gridLeft - kMargin;
+    const Rect pad{padLeft, kMargin, std::max(0.0f, padRight - padLeft), std::max(0.0f, h - kRightBottomHeight - 2 * kMargin)};
+    out.push_back({"Look Touchpad", pad, false});
     return out;
+}
+
+std::string TouchControlsFrontEnd::Caption(const std::string& name) {
+    if (name == "Change") return "Next\nitem";
+    if (name == "ChangeReverse") return "Prev.\nitem";
+    return name;
 }
 
 void TouchControlsFrontEnd::Feed(const std::vector<Pointer>& held, int width, int height) {
@@ -93,7 +109,18 @@ void TouchControlsFrontEnd::Feed(const std::vector<Pointer>& held, int width, in
 
 void TouchControlsFrontEnd::Draw(ImDrawList& list, int width, int height) const {
     if (!TouchControls::shown()) return;
-    for (const Place& place : Layout(width, height)) {
+    const std::vector<Place> places = Layout(width, height);
+    // One caption size for every button: the largest at which the widest caption fits its circle.
+    ImFont* font = ImGui::GetFont();
+    float fontSize = ImGui::GetFontSize();
+    for (const Place& place : places) {
+        const TouchControl* control = TouchControls::Find(place.name);
+        if (!control || control->kind != TouchControl::Kind::Button) continue;
+        const float wide = font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, Caption(place.name).c_str()).x;
+        const float room = place.area.width * 0.8f;
+        if (wide > room) fontSize *= room / wide;
+    }
+    for (const Place& place : places) {
         const TouchControl* control = TouchControls::Find(place.name);
         if (!control) continue;
         const bool held = control->Get(ActionEvent::Press);
@@ -111,9 +138,12 @@ void TouchControlsFrontEnd::Draw(ImDrawList& list, int width, int height) const 
         } else {
             list.AddRect(a, b, IM_COL32(255, 255, 255, 50), 8.0f, 0, 1.5f);
         }
-        if (control->kind != TouchControl::Kind::Joystick) {
-            const ImVec2 size = ImGui::CalcTextSize(place.name.c_str());
-            list.AddText(ImVec2(c.x - size.x * 0.5f, c.y - size.y * 0.5f), IM_COL32(255, 255, 255, 220), place.name.c_str());
+        // Buttons carry their caption; the joystick and the touchpad speak for themselves.
+        if (control->kind == TouchControl::Kind::Button) {
+            const std::string caption = Caption(place.name);
+            const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, caption.c_str());
+            list.AddText(font, fontSize, ImVec2(c.x - size.x * 0.5f, c.y - size.y * 0.5f), IM_COL32(255, 255, 255, 220),
+                         caption.c_str());
         }
     }
 }

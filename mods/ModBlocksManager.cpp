@@ -238,7 +238,8 @@ std::shared_ptr<Texture2D> ModBlocksManager::LoadNormTexture(const std::string& 
 
 std::shared_ptr<Sprite> ModBlocksManager::LoadSprite(const std::string& path) {
     if (const auto it = spritesCache_.find(path); it != spritesCache_.end()) return it->second;
-    const auto texture = LoadTexture(path, true);
+    // No file named (a block without its optional icon): the missing-icon picture, and no error.
+    const auto texture = path.empty() ? MissingIcon() : LoadTexture(path, true);
     auto sprite = Sprite::Create(texture, Rect(0, 0, float(texture->width()), float(texture->height())), {0.5f, 0.5f},
                                  100.0f);
     spritesCache_[path] = sprite;

@@ -97,7 +97,8 @@ void ModsLoader::LoadMods(InventoryItemList& inventory, bool online) {
             item.ItemType = block.IsWheel() ? ItemType::WheelModBlock : ItemType::SimpleModBlock;
             item.Title = block.name;
             item.Description = block.description;
-            item.Icon = IconPath(folder / entry.name, block.icon);
+            // The icon is optional: none named, none looked for.
+            if (!block.icon.empty()) item.Icon = IconPath(folder / entry.name, block.icon);
             item.Credit = "MOD: " + mod->name + " version: " + mod->version;
             item.IsMod = true;
             item.ItemData = block.uuid;

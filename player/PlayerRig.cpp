@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/TouchControlsLayer.h"
+#include "player/PlayerLayers.h"
 #include "player/character/FirstPersonController.h"
 #include "player/character/FootstepSounds.h"
 #include "player/character/HeadBob.h"
@@ -98,6 +99,8 @@ PlayerRig PlayerRig::Build(const Vector3& feet, bool controllerEnabled) {
     cam->transform()->SetLocalPosition({0, 1.65f, 0});  // where the controller's look puts it
     rig.View = cam->AddComponent<Camera>();
     rig.View->nearClipPlane = 0.05f;
+    // The eye sits inside the own character: its model (layer "Player") is for the others to see.
+    if (const int own = PlayerLayers::Of(PlayerLayers::Player); own != 0) rig.View->cullingMask &= ~(1 << own);
     p->SetActive(true);
     rig.Root = p;
     return rig;

@@ -1,12 +1,30 @@
 #include "desktop/audio/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every failed probe of a missing card on stderr itself; the caller says once that
+// there is no sound instead. SDL loads the same libasound, so a handler set here holds for it.
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+    // The library stays loaded: the handler must outlive SDL's own use of it.
+}
+
+}  // namespace
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
 bool SdlAudioBackend::Open(std::string& error) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return false;

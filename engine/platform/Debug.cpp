@@ -1,7 +1,10 @@
 #include "engine/platform/Debug.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -10,11 +13,24 @@
 namespace {
 
 std::atomic<bool> gStderr{true};
+std::atomic<bool> gStderrVerbose{true};
 thread_local int tInCallback = 0;
 
-std::mutex& StderrMutex() {
+// Guards stderr and the log file.
+std::mutex& OutputMutex() {
     static std::mutex m;
     return m;
+}
+
+std::FILE*& LogFile() {
+    static std::FILE* file = nullptr;
+    return file;
+}
+
+void WriteLine(std::FILE* to, LogType type, const std::string& text) {
+    if (type == LogType::Log) std::fprintf(to, "%s\n", text.c_str());
+    else std::fprintf(to, "[%s] %s\n", LogTypeName(type), text.c_str());
+    std::fflush(to);
 }
 
 }  // namespace
@@ -32,14 +48,10 @@ const char* LogTypeName(LogType type) {
 
 void Debug::Write(LogType type, std::string_view message) {
     const std::string text(message);
-    if (gStderr.load()) {
-        std::lock_guard lock(StderrMutex());
-        if (type == LogType::Log) {
-            std::fprintf(stderr, "%s\n", text.c_str());
-        } else {
-            std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
-        }
-        std::fflush(stderr);
+    {
+        std::lock_guard lock(OutputMutex());
+        if (gStderr.load() && (type != LogType::Log || gStderrVerbose.load())) WriteLine(stderr, type, text);
+        if (std::FILE* file = LogFile()) WriteLine(file, type, text);
     }
     if (tInCallback > 0 || !detail::LogHub::HasCallbacks()) return;
     // Skip CaptureStackTrace, Write and the public Debug entry point.
@@ -65,3 +77,30 @@ void Debug::Assert(bool condition, std::string_view message) {
 
 void Debug::SetStderrEnabled(bool enabled) { gStderr.store(enabled); }
 bool Debug::stderrEnabled() { return gStderr.load(); }
+void Debug::SetStderrVerbose(bool verbose) { gStderrVerbose.store(verbose); }
+
+bool Debug::OpenLogFile(const std::string& path, const std::string& previousPath, std::string* error) {
+    std::lock_guard lock(OutputMutex());
+    if (LogFile()) {
+        std::fclose(LogFile());
+        LogFile() = nullptr;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, previousPath, ec);
+    if (ec) {
+        if (error) *error = "cannot keep " + path + " as " + previousPath + ": " + ec.message();
+        return false;
+    }
+    LogFile() = std::fopen(path.c_str(), "w");
+    if (!LogFile()) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void Debug::CloseLogFile() {
+    std::lock_guard lock(OutputMutex());
+    if (LogFile()) std::fclose(LogFile());
+    LogFile() = nullptr;
+}

@@ -1,12 +1,13 @@
 #pragma once
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "engine/platform/LogType.h"
 
-// Logging. Every message goes to stderr and to the callbacks registered with
-// Application::AddLogCallback. Safe to call from any thread; callbacks run on the logging thread.
-// A message logged from inside a log callback goes to stderr only (no recursion).
+// Logging. Every message goes to stderr, to the log file when one is open, and to the callbacks
+// registered with Application::AddLogCallback. Safe to call from any thread; callbacks run on the
+// logging thread. A message logged from inside a log callback skips the callbacks (no recursion).
 class Debug {
 public:
     static void Log(std::string_view message);
@@ -21,4 +22,11 @@ public:
     // Stderr output can be turned off (tests that provoke errors on purpose); callbacks still run.
     static void SetStderrEnabled(bool enabled);
     static bool stderrEnabled();
+    // Off: plain log lines go only to the file and the callbacks; warnings and errors still reach stderr.
+    static void SetStderrVerbose(bool verbose);
+
+    // Writes every message to `path` from now on, one a line as on stderr. An earlier file of that
+    // name (the last run's) is moved to `previousPath` first. False, with the reason, when it fails.
+    static bool OpenLogFile(const std::string& path, const std::string& previousPath, std::string* error = nullptr);
+    static void CloseLogFile();
 };

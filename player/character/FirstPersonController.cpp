@@ -14,7 +14,6 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Time.h"
@@ -83,8 +82,8 @@ void FirstPersonController::LoadCharacter() {
         model->SetActive(true);
         Animator = model->GetComponent<::Animator>();
         if (!Animator) Animator = model->GetComponentInChildren<::Animator>();
+        // The first-person camera leaves this layer out; the seat's following camera shows it whole.
         SetLayerRecursively(model, PlayerLayers::Of(PlayerLayers::Player));
-        HideOwnHead();
     }
     LocalPlayerCreatedEventArgs args;
     args.PlayerTransform = transform();
@@ -95,14 +94,6 @@ void FirstPersonController::LoadCharacter() {
         registry->SetLocalPlayer(model);
         registry->SetLocalParentObject(transform());
     }
-}
-
-void FirstPersonController::HideOwnHead() {
-    // The eye sits inside the head: the own view shows the body below it, not the head around it.
-    const ::Animator* anim = Animator.get();
-    Transform* head = anim ? anim->GetBoneTransform(HumanBodyBones::Head) : nullptr;
-    if (!head) return;
-    for (Renderer* r : head->gameObject()->GetComponentsInChildren<Renderer>(true)) r->SetEnabled(false);
 }
 
 void FirstPersonController::Start() {

@@ -103,7 +103,6 @@ public:
 
 private:
     void LoadCharacter();
-    void HideOwnHead();
     void PhysicsStep();
     void Look();
     void AnalyseVelocity();

@@ -18,6 +18,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Engine.h"
@@ -122,6 +123,32 @@ TEST_F(PlayerWiring, TheLocalPlayerIsToldToThePlayersRegistry) {
     ASSERT_NE(players->GetLocalPlayer(), nullptr);
     EXPECT_EQ(players->GetLocalPlayer()->name(), "man-construction-worker");
     EXPECT_EQ(players->GetLocalParentObject(), rig.Root->transform());
+}
+
+// Looking down, the first-person view shows the ground and the tool in hand, not the inside of
+// the own character's model.
+TEST_F(PlayerWiring, TheFirstPersonViewLeavesOutTheOwnBodyButNotTheHand) {
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    Steps(2);
+    auto* fpc = GameObject::FindObjectOfType<FirstPersonController>();
+    ASSERT_TRUE(fpc && fpc->Animator.get());
+    // The character model is the player's child that holds its animator.
+    Transform* body = fpc->Animator.get()->transform();
+    while (body->parent() && body->parent() != fpc->transform()) body = body->parent();
+    const Camera* view = Camera::main();
+    ASSERT_NE(view, nullptr);
+    auto drawn = [&](const GameObject& go) { return ((unsigned(view->cullingMask) >> unsigned(go.layer())) & 1u) != 0; };
+    const std::vector<Renderer*> parts = body->gameObject()->GetComponentsInChildren<Renderer>(true);
+    ASSERT_FALSE(parts.empty());
+    for (const Renderer* r : parts) {
+        EXPECT_FALSE(drawn(*r->gameObject())) << r->gameObject()->name();
+        EXPECT_TRUE(r->enabled()) << r->gameObject()->name() << ": the seat's following camera shows the whole character";
+    }
+    auto* injector = GameObject::FindObjectOfType<DependencyInjector>(true);
+    ASSERT_TRUE(injector && injector->PotatoGunHand.get());
+    EXPECT_TRUE(drawn(*injector->PotatoGunHand.get())) << "the tools in hand stay in view";
+    EXPECT_TRUE(drawn(*injector->PaintModel.get()));
 }
 
 TEST_F(PlayerWiring, APlacedLadderIsClimbed) {

@@ -10,14 +10,19 @@ namespace {
 TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     std::string error;
     const auto o = DesktopOptions::Parse(
-        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png", "--touch"}, error);
+        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png", "--touch", "--verbose"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->touch);
+    EXPECT_TRUE(o->verbose);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 30);
     EXPECT_EQ(o->screenshotPath, "a.png");
     EXPECT_FALSE(o->help);
+    const auto sized = DesktopOptions::Parse({"--window-size", "800x600"}, error);
+    ASSERT_TRUE(sized) << error;
+    EXPECT_EQ(sized->width, 800);
+    EXPECT_EQ(sized->height, 600);
     const auto bench = DesktopOptions::Parse({"--bench-boxes=100"}, error);
     ASSERT_TRUE(bench) << error;
     EXPECT_EQ(bench->benchBoxes, 100);
@@ -34,6 +39,7 @@ TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(defaults->frames, -1) << "runs until the window closes";
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->touch);
+    EXPECT_FALSE(defaults->verbose) << "the console shows only warnings and errors";
 }
 
 TEST(DesktopOptions, RefusesBadInputWithAReason) {
@@ -52,6 +58,11 @@ TEST(DesktopOptions, RefusesBadInputWithAReason) {
         {{"--fullscreen"}, "unknown option"},
         {{"--ui-script"}, "a script without its file"},
         {{"--online=1"}, "a flag with a value"},
+        {{"--verbose=1"}, "a flag with a value"},
+        {{"--window-size", "800"}, "a size without its height"},
+        {{"--window-size", "640x480"}, "smaller than the screens are laid out for"},
+        {{"--window-size", "800x-600"}, "negative"},
+        {{"--window-size", "99999x600"}, "too large"},
         {{"--headless", "--bench-boxes", "10"}, "the benchmark needs OpenGL"},
     };
     for (const Case& c : cases) {

@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/BuildScene.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/TouchControl.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TouchControls.h"
+#include "engine/scene/SceneManager.h"
+#include "player/RotateButtons.h"
 
 namespace {
 
@@ -54,6 +64,53 @@ TEST_F(FrontEnd, APointerWorksTheControlItWentDownOn) {
     Frame({});
     EXPECT_TRUE(TouchControls::GetButton("Jump", ActionEvent::Up));
     EXPECT_EQ(TouchControls::GetAxes("Move Joystick"), Vector2());
+}
+
+// At each usual screen size the kit and the build screen's own controls share no pixel, and all of
+// them lie on the screen: no control hides or steals another's touches.
+TEST(TouchLayout, NoControlOverlapsAnotherOrLeavesTheScreen) {
+    Engine::Reset();
+    BuildScene::Register();
+    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
+    const RotateButtons* rotate = GameObject::FindObjectOfType<RotateButtons>(true);
+    ASSERT_TRUE(rotate && rotate->Angle.get());
+    // The build screen's controls that stay on screen while the player walks (one look-at button
+    // stands for all: they share their place).
+    std::vector<std::pair<std::string, RectTransform*>> canvas;
+    const std::vector<RectTransform*> widgets = GameObject::FindObjectsOfType<RectTransform>(true);
+    for (const char* name : {"RotateCW", "RotateCCW", "PotatoGunModeButton", "QuickAccessBar", "InventoryButton",
+                             "EnterVehicleButton"}) {
+        const auto it = std::find_if(widgets.begin(), widgets.end(),
+                                     [&](RectTransform* r) { return r->gameObject()->name() == name; });
+        ASSERT_NE(it, widgets.end()) << name;
+        canvas.emplace_back(name, *it);
+    }
+    canvas.emplace_back("rotation angle", rotate->Angle.get()->GetComponent<RectTransform>());
+
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{800, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        std::vector<TouchControlsFrontEnd::Place> all = TouchControlsFrontEnd::Layout(w, h);
+        ASSERT_EQ(all.size(), 10u) << "joystick, touchpad and eight buttons";
+        for (const auto& [name, rect] : canvas) {
+            ASSERT_TRUE(rect) << name;
+            const Rect r = rect->screenRect();  // y up: turned to the window's y down
+            all.push_back({name, {r.x, float(h) - r.y - r.height, r.width, r.height}, false});
+        }
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Rect& a = all[i].area;
+            EXPECT_TRUE(a.width > 0 && a.height > 0) << all[i].name;
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= float(w) && a.y + a.height <= float(h))
+                << all[i].name << " leaves the screen: " << a.x << ", " << a.y << ", " << a.width << " x " << a.height;
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const Rect& b = all[j].area;
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << all[i].name << " overlaps " << all[j].name;
+            }
+        }
+    }
+    Engine::Reset();
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ import sys
 
 from PIL import Image
 
-sys.dont_write_bytecode = True  # no cache folder in the source tree
-import ui_trial  # noqa: E402
+import ui_trial
 
 MAGENTA, YELLOW = (230, 30, 200), (250, 210, 20)
 
@@ -80,14 +79,10 @@ def write_mod(mods: pathlib.Path) -> None:
 
 
 def main() -> int:
-    args = ui_trial.options("mod-trial-")
-    code, log = ui_trial.run(args, prepare=lambda data: write_mod(data / "mods"),
-                             extra=("--screenshot", str(args.keep / "end.png")))
-    if code != 0:
-        print(log[-4000:])
-        print(f"brickmor ended with {code}")
-        return 1
-    return check(args.keep, log)
+    args = ui_trial.arguments()
+    status, log, keep = ui_trial.run_trial(args, lambda data: write_mod(data / "mods"),
+                                           ["--frames", "100000", "--screenshot", "@OUT@/end.png"])
+    return 1 if status != 0 else check(keep, log)
 
 
 def check(keep: pathlib.Path, log: str) -> int:
@@ -114,9 +109,7 @@ def check(keep: pathlib.Path, log: str) -> int:
     print("lamp brightness a quarter second apart: " + ", ".join(f"{v:.0f}" for v in lamp))
     if min(lamp) > 40 or max(lamp) < 70:
         failures.append("the lamp does not follow the script's blinking")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

@@ -1,39 +1,73 @@
-"""Runs the desktop program under Xvfb through a UI script, as a player's trial: the options every
-trial takes, a fresh data folder (which `prepare` may fill first), the script with "@OUT@" turned
-into the picture folder, and the program's output kept beside the pictures."""
+"""A player's trial of the desktop program under Xvfb: a UI script run in a fresh data folder.
+
+`run_trial` prepares the data folder, runs the program with the script (its "@OUT@" replaced by the
+folder the pictures go to) and returns the exit status with the console's lines followed by the
+game's own log file (the console shows only warnings and errors).
+"""
 
 import argparse
 import os
 import pathlib
 import subprocess
 import tempfile
+from typing import Callable, List, Tuple
 
 
-def options(prefix: str) -> argparse.Namespace:
+def arguments(*extra: Tuple[str, str]) -> argparse.Namespace:
+    """The trial's command line: --xvfb-run, --program, --script, --keep and `extra` (name, help)."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--xvfb-run", required=True)
     ap.add_argument("--program", required=True)
     ap.add_argument("--script", required=True, help="the UI script the player follows")
     ap.add_argument("--keep", help="folder for the pictures and the log")
-    args = ap.parse_args()
-    args.keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix=prefix))
-    return args
+    for name, text in extra:
+        ap.add_argument(name, required=True, help=text)
+    return ap.parse_args()
 
 
-def run(args: argparse.Namespace, prepare=None, extra=(), timeout: int = 600) -> tuple:
-    """The program's exit status and its output; the pictures of an earlier run are removed."""
-    keep = args.keep
+def run_trial(args: argparse.Namespace, prepare: Callable[[pathlib.Path], None], extra: List[str] = ()) -> Tuple[int, str, pathlib.Path]:
+    """Runs the script with the program's `extra` options ("@OUT@" in them too is the pictures'
+    folder); returns the exit status, the log text and the pictures' folder."""
+    keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix="trial-"))
     keep.mkdir(parents=True, exist_ok=True)
     for old in keep.glob("*.png"):
         old.unlink()
     with tempfile.TemporaryDirectory(prefix="trial-data-") as data:
-        if prepare:
-            prepare(pathlib.Path(data))
+        prepare(pathlib.Path(data))
         script = keep / "trial.txt"
         script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
         env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
         with open(keep / "brickmor.log", "w") as log:
-            done = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                   "--data-dir", data, "--ui-script", str(script), "--frames", "100000",
-                                   *extra], stdout=log, stderr=subprocess.STDOUT, env=env, timeout=timeout)
-    return done.returncode, (keep / "brickmor.log").read_text()
+            run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
+                                  "--data-dir", data, "--ui-script", str(script),
+                                  *(a.replace("@OUT@", str(keep)) for a in extra)],
+                                 stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
+        game_log = pathlib.Path(data) / "brickmor.log"
+        if game_log.exists():
+            with open(keep / "brickmor.log", "a") as log:
+                log.write(game_log.read_text())
+    log = (keep / "brickmor.log").read_text()
+    if run.returncode != 0:
+        print(log[-4000:])
+        print(f"brickmor ended with {run.returncode}")
+    return run.returncode, log, keep
+
+
+def report(failures: List[str]) -> int:
+    """Prints each failure; the trial's exit status."""
+    for f in failures:
+        print("FAIL:", f)
+    return 1 if failures else 0
+
+
+def options(prefix: str) -> argparse.Namespace:
+    """The trial's command line, with --keep defaulting to a fresh folder named from `prefix`."""
+    args = arguments()
+    args.keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix=prefix))
+    return args
+
+
+def run(args: argparse.Namespace, prepare=None, extra=(), timeout: int = 600) -> Tuple[int, str]:
+    """`run_trial` for a script that runs to its own end: the exit status and the log text."""
+    code, log, _ = run_trial(args, prepare or (lambda data: None), ["--frames", "100000", *extra])
+    return code, log

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/DxtDecoder.h"
@@ -13,13 +14,14 @@ class TextureLoaderTest : public ModTestFolder {};
 
 // A DDS header of 128 bytes with the given size and four-character code, then `data`.
 std::vector<unsigned char> Dds(int w, int h, char fourCcLast, const std::vector<unsigned char>& data) {
-    std::vector<unsigned char> b(128, 0);
+    // Sized once: growing a 128-byte vector by insert trips a false -Warray-bounds in GCC 12.
+    std::vector<unsigned char> b(128 + data.size(), 0);
+    std::copy(data.begin(), data.end(), b.begin() + 128);
     b[0] = 'D', b[1] = 'D', b[2] = 'S', b[3] = ' ';
     b[4] = 124;
     b[12] = static_cast<unsigned char>(h & 255), b[13] = static_cast<unsigned char>(h >> 8);
     b[16] = static_cast<unsigned char>(w & 255), b[17] = static_cast<unsigned char>(w >> 8);
     b[84] = 'D', b[85] = 'X', b[86] = 'T', b[87] = static_cast<unsigned char>(fourCcLast);
-    b.insert(b.end(), data.begin(), data.end());
     return b;
 }
 

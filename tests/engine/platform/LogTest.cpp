@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -15,6 +18,13 @@ struct Logged {
     std::string stack;
     LogType type;
 };
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace
 
@@ -118,4 +128,35 @@ TEST(MainThreadQueueTest, ThrowingJobIsLoggedAndTheRestStillRun) {
     EXPECT_TRUE(ranAfter);
     ASSERT_EQ(types.size(), 1u);
     EXPECT_EQ(types[0], LogType::Exception);
+}
+
+// The player's console shows warnings and errors only; the file holds every line, and the run
+// before survives as the previous file.
+TEST(DebugLog, QuietStderrAndALogFileThatKeepsTheRunBefore) {
+    TempDir dir;
+    const auto log = dir / "game.log", previous = dir / "game.prev.log";
+    ASSERT_TRUE(Debug::OpenLogFile(log.string(), previous.string()));
+    Debug::Log("first run");
+    ASSERT_TRUE(Debug::OpenLogFile(log.string(), previous.string()));
+    Debug::SetStderrVerbose(false);
+    testing::internal::CaptureStderr();
+    Debug::Log("Multiblock Created");
+    Debug::LogWarning("careful");
+    Debug::LogError("broken");
+    const std::string console = testing::internal::GetCapturedStderr();
+    Debug::SetStderrVerbose(true);
+    Debug::CloseLogFile();
+    Debug::Log("after closing");
+
+    EXPECT_EQ(console, "[Warning] careful\n[Error] broken\n");
+    EXPECT_EQ(ReadText(log), "Multiblock Created\n[Warning] careful\n[Error] broken\n");
+    EXPECT_EQ(ReadText(previous), "first run\n");
+}
+
+TEST(DebugLog, ALogFileThatCannotBeWrittenSaysWhy) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(Debug::OpenLogFile((dir / "no" / "such" / "game.log").string(), (dir / "prev.log").string(), &error));
+    EXPECT_NE(error.find("game.log"), std::string::npos) << error;
+    Debug::Log("still on stderr");
 }
