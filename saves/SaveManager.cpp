@@ -35,10 +35,7 @@ int64_t NowMs() {
 
 // The folder ("paid" for the rainy world, "maps" else) holds a subfolder named exactly the id. The
 // space and rainy worlds are built in, so they are always there, package or not.
-bool IsMapInstalled(const std::string& id) {
-    if (id == "SpaceWorld" || id == "RainyWorld") return true;
-    return MapFolderUtils::IsMapInstalled(id, id == "RainyWorld" ? "paid" : "maps");
-}
+bool IsMapInstalled(const std::string& id) { return MapFolderUtils::IsInstalled(id); }
 
 // Made on the first write, so it goes before the service at exit and finishes pending writes.
 detail::SaveWriteWorker& Worker() {

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "app/language/LanguageSelectCanvas.h"
+#include "app/MoreWorlds.h"
 #include "app/menus/CreateMenu.h"
+#include "app/menus/CustomWorld.h"
 #include "app/menus/LoadOrNewMenu.h"
 #include "app/menus/LoadingIndicator.h"
 #include "app/menus/LoadingPanel.h"
 #include "app/menus/MainMenu.h"
+#include "app/menus/SelectWorldMenu.h"
 #include "app/menus/SlotUI.h"
 #include "app/menus/SlotsMenu.h"
 #include "app/menus/SplashPanel.h"
@@ -241,6 +244,82 @@ SlotsMenu* BuildSlotsScreen(Transform* canvas) {
     return slots;
 }
 
+// A scroll area under `parent` whose content stacks its children downwards.
+ScrollRect* List(Transform* parent, const std::string& name, const Vector2& position, const Vector2& size) {
+    GameObject* area = Box(parent, name, {0.5f, 1}, position, size, kPanel);
+    auto* scroll = area->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::Create(name + "Content", area->transform());
+    auto* rt = content->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, size.y};
+    scroll->content = R(rt);
+    scroll->viewport = R(area->GetComponent<RectTransform>());
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 6;
+    layout->childControlHeight = false;
+    layout->childForceExpandHeight = false;
+    return scroll;
+}
+
+SelectWorldMenu* BuildSelectWorldScreen(Transform* canvas) {
+    GameObject* panel = Screen(canvas, "SelectWorldCanvas", Translate("SelectWorld.Title"));
+    auto* menu = panel->AddComponent<SelectWorldMenu>();
+    Transform* t = panel->transform();
+    ScrollRect* scroll = List(t, "WorldsList", {0, -100}, {900, 500});
+    menu->ScrollRect = R(scroll);
+    menu->Content = R(scroll->content->transform());
+
+    // The built-in worlds' cards stay; the refresh adds the custom maps after them.
+    struct Card {
+        const char* name;
+        const char* world;
+        std::string caption;
+    };
+    const Card cards[] = {{"BigWorldCard", "BigWorld", Translate("SelectWorld.BigWorld")},
+                          {"SpaceWorldCard", "SpaceWorld", Translate("SelectWorld.SpaceWorld")},
+                          {"StudioLightCard", "StudioLight", Translate("SelectWorld.StudioLight")},
+                          {"RainyWorldCard", nullptr, Translate("SelectWorld.RainyWorld")}};
+    constexpr float kCard = 70, kGap = 6;
+    GameObject* builtIn = GameObject::Create("Default", scroll->content->transform());
+    UiLayout::Place(builtIn, {0.5f, 1}, {0, 0}, {880, std::size(cards) * (kCard + kGap)});
+    float y = 0;
+    for (const Card& c : cards) {
+        const std::string world = c.world ? c.world : "";
+        MakeButton(builtIn->transform(), c.name, c.caption, {0.5f, 1}, {0, y}, menu,
+                   [world](SelectWorldMenu& m) { world.empty() ? m.OnRainyWorldClicked() : m.OnSelectWorldClicked(world); },
+                   {860, kCard});
+        y -= kCard + kGap;
+    }
+
+    GameObject* card = Box(t, "CustomWorldTemplate", {0.5f, 1}, {0, 0}, {860, kCard}, kControl);
+    card->SetActive(false);
+    auto* custom = card->AddComponent<CustomWorld>();
+    custom->Image = R(Box(card->transform(), "CustomWorldPicture", {0, 0.5f}, {50, 0}, {90, 60}, Color(1, 1, 1, 1))
+                          ->GetComponent<Image>());
+    custom->Title = R(Label(card->transform(), "CustomWorldTitle", "", {0.5f, 0.5f}, {-40, 0}, {500, 30}, 22));
+    custom->OpenButton = R(UiLayout::MakeButton(card->transform(), "CustomWorldOpen", "Label", Translate("SelectWorld.Open"),
+                                                {1, 0.5f}, {-80, 0}, {140, 48}, Color(0.15f, 0.55f, 0.3f, 1)));
+    menu->CustomCardTemplate = R(card);
+    GameObject* more = Box(t, "MoreWorldsTemplate", {0.5f, 1}, {0, 0}, {860, kCard}, kControl);
+    more->SetActive(false);
+    auto* moreWorlds = more->AddComponent<MoreWorlds>();
+    Label(more->transform(), "MoreWorldsLabel", Translate("SelectWorld.MoreWorlds"), {0.5f, 0.5f}, {0, 0}, {500, 30}, 22);
+    more->AddComponent<Button>()->onClick.AddListener([ref = R(moreWorlds)] {
+        if (MoreWorlds* m = ref.get()) m->OnMoreClicked();
+    });
+    menu->MoreWorldsTemplate = R(more);
+
+    MakeButton(t, "WorldsBackButton", Translate("Menu.Back"), {0, 0}, {110, 40}, menu,
+               [](SelectWorldMenu& m) {
+                   m.gameObject()->SetActive(false);
+                   if (GameObject* play = m.LoadOrNew.get()) play->SetActive(true);
+               },
+               {180, 44});
+    return menu;
+}
+
 GameObject* BuildSplash(Transform* canvas, MainMenu* menu, ConsentCallback* consent) {
     GameObject* panel = GameObject::Create("SplashPanel", canvas);
     panel->AddComponent<RectTransform>()->Stretch();
@@ -281,6 +360,7 @@ GameObject* MenuScene::Build() {
     auto* menu = menuObject->AddComponent<MainMenu>();
     BuildMainMenu(canvas, menu);
     LoadOrNewMenu* play = BuildPlayScreen(canvas, menu);
+    SelectWorldMenu* worlds = BuildSelectWorldScreen(canvas);
     CreateMenu* create = BuildCreateScreen(canvas);
     SlotsMenu* slots = BuildSlotsScreen(canvas);
     GameObject* loading = BuildLoading(canvas);
@@ -293,9 +373,12 @@ GameObject* MenuScene::Build() {
     menu->LanguageSelectPopup = R(language->gameObject());
     menu->SplashLoadingPanel = R(splash);
     play->SlotsCanvas = R(slots->gameObject());
-    play->SelectWorldCanvas = R(create->gameObject());  // the world screen stands in until it exists
+    play->SelectWorldCanvas = R(worlds->gameObject());
+    worlds->LoadOrNew = R(play->gameObject());
+    worlds->CreateCanvas = R(create->gameObject());
+    worlds->LoadingPopup = R(loading);
     create->LoadingScreen = R(loading);
-    create->SelectWorldCanvas = R(play->gameObject());
+    create->SelectWorldCanvas = R(worlds->gameObject());
     slots->LoadingPanel = R(loading);
     slots->LoadOrNewCanvas = R(play->gameObject());
     menuObject->SetActive(true);

@@ -8,12 +8,13 @@ namespace {
 
 class CreateFlow : public MenuFixture {
 protected:
-    // The create screen for `world`, reached from the play screen.
-    void OpenCreate(WorldId world) {
+    // The create screen for the world of that card, reached from the play screen.
+    void OpenCreate(const char* card) {
         Visit();
-        WorldSceneLoader::SetCurrentWorld(world);
         Click("PlayButton");
         Click("NewGameButton");
+        Engine::Step(0.02f);
+        Click(card);
         Engine::Step(0.02f);
         ASSERT_TRUE(Shown("CreateCanvas"));
     }
@@ -42,7 +43,7 @@ TEST_F(CreateFlow, DefaultNamesTakeTheFirstFreeNumberOfTheWorldOrOfTheMapId) {
 TEST_F(CreateFlow, TheShownScreenOffersTheDefaultNameAndTheEmptyToggleOnlyOnTheBigWorld) {
     Touch("BigWorld0_5_bms.txt");
     PlayerPrefs::SetInt("EmptyBigWorld", 1);
-    OpenCreate(WorldId::BigWorld);
+    OpenCreate("BigWorldCard");
     EXPECT_EQ(NameField()->text(), "BigWorld1");
     ASSERT_TRUE(Shown("EmptyToggle"));
     EXPECT_TRUE(GameObject::Find("EmptyToggle")->GetComponent<Toggle>()->isOn()) << "as stored";
@@ -51,8 +52,8 @@ TEST_F(CreateFlow, TheShownScreenOffersTheDefaultNameAndTheEmptyToggleOnlyOnTheB
 
     PressEscape();
     EXPECT_FALSE(Shown("CreateCanvas"));
-    WorldSceneLoader::SetCurrentWorld(WorldId::StudioLight);
-    Click("NewGameButton");
+    EXPECT_TRUE(Shown("SelectWorldCanvas")) << "back to the world choice";
+    Click("StudioLightCard");
     Engine::Step(0.02f);
     EXPECT_FALSE(Shown("EmptyToggle"));
     EXPECT_EQ(NameField()->text(), "StudioLight0");
@@ -61,7 +62,7 @@ TEST_F(CreateFlow, TheShownScreenOffersTheDefaultNameAndTheEmptyToggleOnlyOnTheB
 TEST_F(CreateFlow, EmptyTakenAndUnusableNamesAreRefusedAndNothingOpens) {
     Touch("BigWorld0_5_bms.txt");
     Touch("my_car_5_bms.txt");
-    OpenCreate(WorldId::StudioLight);
+    OpenCreate("StudioLightCard");
     SaveManager::Instance().SaveName = "before";
     const std::string invalid = Localization::Translate("CreateMenu.InvalidFileName").value();
     const std::string taken = Localization::Translate("CreateMenu.AlreadyExists").value();
@@ -100,7 +101,7 @@ TEST_F(CreateFlow, EmptyTakenAndUnusableNamesAreRefusedAndNothingOpens) {
 }
 
 TEST_F(CreateFlow, ANewLevelOpensItsWorldEmptyOrTheBigWorldAsACopyOfTheExample) {
-    OpenCreate(WorldId::StudioLight);
+    OpenCreate("StudioLightCard");
     SaveManager::Instance().CurrentCustomMapId = "left over";
     SaveManager::Instance().LoadAfterScene = true;
     NameField()->SetText("house");
@@ -116,7 +117,7 @@ TEST_F(CreateFlow, ANewLevelOpensItsWorldEmptyOrTheBigWorldAsACopyOfTheExample) 
     // The big world without "empty": the example level, saved under the new name.
     loaded.clear();
     PlayerPrefs::SetInt("EmptyBigWorld", 0);
-    OpenCreate(WorldId::BigWorld);
+    OpenCreate("BigWorldCard");
     NameField()->SetText("farm");
     Click("CreateButton");
     for (int i = 0; i < 3; ++i) Engine::Step(0.02f);
