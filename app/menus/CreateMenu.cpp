@@ -92,10 +92,15 @@ void CreateMenu::OnCreateClicked() {
     Show(LoadingScreen, true);
     const bool empty = EmptyToggle.get() && EmptyToggle->isOn();
     Debug::Log("create level " + name + " on " + std::string(WorldIdName(world)));
-    const bool opening = (world != WorldId::BigWorld || empty) ? WorldSceneLoader::LoadCurrentWorld(this)
-                                                                 : saves.LoadExampleSave(this);
-    // A world that cannot open leaves the menu usable (the reason is logged or shown).
-    if (!opening) Show(LoadingScreen, false);
+    if (world != WorldId::BigWorld || empty) {
+        // A world this build cannot open says so, and the menu stays usable.
+        if (!WorldSceneLoader::LoadCurrentWorld(this)) {
+            Show(LoadingScreen, false);
+            SaveManager::ReportError(Localization::Translate("Menu.WorldUnavailable").value_or(std::string()));
+        }
+    } else if (!saves.LoadExampleSave(this)) {
+        Show(LoadingScreen, false);  // the save service said why
+    }
 }
 
 void CreateMenu::ShowError(const std::string& text) {

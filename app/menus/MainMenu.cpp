@@ -95,7 +95,10 @@ void MainMenu::LoadTutorial() {
     TutorialManager::ActivateTutorial = true;
     saves.LoadAfterScene = false;
     DragPlaceTool::PlaceOne = true;
-    if (!WorldSceneLoader::LoadCurrentWorld(this)) Show(LoadingPanel, false);
+    if (!WorldSceneLoader::LoadCurrentWorld(this)) {
+        Show(LoadingPanel, false);
+        SaveManager::ReportError(Localization::Translate("Menu.WorldUnavailable").value_or(std::string()));
+    }
 }
 
 void MainMenu::LoadBigWorldExample() {

@@ -31,6 +31,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -48,6 +49,11 @@ const Color kField(0.9f, 0.9f, 0.9f, 1);
 
 // The shown text of a key; a missing one leaves the control empty (and is logged).
 std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string()); }
+
+Text* Centered(Text* text) {
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    return text;
+}
 
 template <class T>
 Ref<T> R(T* p) {
@@ -71,7 +77,7 @@ GameObject* Screen(Transform* canvas, const std::string& name, const std::string
     GameObject* panel = GameObject::Create(name, canvas);
     panel->AddComponent<RectTransform>()->Stretch();
     panel->AddComponent<Image>()->SetColor(kBack);
-    Label(panel->transform(), name + "Title", title, {0.5f, 1}, {0, -40}, {900, 56}, 34);
+    Centered(Label(panel->transform(), name + "Title", title, {0.5f, 1}, {0, -40}, {900, 56}, 34));
     panel->SetActive(false);
     return panel;
 }
@@ -88,7 +94,7 @@ GameObject* BuildLoading(Transform* canvas) {
     GameObject* panel = GameObject::Create("LoadingPanel", canvas);
     panel->AddComponent<RectTransform>()->Stretch();
     panel->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.85f));
-    Label(panel->transform(), "LoadingText", Translate("Menu.Loading"), {0.5f, 0.5f}, {0, -70}, {500, 40}, 26);
+    Centered(Label(panel->transform(), "LoadingText", Translate("Menu.Loading"), {0.5f, 0.5f}, {0, -70}, {500, 40}, 26));
     Box(panel->transform(), "LoadingIndicator", {0.5f, 0.5f}, {0, 10}, {60, 60}, kControl)
         ->AddComponent<LoadingIndicator>();
     panel->AddComponent<LoadingPanel>();
@@ -101,7 +107,7 @@ void BuildMainMenu(Transform* canvas, MainMenu* menu) {
     panel->AddComponent<RectTransform>()->Stretch();
     panel->AddComponent<Image>()->SetColor(kBack);
     Transform* t = panel->transform();
-    Label(t, "GameTitle", Translate("MainMenu.Title"), {0.5f, 1}, {0, -70}, {900, 70}, 44);
+    Centered(Label(t, "GameTitle", Translate("MainMenu.Title"), {0.5f, 1}, {0, -70}, {900, 70}, 44));
     float y = 130;
     const auto next = [&y] { return Vector2(0, y -= 60); };
     MakeButton(t, "PlayButton", Translate("MainMenu.Play"), {0.5f, 0.5f}, next(), menu, [](MainMenu& m) { m.OnPlayClicked(); });
@@ -156,13 +162,13 @@ CreateMenu* BuildCreateScreen(Transform* canvas) {
     GameObject* panel = Screen(canvas, "CreateCanvas", Translate("CreateMenu.Title"));
     auto* create = panel->AddComponent<CreateMenu>();
     Transform* t = panel->transform();
-    Label(t, "GameNameLabel", Translate("CreateMenu.Name"), {0.5f, 0.5f}, {0, 110}, {400, 30}, 20);
+    Centered(Label(t, "GameNameLabel", Translate("CreateMenu.Name"), {0.5f, 0.5f}, {0, 110}, {400, 30}, 20));
     create->GameNameInput = R(Box(t, "GameNameInput", {0.5f, 0.5f}, {0, 65}, {400, 44}, kField)->AddComponent<InputField>());
     GameObject* empty = Box(t, "EmptyToggle", {0.5f, 0.5f}, {-160, 5}, {30, 30}, kField);
     auto* toggle = empty->AddComponent<Toggle>();
     toggle->graphic = Ref<Graphic>(Box(empty->transform(), "EmptyToggleCheck", {0.5f, 0.5f}, {0, 0}, {20, 20}, kControl)
                                        ->GetComponent<Image>());
-    Label(empty->transform(), "EmptyToggleCaption", Translate("CreateMenu.Empty"), {0, 0.5f}, {175, 0}, {300, 28}, 18);
+    Label(empty->transform(), "EmptyToggleCaption", Translate("CreateMenu.Empty"), {0, 0.5f}, {42, 0}, {300, 28}, 18);
     Ref<CreateMenu> ref(create);
     toggle->onValueChanged.AddListener([ref](bool on) {
         if (CreateMenu* c = ref.get()) c->OnEmptyToggleChanged(on);
@@ -174,7 +180,7 @@ CreateMenu* BuildCreateScreen(Transform* canvas) {
                [](CreateMenu& c) { c.OnBack(); }, {180, 44});
     GameObject* dark = DarkBack(t, "CreateDarkPanel");
     GameObject* popup = Box(t, "CreateErrorPopup", {0.5f, 0.5f}, {0, 0}, {480, 200}, kPanel);
-    create->ErrorMessage = R(Label(popup->transform(), "CreateErrorMessage", "", {0.5f, 1}, {0, -20}, {440, 100}, 20));
+    create->ErrorMessage = R(Centered(Label(popup->transform(), "CreateErrorMessage", "", {0.5f, 1}, {0, -20}, {440, 100}, 20)));
     MakeButton(popup->transform(), "CreateErrorOk", Translate("ErrorPopup.Ok"), {0.5f, 0}, {0, 20}, create,
                [](CreateMenu& c) { c.CloseError(); }, {150, 40});
     popup->SetActive(false);
@@ -215,11 +221,17 @@ SlotsMenu* BuildSlotsScreen(Transform* canvas) {
     row->SetActive(false);
     auto* slot = row->AddComponent<SlotUI>();
     slot->Background = R(row->GetComponent<Image>());
-    slot->SaveNameText = R(Label(row->transform(), "SlotName", "", {0, 1}, {170, -6}, {320, 26}, 20));
-    slot->DateText = R(Label(row->transform(), "SlotDate", "", {0, 0}, {170, 6}, {320, 22}, 14));
-    slot->SizeText = R(Label(row->transform(), "SlotSize", "", {0.5f, 0.5f}, {40, 0}, {120, 24}, 14));
+    // Dark text: the row's colours are light.
+    const auto rowText = [&](const char* name, const Vector2& anchor, const Vector2& position, const Vector2& size, int font) {
+        Text* text = Label(row->transform(), name, "", anchor, position, size, font);
+        text->SetColor(Color(0.08f, 0.08f, 0.1f, 1));
+        return R(text);
+    };
+    slot->SaveNameText = rowText("SlotName", {0, 1}, {20, -6}, {300, 26}, 20);
+    slot->DateText = rowText("SlotDate", {0, 0}, {20, 6}, {300, 22}, 14);
+    slot->SizeText = rowText("SlotSize", {0.5f, 0.5f}, {40, 0}, {80, 24}, 14);
     GameObject* badge = Box(row->transform(), "OldVersion", {0.5f, 0.5f}, {-60, 0}, {110, 26}, kDanger);
-    Label(badge->transform(), "OldVersionLabel", Translate("Slots.OldVersion"), {0.5f, 0.5f}, {0, 0}, {110, 26}, 13);
+    Centered(Label(badge->transform(), "OldVersionLabel", Translate("Slots.OldVersion"), {0.5f, 0.5f}, {0, 0}, {110, 26}, 13));
     slot->OldVersion = R(badge);
     const auto rowButton = [&](const char* name, const std::string& caption, float x, const Color& color) {
         return R(UiLayout::MakeButton(row->transform(), name, "Label", caption, {1, 0.5f}, {x, 0}, {110, 40}, color));
@@ -233,7 +245,7 @@ SlotsMenu* BuildSlotsScreen(Transform* canvas) {
                [](SlotsMenu& s) { s.OnBackClicked(); }, {180, 44});
     GameObject* dark = DarkBack(t, "SlotsDarkPanel");
     GameObject* confirm = Box(t, "ConfirmDeletePopup", {0.5f, 0.5f}, {0, 0}, {480, 200}, kPanel);
-    Label(confirm->transform(), "ConfirmDeleteText", Translate("Slots.ConfirmDelete"), {0.5f, 1}, {0, -30}, {440, 70}, 20);
+    Centered(Label(confirm->transform(), "ConfirmDeleteText", Translate("Slots.ConfirmDelete"), {0.5f, 1}, {0, -30}, {440, 70}, 20));
     MakeButton(confirm->transform(), "ConfirmDeleteYes", Translate("Slots.DeleteYes"), {0.5f, 0}, {-90, 24}, slots,
                [](SlotsMenu& s) { s.OnConfirmDeleteClicked(); }, {150, 40}, kDanger);
     MakeButton(confirm->transform(), "ConfirmDeleteNo", Translate("Slots.DeleteNo"), {0.5f, 0}, {90, 24}, slots,
@@ -305,7 +317,7 @@ SelectWorldMenu* BuildSelectWorldScreen(Transform* canvas) {
     GameObject* more = Box(t, "MoreWorldsTemplate", {0.5f, 1}, {0, 0}, {860, kCard}, kControl);
     more->SetActive(false);
     auto* moreWorlds = more->AddComponent<MoreWorlds>();
-    Label(more->transform(), "MoreWorldsLabel", Translate("SelectWorld.MoreWorlds"), {0.5f, 0.5f}, {0, 0}, {500, 30}, 22);
+    Centered(Label(more->transform(), "MoreWorldsLabel", Translate("SelectWorld.MoreWorlds"), {0.5f, 0.5f}, {0, 0}, {500, 30}, 22));
     more->AddComponent<Button>()->onClick.AddListener([ref = R(moreWorlds)] {
         if (MoreWorlds* m = ref.get()) m->OnMoreClicked();
     });
@@ -324,7 +336,7 @@ GameObject* BuildSplash(Transform* canvas, MainMenu* menu, ConsentCallback* cons
     GameObject* panel = GameObject::Create("SplashPanel", canvas);
     panel->AddComponent<RectTransform>()->Stretch();
     panel->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.08f, 1));
-    Label(panel->transform(), "SplashTitle", Translate("MainMenu.Title"), {0.5f, 0.5f}, {0, 60}, {900, 70}, 48);
+    Centered(Label(panel->transform(), "SplashTitle", Translate("MainMenu.Title"), {0.5f, 0.5f}, {0, 60}, {900, 70}, 48));
     GameObject* bar = Box(panel->transform(), "SplashSlider", {0.5f, 0.5f}, {0, -40}, {500, 20}, Color(0.25f, 0.28f, 0.32f, 1));
     auto* slider = bar->AddComponent<Slider>();
     slider->SetMinValue(0);

@@ -10,9 +10,10 @@ namespace {
 TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     std::string error;
     const auto o = DesktopOptions::Parse(
-        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png", "--touch"}, error);
+        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png", "--touch", "--skip-menus"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->touch);
+    EXPECT_TRUE(o->skipMenus);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 30);
@@ -34,6 +35,7 @@ TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(defaults->frames, -1) << "runs until the window closes";
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->touch);
+    EXPECT_FALSE(defaults->skipMenus) << "a run starts in the menus";
 }
 
 TEST(DesktopOptions, RefusesBadInputWithAReason) {

@@ -98,7 +98,7 @@ def main() -> int:
         env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
         with open(keep / "brickmor.log", "w") as log:
             run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                  "--data-dir", data, "--ui-script", str(script), "--frames", "100000",
+                                  "--data-dir", data, "--skip-menus", "--ui-script", str(script), "--frames", "100000",
                                   "--screenshot", str(keep / "end.png")],
                                  stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
     log = (keep / "brickmor.log").read_text()
