@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/menus/MenuKeys.h"
+#include "app/menus/MenuPanels.h"
 #include "app/services/Localization.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -14,13 +15,11 @@
 #include "saves/SaveSlotFiles.h"
 #include "saves/worlds/WorldSceneLoader.h"
 
+using MenuPanels::Show;
+
 namespace {
 
 std::string EmptyKey() { return "Empty" + std::string(WorldIdName(WorldSceneLoader::CurrentWorld())); }
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/menus/MainMenu.h"
 
 #include "app/menus/MenuKeys.h"
+#include "app/menus/MenuPanels.h"
 #include "app/services/AdsManager.h"
 #include "app/services/AnalyticsService.h"
 #include "app/services/AppPrefs.h"
@@ -24,13 +25,7 @@
 #include "saves/worlds/WorldSceneLoader.h"
 #include "tutorial/TutorialManager.h"
 
-namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
-
-}  // namespace
+using MenuPanels::Show;
 
 void MainMenu::ApplyTranslations() {
     Localization::LoadCsv("MyLocalization");

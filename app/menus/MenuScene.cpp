@@ -189,26 +189,33 @@ CreateMenu* BuildCreateScreen(Transform* canvas) {
     return create;
 }
 
-SlotsMenu* BuildSlotsScreen(Transform* canvas) {
-    GameObject* panel = Screen(canvas, "SlotsCanvas", Translate("Slots.Title"));
-    auto* slots = panel->AddComponent<SlotsMenu>();
-    Transform* t = panel->transform();
-    slots->SaveLocation = R(Label(t, "SaveLocation", "", {0.5f, 1}, {0, -86}, {900, 24}, 14));
-
-    GameObject* area = Box(t, "SlotsList", {0.5f, 1}, {0, -110}, {900, 480}, kPanel);
+// A scroll area under `parent` whose content stacks its children downwards.
+ScrollRect* List(Transform* parent, const std::string& name, const Vector2& position, const Vector2& size) {
+    GameObject* area = Box(parent, name, {0.5f, 1}, position, size, kPanel);
     auto* scroll = area->AddComponent<ScrollRect>();
-    GameObject* content = GameObject::Create("SlotsContent", area->transform());
+    GameObject* content = GameObject::Create(name + "Content", area->transform());
     auto* rt = content->AddComponent<RectTransform>();
     rt->anchorMin = {0, 1};
     rt->anchorMax = {1, 1};
     rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, 480};
+    rt->sizeDelta = {0, size.y};
     scroll->content = R(rt);
     scroll->viewport = R(area->GetComponent<RectTransform>());
     auto* layout = content->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 6;
     layout->childControlHeight = false;
     layout->childForceExpandHeight = false;
+    return scroll;
+}
+
+SlotsMenu* BuildSlotsScreen(Transform* canvas) {
+    GameObject* panel = Screen(canvas, "SlotsCanvas", Translate("Slots.Title"));
+    auto* slots = panel->AddComponent<SlotsMenu>();
+    Transform* t = panel->transform();
+    slots->SaveLocation = R(Label(t, "SaveLocation", "", {0.5f, 1}, {0, -86}, {900, 24}, 14));
+
+    ScrollRect* scroll = List(t, "SlotsList", {0, -110}, {900, 480});
+    GameObject* content = scroll->content->gameObject();
     slots->ScrollRect = R(scroll);
     slots->Content = R(content->transform());
     GameObject* emptyRow = GameObject::Create("Empty", content->transform());
@@ -229,8 +236,8 @@ SlotsMenu* BuildSlotsScreen(Transform* canvas) {
     };
     slot->SaveNameText = rowText("SlotName", {0, 1}, {20, -6}, {300, 26}, 20);
     slot->DateText = rowText("SlotDate", {0, 0}, {20, 6}, {300, 22}, 14);
-    slot->SizeText = rowText("SlotSize", {0.5f, 0.5f}, {40, 0}, {80, 24}, 14);
-    GameObject* badge = Box(row->transform(), "OldVersion", {0.5f, 0.5f}, {-60, 0}, {110, 26}, kDanger);
+    slot->SizeText = rowText("SlotSize", {0, 0}, {340, 6}, {110, 22}, 14);
+    GameObject* badge = Box(row->transform(), "OldVersion", {0, 1}, {340, -6}, {110, 26}, kDanger);
     Centered(Label(badge->transform(), "OldVersionLabel", Translate("Slots.OldVersion"), {0.5f, 0.5f}, {0, 0}, {110, 26}, 13));
     slot->OldVersion = R(badge);
     const auto rowButton = [&](const char* name, const std::string& caption, float x, const Color& color) {
@@ -254,25 +261,6 @@ SlotsMenu* BuildSlotsScreen(Transform* canvas) {
     slots->DarkPanel = R(dark);
     slots->ConfirmDeletePopup = R(confirm);
     return slots;
-}
-
-// A scroll area under `parent` whose content stacks its children downwards.
-ScrollRect* List(Transform* parent, const std::string& name, const Vector2& position, const Vector2& size) {
-    GameObject* area = Box(parent, name, {0.5f, 1}, position, size, kPanel);
-    auto* scroll = area->AddComponent<ScrollRect>();
-    GameObject* content = GameObject::Create(name + "Content", area->transform());
-    auto* rt = content->AddComponent<RectTransform>();
-    rt->anchorMin = {0, 1};
-    rt->anchorMax = {1, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, size.y};
-    scroll->content = R(rt);
-    scroll->viewport = R(area->GetComponent<RectTransform>());
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 6;
-    layout->childControlHeight = false;
-    layout->childForceExpandHeight = false;
-    return scroll;
 }
 
 SelectWorldMenu* BuildSelectWorldScreen(Transform* canvas) {

@@ -4,6 +4,7 @@
 
 #include "app/menus/CustomWorld.h"
 #include "app/menus/MenuKeys.h"
+#include "app/menus/MenuPanels.h"
 #include "app/services/MapFolderUtils.h"
 #include "core/EventBus.h"
 #include "engine/platform/Debug.h"
@@ -19,13 +20,7 @@
 #include "saves/worlds/MapInfoJson.h"
 #include "saves/worlds/WorldSceneLoader.h"
 
-namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
-
-}  // namespace
+using MenuPanels::Show;
 
 void SelectWorldMenu::OnEnable() {
     StartCoroutine(RefreshRoutine());
@@ -100,12 +95,7 @@ void SelectWorldMenu::Fill() {
 }
 
 Routine SelectWorldMenu::RefreshRoutine() {
-    Clear();
-    co_await WaitForEndOfFrame{};
-    Fill();
-    co_await WaitForEndOfFrame{};
-    co_await WaitForEndOfFrame{};
-    if (::ScrollRect* scroll = ScrollRect.get()) scroll->SetNormalizedPosition({0, 1});
+    return MenuPanels::RefreshList([this] { Clear(); }, [this] { Fill(); }, ScrollRect);
 }
 
 void SelectWorldMenu::OnSelectWorldClicked(const std::string& worldName) {

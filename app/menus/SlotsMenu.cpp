@@ -1,6 +1,9 @@
 #include "app/menus/SlotsMenu.h"
 
+#include <filesystem>
+
 #include "app/menus/MenuKeys.h"
+#include "app/menus/MenuPanels.h"
 #include "app/menus/SlotUI.h"
 #include "app/services/AdsManager.h"
 #include "app/services/FileSizeUtils.h"
@@ -18,13 +21,9 @@
 #include "saves/SaveManager.h"
 #include "saves/SaveSlotFiles.h"
 
-#include <filesystem>
+using MenuPanels::Show;
 
 namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 
 bool Exists(const std::optional<std::string>& path) {
     std::error_code error;
@@ -95,12 +94,7 @@ void SlotsMenu::Fill() {
 }
 
 Routine SlotsMenu::RefreshRoutine() {
-    Clear();
-    co_await WaitForEndOfFrame{};
-    Fill();
-    co_await WaitForEndOfFrame{};
-    co_await WaitForEndOfFrame{};
-    if (::ScrollRect* scroll = ScrollRect.get()) scroll->SetNormalizedPosition({0, 1});
+    return MenuPanels::RefreshList([this] { Clear(); }, [this] { Fill(); }, ScrollRect);
 }
 
 void SlotsMenu::OnSlotClicked(const std::string& name, int32_t version) {

@@ -24,7 +24,7 @@ protected:
     }
     static std::vector<SlotUI*> Rows() {
         std::vector<SlotUI*> rows;
-        Transform* content = GameObject::Find("SlotsContent")->transform();
+        Transform* content = GameObject::Find("SlotsListContent")->transform();
         for (int i = 0; i < content->childCount(); ++i)
             if (auto* row = content->GetChild(i)->gameObject()->GetComponent<SlotUI>();
                 row && row->gameObject()->activeSelf())
