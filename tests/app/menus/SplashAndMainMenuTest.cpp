@@ -6,6 +6,7 @@
 #include "app/services/AnalyticsService.h"
 #include "app/services/IAdProvider.h"
 #include "app/services/IRemoteConfig.h"
+#include "app/services/LanguageSettings.h"
 #include "app/services/RatePromptPrefs.h"
 #include "core/tools/DragPlaceTool.h"
 #include "engine/net/CustomTypes.h"
@@ -158,6 +159,7 @@ TEST_F(StartOfRun, ASecondVisitShowsNoSplashLogicAndAsksForTheMainMenuAdvert) {
 
 TEST_F(StartOfRun, EachVisitReadsTheTranslationsAndEscapeLeadsBackScreenByScreen) {
     SplashPanel::StartedOnce = true;
+    MainMenu::ApplyTranslations();
     Localization::SetText("English", "MainMenu.Play", "Play now");
     Visit();
     EXPECT_EQ(GameObject::Find("PlayButton")->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text(),
@@ -179,6 +181,14 @@ TEST_F(StartOfRun, EachVisitReadsTheTranslationsAndEscapeLeadsBackScreenByScreen
     EXPECT_TRUE(Shown("LanguageSelectCanvas"));
     PressEscape();
     EXPECT_FALSE(Shown("LanguageSelectCanvas"));
+    // A pick rebuilds the menu in the new language.
+    Click("LanguageButton");
+    Click("GermanButton");
+    Engine::Step(0.02f);
+    Engine::Step(0.02f);
+    EXPECT_EQ(LanguageSettings::GetCurrentLanguage(), int(SystemLanguage::German));
+    EXPECT_FALSE(Shown("LanguageSelectCanvas")) << "a new menu, picker closed";
+    EXPECT_TRUE(Shown("MainMenuPanel"));
     for (const char* e : {"LoadGame clicked", "back from loadornew clicked"}) EXPECT_EQ(Count(events, e), 1) << e;
 }
 
