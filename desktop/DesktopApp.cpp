@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/DependencyInjector.h"
 #include "app/ServicesSetup.h"
 #include "app/WebClients.h"
+#include "app/menus/MenuScene.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
 #include "desktop/GlRenderer.h"
@@ -33,6 +35,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/ScreenCapture.h"
@@ -48,15 +51,20 @@
 
 namespace {
 
-// The scene opened at start: the build scene of the default world. The game's own start-up flow
-// (splash, menus, world choice) replaces this when it exists.
-constexpr std::string_view kStartScene = BuildScene::kName;
+// With the touch option the build scene's input manager reads the on-screen controls and the cursor
+// stays free to work them.
+void UseTouchInput() {
+    for (SmartInputManager* input : GameObject::FindObjectsOfType<SmartInputManager>()) {
+        input->inputType = InputType::Touch;
+        input->UnblockCursor();
+    }
+}
 
-// The build scene brings the player: its first-person camera is the main camera. With the touch
-// option its input manager reads the on-screen controls and the cursor stays free to work them.
+// The run starts in the menus (splash, main menu, world choice), or with --skip-menus or --level in
+// the build scene of the big world, whose first-person camera is the main camera.
 bool OpenStartScene(const DesktopOptions& o) {
-    const bool touch = o.touch;
-    if (!SceneManager::LoadScene(kStartScene)) return false;
+    const bool build = o.skipMenus || !o.levelPath.empty();
+    if (!SceneManager::LoadScene(build ? BuildScene::kName : MenuScene::kName)) return false;
     // A level named on the command line replaces the new game at the end of the first frame.
     if (!o.levelPath.empty()) {
         auto* host = GameObject::FindObjectOfType<DependencyInjector>();
@@ -66,13 +74,15 @@ bool OpenStartScene(const DesktopOptions& o) {
         }
     }
     if (o.online) OnlineStart::Open({o.onlineAddress, o.onlineUpload});
-    if (touch) {
-        for (SmartInputManager* input : GameObject::FindObjectsOfType<SmartInputManager>()) {
-            input->inputType = InputType::Touch;
-            input->UnblockCursor();
-        }
-    }
+    if (o.touch) UseTouchInput();
     return true;
+}
+
+// The frame period the game asks for; none when it leaves the pace to the display.
+std::optional<std::chrono::microseconds> TargetFramePeriod() {
+    const int rate = QualitySettings::targetFrameRate();
+    if (rate <= 0) return std::nullopt;
+    return std::chrono::microseconds(1000000 / rate);
 }
 
 // The pointers held on the window: the left mouse button and every finger.
@@ -118,8 +128,8 @@ int RunHeadless(const DesktopOptions& o) {
     Screen::SetSize(o.width, o.height);
     CallbackToken ui = UiEvents::Install();
     if (!OpenStartScene(o)) return 1;
-    // Without a window nothing paces the loop: hold it near 60 frames a second.
-    const auto framePeriod = std::chrono::microseconds(16667);
+    // Without a window nothing paces the loop: hold it at the game's rate, else near 60 a second.
+    const auto fallbackPeriod = std::chrono::microseconds(16667);
     UiScript script;
     if (!o.uiScriptPath.empty()) {
         std::string error;
@@ -141,7 +151,7 @@ int RunHeadless(const DesktopOptions& o) {
             if (s == UiScript::Status::Done) break;
         }
         if (Finished(o, frame)) break;
-        std::this_thread::sleep_until(start + framePeriod);
+        std::this_thread::sleep_until(start + TargetFramePeriod().value_or(fallbackPeriod));
     }
     if (!o.screenshotPath.empty() && !WritePng(o.screenshotPath, *ScreenCapture::CaptureScreenshotAsTexture())) return 1;
     return 0;
@@ -205,6 +215,7 @@ int RunWindowed(const DesktopOptions& o) {
 
     bool running = true;
     auto frameOnce = [&] {
+        const auto start = std::chrono::steady_clock::now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
@@ -220,6 +231,9 @@ int RunWindowed(const DesktopOptions& o) {
         if (o.touch) touchControls.Feed(HeldPointers(width, height), width, height);
         StepFrame(o);
         input.ApplyCursor();
+        // A screenshot run steps pinned frames: waiting would only slow it down.
+        if (const auto period = TargetFramePeriod(); period && o.screenshotPath.empty())
+            std::this_thread::sleep_until(start + *period);
     };
 
     int status = 0;
@@ -288,6 +302,7 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     ServicesSetup::Install();
     DemoScene::Register();
     BuildScene::Register();
+    MenuScene::Register();
     // A room's game (and a loaded save) opens the core scene with its world added. The build scene is
     // that core: it brings the composition that restores the save and stands on the big world itself,
     // so the big world's own scene only announces that the map stands. Other worlds are not built
@@ -295,6 +310,9 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     SceneManager::RegisterScene(std::string(WorldSceneLoader::kCoreScene), [] { BuildScene::Build(); });
     SceneManager::RegisterScene(std::string(BuildScene::kWorld), [] { WorldScenes::AnnounceMapLoaded(); });
     DesktopOptions o = options;
+    // Worlds opened from the menus get the touch input as the start scene does.
+    CallbackToken touchInWorlds;
+    if (o.touch) touchInWorlds = SceneManager::AddSceneLoaded([](Scene, LoadSceneMode) { UseTouchInput(); });
     // A screenshot without a frame count is of the first frame.
     if (!o.screenshotPath.empty() && o.frames < 0) o.frames = 1;
     const int status = o.headless ? RunHeadless(o) : RunWindowed(o);

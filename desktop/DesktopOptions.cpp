@@ -84,6 +84,9 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
         } else if (arg == "--online") {
             if (!noValue()) return std::nullopt;
             o.online = true;
+        } else if (arg == "--skip-menus") {
+            if (!noValue()) return std::nullopt;
+            o.skipMenus = true;
         } else if (arg == "--online-address" || arg == "--online-upload" || arg == "--ui-script") {
             if (!takeValue(arg == "--ui-script" ? "a file name" : "an address")) return std::nullopt;
             if (value.empty()) {
@@ -133,6 +136,7 @@ std::string DesktopOptions::Usage() {
            "  --screenshot FILE  write the last frame as a PNG picture, then quit\n"
            "  --touch            play with the on-screen controls instead of keys and mouse\n"
            "  --window-size WxH  open the window (or the headless screen) at W x H pixels (1280x720)\n"
+           "  --skip-menus       start in the big world's build scene instead of the menus\n"
            "  --online           open the online screens over the start scene\n"
            "  --online-address HOST:PORT  the room service to connect to\n"
            "  --online-upload URL         the room-save endpoint\n"

@@ -13,6 +13,7 @@ struct DesktopOptions {
     bool version = false;
     bool touch = false;          // --touch: play with the on-screen controls (mouse or fingers)
     bool verbose = false;        // --verbose: every log line on stderr too, not only warnings and errors
+    bool skipMenus = false;      // --skip-menus: open the build scene of the big world, not the menus
     bool online = false;         // --online: the online canvas over the start scene
     std::string onlineAddress;   // --online-address HOST:PORT of the room service
     std::string onlineUpload;    // --online-upload URL of the room-save endpoint

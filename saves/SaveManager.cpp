@@ -36,10 +36,7 @@ int64_t NowMs() {
 
 // The folder ("paid" for the rainy world, "maps" else) holds a subfolder named exactly the id. The
 // space and rainy worlds are built in, so they are always there, package or not.
-bool IsMapInstalled(const std::string& id) {
-    if (id == "SpaceWorld" || id == "RainyWorld") return true;
-    return MapFolderUtils::IsMapInstalled(id, id == "RainyWorld" ? "paid" : "maps");
-}
+bool IsMapInstalled(const std::string& id) { return MapFolderUtils::IsInstalled(id); }
 
 // Why the reader would refuse this level, as players read it; empty when it reads back. A slot is
 // never replaced by a save that cannot be opened again.

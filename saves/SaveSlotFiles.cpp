@@ -97,6 +97,30 @@ std::string SaveSlotFiles::ListedName(std::string_view path) {
     return name.substr(0, name.find('_'));
 }
 
+std::optional<SaveSlotFiles::SlotFile> SaveSlotFiles::ParseSlotFile(std::string_view path) {
+    const std::string file = FileName(path);
+    for (const std::string_view suffix : {kCompressedSuffix, kPlainSuffix}) {
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string stem = file.substr(0, file.size() - suffix.size());  // name + "_" + version
+        const size_t underscore = stem.rfind('_');
+        if (underscore == std::string::npos || underscore == 0) return std::nullopt;
+        const std::string digits = stem.substr(underscore + 1);
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        return SlotFile{stem.substr(0, underscore), std::stoi(digits), suffix == kCompressedSuffix};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> SaveSlotFiles::ListSlotNames() {
+    std::vector<std::string> out;
+    for (const auto& e : SlotEntries())
+        if (auto slot = ParseSlotFile(e.name)) out.push_back(std::move(slot->Name));
+    return out;
+}
+
 std::vector<std::string> SaveSlotFiles::ListSaveFiles() {
     std::vector<FileEntry> entries = SlotEntries();
     std::stable_sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {

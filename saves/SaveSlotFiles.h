@@ -31,6 +31,19 @@ public:
     // The name a menu shows: the file name up to its first "_" ("a_b_5_bms.txt" gives "a").
     static std::string ListedName(std::string_view path);
 
+    // A slot file's name split: the slot name is everything before the underscore that precedes the
+    // version, the version the number between the last two underscores. None when the file is not a
+    // slot file or its version part is not a decimal number.
+    struct SlotFile {
+        std::string Name;
+        int32_t Version = 0;
+        bool Compressed = false;
+    };
+    [[nodiscard]] static std::optional<SlotFile> ParseSlotFile(std::string_view path);
+    // The slot names of the data folder's slot files (unsorted; a slot in both forms twice); files
+    // whose version part is not a number are left out.
+    static std::vector<std::string> ListSlotNames();
+
     // Slot files of the data folder, newest last-write first (then by name).
     static std::vector<std::string> ListSaveFiles();
     // The same files in folder (name) order, as ListedName.

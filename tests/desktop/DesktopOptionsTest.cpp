@@ -10,10 +10,13 @@ namespace {
 TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     std::string error;
     const auto o = DesktopOptions::Parse(
-        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png", "--touch", "--verbose"}, error);
+        {"--data-dir", "/tmp/x", "--headless", "--frames=30", "--screenshot", "a.png", "--touch", "--verbose",
+         "--skip-menus"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->touch);
     EXPECT_TRUE(o->verbose);
+    EXPECT_TRUE(o->skipMenus);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 30);
@@ -40,6 +43,7 @@ TEST(DesktopOptions, ReadsEveryOptionInBothForms) {
     EXPECT_FALSE(defaults->headless);
     EXPECT_FALSE(defaults->touch);
     EXPECT_FALSE(defaults->verbose) << "the console shows only warnings and errors";
+    EXPECT_FALSE(defaults->skipMenus) << "a run starts in the menus";
 }
 
 TEST(DesktopOptions, RefusesBadInputWithAReason) {

@@ -34,7 +34,7 @@ def main() -> int:
 
         def play(*extra):
             return subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                   "--data-dir", str(data), "--frames", "5", *extra],
+                                   "--data-dir", str(data), "--skip-menus", "--frames", "5", *extra],
                                   env=sound, capture_output=True, text=True, timeout=120)
 
         first = play()

@@ -26,7 +26,7 @@ def main() -> int:
         env = dict(os.environ)
         env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
         env.setdefault("SDL_AUDIODRIVER", "dummy")
-        cmd = [args.program, "--frames", str(args.frames), "--screenshot", shot, "--data-dir", data]
+        cmd = [args.program, "--frames", str(args.frames), "--screenshot", shot, "--data-dir", data, "--skip-menus"]
         if args.headless:
             cmd.append("--headless")
         else:

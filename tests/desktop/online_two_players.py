@@ -149,7 +149,7 @@ def main() -> int:
                 with open(script_path, "w") as f:
                     f.write(script.format(shots=shots))
                 cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
-                       "--data-dir", data, "--online", "--online-address", f"127.0.0.1:{port}",
+                       "--data-dir", data, "--skip-menus", "--online", "--online-address", f"127.0.0.1:{port}",
                        "--online-upload", f"http://127.0.0.1:{http_port}/onlineplay/upload.php",
                        "--ui-script", script_path]
                 log = open(os.path.join(tmp, who + ".log"), "w")

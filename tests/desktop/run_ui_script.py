@@ -23,7 +23,7 @@ def main() -> int:
         script.write_text(pathlib.Path(a.script).read_text().replace("@OUT@", str(keep)))
         data = pathlib.Path(tmp) / "data"
         data.mkdir()
-        run = subprocess.run([a.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", a.program, "--data-dir", str(data),
+        run = subprocess.run([a.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", a.program, "--data-dir", str(data), "--skip-menus",
                               "--ui-script", str(script)], timeout=120)
     if run.returncode != 0:
         print(f"the UI script failed (exit {run.returncode})", file=sys.stderr)

@@ -24,7 +24,7 @@ def run(args, data: pathlib.Path, keep: pathlib.Path, name: str, rate_step: str)
     text = pathlib.Path(args.script).read_text()
     script.write_text(text.replace("@OUT@", str(keep)).replace("@RUN@", name).replace("@RATE@", rate_step))
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-    result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data),
+    result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data), "--skip-menus",
                              "--ui-script", str(script), "--frames", "100000"],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=300, text=True)
     (keep / f"{name}.log").write_text(result.stdout)

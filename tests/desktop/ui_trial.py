@@ -39,7 +39,7 @@ def run_trial(args: argparse.Namespace, prepare: Callable[[pathlib.Path], None],
         env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
         with open(keep / "brickmor.log", "w") as log:
             run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                  "--data-dir", data, "--ui-script", str(script),
+                                  "--data-dir", data, "--skip-menus", "--ui-script", str(script),
                                   *(a.replace("@OUT@", str(keep)) for a in extra)],
                                  stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
         game_log = pathlib.Path(data) / "brickmor.log"

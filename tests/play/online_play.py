@@ -171,7 +171,7 @@ def main() -> int:
                 data = os.path.join(tmp, "data-" + who)
                 os.makedirs(data)
                 cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
-                       "--data-dir", data, "--online", "--online-address", f"127.0.0.1:{port}",
+                       "--data-dir", data, "--skip-menus", "--online", "--online-address", f"127.0.0.1:{port}",
                        "--online-upload", f"http://127.0.0.1:{http_port}/onlineplay/upload.php",
                        "--ui-script", script]
                 log = os.path.join(tmp, who + ".log")

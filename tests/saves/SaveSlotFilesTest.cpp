@@ -46,6 +46,38 @@ TEST_F(SaveSlotFilesTest, PathsAndNamesFollowTheSlotScheme) {
     EXPECT_EQ(SaveSlotFiles::ListedName(dir_ + "/a_b_5_bms.txt"), "a");
 }
 
+TEST_F(SaveSlotFilesTest, ASlotFileSplitsIntoNameAndVersionAtItsLastUnderscores) {
+    struct Case {
+        const char* file;
+        std::optional<std::string> name;
+        int32_t version;
+        bool compressed;
+    };
+    const Case cases[] = {
+        {"a_5_bms.txt", "a", 5, true},
+        {"my_red_car_5_sss.txt", "my_red_car", 5, false},
+        {"old_4_bms.txt", "old", 4, true},
+        {"big_12_bms.txt", "big", 12, true},
+        {"x_y_bms.txt", std::nullopt, 0, false},    // the version part is no number
+        {"x_-1_bms.txt", std::nullopt, 0, false},
+        {"_5_bms.txt", std::nullopt, 0, false},     // no name
+        {"5_bms.txt", std::nullopt, 0, false},
+        {"a_5_bms.txt.bak", std::nullopt, 0, false},
+        {"a_99999999999_bms.txt", std::nullopt, 0, false},
+    };
+    for (const Case& c : cases) {
+        const auto slot = SaveSlotFiles::ParseSlotFile(dir_ + "/" + c.file);
+        ASSERT_EQ(slot.has_value(), c.name.has_value()) << c.file;
+        if (!slot) continue;
+        EXPECT_EQ(slot->Name, *c.name) << c.file;
+        EXPECT_EQ(slot->Version, c.version) << c.file;
+        EXPECT_EQ(slot->Compressed, c.compressed) << c.file;
+    }
+    Touch("my_car_5_bms.txt", "x", 0);
+    Touch("x_y_bms.txt", "x", 0);
+    EXPECT_EQ(SaveSlotFiles::ListSlotNames(), std::vector<std::string>{"my_car"});
+}
+
 TEST_F(SaveSlotFilesTest, NamesThatLeaveTheFolderAreRefused) {
     for (const char* bad : {"", "../x", "sub/x", "..\\x", "a\nb", "/abs", "..", "."}) {
         SCOPED_TRACE(bad);

@@ -179,6 +179,8 @@ OnlinePlaySelectSavePopup* SelectSavePopup(Transform* parent) {
     row->SetActive(false);
     row->AddComponent<Button>();
     auto* item = row->AddComponent<SlotItemOP>();
+    item->Background = R(row->GetComponent<Image>());
+    item->DefaultColor = kRow;
     item->SaveNameText = R(Label(row->transform(), "SaveName", "", {0, 1}, {110, -4}, {210, 22}));
     item->DateText = R(Label(row->transform(), "SaveDate", "", {0, 0}, {110, 4}, {210, 20}, 13));
     item->SizeText = R(Label(row->transform(), "SaveSize", "", {1, 0.5f}, {-50, 0}, {90, 22}, 13));

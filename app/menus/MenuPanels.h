@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+class ScrollRect;
+
+namespace MenuPanels {
+
+// Shows or hides a panel the scene may leave unset.
+inline void Show(const Ref<GameObject>& panel, bool on) {
+    if (GameObject* g = panel.get()) g->SetActive(on);
+}
+
+// A list's refresh: emptied now, filled once the frame ends, scrolled to its top once the layout of
+// the new rows has run (two frame ends later).
+Routine RefreshList(std::function<void()> clear, std::function<void()> fill, Ref<ScrollRect> scroll);
+
+}  // namespace MenuPanels

@@ -1,0 +1,79 @@
+#!/usr/bin/python3
+"""The start of the game as a player meets it, on the desktop program under Xvfb.
+
+A new player sees the splash for 5 s, then the main menu; play, new game, the big world, a name, and
+the level opens. A second run with a save and "timespent" 200 skips the wait, walks back with Escape
+from the world choice and the slots to the main menu, and opens the slot. Checked on what the program
+shows (the scripts wait for each screen's controls) and on its log; the pictures stay in --keep.
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+
+def run(args, data: pathlib.Path, keep: pathlib.Path, name: str) -> str:
+    script = keep / f"{name}.txt"
+    text = (pathlib.Path(args.scripts) / f"menu_trial_{name}.txt").read_text()
+    script.write_text(text.replace("@OUT@", str(keep)))
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+    result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data),
+                             "--ui-script", str(script), "--frames", "100000"],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=300, text=True)
+    (keep / f"{name}.log").write_text(result.stdout)
+    if result.returncode != 0:
+        print(result.stdout[-3000:])
+        raise SystemExit(f"{name}: brickmor ended with {result.returncode}")
+    return result.stdout
+
+
+def varied(picture: pathlib.Path) -> bool:
+    """More than a blank screen: the picture holds many colours."""
+    image = Image.open(picture).convert("RGB").resize((64, 36))
+    return len(set(image.getdata())) > 8
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--xvfb-run", required=True)
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--scripts", required=True, help="folder of menu_trial_first.txt and menu_trial_second.txt")
+    ap.add_argument("--save", required=True, help="a level save as JSON, put into the data folder as a slot")
+    ap.add_argument("--keep", required=True, help="folder for the pictures and the logs")
+    args = ap.parse_args()
+    keep = pathlib.Path(args.keep)
+    shutil.rmtree(keep, ignore_errors=True)
+    keep.mkdir(parents=True)
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="menu-trial-data-") as folder:
+        data = pathlib.Path(folder)
+        log = run(args, data, keep, "first")
+        if "base not loaded" not in log:
+            failures.append("a new player's splash did not wait for the remote configuration")
+        if "create level farm on BigWorld" not in log:
+            failures.append("the create screen did not start the level \"farm\"")
+
+        (data / "prefs.json").write_text(json.dumps({"timespent": 200.0}))
+        shutil.copy(args.save, data / "my_red_car_5_sss.txt")
+        log = run(args, data, keep, "second")
+        if "base not loaded" in log:
+            failures.append("the splash waited after 200 s of play")
+        if "my_red_car_5_bms.txt" not in log:
+            failures.append("the slot my_red_car was not opened by its name and version")
+    for picture in sorted(keep.glob("*.png")):
+        if not varied(picture):
+            failures.append(f"{picture.name} is blank")
+    for f in failures:
+        print("FAIL:", f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
