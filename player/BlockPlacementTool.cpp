@@ -128,7 +128,6 @@ void BlockPlacementTool::Use() {
     EventBus::DispatchEvent("RegisterMultiblock", registered);
     SoundsManager::Play(item->PlaceSound, item->transform()->position(), 1.0f);
 
-    Root* endedOn = parent;
     auto announce = [&](bool grounded) {
         BuildRequestEventArgs args;
         args.RootGuid = parent->GUID.ToString();

@@ -57,7 +57,7 @@ void AnalyticsService::Init() {
     IRemoteConfig* config = Config();
     if (!config) return;
     // Only this continuation may stay off the main thread: it starts the next step and nothing else.
-    config->CheckDependencies([](std::string result) {
+    config->CheckDependencies([](const std::string& result) {
         if (result == "available") {
             SetRemoteConfigDefaults();
         } else {

@@ -27,11 +27,14 @@ def run(args, data: pathlib.Path, keep: pathlib.Path, name: str) -> str:
     result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data),
                              "--ui-script", str(script), "--frames", "100000"],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=300, text=True)
-    (keep / f"{name}.log").write_text(result.stdout)
+    # The console holds only warnings and errors; the game's own log file has every line.
+    game_log = data / "brickmor.log"
+    log = result.stdout + (game_log.read_text() if game_log.exists() else "")
+    (keep / f"{name}.log").write_text(log)
     if result.returncode != 0:
-        print(result.stdout[-3000:])
+        print(log[-3000:])
         raise SystemExit(f"{name}: brickmor ended with {result.returncode}")
-    return result.stdout
+    return log
 
 
 def varied(picture: pathlib.Path) -> bool:
