@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MixedItem.h"
 #include "SaveTestData.h"
 #include "core/EventBus.h"
 #include "core/events/StringEventArgs.h"
@@ -318,24 +319,7 @@ LevelSave MixLevel(int items) {
     ground.GUID = "0f8fad5b-d9cb-469f-a165-70867728950e";
     machine.GUID = "b5f6e7d8-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
     for (int i = 0; i < items; ++i) {
-        MultiblockSave mb;
-        char guid[40];
-        std::snprintf(guid, sizeof guid, "%08x-7425-40de-944b-%012x", i * 2654435761u, i);
-        mb.GUID = guid;
-        mb.Position = {(i % 40) * 0.5f + 0.25f, (i / 1600) * 0.5f + 0.25f, ((i / 40) % 40) * 0.5f + 0.25f};
-        mb.Rotation = {0, (i % 4) * 0.3826834f, 0, 0.9238795f};
-        switch (i % 5) {
-        case 0: mb.ItemType = ItemType::WoodBlock; break;
-        case 1: mb.ItemType = ItemType::Cube; mb.Colors = {Color(0.8f, 0.1f, 0.1f, 1)}; break;
-        case 2:
-            mb.ItemType = ItemType::Switch;
-            mb.Switch = SwitchSave{i % 2 == 0, i % 7};
-            mb.Connection = ConnectionSave{ItemType::Switch, mb.GUID, {*mb.GUID}, 0};
-            break;
-        case 3: mb.ItemType = ItemType::LogicAnd; mb.Logic = LogicSave{true}; break;
-        default: mb.ItemType = ItemType::MetalBlock; mb.IsGrounded = true; break;
-        }
-        (i % 2 ? machine : ground).Multiblocks.push_back(std::move(mb));
+        (i % 2 ? machine : ground).Multiblocks.push_back(MixedItem(i));
     }
     save.GroundRoot = std::move(ground);
     save.DynamicRoots = {std::move(machine)};
