@@ -191,16 +191,8 @@ CreateMenu* BuildCreateScreen(Transform* canvas) {
 
 // A scroll area under `parent` whose content stacks its children downwards.
 ScrollRect* List(Transform* parent, const std::string& name, const Vector2& position, const Vector2& size) {
-    GameObject* area = Box(parent, name, {0.5f, 1}, position, size, kPanel);
-    auto* scroll = area->AddComponent<ScrollRect>();
-    GameObject* content = GameObject::Create(name + "Content", area->transform());
-    auto* rt = content->AddComponent<RectTransform>();
-    rt->anchorMin = {0, 1};
-    rt->anchorMax = {1, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, size.y};
-    scroll->content = R(rt);
-    scroll->viewport = R(area->GetComponent<RectTransform>());
+    ScrollRect* scroll = UiLayout::ScrollArea(parent, name, {0.5f, 1}, position, size, kPanel);
+    GameObject* content = scroll->content.get()->gameObject();
     auto* layout = content->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 6;
     layout->childControlHeight = false;

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace UiLayout {
@@ -42,6 +43,21 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
     Text* text = Label(go->transform(), labelName, caption, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8});
     text->SetAlignment(TextAnchor::MiddleCenter);
     return button;
+}
+
+ScrollRect* ScrollArea(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& position,
+                       const Vector2& size, const Color& color) {
+    GameObject* area = Box(parent, name, anchor, position, size, color);
+    auto* scroll = area->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::Create(name + "Content", area->transform());
+    auto* rt = content->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, size.y};
+    scroll->content = Ref<RectTransform>(rt);
+    scroll->viewport = Ref<RectTransform>(area->GetComponent<RectTransform>());
+    return scroll;
 }
 
 }  // namespace UiLayout

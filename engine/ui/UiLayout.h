@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 
 class Button;
+class ScrollRect;
 class GameObject;
 class RectTransform;
 class Text;
@@ -25,5 +26,10 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& labelName,
                    const std::string& caption, const Vector2& anchor, const Vector2& position, const Vector2& size,
                    const Color& color);
+
+// A scroll area of that colour whose content, named `name` + "Content", spans its width and grows
+// downwards from its top.
+ScrollRect* ScrollArea(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& position,
+                       const Vector2& size, const Color& color);
 
 }  // namespace UiLayout

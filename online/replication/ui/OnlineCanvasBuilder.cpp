@@ -87,17 +87,7 @@ GameObject* Panel(Transform* parent, const std::string& name, const Vector2& siz
 // A scroll area with a content that grows downwards; returns the ScrollRect.
 ScrollRect* Scroll(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& position,
                    const Vector2& size) {
-    GameObject* area = Box(parent, name, anchor, position, size, kField);
-    auto* scroll = area->AddComponent<ScrollRect>();
-    GameObject* content = GameObject::Create(name + "Content", area->transform());
-    auto* rt = content->AddComponent<RectTransform>();
-    rt->anchorMin = {0, 1};
-    rt->anchorMax = {1, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, size.y};
-    scroll->content = Ref<RectTransform>(rt);
-    scroll->viewport = Ref<RectTransform>(area->GetComponent<RectTransform>());
-    return scroll;
+    return UiLayout::ScrollArea(parent, name, anchor, position, size, kField);
 }
 
 // A text that grows with its lines inside a scroll area (chat windows).
