@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/DependencyInjector.h"
+#include "app/ingame/InGameMenu.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/inventory/QuickAccessInventoryPanel.h"
 #include "app/shell/ShellServices.h"
@@ -641,6 +642,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     injector.SignSetupPopup = Opener<Sign>(SignPopup(canvas));
     injector.SpeechSetupPopup = Opener<SpeechBlock>(SpeechPopup(canvas));
     InventoryViews(canvas, injector);
+    InGameMenu::Build(canvas, injector);  // under the shell's popups: an error shows over the menu
     ShellServices::AddCanvasViews(canvas);
     return canvasObject;
 }

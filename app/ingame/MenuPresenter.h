@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class GameObject;
+class MenuElements;
+class SmartInputManager;
+class Transform;
+
+// Opens and closes the in-game menu with the pause action (Escape, or the touch "Pause" button) and
+// stops time while it is open (never online). Escape first closes whatever popup or dialog is open.
+class MenuPresenter final : public Behaviour {
+public:
+    static constexpr const char* kPauseAction = "Pause";
+
+    Ref<GameObject> Menu;
+    Ref<MenuElements> Elements;
+    Ref<SmartInputManager> InputManager;
+    // The popups that take Escape themselves: the direct children of PopupsRoot (but Menu) whose names
+    // end in "Popup", "DarkBack" or "DarkPanel".
+    Ref<Transform> PopupsRoot;
+    bool IsShown = false;
+
+    void Update() override;
+    void LateUpdate() override;
+    void Pause();
+    void OnShowMenu();
+    void OnHideMenu();
+    bool OtherPopupOpen() const;
+
+private:
+    bool popupWasOpen_ = false;  // at the end of the last frame: a popup that closes itself on this press
+    bool relockCursor_ = false;
+};
