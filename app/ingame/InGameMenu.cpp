@@ -39,7 +39,7 @@ const Color kDanger(0.7f, 0.25f, 0.2f, 1);
 const Color kField(0.9f, 0.9f, 0.9f, 1);
 const Vector2 kPanelSize(880, 580);
 
-std::string T(std::string_view key) { return Localization::Translate(key).value_or(std::string()); }
+std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string()); }
 
 template <class H>
 Button* Action(Transform* parent, const std::string& name, const std::string& caption, const Vector2& anchor,
@@ -69,7 +69,7 @@ GameObject* Panel(Transform* menu, const std::string& name, const std::string& t
 
 // A settings panel's way back to the settings list.
 void BackToSettings(GameObject* panel, MenuElements* elements) {
-    Action(panel->transform(), panel->name() + "Back", T("Menu.Back"), {0.5f, 0}, {0, 20}, elements,
+    Action(panel->transform(), panel->name() + "Back", Translate("Menu.Back"), {0.5f, 0}, {0, 20}, elements,
            &MenuElements::ShowSettingsPanel, {200, 40});
 }
 
@@ -121,17 +121,17 @@ Toggle* BoundSwitch(Transform* panel, const std::string& name, const std::string
 }
 
 void AboutPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "AboutPanel", T("Settings.About"));
+    GameObject* panel = Panel(menu, "AboutPanel", Translate("Settings.About"));
     Transform* p = panel->transform();
-    Label(p, "AboutText", T("Settings.AboutText"), {0.5f, 1}, {0, -80}, {780, 120}, 18);
-    Label(p, "AboutVersion", T("Settings.Version") + " " + Application::version(), {0.5f, 1}, {0, -200}, {780, 30});
+    Label(p, "AboutText", Translate("Settings.AboutText"), {0.5f, 1}, {0, -80}, {780, 120}, 18);
+    Label(p, "AboutVersion", Translate("Settings.Version") + " " + Application::version(), {0.5f, 1}, {0, -200}, {780, 30});
     GameObject* share = GameObject::Create("CaptureAndShareImage", p);
     auto* capture = share->AddComponent<CaptureAndShareImage>();
     auto* social = panel->AddComponent<SocialButtons>();
     social->CaptureAndShareImage = capture;
-    Action(p, "ShareButton", T("MainMenu.Share"), {0.5f, 1}, {-130, -260}, social, &SocialButtons::OnShareClicked);
-    Action(p, "RateButton", T("MainMenu.Rate"), {0.5f, 1}, {130, -260}, social, &SocialButtons::OnRateClicked);
-    Label(p, "CommunityCaption", T("Settings.Community"), {0.5f, 1}, {0, -340}, {780, 30});
+    Action(p, "ShareButton", Translate("MainMenu.Share"), {0.5f, 1}, {-130, -260}, social, &SocialButtons::OnShareClicked);
+    Action(p, "RateButton", Translate("MainMenu.Rate"), {0.5f, 1}, {130, -260}, social, &SocialButtons::OnRateClicked);
+    Label(p, "CommunityCaption", Translate("Settings.Community"), {0.5f, 1}, {0, -340}, {780, 30});
     m->VkGroup = Action(p, "VkGroup", "VK", {0.5f, 1}, {-300, -390}, m, &MenuElements::OnVkGroupClicked, {180, 44})
                      ->gameObject();
     m->TwitterGroup = Action(p, "TwitterGroup", "Twitter", {0.5f, 1}, {-300, -390}, m,
@@ -142,7 +142,7 @@ void AboutPanel(Transform* menu, MenuElements* m) {
 }
 
 void SettingsPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "SettingsPanel", T("Settings.Title"));
+    GameObject* panel = Panel(menu, "SettingsPanel", Translate("Settings.Title"));
     Transform* p = panel->transform();
     struct Entry {
         const char* name;
@@ -162,26 +162,26 @@ void SettingsPanel(Transform* menu, MenuElements* m) {
     for (const Entry& e : entries) {
         const float x = i % 2 == 0 ? -150.0f : 150.0f;
         const float y = -90.0f - 64.0f * float(i / 2);
-        Action(p, e.name, T(e.key), {0.5f, 1}, {x, y}, m, e.open, {270, 48});
+        Action(p, e.name, Translate(e.key), {0.5f, 1}, {x, y}, m, e.open, {270, 48});
         ++i;
     }
     m->SettingsPanel = panel;
 }
 
 void CommonPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "CommonSettingsPanel", T("Settings.Common"));
+    GameObject* panel = Panel(menu, "CommonSettingsPanel", Translate("Settings.Common"));
     Transform* p = panel->transform();
-    m->invLookX = BoundSwitch(p, "InvertLookXToggle", T("Settings.InvertX"), 0, m, &MenuElements::SetInvLookXIsOn);
-    m->invLookY = BoundSwitch(p, "InvertLookYToggle", T("Settings.InvertY"), 1, m, &MenuElements::SetInvLookYIsOn);
-    m->EnableMeshCombineToggle = Switch(p, "MeshCombineToggle", T("Settings.MeshCombine"), 2, m,
+    m->invLookX = BoundSwitch(p, "InvertLookXToggle", Translate("Settings.InvertX"), 0, m, &MenuElements::SetInvLookXIsOn);
+    m->invLookY = BoundSwitch(p, "InvertLookYToggle", Translate("Settings.InvertY"), 1, m, &MenuElements::SetInvLookYIsOn);
+    m->EnableMeshCombineToggle = Switch(p, "MeshCombineToggle", Translate("Settings.MeshCombine"), 2, m,
                                         &MenuElements::EnableMeshCombine);
-    m->EnableLoggingToggle = Switch(p, "LoggingToggle", T("Settings.Logging"), 3, m, &MenuElements::EnableLogging);
-    Action(p, "SaveLogButton", T("Settings.SaveLog"), {0, 1}, {560, -226}, m, &MenuElements::SaveLog, {200, 36});
-    m->ConsentToggle = Switch(p, "ConsentToggle", T("Settings.Consent"), 4, m, &MenuElements::GiveConsent);
-    m->ShowDebugToggle = Switch(p, "ShowDebugToggle", T("Settings.DebugInfo"), 5, m, &MenuElements::ShowDebugInfo);
-    m->ShowHideButton = Switch(p, "HideButtonToggle", T("Settings.HideButton"), 6, m, &MenuElements::ToggleHideButton);
+    m->EnableLoggingToggle = Switch(p, "LoggingToggle", Translate("Settings.Logging"), 3, m, &MenuElements::EnableLogging);
+    Action(p, "SaveLogButton", Translate("Settings.SaveLog"), {0, 1}, {560, -226}, m, &MenuElements::SaveLog, {200, 36});
+    m->ConsentToggle = Switch(p, "ConsentToggle", Translate("Settings.Consent"), 4, m, &MenuElements::GiveConsent);
+    m->ShowDebugToggle = Switch(p, "ShowDebugToggle", Translate("Settings.DebugInfo"), 5, m, &MenuElements::ShowDebugInfo);
+    m->ShowHideButton = Switch(p, "HideButtonToggle", Translate("Settings.HideButton"), 6, m, &MenuElements::ToggleHideButton);
     // Below the seven switches.
-    Label(p, "LookSensitivityCaption", T("Settings.LookSensitivity"), {0, 1}, {60, -440}, {300, 32});
+    Label(p, "LookSensitivityCaption", Translate("Settings.LookSensitivity"), {0, 1}, {60, -440}, {300, 32});
     GameObject* box = Box(p, "LookSensitivitySlider", {0, 1}, {380, -444}, {420, 24}, Color(0.25f, 0.28f, 0.32f, 1));
     auto* slider = box->AddComponent<Slider>();
     slider->SetMinValue(0.1f);
@@ -196,18 +196,18 @@ void CommonPanel(Transform* menu, MenuElements* m) {
 }
 
 void AudioPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "AudioPanel", T("Settings.Audio"));
+    GameObject* panel = Panel(menu, "AudioPanel", Translate("Settings.Audio"));
     Transform* p = panel->transform();
-    m->masterVol = Level(p, "MasterVolumeSlider", T("Settings.MasterVolume"), 0, 0, 1, false, m, &MenuElements::SetMasterVolume);
-    m->musicVol = Level(p, "MusicVolumeSlider", T("Settings.MusicVolume"), 1, 0, 1, false, m, &MenuElements::SetMusicVolume);
-    m->SFXVol = Level(p, "EffectsVolumeSlider", T("Settings.EffectsVolume"), 2, 0, 1, false, m, &MenuElements::SetSFXVolume);
-    m->voiceVol = Level(p, "VoiceVolumeSlider", T("Settings.VoiceVolume"), 3, 0, 1, false, m, &MenuElements::SetVoiceVolume);
+    m->masterVol = Level(p, "MasterVolumeSlider", Translate("Settings.MasterVolume"), 0, 0, 1, false, m, &MenuElements::SetMasterVolume);
+    m->musicVol = Level(p, "MusicVolumeSlider", Translate("Settings.MusicVolume"), 1, 0, 1, false, m, &MenuElements::SetMusicVolume);
+    m->SFXVol = Level(p, "EffectsVolumeSlider", Translate("Settings.EffectsVolume"), 2, 0, 1, false, m, &MenuElements::SetSFXVolume);
+    m->voiceVol = Level(p, "VoiceVolumeSlider", Translate("Settings.VoiceVolume"), 3, 0, 1, false, m, &MenuElements::SetVoiceVolume);
     BackToSettings(panel, m);
     m->AudioPanel = panel;
 }
 
 void VideoPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "VideoPanel", T("Settings.Video"));
+    GameObject* panel = Panel(menu, "VideoPanel", Translate("Settings.Video"));
     Transform* p = panel->transform();
     auto* video = panel->AddComponent<VideoSettingsPanel>();
     auto text = [](Button* b) { return b->GetComponentInChildren<Text>(true); };
@@ -215,7 +215,7 @@ void VideoPanel(Transform* menu, MenuElements* m) {
     video->TierText = text(Action(p, "TierButton", "", {0.5f, 1}, {0, -156}, video, &VideoSettingsPanel::OnTierNext, {420, 48}));
     video->ColorCorrectionText = text(Action(p, "ColorCorrectionButton", "", {0.5f, 1}, {0, -222}, video,
                                              &VideoSettingsPanel::OnColorCorrectionToggle, {420, 48}));
-    Text* tip = Label(p, "RestartGameTip", T("Video.RestartTip"), {0.5f, 1}, {0, -290}, {780, 30});
+    Text* tip = Label(p, "RestartGameTip", Translate("Video.RestartTip"), {0.5f, 1}, {0, -290}, {780, 30});
     tip->SetAlignment(TextAnchor::MiddleCenter);
     tip->gameObject()->SetActive(false);
     video->RestartGameTip = tip->gameObject();
@@ -224,9 +224,9 @@ void VideoPanel(Transform* menu, MenuElements* m) {
 }
 
 void WorldPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "WorldPanel", T("Settings.World"));
+    GameObject* panel = Panel(menu, "WorldPanel", Translate("Settings.World"));
     Transform* p = panel->transform();
-    Label(p, "WorldNothingText", T("Settings.WorldNothing"), {0.5f, 0}, {0, 80}, {780, 30})
+    Label(p, "WorldNothingText", Translate("Settings.WorldNothing"), {0.5f, 0}, {0, 80}, {780, 30})
         ->SetAlignment(TextAnchor::MiddleCenter);
     auto* world = panel->AddComponent<WorldSettingsPanel>();
     GameObject* big = GameObject::Create("BigMapPanel", p);
@@ -235,7 +235,7 @@ void WorldPanel(Transform* menu, MenuElements* m) {
     auto* toggle = box->AddComponent<Toggle>();
     toggle->graphic = Ref<Graphic>(Box(box->transform(), "BetterTexturesCheck", {0.5f, 0.5f}, {0, 0}, {22, 22}, kControl)
                                        ->GetComponent<Image>());
-    Label(box->transform(), "BetterTexturesCaption", T("Settings.BetterTextures"), {0, 0.5f}, {46, 0}, {600, 30});
+    Label(box->transform(), "BetterTexturesCaption", Translate("Settings.BetterTextures"), {0, 0.5f}, {46, 0}, {600, 30});
     Ref<WorldSettingsPanel> ref(world);
     toggle->onValueChanged.AddListener([ref](bool) {
         if (WorldSettingsPanel* w = ref.get()) w->BetterTexturesChanged();
@@ -248,28 +248,28 @@ void WorldPanel(Transform* menu, MenuElements* m) {
 }
 
 void PhysicsPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "PhysicsPanel", T("Settings.Physics"));
+    GameObject* panel = Panel(menu, "PhysicsPanel", Translate("Settings.Physics"));
     Transform* p = panel->transform();
-    m->PhysicsAccuracySlider = Level(p, "PhysicsAccuracySlider", T("Settings.PhysicsAccuracy"), 0,
+    m->PhysicsAccuracySlider = Level(p, "PhysicsAccuracySlider", Translate("Settings.PhysicsAccuracy"), 0,
                                      GameConstants::PhysicsSliderMin, GameConstants::PhysicsSliderMax, true, m,
                                      &MenuElements::SetPhysicsAccuracy);
-    m->RecalculateServiceToggle = Switch(p, "RecalculateMassToggle", T("Settings.RecalculateMass"), 2, m,
+    m->RecalculateServiceToggle = Switch(p, "RecalculateMassToggle", Translate("Settings.RecalculateMass"), 2, m,
                                          &MenuElements::RecalculateMass);
-    Label(p, "PhysicsTip", T("Settings.PhysicsTip"), {0.5f, 1}, {0, -260}, {780, 60}, 16);
+    Label(p, "PhysicsTip", Translate("Settings.PhysicsTip"), {0.5f, 1}, {0, -260}, {780, 60}, 16);
     BackToSettings(panel, m);
     m->PhysicsPanel = panel;
 }
 
 void LuaPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "LuaPanel", T("Settings.Lua"));
-    Label(panel->transform(), "LuaText", T("Settings.LuaText") + "\n" + Application::persistentDataPath() + "/mods",
+    GameObject* panel = Panel(menu, "LuaPanel", Translate("Settings.Lua"));
+    Label(panel->transform(), "LuaText", Translate("Settings.LuaText") + "\n" + Application::persistentDataPath() + "/mods",
           {0.5f, 1}, {0, -80}, {780, 160});
     BackToSettings(panel, m);
     m->LuaPanel = panel;
 }
 
 void AdminPanel(Transform* menu, MenuElements* m) {
-    GameObject* panel = Panel(menu, "AdminPanel", T("Settings.Admin"));
+    GameObject* panel = Panel(menu, "AdminPanel", Translate("Settings.Admin"));
     panel->SetActive(false);
     Transform* p = panel->transform();
     auto* admin = panel->AddComponent<AdminSettingsPanel>();
@@ -279,18 +279,18 @@ void AdminPanel(Transform* menu, MenuElements* m) {
     GameObject* field = Box(ask->transform(), "AdminPasswordField", {0.5f, 1}, {0, -130}, {360, 36}, kField);
     admin->PasswordField = field->AddComponent<InputField>();
     Label(field->transform(), "AdminPasswordText", "", {0.5f, 0.5f}, {0, 0}, {340, 30});
-    Action(ask->transform(), "AdminLogInButton", T("Admin.LogIn"), {0.5f, 1}, {0, -190}, admin, &AdminSettingsPanel::LogIn);
+    Action(ask->transform(), "AdminLogInButton", Translate("Admin.LogIn"), {0.5f, 1}, {0, -190}, admin, &AdminSettingsPanel::LogIn);
     GameObject* content = GameObject::Create("AdminContentPanel", p);
     content->AddComponent<RectTransform>()->Stretch();
-    Action(content->transform(), "AdminShowAdButton", T("Admin.ShowAd"), {0.5f, 1}, {-130, -130}, admin,
+    Action(content->transform(), "AdminShowAdButton", Translate("Admin.ShowAd"), {0.5f, 1}, {-130, -130}, admin,
            &AdminSettingsPanel::ShowAd);
-    Action(content->transform(), "AdminTestScreenButton", T("Admin.TestScreen"), {0.5f, 1}, {130, -130}, admin,
+    Action(content->transform(), "AdminTestScreenButton", Translate("Admin.TestScreen"), {0.5f, 1}, {130, -130}, admin,
            &AdminSettingsPanel::ShowTestScreen);
-    admin->ActivateDebugModeButton = Action(content->transform(), "AdminDebugModeButton", T("Admin.DebugMode"),
+    admin->ActivateDebugModeButton = Action(content->transform(), "AdminDebugModeButton", Translate("Admin.DebugMode"),
                                             {0.5f, 1}, {0, -190}, admin, &AdminSettingsPanel::ActivateDebugMenu)
                                          ->gameObject();
     Button* commands = UiLayout::MakeButton(content->transform(), "AdminDebugCommandsButton", "Label",
-                                            T("Admin.DebugCommands"), {0.5f, 1}, {0, -250}, {240, 44}, kControl);
+                                            Translate("Admin.DebugCommands"), {0.5f, 1}, {0, -250}, {240, 44}, kControl);
     commands->gameObject()->SetActive(false);
     admin->DebugCommandsPanelButtln = commands->gameObject();
     admin->PasswordAskPanel = ask;
@@ -315,21 +315,21 @@ void Dialogs(Transform* menu, MenuElements* m) {
     dark->SetActive(false);
     m->DarkPanel = dark;
 
-    GameObject* confirm = Dialog(menu, "ConfirmPanel", T("Settings.LeaveWithoutSaving"));
-    Action(confirm->transform(), "ConfirmMainMenuButton", T("Settings.Leave"), {0.5f, 0}, {-130, 24}, m,
+    GameObject* confirm = Dialog(menu, "ConfirmPanel", Translate("Settings.LeaveWithoutSaving"));
+    Action(confirm->transform(), "ConfirmMainMenuButton", Translate("Settings.Leave"), {0.5f, 0}, {-130, 24}, m,
            &MenuElements::MainMenu, {220, 44}, kDanger);
-    Action(confirm->transform(), "ConfirmStayButton", T("Settings.Stay"), {0.5f, 0}, {130, 24}, m,
+    Action(confirm->transform(), "ConfirmStayButton", Translate("Settings.Stay"), {0.5f, 0}, {130, 24}, m,
            &MenuElements::CloseConfirm, {220, 44});
     m->ConfirmPanel = confirm;
 
-    GameObject* unsafe = Dialog(menu, "DangerousSaveConfirmPanel", T("Settings.DangerousSave"));
-    Action(unsafe->transform(), "DangerousSaveConfirmButton", T("Settings.SaveAnyway"), {0.5f, 0}, {-130, 24}, m,
+    GameObject* unsafe = Dialog(menu, "DangerousSaveConfirmPanel", Translate("Settings.DangerousSave"));
+    Action(unsafe->transform(), "DangerousSaveConfirmButton", Translate("Settings.SaveAnyway"), {0.5f, 0}, {-130, 24}, m,
            &MenuElements::OnDangerousSaveConfirmed, {220, 44}, kDanger);
-    Action(unsafe->transform(), "DangerousSaveWaitButton", T("Settings.Wait"), {0.5f, 0}, {130, 24}, m,
+    Action(unsafe->transform(), "DangerousSaveWaitButton", Translate("Settings.Wait"), {0.5f, 0}, {130, 24}, m,
            &MenuElements::OnDangerousSaveWait, {220, 44});
     m->DangerousSaveConfirmPanel = unsafe;
 
-    GameObject* exportPanel = Dialog(menu, "ExportPanel", T("Export.Choose"), {620, 240});
+    GameObject* exportPanel = Dialog(menu, "ExportPanel", Translate("Export.Choose"), {620, 240});
     float x = -225;
     for (std::string_view format : MenuElements::kExportFormats) {
         const std::string key(format);
@@ -341,7 +341,7 @@ void Dialogs(Transform* menu, MenuElements* m) {
         });
         x += 150;
     }
-    Action(exportPanel->transform(), "ExportCancelButton", T("Menu.Back"), {0.5f, 0}, {0, 20}, m,
+    Action(exportPanel->transform(), "ExportCancelButton", Translate("Menu.Back"), {0.5f, 0}, {0, 20}, m,
            &MenuElements::CloseExportPanel, {200, 40});
     m->ExportPanel = exportPanel;
 
@@ -375,7 +375,7 @@ GameObject* InGameMenu::Build(Transform* canvas, DependencyInjector& injector) {
 
     GameObject* column = Box(t, "InGameMenuButtons", {0, 0.5f}, {30, -25}, {300, 580}, kPanel);
     Transform* c = column->transform();
-    Label(c, "InGameMenuTitle", T("Settings.Menu"), {0.5f, 1}, {0, -16}, {260, 36}, 26)
+    Label(c, "InGameMenuTitle", Translate("Settings.Menu"), {0.5f, 1}, {0, -16}, {260, 36}, 26)
         ->SetAlignment(TextAnchor::MiddleCenter);
     struct Entry {
         const char* name;
@@ -391,10 +391,10 @@ GameObject* InGameMenu::Build(Transform* canvas, DependencyInjector& injector) {
         {"MenuMainMenuButton", "Settings.MainMenu", &MenuElements::MainMenuAndAskConfirm},
         {"MenuQuitButton", "MainMenu.Exit", &MenuElements::QuitGame},
     };
-    Action(c, "MenuResumeButton", T("Settings.Resume"), {0.5f, 1}, {0, -70}, presenter, &MenuPresenter::Pause, {260, 48});
+    Action(c, "MenuResumeButton", Translate("Settings.Resume"), {0.5f, 1}, {0, -70}, presenter, &MenuPresenter::Pause, {260, 48});
     float y = -128;
     for (const Entry& e : entries) {
-        Action(c, e.name, T(e.key), {0.5f, 1}, {0, y}, m, e.action, {260, 48});
+        Action(c, e.name, Translate(e.key), {0.5f, 1}, {0, y}, m, e.action, {260, 48});
         y -= 58;
     }
 
@@ -410,6 +410,6 @@ GameObject* InGameMenu::Build(Transform* canvas, DependencyInjector& injector) {
     Dialogs(t, m);
 
     // The pause button on the screen, for touch and the free cursor alike.
-    Action(canvas, "MenuButton", T("Settings.Menu"), {0, 1}, {20, -20}, presenter, &MenuPresenter::Pause, {120, 40});
+    Action(canvas, "MenuButton", Translate("Settings.Menu"), {0, 1}, {20, -20}, presenter, &MenuPresenter::Pause, {120, 40});
     return menu;
 }

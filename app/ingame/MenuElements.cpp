@@ -46,7 +46,7 @@ constexpr const char* kYoutubeGroup = "https://www.youtube.com/@brickmorsandbox"
 constexpr const char* kTwitterGroup = "https://twitter.com/brickmorsandbox";
 constexpr const char* kDiscordGroup = "https://discord.gg/brickmorsandbox";
 
-std::string Shown(std::string_view key) { return Localization::Translate(key).value_or(std::string(key)); }
+std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string(key)); }
 
 void Show(const Ref<GameObject>& go, bool shown) {
     if (GameObject* g = go.get()) g->SetActive(shown);
@@ -297,7 +297,7 @@ void MenuElements::OnSaveComplete(bool saved) {
         return;
     }
     JustSaved = true;
-    ShowToast(SaveManager::Instance().SaveName + " " + Shown("Settings.SavedSuccessfully"));
+    ShowToast(SaveManager::Instance().SaveName + " " + Translate("Settings.SavedSuccessfully"));
     if (action) action();
     AdsManager::ShowInterstitial("savingworld");
     Debug::Log("Save complete");
@@ -352,7 +352,7 @@ void MenuElements::ExportMachine(std::string_view format) {
     for (Root* root : GameObject::FindObjectsOfType<Root>())
         if (!root->IsGround()) machines.emplace_back(root->gameObject());
     if (!exporter || !chosen || machines.empty()) {
-        SaveManager::ReportError(Shown("Export.NoMachine"));
+        SaveManager::ReportError(Translate("Export.NoMachine"));
         return;
     }
     // The save's name is a checked slot name; anything else stays out of the file name.
@@ -368,10 +368,10 @@ void MenuElements::ExportMachine(std::string_view format) {
     const auto after = WriteTime(exporter->DestinationFilename);
     // The exporter only warns: the file itself says whether this export wrote it.
     if (!after || (before && *before == *after && exporter->DestinationFilename == path)) {
-        SaveManager::ReportError(Shown("Export.Failed"));
+        SaveManager::ReportError(Translate("Export.Failed"));
         return;
     }
-    ShowToast(Shown("Export.Written") + " " + exporter->DestinationFilename);
+    ShowToast(Translate("Export.Written") + " " + exporter->DestinationFilename);
 }
 
 void MenuElements::OnVkGroupClicked() { OpenCommunity("vk group clicked", kVkGroup); }

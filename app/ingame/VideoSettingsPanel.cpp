@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 
 namespace {
-std::string Shown(std::string_view key) { return Localization::Translate(key).value_or(std::string(key)); }
+std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string(key)); }
 }  // namespace
 
 void VideoSettingsPanel::OnEnable() {
@@ -38,9 +38,9 @@ void VideoSettingsPanel::OnColorCorrectionToggle() {
 
 void VideoSettingsPanel::RefreshTexts() {
     const int level = QualityLevel >= 0 && QualityLevel < QualityCount ? QualityLevel : 0;
-    if (Text* t = QualityText.get()) t->SetText(Shown("Video.Quality") + ": " + Shown(QualityNames[size_t(level)]));
+    if (Text* t = QualityText.get()) t->SetText(Translate("Video.Quality") + ": " + Translate(QualityNames[size_t(level)]));
     if (Text* t = ColorCorrectionText.get())
-        t->SetText(Shown("Video.ColorCorrection") + ": " +
-                   Shown(ColorCorrectionManager::GetEnabled() ? "Video.On" : "Video.Off"));
+        t->SetText(Translate("Video.ColorCorrection") + ": " +
+                   Translate(ColorCorrectionManager::GetEnabled() ? "Video.On" : "Video.Off"));
     if (Text* t = TierText.get()) t->SetText("Tier " + std::to_string(Tier + 1));
 }
