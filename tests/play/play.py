@@ -128,8 +128,33 @@ def check_mod(keep, log):
     return failures
 
 
+def check_pause(keep, log):
+    """From the in-game menu the level is saved and its machines exported; back from the main menu
+    the save slot brings the placed cube back where it was."""
+    program_log = (keep / "program.log").read_text(errors="replace") if (keep / "program.log").exists() else ""
+    failures = []
+    if "Save complete" not in program_log:
+        failures.append("the menu's save did not complete")
+    if "open save " not in program_log:
+        failures.append("the save slot was not opened from the main menu")
+    exported = sorted(keep.glob("*.stl"))
+    if not exported:
+        failures.append("the menu's export wrote no STL file into the data folder")
+    else:
+        from stl import mesh  # numpy-stl
+        triangles = len(mesh.Mesh.from_file(str(exported[0])).vectors)
+        print(f"exported {exported[0].name}: {triangles} triangles")
+        if triangles == 0:
+            failures.append("the exported machine has no triangles")
+    built, loaded = (count(picture(keep, name), VIEW, white) for name in ("pause-built", "pause-loaded"))
+    print(f"white cube pixels: {built} built, {loaded} after loading the slot")
+    if built < 150 or loaded < built * 0.7:
+        failures.append("the placed cube is not there after loading the slot")
+    return failures
+
+
 CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
-          "mod": check_mod}
+          "mod": check_mod, "pause": check_pause}
 
 
 def display_works(xvfb_run):
@@ -156,7 +181,7 @@ def main():
         return SKIP
     keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix=f"play-{step}-"))
     keep.mkdir(parents=True, exist_ok=True)
-    for old in keep.glob("*.png"):
+    for old in [*keep.glob("*.png"), *keep.glob("*.stl"), *keep.glob("program.log")]:
         old.unlink()
     with tempfile.TemporaryDirectory(prefix=f"play-{step}-data-") as data:
         if step == "mod":
@@ -173,6 +198,12 @@ def main():
                                   "--data-dir", data, "--level", args.level, "--ui-script", str(script),
                                   "--frames", "20000", "--screenshot", str(keep / "end.png")],
                                  stdout=log, stderr=subprocess.STDOUT, env=env, timeout=240)
+        # What the program wrote into its data folder, kept for the checks and a look.
+        if step == "pause":
+            for written in pathlib.Path(data).glob("*.stl"):
+                shutil.copy(written, keep)
+            if (pathlib.Path(data) / "brickmor.log").exists():
+                shutil.copy(pathlib.Path(data) / "brickmor.log", keep / "program.log")
     log = (keep / "brickmor.log").read_text(errors="replace")
     if run.returncode != 0:
         print(log[-3000:])
