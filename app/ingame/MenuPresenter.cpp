@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TouchControls.h"
 #include "player/input/SmartInputManager.h"
 
@@ -15,6 +16,10 @@ namespace {
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool IsPopup(std::string_view name) {
+    return EndsWith(name, "Popup") || EndsWith(name, "DarkBack") || EndsWith(name, "DarkPanel");
 }
 
 }  // namespace
@@ -25,8 +30,7 @@ bool MenuPresenter::OtherPopupOpen() const {
     for (int i = 0; i < root->childCount(); ++i) {
         const GameObject* child = root->GetChild(i)->gameObject();
         if (child == Menu.get() || !child->activeSelf()) continue;
-        const std::string_view name = child->name();
-        if (EndsWith(name, "Popup") || EndsWith(name, "DarkBack") || EndsWith(name, "DarkPanel")) return true;
+        if (IsPopup(child->name())) return true;
     }
     return false;
 }
@@ -36,14 +40,38 @@ void MenuPresenter::Update() {
         TouchControls::Exists(kPauseAction) && TouchControls::GetButton(kPauseAction, ActionEvent::Down);
     if (!Input::GetKeyDown(KeyCode::Escape) && !touch) return;
     // A popup that was open when the frame began takes this press (it closes itself).
-    if (popupWasOpen_ || OtherPopupOpen()) return;
+    if (popupWasOpen_ || OtherPopupOpen()) {
+        escapeTaken_ = Input::GetKeyDown(KeyCode::Escape);
+        return;
+    }
     if (IsShown) {
         if (MenuElements* elements = Elements.get(); elements && elements->CloseOpenDialog()) return;
     }
     Pause();
 }
 
-void MenuPresenter::LateUpdate() { popupWasOpen_ = OtherPopupOpen(); }
+// A popup that does not close itself on Escape is closed by its own close button.
+void MenuPresenter::CloseOpenPopup() {
+    Transform* root = PopupsRoot.get();
+    if (!root) return;
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+        GameObject* child = root->GetChild(i)->gameObject();
+        if (child == Menu.get() || !child->activeSelf() || !EndsWith(child->name(), "Popup")) continue;
+        for (Button* button : child->GetComponentsInChildren<Button>()) {
+            const std::string_view name = button->gameObject()->name();
+            if (name == "Close" || EndsWith(name, "CloseButton")) {
+                button->onClick.Invoke();
+                return;
+            }
+        }
+    }
+}
+
+void MenuPresenter::LateUpdate() {
+    if (escapeTaken_ && OtherPopupOpen()) CloseOpenPopup();
+    escapeTaken_ = false;
+    popupWasOpen_ = OtherPopupOpen();
+}
 
 void MenuPresenter::Pause() {
     IsShown = !IsShown;

@@ -20,7 +20,8 @@ public:
     Ref<MenuElements> Elements;
     Ref<SmartInputManager> InputManager;
     // The popups that take Escape themselves: the direct children of PopupsRoot (but Menu) whose names
-    // end in "Popup", "DarkBack" or "DarkPanel".
+    // end in "Popup", "DarkBack" or "DarkPanel". One that does not close itself on Escape is closed by
+    // its button named "Close" or ending in "CloseButton".
     Ref<Transform> PopupsRoot;
     bool IsShown = false;
 
@@ -30,8 +31,10 @@ public:
     void OnShowMenu();
     void OnHideMenu();
     bool OtherPopupOpen() const;
+    void CloseOpenPopup();
 
 private:
     bool popupWasOpen_ = false;  // at the end of the last frame: a popup that closes itself on this press
     bool relockCursor_ = false;
+    bool escapeTaken_ = false;  // Escape went to a popup this frame
 };

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "app/BuildScene.h"
+#include "app/ingame/ChangeObjectDependingOnTier.h"
+#include "app/ingame/ColorCorrectionManager.h"
 #include "app/ingame/MenuElements.h"
 #include "app/ingame/MenuElementsEventArgs.h"
 #include "app/ingame/MenuPresenter.h"
 #include "app/ingame/VideoSettingsPanel.h"
+#include "app/ingame/OverrideRenderQueue.h"
 #include "app/ingame/WorldSettingsPanel.h"
+#include "app/inventory/InventoryPopup.h"
 #include "app/services/AdsManager.h"
 #include "app/services/GameConstants.h"
 #include "app/services/Localization.h"
@@ -22,6 +26,8 @@
 #include "core/templates/ItemTemplates.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -169,6 +175,19 @@ TEST_F(InGameMenuTest, EscapeOpensTheMenuStopsTimeAndClosesTheOpenDialogFirst) {
     EXPECT_FALSE(presenter->IsShown);
     Escape();
     EXPECT_TRUE(presenter->IsShown) << "with nothing open Escape opens the menu";
+    Escape();
+
+    // A popup without its own Escape (the inventory) is closed by its close button.
+    const auto inventories = GameObject::FindObjectsOfType<InventoryPopup>(true);
+    ASSERT_EQ(inventories.size(), 1u);
+    InventoryPopup* inventory = inventories[0];
+    inventory->ShowPopup();
+    Engine::Step(0.02f);
+    Escape();
+    EXPECT_FALSE(inventory->gameObject()->activeSelf());
+    EXPECT_FALSE(presenter->IsShown);
+    Escape();
+    EXPECT_TRUE(presenter->IsShown);
 
     // Online the menu never stops time.
     Escape();
@@ -314,6 +333,39 @@ TEST_F(InGameMenuTest, VideoAndWorldPanels) {
     world->BetterTexturesToggle->SetIsOn(true);
     EXPECT_EQ(PlayerPrefs::GetInt("BigWorldquality", 0), 1);
     EXPECT_EQ(changed, 1);
+}
+
+TEST_F(InGameMenuTest, TierAndRenderOrderAdaptersAndTheStoredColourCorrection) {
+    for (const int tier : {0, 1}) {
+        QualitySettings::SetGraphicsTier(tier);
+        GameObject* low = GameObject::Create("Low");
+        GameObject* high = GameObject::Create("High");
+        auto* adapter = GameObject::Create("Adapter")->AddComponent<ChangeObjectDependingOnTier>();
+        adapter->Tier1 = {Ref<GameObject>(low)};
+        adapter->Tier2 = {Ref<GameObject>(high)};
+        Engine::Step(0.02f);
+        EXPECT_EQ(low->activeSelf(), tier == 0) << tier;
+        EXPECT_EQ(high->activeSelf(), tier == 1) << tier;
+    }
+    GameObject* drawn = GameObject::Create("Drawn");
+    auto shared = std::make_shared<Material>();
+    drawn->AddComponent<MeshRenderer>()->SetSharedMaterial(shared);
+    drawn->AddComponent<OverrideRenderQueue>();
+    Engine::Step(0.02f);
+    EXPECT_EQ(drawn->GetComponent<MeshRenderer>()->material()->renderQueue(), 3100);
+    EXPECT_EQ(shared->renderQueue(), Material::kGeometryQueue) << "the shared material stays as it was";
+
+    // The scene's manager keeps the stored switch; a grading effect follows it.
+    ColorCorrectionManager* manager = ColorCorrectionManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    auto* effect = GameObject::Create("Grading")->AddComponent<OverrideRenderQueue>();
+    manager->MobileColorGradings = {Ref<Behaviour>(effect)};
+    manager->Toggle();
+    EXPECT_TRUE(ColorCorrectionManager::GetEnabled());
+    EXPECT_TRUE(effect->enabled());
+    manager->Toggle();
+    EXPECT_EQ(PlayerPrefs::GetInt("colorcorrection", -1), 0);
+    EXPECT_FALSE(effect->enabled());
 }
 
 TEST_F(InGameMenuTest, TheCommunityLinkFollowsTheSystemLanguage) {
