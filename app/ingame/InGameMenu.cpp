@@ -73,14 +73,22 @@ void BackToSettings(GameObject* panel, MenuElements* elements) {
            &MenuElements::ShowSettingsPanel, {200, 40});
 }
 
-// A switch with its caption at row `row` of a panel; `changed` gets the new state.
-Toggle* Switch(Transform* panel, const std::string& name, const std::string& caption, int row, MenuElements* elements,
-               void (MenuElements::*changed)()) {
-    GameObject* box = Box(panel, name, {0, 1}, {60, -80.0f - 50.0f * float(row)}, {32, 32}, kField);
+// A check box with its caption at a position of a panel.
+Toggle* CheckBox(Transform* panel, const std::string& name, const std::string& caption, const Vector2& position) {
+    GameObject* box = Box(panel, name, {0, 1}, position, {32, 32}, kField);
     auto* toggle = box->AddComponent<Toggle>();
     toggle->graphic = Ref<Graphic>(Box(box->transform(), name + "Check", {0.5f, 0.5f}, {0, 0}, {22, 22}, kControl)
                                        ->GetComponent<Image>());
     Label(box->transform(), name + "Caption", caption, {0, 0.5f}, {46, 0}, {600, 30});
+    return toggle;
+}
+
+Vector2 Row(int row) { return {60, -80.0f - 50.0f * float(row)}; }
+
+// A switch at row `row` whose handler reads the toggle.
+Toggle* Switch(Transform* panel, const std::string& name, const std::string& caption, int row, MenuElements* elements,
+               void (MenuElements::*changed)()) {
+    Toggle* toggle = CheckBox(panel, name, caption, Row(row));
     Ref<MenuElements> ref(elements);
     toggle->onValueChanged.AddListener([ref, changed](bool) {
         if (MenuElements* m = ref.get()) (m->*changed)();
@@ -105,20 +113,23 @@ Slider* Level(Transform* panel, const std::string& name, const std::string& capt
     return slider;
 }
 
-// A toggle that dispatches a plain state (not stored): its handler reads the toggle.
+// A switch at row `row` whose handler takes the new state.
 Toggle* BoundSwitch(Transform* panel, const std::string& name, const std::string& caption, int row,
                     MenuElements* elements, void (MenuElements::*changed)(bool)) {
-    GameObject* box = Box(panel, name, {0, 1}, {60, -80.0f - 50.0f * float(row)}, {32, 32}, kField);
-    auto* toggle = box->AddComponent<Toggle>();
-    toggle->graphic = Ref<Graphic>(Box(box->transform(), name + "Check", {0.5f, 0.5f}, {0, 0}, {22, 22}, kControl)
-                                       ->GetComponent<Image>());
-    Label(box->transform(), name + "Caption", caption, {0, 0.5f}, {46, 0}, {600, 30});
+    Toggle* toggle = CheckBox(panel, name, caption, Row(row));
     Ref<MenuElements> ref(elements);
     toggle->onValueChanged.AddListener([ref, changed](bool on) {
         if (MenuElements* m = ref.get()) (m->*changed)(on);
     });
     return toggle;
 }
+
+// A button of a list: its object name, caption key and handler.
+struct Entry {
+    const char* name;
+    const char* key;
+    void (MenuElements::*action)();
+};
 
 void AboutPanel(Transform* menu, MenuElements* m) {
     GameObject* panel = Panel(menu, "AboutPanel", Translate("Settings.About"));
@@ -144,11 +155,6 @@ void AboutPanel(Transform* menu, MenuElements* m) {
 void SettingsPanel(Transform* menu, MenuElements* m) {
     GameObject* panel = Panel(menu, "SettingsPanel", Translate("Settings.Title"));
     Transform* p = panel->transform();
-    struct Entry {
-        const char* name;
-        const char* key;
-        void (MenuElements::*open)();
-    };
     const Entry entries[] = {
         {"CommonSettingsButton", "Settings.Common", &MenuElements::ShowCommonSettingsPanel},
         {"AudioSettingsButton", "Settings.Audio", &MenuElements::ShowAudioPanel},
@@ -162,7 +168,7 @@ void SettingsPanel(Transform* menu, MenuElements* m) {
     for (const Entry& e : entries) {
         const float x = i % 2 == 0 ? -150.0f : 150.0f;
         const float y = -90.0f - 64.0f * float(i / 2);
-        Action(p, e.name, Translate(e.key), {0.5f, 1}, {x, y}, m, e.open, {270, 48});
+        Action(p, e.name, Translate(e.key), {0.5f, 1}, {x, y}, m, e.action, {270, 48});
         ++i;
     }
     m->SettingsPanel = panel;
@@ -231,11 +237,7 @@ void WorldPanel(Transform* menu, MenuElements* m) {
     auto* world = panel->AddComponent<WorldSettingsPanel>();
     GameObject* big = GameObject::Create("BigMapPanel", p);
     big->AddComponent<RectTransform>()->Stretch();
-    GameObject* box = Box(big->transform(), "BetterTexturesToggle", {0, 1}, {60, -80}, {32, 32}, kField);
-    auto* toggle = box->AddComponent<Toggle>();
-    toggle->graphic = Ref<Graphic>(Box(box->transform(), "BetterTexturesCheck", {0.5f, 0.5f}, {0, 0}, {22, 22}, kControl)
-                                       ->GetComponent<Image>());
-    Label(box->transform(), "BetterTexturesCaption", Translate("Settings.BetterTextures"), {0, 0.5f}, {46, 0}, {600, 30});
+    Toggle* toggle = CheckBox(big->transform(), "BetterTexturesToggle", Translate("Settings.BetterTextures"), Row(0));
     Ref<WorldSettingsPanel> ref(world);
     toggle->onValueChanged.AddListener([ref](bool) {
         if (WorldSettingsPanel* w = ref.get()) w->BetterTexturesChanged();
@@ -377,11 +379,6 @@ GameObject* InGameMenu::Build(Transform* canvas, DependencyInjector& injector) {
     Transform* c = column->transform();
     Label(c, "InGameMenuTitle", Translate("Settings.Menu"), {0.5f, 1}, {0, -16}, {260, 36}, 26)
         ->SetAlignment(TextAnchor::MiddleCenter);
-    struct Entry {
-        const char* name;
-        const char* key;
-        void (MenuElements::*action)();
-    };
     const Entry entries[] = {
         {"MenuSaveButton", "Settings.Save", &MenuElements::SaveGame},
         {"MenuSaveAndQuitButton", "Settings.SaveAndQuit", &MenuElements::SaveGameAndQuit},

@@ -380,20 +380,15 @@ void MenuElements::OnTwitterGroupClicked() { OpenCommunity("twitter group clicke
 void MenuElements::OnDiscordGroupClicked() { OpenCommunity("discord group clicked", kDiscordGroup); }
 
 bool MenuElements::CloseOpenDialog() {
-    if (Shown(DangerousSaveConfirmPanel)) {
-        OnDangerousSaveWait();
-        return true;
-    }
-    if (Shown(ConfirmPanel)) {
-        CloseConfirm();
-        return true;
-    }
-    if (Shown(ExportPanel)) {
-        CloseExportPanel();
-        return true;
-    }
-    if (Shown(Toast)) {
-        CloseSaveToast();
+    const std::pair<Ref<GameObject>*, void (MenuElements::*)()> dialogs[] = {
+        {&DangerousSaveConfirmPanel, &MenuElements::OnDangerousSaveWait},
+        {&ConfirmPanel, &MenuElements::CloseConfirm},
+        {&ExportPanel, &MenuElements::CloseExportPanel},
+        {&Toast, &MenuElements::CloseSaveToast},
+    };
+    for (const auto& [dialog, close] : dialogs) {
+        if (!Shown(*dialog)) continue;
+        (this->*close)();
         return true;
     }
     return false;
