@@ -147,8 +147,10 @@ void AboutPanel(Transform* menu, MenuElements* m) {
                      ->gameObject();
     m->TwitterGroup = Action(p, "TwitterGroup", "Twitter", {0.5f, 1}, {-300, -390}, m,
                              &MenuElements::OnTwitterGroupClicked, {180, 44})->gameObject();
-    Action(p, "YoutubeGroup", "YouTube", {0.5f, 1}, {-100, -390}, m, &MenuElements::OnYoutubeGroupClicked, {180, 44});
-    Action(p, "DiscordGroup", "Discord", {0.5f, 1}, {100, -390}, m, &MenuElements::OnDiscordGroupClicked, {180, 44});
+    m->YoutubeGroup = Action(p, "YoutubeGroup", "YouTube", {0.5f, 1}, {-100, -390}, m,
+                             &MenuElements::OnYoutubeGroupClicked, {180, 44})->gameObject();
+    m->DiscordGroup = Action(p, "DiscordGroup", "Discord", {0.5f, 1}, {100, -390}, m,
+                             &MenuElements::OnDiscordGroupClicked, {180, 44})->gameObject();
     m->AboutPanel = panel;
 }
 

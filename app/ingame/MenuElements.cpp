@@ -32,6 +32,7 @@
 #include "online/session/OnlinePlayManager.h"
 #include "online/session/OnlinePlayNavigation.h"
 #include "engine/net/RealtimeClient.h"
+#include "app/menus/MainMenu.h"
 #include "saves/SaveManager.h"
 #include "saves/SaveSlotFiles.h"
 
@@ -41,10 +42,6 @@ namespace {
 
 Ref<MenuElements> gInstance;
 
-constexpr const char* kVkGroup = "https://vk.com/brickmorsandbox";
-constexpr const char* kYoutubeGroup = "https://www.youtube.com/@brickmorsandbox";
-constexpr const char* kTwitterGroup = "https://twitter.com/brickmorsandbox";
-constexpr const char* kDiscordGroup = "https://discord.gg/brickmorsandbox";
 
 std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string(key)); }
 
@@ -65,9 +62,10 @@ void SetMixerLevel(std::string_view parameter, float linear) {
     AudioMixer::main().SetFloat(parameter, AudioMixer::LinearToDb(linear));
 }
 
-void OpenCommunity(const char* logLine, const char* url) {
+// The community pages are the main menu's settings; an empty one has no button.
+void OpenCommunity(const char* logLine, const std::string& url) {
     Debug::Log(logLine);
-    Application::OpenURL(url);
+    if (!url.empty()) Application::OpenURL(url);
 }
 
 // Last write of a file; none when it does not exist.
@@ -112,8 +110,10 @@ void MenuElements::OnEnable() {
                (AppPrefs::IsLoggingEnabled() ? "True" : "False"));
     ShowAboutPanel();
     const bool russian = Application::systemLanguage() == SystemLanguage::Russian;
-    Show(VkGroup, russian);
-    Show(TwitterGroup, !russian);
+    Show(VkGroup, russian && !MainMenu::VkUrl.empty());
+    Show(TwitterGroup, !russian && !MainMenu::TwitterUrl.empty());
+    Show(YoutubeGroup, !MainMenu::YoutubeUrl.empty());
+    Show(DiscordGroup, !MainMenu::DiscordUrl.empty());
     ControlsReady = true;
 }
 
@@ -374,10 +374,10 @@ void MenuElements::ExportMachine(std::string_view format) {
     ShowToast(Translate("Export.Written") + " " + exporter->DestinationFilename);
 }
 
-void MenuElements::OnVkGroupClicked() { OpenCommunity("vk group clicked", kVkGroup); }
-void MenuElements::OnYoutubeGroupClicked() { OpenCommunity("youtube group clicked", kYoutubeGroup); }
-void MenuElements::OnTwitterGroupClicked() { OpenCommunity("twitter group clicked", kTwitterGroup); }
-void MenuElements::OnDiscordGroupClicked() { OpenCommunity("discord group clicked", kDiscordGroup); }
+void MenuElements::OnVkGroupClicked() { OpenCommunity("vk group clicked", MainMenu::VkUrl); }
+void MenuElements::OnYoutubeGroupClicked() { OpenCommunity("youtube group clicked", MainMenu::YoutubeUrl); }
+void MenuElements::OnTwitterGroupClicked() { OpenCommunity("twitter group clicked", MainMenu::TwitterUrl); }
+void MenuElements::OnDiscordGroupClicked() { OpenCommunity("discord group clicked", MainMenu::DiscordUrl); }
 
 bool MenuElements::CloseOpenDialog() {
     const std::pair<Ref<GameObject>*, void (MenuElements::*)()> dialogs[] = {

@@ -32,7 +32,7 @@ public:
 
     Ref<GameObject> AboutPanel, SettingsPanel, CommonSettingsPanel, WorldPanel, LuaPanel, AudioPanel, VideoPanel,
         AdminPanel, PhysicsPanel;
-    Ref<GameObject> VkGroup, TwitterGroup;
+    Ref<GameObject> VkGroup, TwitterGroup, YoutubeGroup, DiscordGroup;
     Ref<GameObject> Toast;
     Ref<Text> ToastMessage;
     Ref<GameObject> DarkPanel, ConfirmPanel, DangerousSaveConfirmPanel, ExportPanel;

@@ -16,6 +16,7 @@
 #include "app/ingame/OverrideRenderQueue.h"
 #include "app/ingame/WorldSettingsPanel.h"
 #include "app/inventory/InventoryPopup.h"
+#include "app/menus/MainMenu.h"
 #include "app/services/AdsManager.h"
 #include "app/services/GameConstants.h"
 #include "app/services/Localization.h"
@@ -369,6 +370,8 @@ TEST_F(InGameMenuTest, TierAndRenderOrderAdaptersAndTheStoredColourCorrection) {
 }
 
 TEST_F(InGameMenuTest, TheCommunityLinkFollowsTheSystemLanguage) {
+    MainMenu::VkUrl = "https://vk.example/group";
+    MainMenu::TwitterUrl = "https://twitter.example/group";
     const char* old = std::getenv("LC_ALL");
     const std::string saved = old ? old : "";
     for (const auto& [locale, vk] : {std::pair{"ru_RU.UTF-8", true}, std::pair{"en_GB.UTF-8", false}}) {
@@ -380,6 +383,11 @@ TEST_F(InGameMenuTest, TheCommunityLinkFollowsTheSystemLanguage) {
     }
     if (old) setenv("LC_ALL", saved.c_str(), 1);
     else unsetenv("LC_ALL");
+    MainMenu::VkUrl.clear();
+    MainMenu::TwitterUrl.clear();
+    if (presenter->IsShown) Escape();
+    MenuElements& menu = OpenMenu();
+    EXPECT_FALSE(Shown(menu.VkGroup) || Shown(menu.TwitterGroup) || Shown(menu.YoutubeGroup)) << "no page set, no button";
 }
 
 TEST_F(InGameMenuTest, ExportWritesEveryMachineButTheGroundAsOneClosedStl) {
