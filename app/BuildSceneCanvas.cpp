@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/DependencyInjector.h"
+#include "app/blueprints/BlueprintScreens.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/inventory/QuickAccessInventoryPanel.h"
 #include "app/shell/ShellServices.h"
@@ -642,5 +643,6 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     injector.SpeechSetupPopup = Opener<SpeechBlock>(SpeechPopup(canvas));
     InventoryViews(canvas, injector);
     ShellServices::AddCanvasViews(canvas);
+    BlueprintScreens::AddBrowser(*canvas);
     return canvasObject;
 }
