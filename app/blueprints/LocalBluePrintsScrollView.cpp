@@ -72,12 +72,13 @@ void LocalBluePrintsScrollView::ReloadList() {
 
 Routine LocalBluePrintsScrollView::FillRoutine() {
     co_await WaitForNextFrame{};
-    // One row appended per picture, each raising the count change.
+    // One row appended per picture, each raising the count change; the rows in view are bound once
+    // at the end, all within this frame (a rebind per picture made long lists slow to open).
     for (BlueprintListItem& item : ListReadable()) {
         Items.push_back(std::move(item));
-        if (RecyclingListView* list = List()) list->SetItemCount(int(Items.size()));
         OnItemsUpdated.Invoke();
     }
+    if (RecyclingListView* list = List()) list->SetItemCount(int(Items.size()));
 }
 
 bool LocalBluePrintsScrollView::Contains(const std::string& path) const {
