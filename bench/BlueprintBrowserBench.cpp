@@ -80,7 +80,7 @@ void BM_OpenBrowserTrusted(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPictures);
     Engine::Reset();
-    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Unload();
 }
 BENCHMARK(BM_OpenBrowserTrusted)->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,9 @@
 #include "app/blueprints/BlueprintPreview.h"
 #include "app/blueprints/BlueprintSelectedEventArgs.h"
 #include "app/blueprints/LocalBluePrintsScrollView.h"
+#include "app/menus/MenuKeys.h"
 #include "app/services/Localization.h"
 #include "app/shell/IShareSheet.h"
-#include "app/shell/PopupKeys.h"
 #include "core/EventBus.h"
 #include "core/events/LoadBlueprintArgs.h"
 #include "engine/platform/Debug.h"
@@ -57,7 +57,7 @@ void LoadBlueprintPopup::OnDisable() {
 }
 
 void LoadBlueprintPopup::Update() {
-    if (PopupKeys::EscapePressedOn(gameObject())) Close();
+    if (MenuKeys::BackPressedOn(gameObject())) Close();
 }
 
 void LoadBlueprintPopup::SetButtonsInteractable(bool on) {

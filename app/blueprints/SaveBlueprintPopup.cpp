@@ -1,6 +1,6 @@
 #include "app/blueprints/SaveBlueprintPopup.h"
 
-#include "app/shell/PopupKeys.h"
+#include "app/menus/MenuKeys.h"
 #include "core/EventBus.h"
 #include "core/events/BlueprintSavedEventArgs.h"
 #include "engine/platform/Files.h"
@@ -36,8 +36,8 @@ void SaveBlueprintPopup::OnEnable() {
 
 void SaveBlueprintPopup::Update() {
     // Escape closes the question first, then the form.
-    if (GameObject* sure = SurePopup.get(); sure && PopupKeys::EscapePressedOn(sure)) sure->SetActive(false);
-    else if (PopupKeys::EscapePressedOn(gameObject())) Close();
+    if (GameObject* sure = SurePopup.get(); sure && MenuKeys::BackPressedOn(sure)) sure->SetActive(false);
+    else if (MenuKeys::BackPressedOn(gameObject())) Close();
 }
 
 void SaveBlueprintPopup::ShowPopup() {

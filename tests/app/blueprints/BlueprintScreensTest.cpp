@@ -21,6 +21,7 @@
 #include "core/events/LoadBlueprintArgs.h"
 #include "core/events/StringEventArgs.h"
 #include "core/util/StringCompressor.h"
+#include "engine/input/InputInjector.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -105,7 +106,7 @@ protected:
         loads_.Reset();
         saves_.Reset();
         Engine::Reset();
-        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Unload();  // this folder goes: nothing of it is written at exit
         Application::SetPersistentDataPath("");
         fs::remove_all(dir_);
         Debug::SetStderrEnabled(true);
@@ -120,6 +121,12 @@ protected:
     static bool Shown(const char* name) { return GameObject::Find(name) != nullptr; }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Step(0.02f);
+    }
+    static void PressEscape() {
+        InputInjector::KeyDown(KeyCode::Escape);
+        Engine::Step(0.02f);
+        InputInjector::KeyUp(KeyCode::Escape);
+        Engine::Step(0.02f);
     }
     static LoadBlueprintPopup& Browser() {
         return *GameObject::FindObjectOfType<LoadBlueprintPopup>(true);
@@ -199,6 +206,27 @@ TEST_F(BlueprintScreensTest, SavingSendsTheFormAndAnExistingNameAsksFirst) {
     Click("SaveBlueprintOverwrite");
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1].BlueprintName, "cart");
+}
+
+TEST_F(BlueprintScreensTest, EscapeClosesTheQuestionThenTheFormAndTheBrowser) {
+    Write("cart", Picture(Sample("old")));
+    Click("SaveBlueprintButton");
+    Field("BlueprintNameField")->SetText("cart");
+    Click("SaveBlueprintConfirm");
+    ASSERT_TRUE(Shown("SaveBlueprintSurePopup"));
+    PressEscape();
+    EXPECT_FALSE(Shown("SaveBlueprintSurePopup"));
+    EXPECT_TRUE(Shown("SaveBlueprintPopup")) << "one press, one step back";
+    PressEscape();
+    EXPECT_FALSE(Shown("SaveBlueprintPopup"));
+    EXPECT_FALSE(Shown("SaveBlueprintDarkBack"));
+    EXPECT_TRUE(saved.empty());
+
+    Open();
+    ASSERT_TRUE(Shown("LoadBlueprintPopup"));
+    PressEscape();
+    EXPECT_FALSE(Shown("LoadBlueprintPopup"));
+    EXPECT_FALSE(Shown("LoadBlueprintDarkBack"));
 }
 
 TEST_F(BlueprintScreensTest, ANameTheSaveServiceRefusesShowsWhyAndSendsNothing) {
