@@ -13,7 +13,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Waits.h"
 #include "engine/ui/Button.h"
-#include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 
 void LoadBlueprintPopup::Awake() {
@@ -26,19 +25,13 @@ void LoadBlueprintPopup::Awake() {
 void LoadBlueprintPopup::ShowPopup() {
     if (GameObject* back = DarkBackground.get()) back->SetActive(true);
     gameObject()->SetActive(true);
-    if (SmartInputManager* input = InputManager.get(); input && input->cursorBlocked()) {
-        input->UnblockCursor();
-        relockCursor_ = true;
-    }
+    cursor_.Free();
 }
 
 void LoadBlueprintPopup::Close() {
     if (GameObject* back = DarkBackground.get()) back->SetActive(false);
     gameObject()->SetActive(false);
-    if (relockCursor_) {
-        relockCursor_ = false;
-        if (SmartInputManager* input = InputManager.get()) input->BlockCursor();
-    }
+    cursor_.Restore();
 }
 
 void LoadBlueprintPopup::OnEnable() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Subscription.h"
+#include "app/blueprints/FreedCursor.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -12,7 +13,6 @@ class Button;
 class GameObject;
 class IShareSheet;
 class LocalBluePrintsScrollView;
-class SmartInputManager;
 
 // The field below takes the class's own name.
 using BlueprintPreviewPanel = BlueprintPreview;
@@ -27,7 +27,6 @@ public:
     Ref<Button> DeleteButton;
     Ref<Button> ShareButton;
     Ref<BlueprintPreviewPanel> BlueprintPreview;
-    Ref<SmartInputManager> InputManager;  // frees the cursor while the browser is open
     IShareSheet* ShareSheet = nullptr;    // [the desktop's]
 
     void ShowPopup();
@@ -54,5 +53,5 @@ private:
     Routine RefreshPreviewRoutine();
 
     Subscription selectedSub_;
-    bool relockCursor_ = false;
+    FreedCursor cursor_;  // free while open
 };

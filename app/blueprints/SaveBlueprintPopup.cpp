@@ -7,7 +7,6 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
-#include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
 
 std::string SaveBlueprintPopup::CleanName(std::string_view text, std::string_view allowed, bool trimEnd) {
@@ -43,20 +42,14 @@ void SaveBlueprintPopup::Update() {
 void SaveBlueprintPopup::ShowPopup() {
     if (GameObject* back = DarkBack.get()) back->SetActive(true);
     gameObject()->SetActive(true);
-    if (SmartInputManager* input = InputManager.get(); input && input->cursorBlocked()) {
-        input->UnblockCursor();
-        relockCursor_ = true;
-    }
+    cursor_.Free();
 }
 
 void SaveBlueprintPopup::Close() {
     if (GameObject* sure = SurePopup.get()) sure->SetActive(false);
     if (GameObject* back = DarkBack.get()) back->SetActive(false);
     gameObject()->SetActive(false);
-    if (relockCursor_) {
-        relockCursor_ = false;
-        if (SmartInputManager* input = InputManager.get()) input->BlockCursor();
-    }
+    cursor_.Restore();
 }
 
 void SaveBlueprintPopup::OnNameValueChanged(const std::string& text) {

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/blueprints/FreedCursor.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
 class GameObject;
 class InputField;
-class SmartInputManager;
 
 // The form that names and describes the lifted machine before it is saved as a blueprint. The
 // name keeps to AllowedCharacters, lower case; an existing name asks before it is overwritten.
@@ -22,7 +22,6 @@ public:
     std::string AllowedCharacters{kDefaultCharacters};
     Ref<GameObject> SurePopup;  // "overwrite?"
     Ref<GameObject> DarkBack;
-    Ref<SmartInputManager> InputManager;  // frees the cursor while the form is open
 
     // Lower case (ASCII), without leading spaces, only `allowed` characters; `trimEnd` also drops
     // trailing spaces (while typing one is kept, or no second word could be typed).
@@ -46,5 +45,5 @@ private:
     // The name as it will be saved; empty, with the reason shown, when it cannot be.
     std::string CheckedName() const;
 
-    bool relockCursor_ = false;
+    FreedCursor cursor_;  // free while open
 };
