@@ -4,6 +4,7 @@
 
 #include "app/DependencyInjector.h"
 #include "app/ingame/InGameMenu.h"
+#include "app/blueprints/BlueprintScreens.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/inventory/QuickAccessInventoryPanel.h"
 #include "app/shell/ShellServices.h"
@@ -644,5 +645,6 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     InventoryViews(canvas, injector);
     InGameMenu::Build(canvas, injector);  // under the shell's popups: an error shows over the menu
     ShellServices::AddCanvasViews(canvas);
+    BlueprintScreens::AddBrowser(*canvas);
     return canvasObject;
 }

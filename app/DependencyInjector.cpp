@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/blueprints/SaveProgressScreen.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/services/AdsManager.h"
 #include "app/services/AppPrefs.h"
@@ -654,9 +655,13 @@ void DependencyInjector::InstallHooks() {
 
     GravityToolHooks::SaveBlueprint = [](const BlueprintSavedEventArgs& form, const GravityToolHooks::Lifted& bodies,
                                          Transform* view) {
-        if (EventBus* bus = EventBus::Instance())
-            bus->StartCoroutine(SaveManager::Instance().SaveBlueprint(form.BlueprintName, form.Author, form.Description,
-                                                                      bodies, Ref<Transform>(view)));
+        EventBus* bus = EventBus::Instance();
+        if (!bus) return;
+        const Coroutine running = bus->StartCoroutine(SaveManager::Instance().SaveBlueprint(
+            form.BlueprintName, form.Author, form.Description, bodies, Ref<Transform>(view)));
+        // The progress overlay's cancel stops it; a save that ended already has nothing to stop.
+        if (SaveProgressScreen* screen = SaveProgressScreen::Instance(); screen && running.isRunning())
+            screen->SaveRoutine = running;
     };
     GravityToolHooks::IsMasterClient = [] {
         const OnlinePlayManager* session = OnlinePlayManager::Instance();

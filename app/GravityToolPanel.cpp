@@ -1,5 +1,6 @@
 #include "app/GravityToolPanel.h"
 
+#include "app/blueprints/BlueprintScreens.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -43,4 +44,5 @@ void GravityToolPanel::Build(GameObject& panel) {
         if (GameObject* w = shown.get()) w->SetActive(false);
         if (GravityToolDeletePopup* p = target.get()) p->Delete();
     });
+    BlueprintScreens::AddSaveForm(*canvas);
 }

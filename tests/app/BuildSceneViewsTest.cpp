@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -23,8 +26,11 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
@@ -35,6 +41,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "player/ConnectionHandTool.h"
 #include "saves/SaveManager.h"
 
@@ -262,6 +269,53 @@ TEST_F(BuildSceneViews, DeletingALiftedMachineAsksFirst) {
     EXPECT_FALSE(machineObject) << "deleted";
     EXPECT_FALSE(GravityTool::Instance()->IsLifting());
     EXPECT_FALSE(injector->GravityToolGUI->activeSelf()) << "the panel goes with it";
+}
+
+// The lifted hover machine saved from the gravity tool's panel as a blueprint, then placed again
+// from the build canvas's browser: the new copy is what the gravity tool holds.
+TEST_F(BuildSceneViews, ALiftedMachineSavedAsABlueprintIsPlacedFromTheBrowser) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brickmor-views-blueprint-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Application::SetPersistentDataPath(dir.string());
+    const int screenW = Screen::width(), screenH = Screen::height();
+    Screen::SetSize(160, 120);
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    controller->Change(ItemType::GravityTool, false);
+    const Vector3 target = machine->Rigidbody->worldCenterOfMass();
+    const Vector3 eyeAt = target + Vector3(0, 1.0f, -4);
+    const Quaternion look = Quaternion::LookRotation(target - eyeAt);
+    StepAimed(eyeAt, look, 2);
+    controller->Place();
+    StepAimed(eyeAt, look, 3);
+    ASSERT_TRUE(GravityTool::Instance()->IsLifting());
+
+    Click("SaveBlueprintButton");
+    GameObject::Find("BlueprintNameField")->GetComponent<InputField>()->SetText("Hover");
+    Click("SaveBlueprintConfirm");
+    StepAimed(eyeAt, look, 10);
+    const auto pictures = SaveManager::ListBlueprintFiles();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(pictures[0]).filename(), "hover_blueprint.png");
+    controller->Place();  // dropped
+    StepAimed(eyeAt, look, 2);
+    ASSERT_FALSE(GravityTool::Instance()->IsLifting());
+
+    Click("BlueprintsButton");
+    StepAimed(eyeAt, look, 2);
+    Click("BlueprintRow0");
+    Click("LoadBlueprintButton");
+    EXPECT_EQ(GameObject::Find("LoadBlueprintPopup"), nullptr) << "the browser closes";
+    for (int i = 0; i < 400 && !GravityTool::Instance()->IsLifting(); ++i) StepAimed(eyeAt, look, 1);
+    ASSERT_TRUE(GravityTool::Instance()->IsLifting()) << "the placed copy is held";
+    const Rigidbody* held = GravityTool::Instance()->LiftedBodies[0].first.get();
+    EXPECT_NE(held, machine->Rigidbody.get()) << "a new machine, not the one saved";
+
+    PlayerPrefs::Unload();  // its folder goes
+    Application::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir);
+    Screen::SetSize(screenW, screenH);
 }
 
 }  // namespace

@@ -153,8 +153,46 @@ def check_pause(keep, log):
     return failures
 
 
+def write_blueprint(folder, level):
+    """A blueprint picture as the game writes it: the example level's car (its body and the four
+    Roots jointed to it) seen from 5 units behind, gzip JSON in the low bits of a grey picture."""
+    import gzip
+    import json
+    import struct
+    doc = json.loads(pathlib.Path(level).read_text())
+    body = next(r for r in doc["DynamicRoots"] if len(r["Multiblocks"]) == 33)
+    parts = [r for r in doc["DynamicRoots"] if (r.get("Joint") or {}).get("ConnectedBodyGUID") == body["GUID"]]
+    at = body["Position"]
+    save = {"DynamicRoots": [body] + parts, "Description": "the example car", "Author": "play",
+            "PointOfViewPosition": {"x": at["x"] + 1.0, "y": at["y"] + 1.5, "z": at["z"] - 6.0},
+            "PointOfViewRotation": {"x": 0.0, "y": 0.0, "z": 0.0, "w": 1.0}}
+    payload = gzip.compress(json.dumps(save).encode("utf-8"))
+    block = struct.pack("<i", len(payload)) + payload
+    w, h = 320, 180
+    out = Image.new("RGBA", (w, h))
+    px = out.load()
+    for i in range(w * h):
+        base = (90 + (i * 7) % 60, 140, 200, 255)
+        if i < len(block):
+            base = tuple((c & 0xFC) | ((block[i] >> (2 * k)) & 3) for k, c in enumerate(base))
+        px[i % w, h - 1 - i // w] = base  # pixel 0 is the bottom-left one
+    folder.mkdir(parents=True, exist_ok=True)
+    out.save(folder / "car_blueprint.png")
+
+
+def check_blueprint(keep, log):
+    """The car placed from the browser stands in front of the player, held; it is saved again under
+    the player's name and both pictures are listed; nothing was refused on the way."""
+    # The script itself waited for the new picture's row ("m bus_blueprint.png").
+    failures = [line for line in log.splitlines() if "no blueprint in" in line or "blueprint not saved" in line]
+    before, placed = picture(keep, "blueprints-0-start"), picture(keep, "blueprints-3-placed")
+    if changed(before, placed, VIEW) < 2000:
+        failures.append("the loaded blueprint is not in front of the player")
+    return failures
+
+
 CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
-          "mod": check_mod, "pause": check_pause}
+          "mod": check_mod, "pause": check_pause, "blueprint": check_blueprint}
 
 
 def display_works(xvfb_run):
@@ -188,6 +226,8 @@ def main():
             sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
             from mod_block_trial import write_mod
             write_mod(pathlib.Path(data) / "mods")
+        if step == "blueprint":
+            write_blueprint(pathlib.Path(data) / "blueprints", args.level)
         script = keep / "script.txt"
         script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
         # With a screenshot asked for, every frame is one 60th of a second whatever the machine's load:
