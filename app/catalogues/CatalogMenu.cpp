@@ -1,0 +1,212 @@
+#include "app/catalogues/CatalogMenu.h"
+
+#include <filesystem>
+
+#include "app/catalogues/CatalogRow.h"
+#include "app/catalogues/CatalogueSettings.h"
+#include "app/menus/MenuKeys.h"
+#include "app/menus/MenuPanels.h"
+#include "app/services/AdsManager.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "saves/SaveManager.h"
+#include "saves/catalog/SavesCatalogClient.h"
+
+using MenuPanels::Show;
+
+namespace {
+
+Routine ScrollToTop(Ref<ScrollRect> scroll) {
+    co_await WaitForEndOfFrame{};
+    co_await WaitForEndOfFrame{};
+    if (ScrollRect* s = scroll.get()) s->SetNormalizedPosition({0, 1});
+}
+
+// Moves a downloaded file over the slot only when it reads as a level save.
+bool Place(const std::filesystem::path& staging, const std::string& slot) {
+    const auto read = SaveManager::ReadLevelSave(staging.string());
+    if (!read) {
+        Debug::LogWarning("saves catalogue: " + staging.string() + " is no level save: " + read.error);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(staging, slot, ec);
+    if (ec) Debug::LogError("saves catalogue: cannot place " + slot + ": " + ec.message());
+    return !ec;
+}
+
+}  // namespace
+
+void CatalogMenu::OnEnable() {
+    SetEmptyText("loading...");
+    ClearContent();
+    const std::uint64_t opening = ++opening_;
+    Ref<CatalogMenu> self(this);
+    SavesCatalogClient client(CatalogueSettings::Client(), SavesCatalogClient::IndexUrl);
+    client.Load(
+        [self, opening](const Catalog& catalog) {
+            if (CatalogMenu* m = self.get(); m && m->opening_ == opening) m->ShowCatalog(catalog);
+        },
+        [self, opening](const std::string& error) {
+            if (CatalogMenu* m = self.get(); m && m->opening_ == opening) m->OnCatalogError(error);
+        });
+}
+
+void CatalogMenu::OnDisable() {
+    ++opening_;
+    CancelDownload();
+}
+
+void CatalogMenu::Update() {
+    if (GameObject* error = ErrorPopup.get(); error && error->activeInHierarchy()) {
+        if (MenuKeys::BackPressedOn(error)) CloseError();
+        return;
+    }
+    if (GameObject* popup = DownloadPopup.get(); popup && popup->activeInHierarchy()) {
+        if (MenuKeys::BackPressedOn(popup)) CancelDownload();
+        return;
+    }
+    if (MenuKeys::BackPressedOn(gameObject())) OnBackClicked();
+}
+
+void CatalogMenu::SetEmptyText(const std::string& text) {
+    GameObject* empty = EmptyRow.get();
+    if (Text* t = empty ? empty->GetComponent<Text>() : nullptr) t->SetText(text);
+}
+
+void CatalogMenu::ClearContent() {
+    Transform* content = Content.get();
+    if (!content) return;
+    for (int i = content->childCount() - 1; i >= 0; --i) {
+        GameObject* child = content->GetChild(i)->gameObject();
+        if (child->name() == "Empty") child->SetActive(true);
+        else DestroyImmediate(child);
+    }
+}
+
+void CatalogMenu::ShowCatalog(const Catalog& catalog) {
+    SetEmptyText("Nothing found");
+    Show(EmptyRow, catalog.Entries.empty());
+    GameObject* tmpl = RowTemplate.get();
+    Transform* content = Content.get();
+    if (!tmpl || !content) return;
+    Ref<CatalogMenu> self(this);
+    for (const CatalogEntry& entry : catalog.Entries) {
+        GameObject* copy = Instantiate(tmpl, content);
+        copy->SetActive(true);
+        auto* row = copy->GetComponent<CatalogRow>();
+        if (!row) continue;
+        if (Text* t = row->NameText.get()) t->SetText(entry.name);
+        if (Text* t = row->DescriptionText.get()) t->SetText(entry.description);
+        if (Text* t = row->AuthorText.get()) t->SetText(entry.author);
+        if (Text* t = row->SizeText.get()) t->SetText(entry.size);
+        row->DownloadUrl = entry.download;
+        row->IconUrl = entry.icon;
+        row->OnClick = [self](CatalogRow& r) {
+            if (CatalogMenu* m = self.get()) m->OnDownloadClicked(r);
+        };
+        row->LoadIcon();
+    }
+    StartCoroutine(ScrollToTop(ScrollRect));
+}
+
+void CatalogMenu::OnCatalogError(const std::string& error) {
+    SetEmptyText("Check internet connection");
+    Debug::LogWarning("saves catalogue: " + error);
+    ShowError(error);
+}
+
+void CatalogMenu::ShowError(const std::string& text) {
+    Show(DarkPanel, true);
+    if (Text* t = ErrorMessage.get()) t->SetText(text);
+    Show(ErrorPopup, true);
+}
+
+void CatalogMenu::CloseError() {
+    Show(ErrorPopup, false);
+    Show(DarkPanel, false);
+}
+
+void CatalogMenu::OnDownloadClicked(CatalogRow& row) {
+    if (download_) return;  // one transfer at a time
+    const std::string shown = row.NameText.get() ? row.NameText->text() : std::string();
+    // The file name comes from the server: only a plain slot name is written, nothing else.
+    const auto name = SavesCatalogClient::SaveNameOf(row.DownloadUrl);
+    const auto path = name ? SaveManager::GetSavePath(*name, 5) : std::nullopt;
+    if (!path) {
+        Debug::LogWarning("saves catalogue: refused download address " + row.DownloadUrl);
+        ShowError("Cannot download " + shown + ": the server's file name is not a save name");
+        return;
+    }
+    Show(DarkPanel, true);
+    Show(DownloadPopup, true);
+    if (Slider* s = DownloadSlider.get()) s->SetValue(0);
+    if (Text* t = DownloadPopupName.get()) t->SetText(shown + " (" + (row.SizeText.get() ? row.SizeText->text() : "") + ")");
+    // Fetched beside the slots first and checked, so only a real level save replaces a slot.
+    const std::filesystem::path staging =
+        std::filesystem::path(Application::persistentDataPath()) / "downloads" / std::filesystem::path(*path).filename();
+    Files::CreateDirectories(staging.parent_path());
+    http_ = CatalogueSettings::Client();
+    Ref<CatalogMenu> self(this);
+    Ref<Slider> slider = DownloadSlider;
+    download_ = http_->DownloadFile(
+        row.DownloadUrl, staging,
+        [slider](std::uint64_t received, std::uint64_t total) {
+            if (Slider* s = slider.get(); s && total > 0) s->SetValue(float(double(received) * 100.0 / double(total)));
+        },
+        [self, name = *name, path = *path, staging](const HttpResponse& response) {
+            CatalogMenu* m = self.get();
+            if (m && response.ok() && !Place(staging, path)) {
+                HttpResponse refused = response;
+                refused.error = "The downloaded file is not a level save";
+                m->OnDownloadCompleted(refused, name, path);
+            } else if (m) {
+                m->OnDownloadCompleted(response, name, path);
+            }
+            std::error_code ec;
+            std::filesystem::remove(staging, ec);
+        });
+}
+
+void CatalogMenu::OnDownloadCompleted(const HttpResponse& response, const std::string& name, const std::string& path) {
+    download_ = 0;
+    http_ = nullptr;
+    if (!response.ok()) {
+        Show(DownloadPopup, false);
+        Show(DarkPanel, false);
+        ShowError(!response.error.empty() ? response.error : "The server answered " + std::to_string(response.status));
+        return;
+    }
+    if (Slider* s = DownloadSlider.get()) s->SetValue(0);
+    Show(LoadingPanel, true);
+    SaveManager& saves = SaveManager::Instance();
+    saves.SaveName = name;
+    if (!saves.LoadCompressedSaveFile(path, this)) {
+        Show(LoadingPanel, false);
+        Show(DownloadPopup, false);
+        ShowError("The level could not be loaded");
+        return;
+    }
+    AdsManager::ShowInterstitial("catalog");
+}
+
+void CatalogMenu::CancelDownload() {
+    Show(DownloadPopup, false);
+    Show(DarkPanel, false);
+    if (download_ && http_) http_->Cancel(download_);
+    download_ = 0;
+    http_ = nullptr;
+}
+
+void CatalogMenu::OnBackClicked() {
+    gameObject()->SetActive(false);
+    Show(LoadOrNewPanel, true);
+}

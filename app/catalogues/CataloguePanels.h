@@ -1,0 +1,15 @@
+#pragma once
+
+class GameObject;
+class LoadOrNewMenu;
+class SlotsMenu;
+class Transform;
+
+// The downloadable-content panels of the menu scene: the saves catalogue (the slots menu's
+// download button) and the mods browser (the play screen's workshop and mods buttons). Reads the
+// catalogue addresses from the data folder first.
+namespace CataloguePanels {
+
+void Build(Transform* canvas, LoadOrNewMenu* play, SlotsMenu* slots, GameObject* loading);
+
+}  // namespace CataloguePanels
