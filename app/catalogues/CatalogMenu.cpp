@@ -87,7 +87,7 @@ void CatalogMenu::ClearContent() {
     if (!content) return;
     for (int i = content->childCount() - 1; i >= 0; --i) {
         GameObject* child = content->GetChild(i)->gameObject();
-        if (child->name() == "Empty") child->SetActive(true);
+        if (child == EmptyRow.get()) child->SetActive(true);
         else DestroyImmediate(child);
     }
 }

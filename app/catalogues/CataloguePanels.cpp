@@ -77,8 +77,8 @@ ScrollRect* List(Transform* parent, const std::string& name, const Vector2& posi
     return scroll;
 }
 
-GameObject* EmptyRow(Transform* content, float width) {
-    GameObject* empty = GameObject::Create("Empty", content);
+GameObject* EmptyRow(Transform* content, const std::string& name, float width) {
+    GameObject* empty = GameObject::Create(name, content);
     UiLayout::Place(empty, {0.5f, 1}, {0, 0}, {width, 50});
     Centered(empty->AddComponent<Text>());
     return empty;
@@ -131,7 +131,7 @@ CatalogMenu* BuildCatalogMenu(Transform* canvas) {
     ScrollRect* scroll = List(t, "CatalogList", {0, -100}, {900, 500});
     menu->ScrollRect = R(scroll);
     menu->Content = R(scroll->content->transform());
-    menu->EmptyRow = R(EmptyRow(scroll->content->transform(), 880));
+    menu->EmptyRow = R(EmptyRow(scroll->content->transform(), "CatalogEmpty", 880));
 
     GameObject* rowObject = Box(t, "CatalogRowTemplate", {0.5f, 1}, {0, 0}, {880, 90}, kRow);
     rowObject->SetActive(false);
@@ -185,7 +185,7 @@ ModsBrowser* BuildModsBrowser(Transform* canvas) {
     ScrollRect* scroll = List(t, "ModsList", {-60, -150}, {780, 470});
     browser->ScrollRect = R(scroll);
     browser->Content = R(scroll->content->transform());
-    GameObject* empty = EmptyRow(scroll->content->transform(), 760);
+    GameObject* empty = EmptyRow(scroll->content->transform(), "ModsEmpty", 760);
     empty->GetComponent<Text>()->SetText(Translate("Mods.Empty"));
     browser->Empty = R(empty);
 

@@ -205,7 +205,7 @@ void ModsBrowser::ClearContent() {
     if (!content) return;
     for (int i = content->childCount() - 1; i >= 0; --i) {
         GameObject* child = content->GetChild(i)->gameObject();
-        if (child->name() == "Empty") child->SetActive(true);
+        if (child == Empty.get()) child->SetActive(true);
         else DestroyImmediate(child);
     }
 }
