@@ -30,19 +30,6 @@ Routine ScrollToTop(Ref<ScrollRect> scroll) {
     if (ScrollRect* s = scroll.get()) s->SetNormalizedPosition({0, 1});
 }
 
-// Moves a downloaded file over the slot only when it reads as a level save.
-bool Place(const std::filesystem::path& staging, const std::string& slot) {
-    const auto read = SaveManager::ReadLevelSave(staging.string());
-    if (!read) {
-        Debug::LogWarning("saves catalogue: " + staging.string() + " is no level save: " + read.error);
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(staging, slot, ec);
-    if (ec) Debug::LogError("saves catalogue: cannot place " + slot + ": " + ec.message());
-    return !ec;
-}
-
 }  // namespace
 
 void CatalogMenu::OnEnable() {
@@ -136,7 +123,7 @@ void CatalogMenu::CloseError() {
 }
 
 void CatalogMenu::OnDownloadClicked(CatalogRow& row) {
-    if (download_) return;  // one transfer at a time
+    if (download_->Running()) return;  // one transfer at a time
     const std::string shown = row.NameText.get() ? row.NameText->text() : std::string();
     // The file name comes from the server: only a plain slot name is written, nothing else.
     const auto name = SavesCatalogClient::SaveNameOf(row.DownloadUrl);
@@ -150,39 +137,23 @@ void CatalogMenu::OnDownloadClicked(CatalogRow& row) {
     Show(DownloadPopup, true);
     if (Slider* s = DownloadSlider.get()) s->SetValue(0);
     if (Text* t = DownloadPopupName.get()) t->SetText(shown + " (" + (row.SizeText.get() ? row.SizeText->text() : "") + ")");
-    // Fetched beside the slots first and checked, so only a real level save replaces a slot.
-    const std::filesystem::path staging =
-        std::filesystem::path(Application::persistentDataPath()) / "downloads" / std::filesystem::path(*path).filename();
-    Files::CreateDirectories(staging.parent_path());
-    http_ = CatalogueSettings::Client();
     Ref<CatalogMenu> self(this);
     Ref<Slider> slider = DownloadSlider;
-    download_ = http_->DownloadFile(
-        row.DownloadUrl, staging,
-        [slider](std::uint64_t received, std::uint64_t total) {
-            if (Slider* s = slider.get(); s && total > 0) s->SetValue(float(double(received) * 100.0 / double(total)));
+    download_->Start(
+        CatalogueSettings::Client(), row.DownloadUrl, *name,
+        [slider](float percent) {
+            if (Slider* s = slider.get()) s->SetValue(percent);
         },
-        [self, name = *name, path = *path, staging](const HttpResponse& response) {
-            CatalogMenu* m = self.get();
-            if (m && response.ok() && !Place(staging, path)) {
-                HttpResponse refused = response;
-                refused.error = "The downloaded file is not a level save";
-                m->OnDownloadCompleted(refused, name, path);
-            } else if (m) {
-                m->OnDownloadCompleted(response, name, path);
-            }
-            std::error_code ec;
-            std::filesystem::remove(staging, ec);
+        [self, name = *name](const std::string& path, const std::string& error) {
+            if (CatalogMenu* m = self.get()) m->OnDownloadCompleted(name, path, error);
         });
 }
 
-void CatalogMenu::OnDownloadCompleted(const HttpResponse& response, const std::string& name, const std::string& path) {
-    download_ = 0;
-    http_ = nullptr;
-    if (!response.ok()) {
+void CatalogMenu::OnDownloadCompleted(const std::string& name, const std::string& path, const std::string& error) {
+    if (!error.empty()) {
         Show(DownloadPopup, false);
         Show(DarkPanel, false);
-        ShowError(!response.error.empty() ? response.error : "The server answered " + std::to_string(response.status));
+        ShowError(error);
         return;
     }
     if (Slider* s = DownloadSlider.get()) s->SetValue(0);
@@ -201,9 +172,7 @@ void CatalogMenu::OnDownloadCompleted(const HttpResponse& response, const std::s
 void CatalogMenu::CancelDownload() {
     Show(DownloadPopup, false);
     Show(DarkPanel, false);
-    if (download_ && http_) http_->Cancel(download_);
-    download_ = 0;
-    http_ = nullptr;
+    download_->Cancel();
 }
 
 void CatalogMenu::OnBackClicked() {

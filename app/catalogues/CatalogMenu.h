@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/web/IHttp.h"
+#include "app/catalogues/SaveDownload.h"
 
 class CatalogRow;
 class GameObject;
@@ -39,14 +40,13 @@ public:
     void CloseError();
     void ShowError(const std::string& text);
 
-    bool Downloading() const { return download_ != 0; }
+    bool Downloading() const { return download_->Running(); }
 
 private:
     void ClearContent();
     void SetEmptyText(const std::string& text);
-    void OnDownloadCompleted(const HttpResponse& response, const std::string& name, const std::string& path);
+    void OnDownloadCompleted(const std::string& name, const std::string& path, const std::string& error);
 
-    HttpRequestId download_ = 0;
-    IHttp* http_ = nullptr;
+    std::shared_ptr<SaveDownload> download_ = std::make_shared<SaveDownload>();
     std::uint64_t opening_ = 0;  // answers of an earlier opening are dropped
 };
