@@ -7,6 +7,10 @@
 #include "app/catalogues/CatalogueSettings.h"
 #include "app/catalogues/ModCard.h"
 #include "app/catalogues/ModsBrowser.h"
+#include "app/catalogues/NewsFeedItemView.h"
+#include "app/catalogues/VKFeed.h"
+#include "app/catalogues/VKFeedScrollView.h"
+#include "app/catalogues/VKPostItem.h"
 #include "app/catalogues/WebImage.h"
 #include "app/menus/LoadOrNewMenu.h"
 #include "app/menus/SlotsMenu.h"
@@ -15,6 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -241,6 +246,51 @@ ModsBrowser* BuildModsBrowser(Transform* canvas) {
     return browser;
 }
 
+VKFeed* BuildNewsFeed(Transform* canvas) {
+    GameObject* panel = Screen(canvas, "NewsCanvas", Translate("News.Title"));
+    auto* feed = panel->AddComponent<VKFeed>();
+    Transform* t = panel->transform();
+    ScrollRect* scroll = UiLayout::ScrollArea(t, "NewsList", {0.5f, 1}, {0, -100}, {760, 500}, kPanel);
+    auto* recycling = scroll->gameObject()->AddComponent<RecyclingListView>();
+    recycling->itemHeight = 300;
+    recycling->spacing = 8;
+
+    GameObject* row = Box(t, "NewsPostTemplate", {0.5f, 1}, {0, 0}, {740, 300}, kRow);
+    row->SetActive(false);
+    Transform* r = row->transform();
+    auto* view = row->AddComponent<NewsFeedItemView>();
+    auto* post = row->AddComponent<VKPostItem>();
+    view->Post = R(post);
+    view->AuthorText = R(Label(r, "AuthorText", "", {0, 1}, {14, -6}, {500, 26}, 18));
+    GameObject* photo = Box(r, "Photo", {0.5f, 0.5f}, {0, 0}, {400, 225}, Color(1, 1, 1, 1));
+    auto* picture = photo->AddComponent<WebImage>();
+    picture->Target = R(photo->GetComponent<Image>());
+    picture->SetEnabled(false);
+    post->ImageView = R(picture);
+    post->PageText = R(Centered(Label(r, "PageText", "", {0.5f, 0}, {0, 8}, {120, 26}, 16)));
+    post->PrevButton = R(UiLayout::MakeButton(r, "PhotoPrev", "Label", "<", {0.5f, 0.5f}, {-240, 0}, {50, 50}, kControl));
+    post->NextButton = R(UiLayout::MakeButton(r, "PhotoNext", "Label", ">", {0.5f, 0.5f}, {240, 0}, {50, 50}, kControl));
+    post->OpenButton = R(UiLayout::MakeButton(r, "PostOpen", "Label", Translate("News.Open"), {1, 0}, {-80, 10}, {140, 40}, kGo));
+    recycling->itemTemplate = R(row);
+
+    auto* list = scroll->gameObject()->AddComponent<VKFeedScrollView>();
+    list->List = R(recycling);
+    list->statusText = R(Centered(Label(t, "NewsStatus", "", {0.5f, 0}, {0, 40}, {600, 26}, 16)));
+    list->preFetchedItemsCount = 10;
+    list->totalCapacity = 200;
+
+    MakeButton(t, "NewsBackButton", Translate("Menu.Back"), {0, 0}, {110, 40}, feed, [](VKFeed& f) { f.OnBackClicked(); },
+               {180, 44});
+    const Popups p = MakePopups(t, "News", feed);
+    feed->DarkPanel = R(p.dark);
+    feed->DownloadPopup = R(p.download);
+    feed->DownloadPopupName = R(p.downloadName);
+    feed->DownloadSlider = R(p.slider);
+    feed->ErrorPopup = R(p.error);
+    feed->ErrorMessage = R(p.errorMessage);
+    return feed;
+}
+
 }  // namespace
 
 void CataloguePanels::Build(Transform* canvas, LoadOrNewMenu* play, SlotsMenu* slots, GameObject* loading) {
@@ -270,4 +320,16 @@ void CataloguePanels::Build(Transform* canvas, LoadOrNewMenu* play, SlotsMenu* s
                    s.OnDownload();
                },
                {220, 44}, kGo);
+
+    if (Transform* mainMenu = canvas->Find("MainMenuPanel")) {
+        VKFeed* feed = BuildNewsFeed(canvas);
+        feed->LoadingPanel = R(loading);
+        feed->BackPanel = R(mainMenu->gameObject());
+        Ref<GameObject> feedPanel(feed->gameObject()), menuPanel(mainMenu->gameObject());
+        UiLayout::MakeButton(mainMenu, "NewsButton", "Label", Translate("MainMenu.News"), {1, 1}, {-110, -40}, {180, 44}, kControl)
+            ->onClick.AddListener([feedPanel, menuPanel] {
+                if (GameObject* m = menuPanel.get()) m->SetActive(false);
+                if (GameObject* f = feedPanel.get()) f->SetActive(true);
+            });
+    }
 }
