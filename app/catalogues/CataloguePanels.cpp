@@ -142,7 +142,7 @@ CatalogMenu* BuildCatalogMenu(Transform* canvas) {
     rowObject->SetActive(false);
     auto* row = rowObject->AddComponent<CatalogRow>();
     Transform* r = rowObject->transform();
-    GameObject* icon = Box(r, "CatalogRowIcon", {0, 0.5f}, {45, 0}, {80, 80}, Color(1, 1, 1, 1));
+    GameObject* icon = Box(r, "CatalogRowIcon", {0, 0.5f}, {8, 0}, {80, 80}, Color(1, 1, 1, 1));
     row->Icon = R(icon->GetComponent<Image>());
     auto* loader = icon->AddComponent<WebImage>();
     loader->Target = row->Icon;
@@ -204,7 +204,7 @@ ModsBrowser* BuildModsBrowser(Transform* canvas) {
     cardObject->SetActive(false);
     auto* card = cardObject->AddComponent<ModCard>();
     Transform* c = cardObject->transform();
-    GameObject* picture = Box(c, "ModCardImage", {0, 0.5f}, {60, 0}, {100, 100}, Color(1, 1, 1, 1));
+    GameObject* picture = Box(c, "ModCardImage", {0, 0.5f}, {12, 0}, {100, 100}, Color(1, 1, 1, 1));
     card->Image = R(picture->GetComponent<Image>());
     auto* web = picture->AddComponent<WebImage>();
     web->Target = card->Image;
@@ -270,7 +270,7 @@ VKFeed* BuildNewsFeed(Transform* canvas) {
     post->PageText = R(Centered(Label(r, "PageText", "", {0.5f, 0}, {0, 8}, {120, 26}, 16)));
     post->PrevButton = R(UiLayout::MakeButton(r, "PhotoPrev", "Label", "<", {0.5f, 0.5f}, {-240, 0}, {50, 50}, kControl));
     post->NextButton = R(UiLayout::MakeButton(r, "PhotoNext", "Label", ">", {0.5f, 0.5f}, {240, 0}, {50, 50}, kControl));
-    post->OpenButton = R(UiLayout::MakeButton(r, "PostOpen", "Label", Translate("News.Open"), {1, 0}, {-80, 10}, {140, 40}, kGo));
+    post->OpenButton = R(UiLayout::MakeButton(r, "PostOpen", "Label", Translate("News.Open"), {1, 0}, {-20, 10}, {140, 40}, kGo));
     recycling->itemTemplate = R(row);
 
     auto* list = scroll->gameObject()->AddComponent<VKFeedScrollView>();

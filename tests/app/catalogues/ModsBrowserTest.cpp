@@ -176,7 +176,7 @@ TEST_F(ModsScreen, InstallUnpacksTheArchiveAndTheInstalledTabListsIt) {
         EXPECT_FALSE(Visible(cards[i]->InstallButton)) << cards[i]->ID << " can't be a folder name";
         EXPECT_FALSE(Visible(cards[i]->UninstallButton)) << cards[i]->ID;
     }
-    Press(cards[0]->InstallButton);
+    Click("ModCardInstall");
     EXPECT_TRUE(Shown("ModsDownloadPopup"));
     Steps();
     EXPECT_FALSE(Shown("ModsDownloadPopup"));
