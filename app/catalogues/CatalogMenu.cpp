@@ -4,7 +4,7 @@
 
 #include "app/catalogues/CatalogRow.h"
 #include "app/catalogues/CatalogueSettings.h"
-#include "app/menus/MenuKeys.h"
+#include "app/catalogues/PanelPopups.h"
 #include "app/menus/MenuPanels.h"
 #include "app/services/AdsManager.h"
 #include "engine/platform/Application.h"
@@ -53,15 +53,8 @@ void CatalogMenu::OnDisable() {
 }
 
 void CatalogMenu::Update() {
-    if (GameObject* error = ErrorPopup.get(); error && error->activeInHierarchy()) {
-        if (MenuKeys::BackPressedOn(error)) CloseError();
-        return;
-    }
-    if (GameObject* popup = DownloadPopup.get(); popup && popup->activeInHierarchy()) {
-        if (MenuKeys::BackPressedOn(popup)) CancelDownload();
-        return;
-    }
-    if (MenuKeys::BackPressedOn(gameObject())) OnBackClicked();
+    PanelPopups::OnBackKey(ErrorPopup, DownloadPopup, gameObject(), [this] { CloseError(); }, [this] { CancelDownload(); },
+                           [this] { OnBackClicked(); });
 }
 
 void CatalogMenu::SetEmptyText(const std::string& text) {
@@ -157,16 +150,9 @@ void CatalogMenu::OnDownloadCompleted(const std::string& name, const std::string
         return;
     }
     if (Slider* s = DownloadSlider.get()) s->SetValue(0);
-    Show(LoadingPanel, true);
-    SaveManager& saves = SaveManager::Instance();
-    saves.SaveName = name;
-    if (!saves.LoadCompressedSaveFile(path, this)) {
-        Show(LoadingPanel, false);
-        Show(DownloadPopup, false);
-        ShowError("The level could not be loaded");
-        return;
-    }
-    AdsManager::ShowInterstitial("catalog");
+    if (const std::string failed = PanelPopups::OpenDownloadedLevel(name, path, this, LoadingPanel, DownloadPopup, "catalog");
+        !failed.empty())
+        ShowError(failed);
 }
 
 void CatalogMenu::CancelDownload() {

@@ -5,7 +5,7 @@
 #include "app/catalogues/CatalogueSettings.h"
 #include "app/catalogues/ModCard.h"
 #include "app/catalogues/ModCardEventArgs.h"
-#include "app/menus/MenuKeys.h"
+#include "app/catalogues/PanelPopups.h"
 #include "app/menus/MenuPanels.h"
 #include "app/services/AdsManager.h"
 #include "app/services/Localization.h"
@@ -116,15 +116,8 @@ void ModsBrowser::OnDisable() {
 }
 
 void ModsBrowser::Update() {
-    if (GameObject* error = ErrorPopup.get(); error && error->activeInHierarchy()) {
-        if (MenuKeys::BackPressedOn(error)) CloseError();
-        return;
-    }
-    if (GameObject* popup = DownloadPopup.get(); popup && popup->activeInHierarchy()) {
-        if (MenuKeys::BackPressedOn(popup)) CancelDownload();
-        return;
-    }
-    if (MenuKeys::BackPressedOn(gameObject())) Close();
+    PanelPopups::OnBackKey(ErrorPopup, DownloadPopup, gameObject(), [this] { CloseError(); }, [this] { CancelDownload(); },
+                           [this] { Close(); });
 }
 
 void ModsBrowser::StopPageLoads() {

@@ -2,7 +2,7 @@
 
 #include "app/catalogues/CatalogueSettings.h"
 #include "app/catalogues/WebImage.h"
-#include "app/menus/MenuKeys.h"
+#include "app/catalogues/PanelPopups.h"
 #include "app/menus/MenuPanels.h"
 #include "app/services/AdsManager.h"
 #include "core/EventBus.h"
@@ -31,15 +31,8 @@ void VKFeed::OnDisable() {
 }
 
 void VKFeed::Update() {
-    if (GameObject* error = ErrorPopup.get(); error && error->activeInHierarchy()) {
-        if (MenuKeys::BackPressedOn(error)) CloseError();
-        return;
-    }
-    if (GameObject* popup = DownloadPopup.get(); popup && popup->activeInHierarchy()) {
-        if (MenuKeys::BackPressedOn(popup)) OnCancelDownload();
-        return;
-    }
-    if (MenuKeys::BackPressedOn(gameObject())) OnBackClicked();
+    PanelPopups::OnBackKey(ErrorPopup, DownloadPopup, gameObject(), [this] { CloseError(); }, [this] { OnCancelDownload(); },
+                           [this] { OnBackClicked(); });
 }
 
 void VKFeed::Download(const std::string& url, const std::string& saveName) {
@@ -69,16 +62,10 @@ void VKFeed::OnDownloaded(const std::string& name, const std::string& path, cons
         return;
     }
     if (Slider* s = DownloadSlider.get()) s->SetValue(0);
-    Show(LoadingPanel, true);
-    SaveManager& saves = SaveManager::Instance();
-    saves.SaveName = name;
-    if (!saves.LoadCompressedSaveFile(path, this)) {
-        Show(LoadingPanel, false);
-        Show(DownloadPopup, false);
-        ShowError("The level could not be loaded");
-        return;
-    }
-    AdsManager::ShowInterstitial("loadingworld_vkfeed");
+    if (const std::string failed =
+            PanelPopups::OpenDownloadedLevel(name, path, this, LoadingPanel, DownloadPopup, "loadingworld_vkfeed");
+        !failed.empty())
+        ShowError(failed);
 }
 
 void VKFeed::OnCancelDownload() {
