@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/catalogues/CataloguePanels.h"
 #include "app/language/LanguageSelectCanvas.h"
 #include "app/MoreWorlds.h"
 #include "app/menus/CreateMenu.h"
@@ -373,6 +374,7 @@ GameObject* MenuScene::Build() {
     create->SelectWorldCanvas = R(worlds->gameObject());
     slots->LoadingPanel = R(loading);
     slots->LoadOrNewCanvas = R(play->gameObject());
+    CataloguePanels::Build(canvas, play, slots, loading);
     menuObject->SetActive(true);
     return canvasObject;
 }

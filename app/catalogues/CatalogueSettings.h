@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class IHttp;
+
+// Where the catalogues live: the saves index, the mods service and its file store, the news
+// server. Read from "catalogs.json" in the data folder ({"savesIndex", "modsService", "modsStore",
+// "news"}, each an http(s) address); a missing file or key leaves that catalogue unset, and an unset
+// catalogue asks nothing and shows its panel's error.
+class CatalogueSettings {
+public:
+    static inline IHttp* Http = nullptr;  // none: the program's web client
+    static inline std::string NewsUrl;
+
+    static IHttp* Client();
+    // Reads the file into the clients' settings; a broken file is logged and sets nothing.
+    static void Load(const std::filesystem::path& file);
+    static void LoadFromDataFolder();
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Ref.h"
+
+class Behaviour;
+class GameObject;
+
+// What the catalogue panels share about their popups.
+namespace PanelPopups {
+
+// Escape closes the error popup first, then cancels a running download, then leaves the panel.
+void OnBackKey(const Ref<GameObject>& errorPopup, const Ref<GameObject>& downloadPopup, const GameObject* panel,
+               const std::function<void()>& closeError, const std::function<void()>& cancel,
+               const std::function<void()>& back);
+
+// Loads a downloaded level save as the slot `name` with the loading panel up and asks for the
+// advert of `placement`; on failure hides both popups again and returns the error to show.
+std::string OpenDownloadedLevel(const std::string& name, const std::string& path, Behaviour* host,
+                                const Ref<GameObject>& loadingPanel, const Ref<GameObject>& downloadPopup,
+                                const char* placement);
+
+}  // namespace PanelPopups
