@@ -376,6 +376,7 @@ GameObject* InGameMenu::Build(Transform* canvas, DependencyInjector& injector) {
     presenter->Elements = m;
     presenter->InputManager = injector.InputManager;
     presenter->PopupsRoot = canvas;
+    presenter->Injector = &injector;
 
     GameObject* column = Box(t, "InGameMenuButtons", {0, 0.5f}, {30, -25}, {300, 580}, kPanel);
     Transform* c = column->transform();

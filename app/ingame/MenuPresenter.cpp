@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/DependencyInjector.h"
 #include "app/ingame/MenuElements.h"
 #include "engine/input/ActionEvent.h"
 #include "engine/input/Input.h"
@@ -22,17 +23,23 @@ bool IsPopup(std::string_view name) {
     return EndsWith(name, "Popup") || EndsWith(name, "DarkBack") || EndsWith(name, "DarkPanel");
 }
 
+// A shown popup anywhere under `at` (a form opened from a tool's panel sits inside that panel).
+bool ShownPopupUnder(const Transform& at, const GameObject* menu) {
+    for (int i = 0; i < at.childCount(); ++i) {
+        const GameObject* child = at.GetChild(i)->gameObject();
+        if (child == menu || !child->activeSelf()) continue;
+        if (IsPopup(child->name()) || ShownPopupUnder(*child->transform(), menu)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool MenuPresenter::OtherPopupOpen() const {
-    const Transform* root = PopupsRoot.get();
-    if (!root) return false;
-    for (int i = 0; i < root->childCount(); ++i) {
-        const GameObject* child = root->GetChild(i)->gameObject();
-        if (child == Menu.get() || !child->activeSelf()) continue;
-        if (IsPopup(child->name())) return true;
-    }
-    return false;
+    if (const Transform* root = PopupsRoot.get(); root && ShownPopupUnder(*root, Menu.get())) return true;
+    const DependencyInjector* injector = Injector.get();
+    const GameObject* tools = injector ? injector->GravityToolGUI.get() : nullptr;
+    return tools && tools->activeSelf() && ShownPopupUnder(*tools->transform(), Menu.get());
 }
 
 void MenuPresenter::Update() {

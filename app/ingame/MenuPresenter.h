@@ -5,6 +5,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+class DependencyInjector;
 class GameObject;
 class MenuElements;
 class SmartInputManager;
@@ -19,10 +20,12 @@ public:
     Ref<GameObject> Menu;
     Ref<MenuElements> Elements;
     Ref<SmartInputManager> InputManager;
-    // The popups that take Escape themselves: the direct children of PopupsRoot (but Menu) whose names
-    // end in "Popup", "DarkBack" or "DarkPanel". One that does not close itself on Escape is closed by
-    // its button named "Close" or ending in "CloseButton".
+    // The popups that take Escape themselves: shown objects under PopupsRoot (but Menu) or under the
+    // gravity tool's panel (its blueprint form) whose names end in "Popup", "DarkBack" or "DarkPanel".
+    // A direct child of PopupsRoot that does not close itself on Escape is closed by its button named
+    // "Close" or ending in "CloseButton".
     Ref<Transform> PopupsRoot;
+    Ref<DependencyInjector> Injector;
     bool IsShown = false;
 
     void Update() override;

@@ -15,6 +15,7 @@
 #include "app/ingame/VideoSettingsPanel.h"
 #include "app/ingame/OverrideRenderQueue.h"
 #include "app/ingame/WorldSettingsPanel.h"
+#include "app/blueprints/SaveBlueprintPopup.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/menus/MainMenu.h"
 #include "app/services/AdsManager.h"
@@ -187,6 +188,22 @@ TEST_F(InGameMenuTest, EscapeOpensTheMenuStopsTimeAndClosesTheOpenDialogFirst) {
     Escape();
     EXPECT_FALSE(inventory->gameObject()->activeSelf());
     EXPECT_FALSE(presenter->IsShown);
+    Escape();
+    EXPECT_TRUE(presenter->IsShown);
+    Escape();
+
+    // The blueprint form sits inside the gravity tool's panel: Escape closes it and only it.
+    const auto forms = GameObject::FindObjectsOfType<SaveBlueprintPopup>(true);
+    ASSERT_EQ(forms.size(), 1u);
+    GameObject* panel = forms[0]->transform()->parent()->gameObject();
+    panel->SetActive(true);
+    forms[0]->ShowPopup();
+    Engine::Step(0.02f);
+    ASSERT_TRUE(forms[0]->gameObject()->activeInHierarchy());
+    Escape();
+    EXPECT_FALSE(forms[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(presenter->IsShown) << "one press, one screen back";
+    panel->SetActive(false);
     Escape();
     EXPECT_TRUE(presenter->IsShown);
 
