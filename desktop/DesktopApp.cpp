@@ -304,6 +304,8 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     // A new level, a loaded save and a room's game open the core scene with the world's scene added.
     BuildScene::RegisterWorlds();
     DesktopOptions o = options;
+    // The play screen's online entry readies online play as --online does.
+    MenuScene::PrepareOnline = [online = OnlineStart::Options{o.onlineAddress, o.onlineUpload}] { OnlineStart::Prepare(online); };
     // Worlds opened from the menus get the touch input as the start scene does.
     CallbackToken touchInWorlds;
     if (o.touch) touchInWorlds = SceneManager::AddSceneLoaded([](Scene, LoadSceneMode) { UseTouchInput(); });
@@ -313,6 +315,7 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     WebClients::Shutdown();
     Engine::Reset();
     OnlineStart::Close();
+    MenuScene::PrepareOnline = nullptr;
     Debug::CloseLogFile();
     return status;
 }
