@@ -63,6 +63,11 @@ void BuildCar(LevelBuilder& b) {
         const BlockSide side = i == 0 ? BlockSide::Left : BlockSide::Right;
         b.Link(LevelBuilder::PointOf(engine), LevelBuilder::PointOf(WheelOn(b, *rear[i], side)), "engine to a rear wheel");
         Bearing* drive = b.AddBearing(*front[i], side, kDark);
+        // A bearing turns about its own outward axis: the left side's turn the other way, so that
+        // both sides roll forward, away from the player who gets in from behind.
+        if (i == 0)
+            for (MultiBlock* corner : {rear[i], front[i]})
+                if (Block* block = LevelBuilder::FirstBlock(corner)) block->ToggleMultiplier(side);
         MultiBlock* hub = b.Hang(*front[i], side, T::Cube);
         b.Link(LevelBuilder::PointOf(engine), LevelBuilder::PointOf(drive), "engine to a front axle");
         if (hub == nullptr) return;

@@ -13,6 +13,9 @@
 #include "app/ProjManager.h"
 #include "app/menus/LoadStartBlueprint.h"
 #include "core/EventBus.h"
+#include "core/build/BuildController.h"
+#include "core/components/DriverSeat.h"
+#include "engine/input/InputInjector.h"
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/events/StringEventArgs.h"
@@ -137,6 +140,28 @@ TEST_F(WorldLevels, EachBuiltInWorldOpensANewLevelWithTheStarterCar) {
         EXPECT_EQ(GameObject::FindObjectsOfType<LoadStartBlueprint>().size(), 1u);
         EXPECT_TRUE(errors_.empty()) << errors_.front();
     }
+}
+
+TEST_F(WorldLevels, ThePlayerSitsInTheStarterCarAndDrivesIt) {
+    Open(WorldId::StudioLight);
+    DriverSeat* seat = GameObject::FindObjectOfType<DriverSeat>();
+    ASSERT_NE(seat, nullptr);
+    MultiBlock* seatItem = seat->GetComponentInParent<MultiBlock>();
+    ASSERT_NE(seatItem, nullptr);
+    Steps(100);  // the car settles on its wheels
+    Transform* body = seatItem->Root->transform();
+    const Vector3 before = body->position();
+    BuildController::PutLocalPlayerToSeat(seatItem->GUID.ToString());
+    ASSERT_TRUE(seat->IsBusy);
+    InputInjector::KeyDown(KeyCode::W);
+    Steps(200);
+    InputInjector::KeyUp(KeyCode::W);
+    // Four seconds of throttle take it forward, away from where the player stood (both sides' wheels
+    // roll the same way), on its wheels.
+    const Vector3 moved = body->position() - before;
+    EXPECT_GT(moved.z, 2.0f);
+    EXPECT_LT(std::abs(moved.x), moved.z / 2) << "about straight on";
+    EXPECT_LT(std::abs(moved.y), 1.0f);
 }
 
 TEST_F(WorldLevels, ACustomMapPackageOpensAndAMissingOneIsReported) {
