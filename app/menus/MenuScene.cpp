@@ -180,9 +180,16 @@ void AddOnlineEntry(LoadOrNewMenu* play) {
     });
     GameObject* online = OnlineCanvasBuilder::BuildCanvas();
     online->SetActive(false);
+    // Over the menus the screens get the menus' backdrop, and the main menu under the play screen
+    // stays hidden while they show.
+    GameObject* backdrop = UiLayout::Box(online->transform(), "OnlineBackdrop", {0.5f, 0.5f}, {0, 0}, {0, 0}, kBack);
+    backdrop->GetComponent<RectTransform>()->Stretch();
+    backdrop->transform()->SetAsFirstSibling();
+    auto* screens = online->GetComponent<OnlineModsCanvas>();
+    if (Transform* main = play->transform()->parent()->Find("MainMenuPanel")) screens->DisableOnEnable.emplace_back(main->gameObject());
     auto* back = online->AddComponent<OnlineMenuBack>();
     back->PlayScreen = R(play->gameObject());
-    back->Screens = R(online->GetComponent<OnlineModsCanvas>());
+    back->Screens = R(screens);
     play->OnlineCanvas = R(online);
 }
 

@@ -45,6 +45,7 @@ TEST_F(OnlineEntry, TheButtonOpensTheOnlineScreensOfferingWhatTheSettingsSayAndE
     Engine::Step(0.02f);
     EXPECT_EQ(prepared, 1);
     EXPECT_FALSE(Shown("LoadOrNewCanvas"));
+    EXPECT_FALSE(Shown("MainMenuPanel"));
     ASSERT_TRUE(Shown("modeChoice"));
     EXPECT_TRUE(Shown("OnlinePlayButton"));
     EXPECT_FALSE(Shown("BuildBattleButton"));
@@ -55,6 +56,18 @@ TEST_F(OnlineEntry, TheButtonOpensTheOnlineScreensOfferingWhatTheSettingsSayAndE
     EXPECT_TRUE(Shown("LoadOrNewCanvas")) << "the first online panel leads back to the play screen";
     PressEscape();
     EXPECT_TRUE(Shown("MainMenuPanel"));
+    EXPECT_FALSE(Shown("LoadOrNewCanvas"));
+
+    // A deeper panel does not close the screens on Escape.
+    Click("PlayButton");
+    Click("OnlineButton");
+    Engine::Step(0.02f);
+    Click("OnlinePlayButton");
+    Engine::Step(0.02f);
+    ASSERT_TRUE(Shown("front"));
+    PressEscape();
+    EXPECT_TRUE(Shown("OnlineModsCanvas"));
+    EXPECT_FALSE(Shown("LoadOrNewCanvas"));
 }
 
 TEST_F(OnlineEntry, WithEverythingOffTheScreensShowOnlyTheMessage) {
