@@ -297,15 +297,8 @@ size_t ItemsOn(const std::vector<Root*>& roots) {
 int main(int argc, char** argv) {
     const std::string output =
         argc > 1 ? argv[1] : std::string(BRICKMOR_SOURCE_DIR) + "/saves/data/ExampleSave.json";
-    Debug::SetStderrEnabled(false);
-    Engine::Reset();
-    BlockDevices::RegisterAll();
-    ItemTemplates::RegisterAll();
-    EventBus::Instance();
-    GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
-    GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     ConnectionRules rules;
-    ConnectionRules::SetInstance(&rules);
+    StartModel(rules);
     WorldBuilder::Build(*WorldDescription::BuiltIn("BigWorld"));
     Root* ground = SaveManager::Instance().GroundRoot.get();
     if (ground == nullptr) {
@@ -337,34 +330,16 @@ int main(int argc, char** argv) {
 
     // Read the way the game saves a level: the ground, then every Root with a body.
     Engine::Step(0.02f);
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
     LevelSave save;
     save.Version = LevelSave::kVersion;
     save.MapName = "BigWorld";
     save.PlayerPosition = {-5.397392f, 0.0798565149f, 20.155f};
     save.PlayerRotation = Quaternion::Euler(0, 180, 0);
     save.QuickAccess = {-1, 0, 33, 38, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, -1};
-    bool done = false;
-    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
-        save.GroundRoot = std::move(r);
-        done = true;
-    }));
-    if (!StepUntil([&] { return done; })) return 1;
-    for (Root* root : b.Dynamic) {
-        done = false;
-        host->StartCoroutine(RootSerializer::DynamicRootRoutine(*root, [&](RootSave r) {
-            save.DynamicRoots.push_back(std::move(r));
-            done = true;
-        }));
-        if (!StepUntil([&] { return done; })) return 1;
-    }
-    std::string error;
-    if (!Files::WriteAllTextAtomic(output, SaveJson::Write(save), TextBom::Without, &error)) {
-        std::fprintf(stderr, "example level: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("wrote %s\n", output.c_str());
-    ConnectionRules::SetInstance(nullptr);
-    Engine::Reset();
+    RootSave groundSave;
+    if (!ReadRoot(*ground, true, groundSave) || !ReadDynamicRoots(b.Dynamic, save.DynamicRoots)) return 1;
+    save.GroundRoot = std::move(groundSave);
+    if (!WriteDataFile(output, SaveJson::Write(save))) return 1;
+    StopModel();
     return 0;
 }

@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockDevices.h"
 #include "blocks/connections/ConnectionRules.h"
+#include "blocks/connections/ConnectionsManager.h"
+#include "core/MultiblocksManager.h"
+#include "core/records/RootSave.h"
+#include "engine/platform/Debug.h"
+#include "engine/platform/Files.h"
+#include "saves/RootSerializer.h"
 #include "core/Block.h"
 #include "core/EventBus.h"
 #include "core/MultiBlock.h"
@@ -212,5 +219,53 @@ bool StepUntil(F&& done) {
     return done();
 }
 
+// The game's model on an empty scene: devices, templates, the bus, the item and link registries;
+// `rules` serves the links while it lives.
+inline void StartModel(ConnectionRules& rules) {
+    Debug::SetStderrEnabled(false);
+    Engine::Reset();
+    BlockDevices::RegisterAll();
+    ItemTemplates::RegisterAll();
+    EventBus::Instance();
+    GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
+    GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
+    ConnectionRules::SetInstance(&rules);
+}
+
+inline void StopModel() {
+    ConnectionRules::SetInstance(nullptr);
+    Engine::Reset();
+}
+
+// Reads a Root the way the game saves it, ground or with a body; false when the read never ends.
+inline bool ReadRoot(Root& root, bool ground, RootSave& out) {
+    static Host* host = nullptr;
+    if (host == nullptr) host = GameObject::Create("host")->AddComponent<Host>();
+    bool done = false;
+    auto keep = [&](RootSave r) {
+        out = std::move(r);
+        done = true;
+    };
+    if (ground) host->StartCoroutine(RootSerializer::SerializeRootRoutine(root, keep));
+    else host->StartCoroutine(RootSerializer::DynamicRootRoutine(root, keep));
+    return StepUntil([&] { return done; });
+}
+
+inline bool ReadDynamicRoots(const std::vector<Root*>& roots, std::vector<RootSave>& out) {
+    for (Root* root : roots)
+        if (!ReadRoot(*root, false, out.emplace_back())) return false;
+    return true;
+}
+
+// Writes the data file; false (said on stderr) when it cannot.
+inline bool WriteDataFile(const std::string& path, const std::string& text) {
+    std::string error;
+    if (!Files::WriteAllTextAtomic(path, text, TextBom::Without, &error)) {
+        std::fprintf(stderr, "level builder: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
 
 }  // namespace tools

@@ -85,15 +85,8 @@ void BuildCar(LevelBuilder& b) {
 int main(int argc, char** argv) {
     const std::string output =
         argc > 1 ? argv[1] : std::string(BRICKMOR_SOURCE_DIR) + "/saves/data/StartBlueprint.json";
-    Debug::SetStderrEnabled(false);
-    Engine::Reset();
-    BlockDevices::RegisterAll();
-    ItemTemplates::RegisterAll();
-    EventBus::Instance();
-    GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
-    GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     ConnectionRules rules;
-    ConnectionRules::SetInstance(&rules);
+    StartModel(rules);
 
     LevelBuilder b;
     BuildCar(b);
@@ -106,25 +99,11 @@ int main(int argc, char** argv) {
 
     // Read the way the game saves a blueprint: every Root with a body, seen from the eye.
     Engine::Step(0.02f);
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
     BlueprintSave save;
     save.PointOfViewPosition = kEye;
     save.PointOfViewRotation = Quaternion::identity;
-    for (Root* root : b.Dynamic) {
-        bool done = false;
-        host->StartCoroutine(RootSerializer::DynamicRootRoutine(*root, [&](RootSave r) {
-            save.DynamicRoots.push_back(std::move(r));
-            done = true;
-        }));
-        if (!StepUntil([&] { return done; })) return 1;
-    }
-    std::string error;
-    if (!Files::WriteAllTextAtomic(output, SaveJson::Write(save), TextBom::Without, &error)) {
-        std::fprintf(stderr, "start blueprint: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("wrote %s\n", output.c_str());
-    ConnectionRules::SetInstance(nullptr);
-    Engine::Reset();
+    if (!ReadDynamicRoots(b.Dynamic, save.DynamicRoots)) return 1;
+    if (!WriteDataFile(output, SaveJson::Write(save))) return 1;
+    StopModel();
     return 0;
 }
