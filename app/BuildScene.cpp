@@ -1,6 +1,8 @@
 #include "app/BuildScene.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/BuildSceneCanvas.h"
@@ -11,6 +13,8 @@
 #include "app/HandModels.h"
 #include "app/HandToolFactories.h"
 #include "app/PreviewGhosts.h"
+#include "app/SetSceneActive.h"
+#include "app/menus/LoadStartBlueprint.h"
 #include "app/ToolFactories.h"
 #include "app/shell/ShellServices.h"
 #include "blocks/BlockDevices.h"
@@ -62,8 +66,9 @@
 #include "player/driving/CarController.h"
 #include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
-#include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
+#include "saves/worlds/WorldSceneLoader.h"
+#include "saves/worlds/WorldScenes.h"
 
 namespace {
 
@@ -173,6 +178,27 @@ bool InOnlineRoom() {
     return session && session->Client() && session->Client()->InRoom();
 }
 
+// What every world scene gets from the composition: it becomes the scene new objects go to, and
+// the big world has clouds drifting over its spawn point.
+void AddWorldParts() {
+    WorldScenes::AddWorldContent("SetSceneActive", [](std::string_view) {
+        GameObject::Create("SetSceneActive")->AddComponent<SetSceneActive>();
+    });
+    WorldScenes::AddWorldContent("Clouds", [](std::string_view scene) {
+        if (scene != "BigWorld") return;
+        if (const WorldDescription* big = WorldDescription::BuiltIn(scene)) AddClouds(big->SpawnPosition);
+    });
+}
+
+struct CoreParts {
+    BuildController* Controller = nullptr;
+    Transform* Eye = nullptr;
+};
+
+// Everything of the build mode but the world; `buildWorld` builds the current world in between,
+// where the one-call scene has it.
+CoreParts BuildCoreParts(const std::function<void()>& buildWorld);
+
 }  // namespace
 
 std::span<const BuildScene::DemoItem> BuildScene::DemoList() { return kDemo; }
@@ -182,10 +208,37 @@ void BuildScene::Register() {
     PlayerDevices::RegisterAll();
     ItemTemplates::RegisterAll();
     PlayerRig::RegisterTemplates();
+    AddWorldParts();
     SceneManager::RegisterScene(std::string(kName), [] { Build(); });
 }
 
+void BuildScene::RegisterWorlds() {
+    AddWorldParts();
+    WorldScenes::AddCoreContent(std::string(kName), [] { BuildCore(); });
+    WorldScenes::RegisterAll();
+}
+
 void BuildScene::Build() {
+    AddWorldParts();
+    const CoreParts core = BuildCoreParts([] {
+        if (!WorldScenes::BuildWorld(WorldSceneLoader::CurrentWorld())) WorldScenes::BuildWorld(WorldId::BigWorld);
+    });
+    // The demo machine greets a new game; a loaded level brings its own.
+    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom()) return;
+    BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
+    demo->BuildController = core.Controller;
+    demo->Eye = core.Eye;
+}
+
+void BuildScene::BuildCore() {
+    BuildCoreParts([] {});
+    // The starter car decides for itself when it starts (not in a room, not for a restored save).
+    GameObject::Create("LoadStartBlueprint")->AddComponent<LoadStartBlueprint>();
+}
+
+namespace {
+
+CoreParts BuildCoreParts(const std::function<void()>& buildWorld) {
     BlockDevices::RegisterAll();
     PlayerDevices::RegisterAll();
     ItemTemplates::RegisterAll();  // templates are dropped by a reset; registering again is harmless
@@ -220,16 +273,13 @@ void BuildScene::Build() {
     mods->PreviewMaterial->SetRenderQueue(Material::kTransparentQueue);
     mods->ToolAlwaysVisibleMaterial = std::make_shared<Material>();
 
-    const WorldDescription* world = WorldDescription::BuiltIn(kWorld);
-    WorldDescription flat;
-    flat.Name = "Flat";
-    flat.Ground.push_back({"Plain", {0, -0.5f, 0}, {400, 1, 400}, Quaternion::identity});
-    WorldBuilder::Build(world ? *world : flat);
+    buildWorld();
     ShellServices::AddWorldMusic();
     ShellServices::AddLogHandlers();
 
+    // The player stands where the world's scene puts its spawn point.
+    const std::optional<WorldDescription> world = WorldScenes::DescriptionOf(WorldSceneLoader::CurrentWorld());
     const Vector3 spawn = world ? world->SpawnPosition : Vector3(0, 1, 0);
-    if (kWorld == "BigWorld") AddClouds(spawn);
     // The player's first-person camera is the scene's main camera; the controller waits for the
     // composition to place the body.
     const PlayerRig player = PlayerRig::Build(spawn, false);
@@ -257,7 +307,7 @@ void BuildScene::Build() {
     injectorHolder->PlayerTransform = player.Root->transform();
     injectorHolder->PlayerController = player.Controller;
     injectorHolder->InputManager = player.Input;
-    injectorHolder->LineTemplate = Resources::Load(std::string(kLineTemplatePath));
+    injectorHolder->LineTemplate = Resources::Load(std::string(BuildScene::kLineTemplatePath));
     for (const ItemRegistrationRow& row : ItemRegistrationTable::Rows()) {
         if (row.PreviewField.empty() || injectorHolder->Previews.contains(row.PreviewField)) continue;
         // The first kind of a shared ghost gives its shape; the Preview tints it red while it overlaps.
@@ -366,10 +416,7 @@ void BuildScene::Build() {
     announcer->Connect = injectorHolder->ConnectionTool;
     announcer->Paint = paint;
     announcer->Gravity = injectorHolder->GravityTool;
-
-    // The demo machine greets a new game; a loaded level brings its own.
-    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom()) return;
-    BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
-    demo->BuildController = controller;
-    demo->Eye = eye->transform();
+    return {controller, eye->transform()};
 }
+
+}  // namespace

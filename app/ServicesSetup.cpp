@@ -17,6 +17,6 @@ void ServicesSetup::Install() {
     SaveManager::Instance().Localize = [](std::string_view key) {
         return Localization::Translate(key).value_or(std::string(key));
     };
+    // The first main menu starts the remote configuration (AnalyticsService::Init).
     AnalyticsService::FetchedAndActivated = [] { EventBus::DispatchEvent("RemoteConfigFetchedAndActivated"); };
-    AnalyticsService::Init();  // no remote configuration on the desktop: returns at once
 }

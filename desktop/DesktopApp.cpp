@@ -46,8 +46,6 @@
 #include "engine/ui/UiEvents.h"
 #include "player/input/SmartInputManager.h"
 #include "saves/SaveManager.h"
-#include "saves/worlds/WorldSceneLoader.h"
-#include "saves/worlds/WorldScenes.h"
 
 namespace {
 
@@ -303,13 +301,11 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     DemoScene::Register();
     BuildScene::Register();
     MenuScene::Register();
-    // A room's game (and a loaded save) opens the core scene with its world added. The build scene is
-    // that core: it brings the composition that restores the save and stands on the big world itself,
-    // so the big world's own scene only announces that the map stands. Other worlds are not built
-    // yet and refuse to load.
-    SceneManager::RegisterScene(std::string(WorldSceneLoader::kCoreScene), [] { BuildScene::Build(); });
-    SceneManager::RegisterScene(std::string(BuildScene::kWorld), [] { WorldScenes::AnnounceMapLoaded(); });
+    // A new level, a loaded save and a room's game open the core scene with the world's scene added.
+    BuildScene::RegisterWorlds();
     DesktopOptions o = options;
+    // The play screen's online entry readies online play as --online does.
+    MenuScene::PrepareOnline = [online = OnlineStart::Options{o.onlineAddress, o.onlineUpload}] { OnlineStart::Prepare(online); };
     // Worlds opened from the menus get the touch input as the start scene does.
     CallbackToken touchInWorlds;
     if (o.touch) touchInWorlds = SceneManager::AddSceneLoaded([](Scene, LoadSceneMode) { UseTouchInput(); });
@@ -319,6 +315,7 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     WebClients::Shutdown();
     Engine::Reset();
     OnlineStart::Close();
+    MenuScene::PrepareOnline = nullptr;
     Debug::CloseLogFile();
     return status;
 }

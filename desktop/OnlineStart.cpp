@@ -44,7 +44,7 @@ GameObject* Kept(GameObject* go) {
 
 }  // namespace
 
-void OnlineStart::Open(const Options& options) {
+GameObject* OnlineStart::Prepare(const Options& options) {
     if (!options.serviceAddress.empty()) OnlineSettings::ServiceAddress = options.serviceAddress;
     if (!options.uploadAddress.empty()) OnlineSettings::UploadAddress = options.uploadAddress;
     if (!Web()) Web() = std::make_unique<CurlHttp>();
@@ -52,11 +52,21 @@ void OnlineStart::Open(const Options& options) {
     SaveManager::Instance().Http = Web().get();
 
     RemoteSettings::OnlineAddressSet = !OnlineSettings::ServiceAddress.empty();
-    Kept(GameObject::Create("RemoteSettings"))->AddComponent<RemoteSettings>();
+    // The menu's settings (when it is open) go on into the room; else the run gets its own.
+    if (RemoteSettings* settings = RemoteSettings::Instance()) DontDestroyOnLoad(settings->gameObject());
+    else Kept(GameObject::Create("RemoteSettings"))->AddComponent<RemoteSettings>();
+    static Ref<GameObject> errorDisplay;
+    if (GameObject* existing = errorDisplay.get()) return existing;
     GameObject* errors = Kept(OnlineCanvasBuilder::BuildErrorDisplay());
     GameObject* hud = Kept(OnlineCanvasBuilder::BuildGameHud());
     hud->SetActive(false);
     errors->AddComponent<OnlineHudSwitch>()->Hud = Ref<GameObject>(hud);
+    errorDisplay = Ref<GameObject>(errors);
+    return errors;
+}
+
+void OnlineStart::Open(const Options& options) {
+    GameObject* errors = Prepare(options);
     // The canvas belongs to the start scene, as a menu would: the room's world replaces it, so the
     // game shows its HUD alone.
     GameObject* canvas = OnlineCanvasBuilder::BuildCanvas();

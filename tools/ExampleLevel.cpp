@@ -47,12 +47,11 @@
 #include "saves/restore/DeviceStateRestorer.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
+#include "tools/LevelBuilder.h"
 
 namespace {
 
-using T = ItemType;
-
-class Host final : public Behaviour {};
+using namespace tools;
 
 // The level's figures; the build stops with an error when it does not meet them.
 constexpr size_t kGroundItems = 256;
@@ -60,210 +59,39 @@ constexpr size_t kDynamicRoots = 25;
 constexpr size_t kAllItems = 405;
 constexpr size_t kAllBearings = 17;
 
-const Color kRed{0.86f, 0.2f, 0.18f, 1};
-const Color kOrange{0.95f, 0.55f, 0.13f, 1};
-const Color kYellow{0.98f, 0.84f, 0.2f, 1};
-const Color kGreen{0.3f, 0.72f, 0.33f, 1};
-const Color kBlue{0.2f, 0.45f, 0.86f, 1};
-const Color kPurple{0.55f, 0.3f, 0.75f, 1};
-const Color kWhite{0.95f, 0.95f, 0.95f, 1};
-const Color kDark{0.18f, 0.18f, 0.2f, 1};
-const Color kRainbow[] = {kRed, kOrange, kYellow, kGreen, kBlue, kPurple};
-
-class ExampleBuilder {
-public:
-    std::vector<Root*> Dynamic;  // every Root with a body, in making order
-    bool Failed = false;
-
-    // Numbered identities: e5a10000-0000-4000-8000-<n>.
-    Guid NextGuid() {
-        char text[40];
-        std::snprintf(text, sizeof text, "e5a10000-0000-4000-8000-%012x", ++guids_);
-        return *Guid::Parse(text);
-    }
-
-    void Fail(const std::string& why) {
-        std::fprintf(stderr, "example level: %s\n", why.c_str());
-        Failed = true;
-    }
-
-    // A new item of `type` at `cell` of `root`, registered as the placing tool does.
-    MultiBlock* Place(Root& root, T type, Point cell, const Quaternion& rotation = Quaternion::identity) {
-        GameObject* go = Instantiate(ItemTemplates::PathOf(type), root.transform());
-        MultiBlock* item = go ? go->GetComponent<MultiBlock>() : nullptr;
-        if (item == nullptr) {
-            Fail("no template for " + std::string(ItemTypeName(type)));
-            return nullptr;
-        }
-        go->transform()->SetLocalPosition(Root::LocalPositionFromPoint(cell));
-        go->transform()->SetLocalRotation(rotation);
-        Identify(*item);
-        item->SetRoot(&root);
-        if (root.IsGround() && cell.Y == 0) item->SetGrounded(true);
-        if (!root.PutAndRecalculateMass(*item, false)) {
-            Fail(std::string(ItemTypeName(type)) + " does not fit at " + cell.ToString());
-            return nullptr;
-        }
-        return item;
-    }
-
-    // A bearing on one face of the item's first cell.
-    Bearing* AddBearing(MultiBlock& item, BlockSide side, const Color& color = kWhite) {
-        Block* block = item.Blocks.empty() ? nullptr : item.Blocks.front().get();
-        if (block == nullptr) return nullptr;
-        GameObject* go = Instantiate(std::string(ItemTemplates::kBearingPath), block->transform());
-        if (go == nullptr) {
-            Fail("no bearing template");
-            return nullptr;
-        }
-        const Vector3 out = Block::GetSideDirection(side);
-        const bool vertical = side == BlockSide::Up || side == BlockSide::Bottom;
-        go->transform()->SetLocalPosition(out * 0.25f);
-        go->transform()->SetLocalRotation(Quaternion::LookRotation(out, vertical ? Vector3::forward : Vector3::up));
-        block->SetBearing(go);
-        if (Paintable* paint = go->GetComponentInChildren<Paintable>(true)) paint->Paint(color);
-        for (Connection* c : go->GetComponentsInChildren<Connection>(true)) {
-            c->GUID = NextGuid();
-            Register(*c);
-        }
-        Bearing* bearing = go->GetComponentInChildren<Bearing>(true);
-        if (bearing == nullptr) Fail("bearing template without its bearing");
-        return bearing;
-    }
-
-    // An item on a new Root that hangs on the bearing of `item`'s `side`, one cell out.
-    MultiBlock* Hang(MultiBlock& base, BlockSide side, T type) {
-        Block* block = base.Blocks.empty() ? nullptr : base.Blocks.front().get();
-        if (block == nullptr || block->GetBearingBySide(side) == nullptr) {
-            Fail("no bearing to hang a " + std::string(ItemTypeName(type)) + " on");
-            return nullptr;
-        }
-        GameObject* go = Instantiate(ItemTemplates::PathOf(type), base.transform()->parent());
-        MultiBlock* item = go ? go->GetComponent<MultiBlock>() : nullptr;
-        if (item == nullptr) {
-            Fail("no template for " + std::string(ItemTypeName(type)));
-            return nullptr;
-        }
-        go->transform()->SetPositionAndRotation(
-            block->transform()->position() + block->transform()->rotation() * Block::GetSideDirection(side) * 0.5f,
-            block->transform()->rotation());
-        Identify(*item);
-        std::vector<std::string> points;
-        for (Connection* c : item->GetConnections()) points.push_back(c->GUID.ToString());
-        const std::string rootGuid = NextGuid().ToString();
-        BlockPlacementTool::AttachToBearing(*block, *item, side, false, rootGuid, 0, {}, points);
-        Root* root = item->Root.get();
-        if (root == nullptr) {
-            Fail("the bearing did not take the " + std::string(ItemTypeName(type)));
-            return nullptr;
-        }
-        Keep(*root);
-        return item;
-    }
-
-    // A Root of its own with a body, standing at a world position.
-    Root* FreeRoot(const Vector3& position) {
-        GameObject* go = GameObject::Create("object");
-        go->transform()->SetPosition(position);
-        auto* body = go->AddComponent<Rigidbody>();
-        Root* root = go->AddComponent<Root>();
-        root->Rigidbody = body;
-        root->GUID = NextGuid();
-        RootEventArgs args;
-        args.Root = root;
-        EventBus::DispatchEvent("RegisterRoot", args);
-        Keep(*root);
-        return root;
-    }
-
-    static void Paint(MultiBlock& item, const Color& color) {
-        for (const auto& r : item.PaintableRenderers)
-            if (Renderer* renderer = r.get()) DeviceStateRestorer::PaintRenderer(*renderer, color, true);
-        item.ClearCachedHash();
-    }
-
-    void Link(Connection* from, Connection* to, const char* what) {
-        ConnectionRules* rules = ConnectionRules::Instance();
-        if (from == nullptr || to == nullptr || !rules->CanConnect(*from, *to)) {
-            Fail(std::string("cannot link ") + what);
-            return;
-        }
-        rules->Connect(*from, *to);
-    }
-    static Connection* PointOf(MultiBlock* item) { return item ? item->Connection.get() : nullptr; }
-    static Connection* PointOf(Bearing* bearing) {
-        if (bearing == nullptr) return nullptr;
-        GameObject* top = bearing->RootObject ? bearing->RootObject.get() : bearing->gameObject();
-        return top->GetComponentInChildren<Connection>(true);
-    }
-    static Block* FirstBlock(MultiBlock* item) {
-        return item && !item->Blocks.empty() ? item->Blocks.front().get() : nullptr;
-    }
-    static Point CellOf(MultiBlock* item) {
-        const Block* b = FirstBlock(item);
-        return b ? b->PointInRoot : Point();
-    }
-
-private:
-    void Identify(MultiBlock& item) {
-        item.GUID = NextGuid();
-        for (Connection* c : item.GetConnections()) {
-            c->GUID = NextGuid();
-            Register(*c);
-        }
-        MultiBlockRefEventArgs args;
-        args.MultiBlock = &item;
-        EventBus::DispatchEvent("RegisterMultiblock", args);
-    }
-    static void Register(Connection& c) {
-        ConnectionEventArgs args;
-        args.Connection = &c;
-        EventBus::DispatchEvent("RegisterConnection", args);
-    }
-    // Held still while the level is built and read; a loaded level lets them move.
-    void Keep(Root& root) {
-        if (Rigidbody* body = root.Rigidbody.get()) body->SetIsKinematic(true);
-        Dynamic.push_back(&root);
-    }
-
-    unsigned guids_ = 0;
-};
-
-Point P(int x, int y, int z) { return {x, y, z}; }
-
 // The switch-and-gate contraption: two switches into an AND gate that lights a pixel, a third switch
 // through a NOT-like NOR into a lamp, and a push button whose timer blinks a pixel row.
-void BuildContraption(ExampleBuilder& b, Root& ground) {
+void BuildContraption(LevelBuilder& b, Root& ground) {
     MultiBlock* swA = b.Place(ground, T::Switch, P(-20, 0, 60));
     MultiBlock* swB = b.Place(ground, T::Switch, P(-18, 0, 60));
     MultiBlock* andGate = b.Place(ground, T::LogicAnd, P(-19, 0, 63));
     MultiBlock* pixel = b.Place(ground, T::Pixel, P(-19, 0, 66));
-    b.Link(ExampleBuilder::PointOf(swA), ExampleBuilder::PointOf(andGate), "switch A to the AND gate");
-    b.Link(ExampleBuilder::PointOf(swB), ExampleBuilder::PointOf(andGate), "switch B to the AND gate");
-    b.Link(ExampleBuilder::PointOf(andGate), ExampleBuilder::PointOf(pixel), "AND gate to its pixel");
-    ExampleBuilder::Paint(*swA, kRed);
-    ExampleBuilder::Paint(*swB, kBlue);
+    b.Link(LevelBuilder::PointOf(swA), LevelBuilder::PointOf(andGate), "switch A to the AND gate");
+    b.Link(LevelBuilder::PointOf(swB), LevelBuilder::PointOf(andGate), "switch B to the AND gate");
+    b.Link(LevelBuilder::PointOf(andGate), LevelBuilder::PointOf(pixel), "AND gate to its pixel");
+    LevelBuilder::Paint(*swA, kRed);
+    LevelBuilder::Paint(*swB, kBlue);
 
     MultiBlock* swC = b.Place(ground, T::Switch, P(-15, 0, 60));
     MultiBlock* norGate = b.Place(ground, T::LogicNor, P(-15, 0, 63));
     MultiBlock* lamp = b.Place(ground, T::FlashLights, P(-15, 0, 66));
-    b.Link(ExampleBuilder::PointOf(swC), ExampleBuilder::PointOf(norGate), "switch C to the NOR gate");
-    b.Link(ExampleBuilder::PointOf(norGate), ExampleBuilder::PointOf(lamp), "NOR gate to its lamp");
-    ExampleBuilder::Paint(*swC, kGreen);
+    b.Link(LevelBuilder::PointOf(swC), LevelBuilder::PointOf(norGate), "switch C to the NOR gate");
+    b.Link(LevelBuilder::PointOf(norGate), LevelBuilder::PointOf(lamp), "NOR gate to its lamp");
+    LevelBuilder::Paint(*swC, kGreen);
 
     MultiBlock* button = b.Place(ground, T::PushButton, P(-11, 0, 60));
     MultiBlock* timer = b.Place(ground, T::Timer, P(-11, 0, 63));
-    b.Link(ExampleBuilder::PointOf(button), ExampleBuilder::PointOf(timer), "button to the timer");
+    b.Link(LevelBuilder::PointOf(button), LevelBuilder::PointOf(timer), "button to the timer");
     for (int i = 0; i < 3; ++i) {
         MultiBlock* p = b.Place(ground, T::Pixel, P(-12 + i, 0, 66));
-        b.Link(ExampleBuilder::PointOf(timer), ExampleBuilder::PointOf(p), "timer to a pixel");
+        b.Link(LevelBuilder::PointOf(timer), LevelBuilder::PointOf(p), "timer to a pixel");
     }
-    ExampleBuilder::Paint(*button, kYellow);
+    LevelBuilder::Paint(*button, kYellow);
     if (Switcher* s = swA ? swA->GetComponentInChildren<Switcher>(true) : nullptr) s->SetIsOn(true);
 }
 
 // A tower with an engine-driven windmill on its front face: hub and four painted blades.
-void BuildWindmill(ExampleBuilder& b, Root& ground) {
+void BuildWindmill(LevelBuilder& b, Root& ground) {
     MultiBlock* top = nullptr;
     for (int y = 0; y < 6; ++y) top = b.Place(ground, T::MetalBlock, P(0, y, 70));
     MultiBlock* engine = b.Place(ground, T::Engine, P(1, 0, 70));
@@ -272,13 +100,13 @@ void BuildWindmill(ExampleBuilder& b, Root& ground) {
     MultiBlock* hub = b.Hang(*top, BlockSide::Back, T::MetalBlock);
     if (!hub) return;
     Root& mill = *hub->Root;
-    const Point c = ExampleBuilder::CellOf(hub);
+    const Point c = LevelBuilder::CellOf(hub);
     for (int i = 1; i <= 2; ++i) {
         for (const Point& d : {P(i, 0, 0), P(-i, 0, 0), P(0, i, 0), P(0, -i, 0)})
             if (MultiBlock* blade = b.Place(mill, T::WoodBlock, P(c.X + d.X, c.Y + d.Y, c.Z + d.Z)))
-                ExampleBuilder::Paint(*blade, kRainbow[(d.X + d.Y + 6) % 6]);
+                LevelBuilder::Paint(*blade, kRainbow[(d.X + d.Y + 6) % 6]);
     }
-    b.Link(ExampleBuilder::PointOf(engine), ExampleBuilder::PointOf(axle), "engine to the windmill axle");
+    b.Link(LevelBuilder::PointOf(engine), LevelBuilder::PointOf(axle), "engine to the windmill axle");
     if (GasEngine* e = engine->GetComponentInChildren<GasEngine>(true)) {
         e->SetMaxSpeed(4);
         e->CurrentSpeed = 4;
@@ -286,7 +114,7 @@ void BuildWindmill(ExampleBuilder& b, Root& ground) {
 }
 
 // A crane on a turntable: a controller swings the turntable and lifts the arm in steps.
-void BuildCrane(ExampleBuilder& b, Root& ground) {
+void BuildCrane(LevelBuilder& b, Root& ground) {
     MultiBlock* base = b.Place(ground, T::MetalBlock, P(8, 0, 76));
     MultiBlock* controller = b.Place(ground, T::Controller, P(10, 0, 76));
     MultiBlock* sw = b.Place(ground, T::Switch, P(10, 0, 74));
@@ -295,7 +123,7 @@ void BuildCrane(ExampleBuilder& b, Root& ground) {
     MultiBlock* deck = b.Hang(*base, BlockSide::Up, T::MetalBlock);
     if (!deck) return;
     Root& deckRoot = *deck->Root;
-    const Point d = ExampleBuilder::CellOf(deck);
+    const Point d = LevelBuilder::CellOf(deck);
     MultiBlock* mast = nullptr;
     for (int y = 1; y <= 4; ++y) mast = b.Place(deckRoot, T::MetalBlock, P(d.X, d.Y + y, d.Z));
     b.Place(deckRoot, T::MetalBlock, P(d.X - 1, d.Y, d.Z));
@@ -305,14 +133,14 @@ void BuildCrane(ExampleBuilder& b, Root& ground) {
     MultiBlock* arm = b.Hang(*mast, BlockSide::Forward, T::MetalBlock);
     if (!arm) return;
     Root& armRoot = *arm->Root;
-    const Point a = ExampleBuilder::CellOf(arm);
+    const Point a = LevelBuilder::CellOf(arm);
     for (int z = 1; z <= 6; ++z)
-        if (MultiBlock* part = b.Place(armRoot, T::MetalBlock, P(a.X, a.Y, a.Z + z))) ExampleBuilder::Paint(*part, kYellow);
+        if (MultiBlock* part = b.Place(armRoot, T::MetalBlock, P(a.X, a.Y, a.Z + z))) LevelBuilder::Paint(*part, kYellow);
     b.Place(armRoot, T::Barrel, P(a.X, a.Y + 1, a.Z + 6));
 
-    b.Link(ExampleBuilder::PointOf(controller), ExampleBuilder::PointOf(turn), "controller to the turntable");
-    b.Link(ExampleBuilder::PointOf(controller), ExampleBuilder::PointOf(lift), "controller to the arm");
-    b.Link(ExampleBuilder::PointOf(sw), ExampleBuilder::PointOf(controller), "switch to the controller");
+    b.Link(LevelBuilder::PointOf(controller), LevelBuilder::PointOf(turn), "controller to the turntable");
+    b.Link(LevelBuilder::PointOf(controller), LevelBuilder::PointOf(lift), "controller to the arm");
+    b.Link(LevelBuilder::PointOf(sw), LevelBuilder::PointOf(controller), "switch to the controller");
     if (Controller* c = controller->GetComponentInChildren<Controller>(true)) {
         const int32_t turnSteps[] = {0, 90, 180, 90, 0};
         const int32_t liftSteps[] = {0, 20, 40, 20, 0};
@@ -324,7 +152,7 @@ void BuildCrane(ExampleBuilder& b, Root& ground) {
 }
 
 // A roundabout: an engine turns a platform, and three cups spin freely on its rim.
-void BuildRoundabout(ExampleBuilder& b, Root& ground) {
+void BuildRoundabout(LevelBuilder& b, Root& ground) {
     MultiBlock* pivot = b.Place(ground, T::MetalBlock, P(-8, 0, 82));
     MultiBlock* engine = b.Place(ground, T::Engine, P(-10, 0, 82));
     if (!pivot || !engine) return;
@@ -332,26 +160,26 @@ void BuildRoundabout(ExampleBuilder& b, Root& ground) {
     MultiBlock* hub = b.Hang(*pivot, BlockSide::Up, T::WoodBlock);
     if (!hub) return;
     Root& platform = *hub->Root;
-    const Point h = ExampleBuilder::CellOf(hub);
+    const Point h = LevelBuilder::CellOf(hub);
     std::vector<MultiBlock*> rim;
     for (int x = -2; x <= 2; ++x)
         for (int z = -2; z <= 2; ++z) {
             if (x == 0 && z == 0) continue;
             MultiBlock* tile = b.Place(platform, T::WoodBlock, P(h.X + x, h.Y, h.Z + z));
             if (tile == nullptr) continue;
-            ExampleBuilder::Paint(*tile, (x + z) % 2 == 0 ? kWhite : kBlue);
+            LevelBuilder::Paint(*tile, (x + z) % 2 == 0 ? kWhite : kBlue);
             if ((x == 2 && z == 0) || (x == -2 && z == 2) || (x == -2 && z == -2)) rim.push_back(tile);
         }
     for (MultiBlock* tile : rim) {
         b.AddBearing(*tile, BlockSide::Up, kPurple);
         if (MultiBlock* cup = b.Hang(*tile, BlockSide::Up, T::Cube)) {
-            ExampleBuilder::Paint(*cup, kPurple);
-            const Point c = ExampleBuilder::CellOf(cup);
+            LevelBuilder::Paint(*cup, kPurple);
+            const Point c = LevelBuilder::CellOf(cup);
             if (MultiBlock* rimCup = b.Place(*cup->Root, T::Cube, P(c.X, c.Y + 1, c.Z)))
-                ExampleBuilder::Paint(*rimCup, kOrange);
+                LevelBuilder::Paint(*rimCup, kOrange);
         }
     }
-    b.Link(ExampleBuilder::PointOf(engine), ExampleBuilder::PointOf(axle), "engine to the roundabout");
+    b.Link(LevelBuilder::PointOf(engine), LevelBuilder::PointOf(axle), "engine to the roundabout");
     if (GasEngine* e = engine->GetComponentInChildren<GasEngine>(true)) {
         e->SetMaxSpeed(2);
         e->CurrentSpeed = 2;
@@ -359,7 +187,7 @@ void BuildRoundabout(ExampleBuilder& b, Root& ground) {
 }
 
 // A beam on two posts with five lamps swinging in front of it on free bearings.
-void BuildSwingingLamps(ExampleBuilder& b, Root& ground) {
+void BuildSwingingLamps(LevelBuilder& b, Root& ground) {
     for (int y = 0; y < 4; ++y) {
         b.Place(ground, T::WoodBlock, P(-30, y, 88));
         b.Place(ground, T::WoodBlock, P(-24, y, 88));
@@ -369,23 +197,23 @@ void BuildSwingingLamps(ExampleBuilder& b, Root& ground) {
         if (beam == nullptr || x == -30 || x == -24) continue;
         b.AddBearing(*beam, BlockSide::Back, kDark);
         if (MultiBlock* holder = b.Hang(*beam, BlockSide::Back, T::WoodBlock)) {
-            const Point c = ExampleBuilder::CellOf(holder);
+            const Point c = LevelBuilder::CellOf(holder);
             if (MultiBlock* light = b.Place(*holder->Root, T::FlashLights, P(c.X, c.Y - 1, c.Z)))
-                ExampleBuilder::Paint(*light, kYellow);
+                LevelBuilder::Paint(*light, kYellow);
         }
     }
 }
 
 // The car: a chassis with a driver seat, an engine on the four wheel bearings, and a controller that
 // swings a small turret on the roof.
-void BuildCar(ExampleBuilder& b) {
+void BuildCar(LevelBuilder& b) {
     Root* car = b.FreeRoot({-14.25f, 0.5f, 30.25f});
     std::vector<MultiBlock*> corners;
     for (int x = 0; x < 4; ++x)
         for (int z = 0; z < 6; ++z) {
             MultiBlock* part = b.Place(*car, T::MetalBlock, P(x, 0, z));
             if (part == nullptr) continue;
-            ExampleBuilder::Paint(*part, kRed);
+            LevelBuilder::Paint(*part, kRed);
             if ((x == 0 || x == 3) && (z == 0 || z == 5)) corners.push_back(part);
         }
     MultiBlock* seat = b.Place(*car, T::DriverSeat, P(1, 1, 2));
@@ -394,24 +222,24 @@ void BuildCar(ExampleBuilder& b) {
     MultiBlock* sw = b.Place(*car, T::Switch, P(1, 1, 4));
     for (int x = 0; x < 4; ++x) b.Place(*car, T::GlassBlock, P(x, 1, 5));
     if (!seat || !engine || !controller || !sw) return;
-    ExampleBuilder::Paint(*seat, kDark);
-    b.Link(ExampleBuilder::PointOf(seat), ExampleBuilder::PointOf(engine), "seat to the engine");
+    LevelBuilder::Paint(*seat, kDark);
+    b.Link(LevelBuilder::PointOf(seat), LevelBuilder::PointOf(engine), "seat to the engine");
     for (MultiBlock* corner : corners) {
-        const BlockSide side = ExampleBuilder::CellOf(corner).X == 0 ? BlockSide::Left : BlockSide::Right;
+        const BlockSide side = LevelBuilder::CellOf(corner).X == 0 ? BlockSide::Left : BlockSide::Right;
         Bearing* axle = b.AddBearing(*corner, side, kDark);
         if (MultiBlock* wheel = b.Hang(*corner, side, T::Wheel)) {
             (void)wheel;
-            b.Link(ExampleBuilder::PointOf(engine), ExampleBuilder::PointOf(axle), "engine to a wheel");
+            b.Link(LevelBuilder::PointOf(engine), LevelBuilder::PointOf(axle), "engine to a wheel");
         }
     }
     MultiBlock* roof = b.Place(*car, T::MetalBlock, P(2, 1, 2));
     if (!roof) return;
     Bearing* turret = b.AddBearing(*roof, BlockSide::Up, kDark);
     if (MultiBlock* gun = b.Hang(*roof, BlockSide::Up, T::MetalBlock)) {
-        const Point g = ExampleBuilder::CellOf(gun);
+        const Point g = LevelBuilder::CellOf(gun);
         b.Place(*gun->Root, T::Cannon, P(g.X, g.Y + 1, g.Z));
-        b.Link(ExampleBuilder::PointOf(controller), ExampleBuilder::PointOf(turret), "controller to the turret");
-        b.Link(ExampleBuilder::PointOf(sw), ExampleBuilder::PointOf(controller), "switch to the turret controller");
+        b.Link(LevelBuilder::PointOf(controller), LevelBuilder::PointOf(turret), "controller to the turret");
+        b.Link(LevelBuilder::PointOf(sw), LevelBuilder::PointOf(controller), "switch to the turret controller");
         if (Controller* c = controller->GetComponentInChildren<Controller>(true)) {
             const int32_t swing[] = {0, 45, -45, 0};
             if (!c->SetTasks(0, swing)) b.Fail("turret tasks refused");
@@ -422,7 +250,7 @@ void BuildCar(ExampleBuilder& b) {
 }
 
 // Loose painted stacks beside the road, to knock over: `count` items in all.
-void BuildLooseStacks(ExampleBuilder& b, size_t count) {
+void BuildLooseStacks(LevelBuilder& b, size_t count) {
     const T kinds[] = {T::WoodBlock, T::Cube, T::Cube, T::WoodBlock, T::Barrel, T::Duck};
     const int stacks = 7;
     for (int s = 0; s < stacks && count > 0; ++s) {
@@ -431,7 +259,7 @@ void BuildLooseStacks(ExampleBuilder& b, size_t count) {
         for (size_t i = 0; i < here; ++i) {
             const T kind = i + 1 == here ? kinds[4 + s % 2] : kinds[i % 4];
             MultiBlock* part = b.Place(*stack, kind, P(static_cast<int>(i % 2), static_cast<int>(i / 2), 0));
-            if (part) ExampleBuilder::Paint(*part, kRainbow[(static_cast<size_t>(s) + i) % 6]);
+            if (part) LevelBuilder::Paint(*part, kRainbow[(static_cast<size_t>(s) + i) % 6]);
         }
         count -= here;
     }
@@ -439,12 +267,12 @@ void BuildLooseStacks(ExampleBuilder& b, size_t count) {
 
 // Painted build-up on the ground: a rainbow wall and a stepped pyramid, until the ground holds
 // kGroundItems.
-void BuildPaintedGround(ExampleBuilder& b, Root& ground) {
+void BuildPaintedGround(LevelBuilder& b, Root& ground) {
     const T kinds[] = {T::Cube, T::WoodBlock, T::StoneBlock, T::Cube};
     int i = 0;
     for (int y = 0; y < 5 && ground.GetMultiBlocks().size() < kGroundItems; ++y)
         for (int x = -40; x < -20 && ground.GetMultiBlocks().size() < kGroundItems; ++x, ++i)
-            if (MultiBlock* part = b.Place(ground, kinds[i % 4], P(x, y, 94))) ExampleBuilder::Paint(*part, kRainbow[(x + y + 60) % 6]);
+            if (MultiBlock* part = b.Place(ground, kinds[i % 4], P(x, y, 94))) LevelBuilder::Paint(*part, kRainbow[(x + y + 60) % 6]);
     for (int level = 0; ground.GetMultiBlocks().size() < kGroundItems; ++level) {
         const int half = 5 - level;
         if (half < 0) {
@@ -454,7 +282,7 @@ void BuildPaintedGround(ExampleBuilder& b, Root& ground) {
         for (int x = -half; x <= half && ground.GetMultiBlocks().size() < kGroundItems; ++x)
             for (int z = -half; z <= half && ground.GetMultiBlocks().size() < kGroundItems; ++z)
                 if (MultiBlock* part = b.Place(ground, T::Cube, P(20 + x, level, 90 + z)))
-                    ExampleBuilder::Paint(*part, kRainbow[level % 6]);
+                    LevelBuilder::Paint(*part, kRainbow[level % 6]);
     }
 }
 
@@ -464,26 +292,13 @@ size_t ItemsOn(const std::vector<Root*>& roots) {
     return n;
 }
 
-template <class F>
-bool StepUntil(F&& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) Engine::Step(0.02f);
-    return done();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string output =
         argc > 1 ? argv[1] : std::string(BRICKMOR_SOURCE_DIR) + "/saves/data/ExampleSave.json";
-    Debug::SetStderrEnabled(false);
-    Engine::Reset();
-    BlockDevices::RegisterAll();
-    ItemTemplates::RegisterAll();
-    EventBus::Instance();
-    GameObject::Create("MultiblocksManager")->AddComponent<MultiblocksManager>();
-    GameObject::Create("ConnectionsManager")->AddComponent<ConnectionsManager>();
     ConnectionRules rules;
-    ConnectionRules::SetInstance(&rules);
+    StartModel(rules);
     WorldBuilder::Build(*WorldDescription::BuiltIn("BigWorld"));
     Root* ground = SaveManager::Instance().GroundRoot.get();
     if (ground == nullptr) {
@@ -491,7 +306,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ExampleBuilder b;
+    LevelBuilder b;
     ground->GUID = b.NextGuid();
     BuildContraption(b, *ground);
     BuildWindmill(b, *ground);
@@ -515,34 +330,16 @@ int main(int argc, char** argv) {
 
     // Read the way the game saves a level: the ground, then every Root with a body.
     Engine::Step(0.02f);
-    Host* host = GameObject::Create("host")->AddComponent<Host>();
     LevelSave save;
     save.Version = LevelSave::kVersion;
     save.MapName = "BigWorld";
     save.PlayerPosition = {-5.397392f, 0.0798565149f, 20.155f};
     save.PlayerRotation = Quaternion::Euler(0, 180, 0);
     save.QuickAccess = {-1, 0, 33, 38, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, -1};
-    bool done = false;
-    host->StartCoroutine(RootSerializer::SerializeRootRoutine(*ground, [&](RootSave r) {
-        save.GroundRoot = std::move(r);
-        done = true;
-    }));
-    if (!StepUntil([&] { return done; })) return 1;
-    for (Root* root : b.Dynamic) {
-        done = false;
-        host->StartCoroutine(RootSerializer::DynamicRootRoutine(*root, [&](RootSave r) {
-            save.DynamicRoots.push_back(std::move(r));
-            done = true;
-        }));
-        if (!StepUntil([&] { return done; })) return 1;
-    }
-    std::string error;
-    if (!Files::WriteAllTextAtomic(output, SaveJson::Write(save), TextBom::Without, &error)) {
-        std::fprintf(stderr, "example level: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("wrote %s\n", output.c_str());
-    ConnectionRules::SetInstance(nullptr);
-    Engine::Reset();
+    RootSave groundSave;
+    if (!ReadRoot(*ground, true, groundSave) || !ReadDynamicRoots(b.Dynamic, save.DynamicRoots)) return 1;
+    save.GroundRoot = std::move(groundSave);
+    if (!WriteDataFile(output, SaveJson::Write(save))) return 1;
+    StopModel();
     return 0;
 }

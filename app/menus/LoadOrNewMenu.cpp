@@ -32,6 +32,7 @@ void LoadOrNewMenu::NewGame() {
 void LoadOrNewMenu::LoadGame() { Open(SlotsCanvas, "LoadGame clicked"); }
 void LoadOrNewMenu::OnWorkShopClicked() { Open(WorkshopPanel, "workshop clicked"); }
 void LoadOrNewMenu::OnModsClicked() { Open(ModsPanel, "mods clicked"); }
+void LoadOrNewMenu::OnOnlineClicked() { Open(OnlineCanvas, "online clicked"); }
 void LoadOrNewMenu::OnCustomMapsClicked() { Open(CustomMapsPanel, "custom maps clicked"); }
 
 void LoadOrNewMenu::OnTutorialClicked() {

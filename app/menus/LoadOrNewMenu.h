@@ -14,6 +14,7 @@ public:
     Ref<::MainMenu> MainMenu;
     // Drawn around the online entry for players who have played a while, when the remote settings ask.
     Ref<GameObject> HighlightOnline;
+    Ref<GameObject> OnlineCanvas;  // the online screens, opened by the online entry
 
     void OnEnable() override;
     void Update() override;
@@ -24,6 +25,7 @@ public:
     void OnModsClicked();
     void OnCustomMapsClicked();
     void OnTutorialClicked();
+    void OnOnlineClicked();
     void OnBackClicked();
 
 private:

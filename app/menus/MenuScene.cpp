@@ -8,6 +8,11 @@
 #include "app/menus/CreateMenu.h"
 #include "app/menus/CustomWorld.h"
 #include "app/menus/LoadOrNewMenu.h"
+#include "app/menus/OnlineMenuBack.h"
+#include "app/services/RemoteSettings.h"
+#include "online/replication/ui/OnlineCanvasBuilder.h"
+#include "online/replication/ui/OnlineModsCanvas.h"
+#include "online/session/OnlineSettings.h"
 #include "app/menus/LoadingIndicator.h"
 #include "app/menus/LoadingPanel.h"
 #include "app/menus/MainMenu.h"
@@ -157,6 +162,36 @@ LoadOrNewMenu* BuildPlayScreen(Transform* canvas, MainMenu* menu) {
     MakeButton(t, "PlayBackButton", Translate("Menu.Back"), {0, 0}, {110, 40}, screen,
                [](LoadOrNewMenu& s) { s.OnBackClicked(); }, {180, 44});
     return screen;
+}
+
+// The online entry of the play screen: its button (framed when the remote settings highlight it),
+// the menu's remote settings, which decide what the online screens offer, and those screens.
+void AddOnlineEntry(LoadOrNewMenu* play) {
+    if (!RemoteSettings::Instance()) {
+        RemoteSettings::OnlineAddressSet = !OnlineSettings::ServiceAddress.empty();
+        GameObject::Create("RemoteSettings")->AddComponent<RemoteSettings>();
+    }
+    Transform* t = play->transform();
+    GameObject* frame = UiLayout::Box(t, "OnlineHighlight", {0.5f, 0.5f}, {0, -90}, {276, 64}, Color(1.0f, 0.8f, 0.2f, 1));
+    frame->SetActive(false);
+    play->HighlightOnline = R(frame);
+    MakeButton(t, "OnlineButton", Translate("LoadOrNew.Online"), {0.5f, 0.5f}, {0, -90}, play, [](LoadOrNewMenu& s) {
+        if (MenuScene::PrepareOnline) MenuScene::PrepareOnline();
+        s.OnOnlineClicked();
+    });
+    GameObject* online = OnlineCanvasBuilder::BuildCanvas();
+    online->SetActive(false);
+    // Over the menus the screens get the menus' backdrop, and the main menu under the play screen
+    // stays hidden while they show.
+    GameObject* backdrop = UiLayout::Box(online->transform(), "OnlineBackdrop", {0.5f, 0.5f}, {0, 0}, {0, 0}, kBack);
+    backdrop->GetComponent<RectTransform>()->Stretch();
+    backdrop->transform()->SetAsFirstSibling();
+    auto* screens = online->GetComponent<OnlineModsCanvas>();
+    if (Transform* main = play->transform()->parent()->Find("MainMenuPanel")) screens->DisableOnEnable.emplace_back(main->gameObject());
+    auto* back = online->AddComponent<OnlineMenuBack>();
+    back->PlayScreen = R(play->gameObject());
+    back->Screens = R(screens);
+    play->OnlineCanvas = R(online);
 }
 
 CreateMenu* BuildCreateScreen(Transform* canvas) {
@@ -353,6 +388,7 @@ GameObject* MenuScene::Build() {
     auto* menu = menuObject->AddComponent<MainMenu>();
     BuildMainMenu(canvas, menu);
     LoadOrNewMenu* play = BuildPlayScreen(canvas, menu);
+    AddOnlineEntry(play);
     SelectWorldMenu* worlds = BuildSelectWorldScreen(canvas);
     CreateMenu* create = BuildCreateScreen(canvas);
     SlotsMenu* slots = BuildSlotsScreen(canvas);

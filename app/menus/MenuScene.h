@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 class GameObject;
@@ -14,4 +15,8 @@ public:
     static void Register();
     // Builds the scene's objects into the open scene; returns the canvas.
     static GameObject* Build();
+
+    // Readies online play (web client, error display, game HUD) before the online screens first
+    // open from the play screen; the program installs it. None: the screens open as they are.
+    static inline std::function<void()> PrepareOnline;
 };

@@ -21,6 +21,12 @@ IRemoteConfig*& Config() {
     return config;
 }
 
+// Whether Init started the configuration already: it is started once per service.
+bool& Started() {
+    static bool started = false;
+    return started;
+}
+
 const std::map<std::string, std::string>& Defaults() {
     static const std::map<std::string, std::string> defaults{{"tutorial_flow3", "base"}};
     return defaults;
@@ -55,7 +61,8 @@ void AnalyticsService::LogAdImpression(std::string_view platform, std::string_vi
 
 void AnalyticsService::Init() {
     IRemoteConfig* config = Config();
-    if (!config) return;
+    if (!config || Started()) return;
+    Started() = true;
     // Only this continuation may stay off the main thread: it starts the next step and nothing else.
     config->CheckDependencies([](const std::string& result) {
         if (result == "available") {
@@ -128,5 +135,6 @@ AnalyticsService::AppSink AnalyticsService::SetAppSink(AppSink sink) {
 
 void AnalyticsService::SetRemoteConfig(IRemoteConfig* config) {
     Config() = config;
+    Started() = false;
     if (!config) RemoteConfigReady = false;
 }

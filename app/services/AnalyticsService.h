@@ -29,7 +29,8 @@ public:
                                 std::string_view currency, double value);
 
     // Starts the remote configuration: once its dependencies are available, the defaults, then a fetch
-    // whose activation calls FetchedAndActivated. Without a remote configuration service it returns.
+    // whose activation calls FetchedAndActivated. Without a remote configuration service it returns;
+    // a second call for the same service does nothing (the first main menu owns the start).
     static void Init();
     static void SetRemoteConfigDefaults();
     static void FetchRemoteConfig();

@@ -20,30 +20,34 @@ std::vector<std::pair<std::string, std::function<void()>>>& CoreContent() {
     return parts;
 }
 
-}  // namespace
+using WorldPart = std::function<void(std::string_view)>;
+std::vector<std::pair<std::string, WorldPart>>& WorldContent() {
+    static std::vector<std::pair<std::string, WorldPart>> parts;
+    return parts;
+}
 
-void WorldScenes::AnnounceMapLoaded() { GameObject::Create("MapLoaded")->AddComponent<detail::MapLoadedSignal>(); }
-
-void WorldScenes::AddCoreContent(std::string name, std::function<void()> build) {
-    for (auto& part : CoreContent()) {
+template <class Parts, class F>
+void AddNamed(Parts& parts, std::string name, F build) {
+    for (auto& part : parts) {
         if (part.first == name) {
             part.second = std::move(build);
             return;
         }
     }
-    CoreContent().emplace_back(std::move(name), std::move(build));
+    parts.emplace_back(std::move(name), std::move(build));
 }
 
-bool WorldScenes::BuildCustomWorld() {
-    const std::string id = SaveManager::Instance().CurrentCustomMapId;
-    const std::string folder = id == "RainyWorld" ? "paid" : "maps";
+// A custom map's package: "paid" holds the rainy world, "maps" the rest; only a plain folder name
+// is looked up.
+std::optional<WorldDescription> CustomDescription(const std::string& id, std::string* error) {
     std::optional<WorldDescription> world;
+    const std::string folder = id == "RainyWorld" ? "paid" : "maps";
     const auto path = Files::SafeJoin(Application::persistentDataPath() + "/" + folder,
                                       id + "/" + Application::platform() + "/scene");
-    if (path && id.find_first_of("/\\") == std::string::npos && Files::IsFile(*path)) {
-        std::string error;
-        if (auto text = Files::ReadAllText(*path, &error)) world = WorldDescription::FromJson(*text, &error);
-        if (!world) Debug::LogError("map " + id + ": " + error);
+    if (path && !id.empty() && id.find_first_of("/\\") == std::string::npos && Files::IsFile(*path)) {
+        std::string why;
+        if (auto text = Files::ReadAllText(*path, &why)) world = WorldDescription::FromJson(*text, &why);
+        if (!world) Debug::LogError("map " + id + ": " + why);
     }
     if (!world) {
         const WorldDescription* builtIn = id == "SpaceWorld"   ? WorldDescription::BuiltIn("SpaceWorld")
@@ -51,15 +55,50 @@ bool WorldScenes::BuildCustomWorld() {
                                                                : nullptr;
         if (builtIn) world = *builtIn;
     }
-    if (!world) {
-        Debug::LogError("custom map not found: " + id);
-        SaveManager::ReportError("Map " + id + " cannot be opened");
+    if (!world && error) *error = "custom map not found: " + id;
+    return world;
+}
+
+void Stand(const WorldDescription& world, std::string_view scene) {
+    WorldBuilder::Build(world);
+    for (auto& [name, build] : WorldContent()) build(scene);
+    WorldScenes::AnnounceMapLoaded();
+}
+
+}  // namespace
+
+void WorldScenes::AnnounceMapLoaded() { GameObject::Create("MapLoaded")->AddComponent<detail::MapLoadedSignal>(); }
+
+void WorldScenes::AddCoreContent(std::string name, std::function<void()> build) {
+    AddNamed(CoreContent(), std::move(name), std::move(build));
+}
+
+void WorldScenes::AddWorldContent(std::string name, std::function<void(std::string_view scene)> build) {
+    AddNamed(WorldContent(), std::move(name), std::move(build));
+}
+
+std::optional<WorldDescription> WorldScenes::DescriptionOf(WorldId world, std::string* error) {
+    if (world == WorldId::CustomWorld) return CustomDescription(SaveManager::Instance().CurrentCustomMapId, error);
+    const std::string_view scene = WorldSceneLoader::SceneName(world);
+    if (const WorldDescription* builtIn = scene.empty() ? nullptr : WorldDescription::BuiltIn(scene)) return *builtIn;
+    if (error) *error = "world " + std::string(WorldIdName(world)) + " has no scene";
+    return std::nullopt;
+}
+
+bool WorldScenes::BuildWorld(WorldId world) {
+    std::string error;
+    const std::optional<WorldDescription> description = DescriptionOf(world, &error);
+    if (!description) {
+        Debug::LogError(error);
+        const std::string id = SaveManager::Instance().CurrentCustomMapId;
+        SaveManager::ReportError(world == WorldId::CustomWorld ? "Map " + id + " cannot be opened" : error);
         return false;
     }
-    WorldBuilder::Build(*world);
-    AnnounceMapLoaded();
+    Stand(*description, WorldSceneLoader::SceneName(world));
     return true;
 }
+
+bool WorldScenes::BuildCustomWorld() { return BuildWorld(WorldId::CustomWorld); }
 
 void WorldScenes::RegisterAll() {
     SceneManager::RegisterScene(std::string(WorldSceneLoader::kCoreScene), [] {
@@ -67,8 +106,7 @@ void WorldScenes::RegisterAll() {
     });
     for (const char* scene : {"BigWorld", "SpaceWorld", "StudioLight", "F_Rainy"}) {
         SceneManager::RegisterScene(scene, [name = std::string(scene)] {
-            WorldBuilder::Build(*WorldDescription::BuiltIn(name));
-            AnnounceMapLoaded();
+            Stand(*WorldDescription::BuiltIn(name), name);
         });
     }
     SceneManager::RegisterScene("CustomWorld", [] { BuildCustomWorld(); });

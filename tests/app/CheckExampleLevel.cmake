@@ -1,10 +1,14 @@
 # cmake -DTOOL=<brickmor-example-level> -DDATA=<saves/data/ExampleSave.json> -DOUT=<scratch file> -P ...
-# Fails when the example level builder no longer gives exactly the data file the game loads.
+# Fails when a data builder (the example level's unless -DBUILDER names another) no longer gives
+# exactly the data file the game loads.
+if(NOT DEFINED BUILDER)
+  set(BUILDER tools/ExampleLevel.cpp)
+endif()
 execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the example level builder failed (${rc}): ${out}${err}")
+  message(FATAL_ERROR "${BUILDER} failed (${rc}): ${out}${err}")
 endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}" "${DATA}" RESULT_VARIABLE differ)
 if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "${DATA} is not what tools/ExampleLevel.cpp builds: run brickmor-example-level")
+  message(FATAL_ERROR "${DATA} is not what ${BUILDER} builds: run its tool")
 endif()

@@ -189,6 +189,7 @@ TEST_F(PlayerWiring, APlacedLadderIsClimbed) {
 }
 
 TEST_F(PlayerWiring, TheMapViewPansByOneFingerOnTheDragPlane) {
+    GameObject::Create("SeaUICanvas");  // the setup looks for the sea interface when it is made
     GameObject* sea = GameObject::Create("SeaManager");
     auto* setup = sea->AddComponent<ProjManager>();
     GameObject* plane = GameObject::Create("DragPlane");
@@ -196,7 +197,6 @@ TEST_F(PlayerWiring, TheMapViewPansByOneFingerOnTheDragPlane) {
     plane->AddComponent<BoxCollider>()->SetSize({1000, 0.01f, 1000});
     setup->dragPlane = plane->transform();
     setup->cameraRotation = {90, 0, 0};  // straight down
-    GameObject::Create("SeaUICanvas");
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>();

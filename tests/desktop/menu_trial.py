@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The start of the game as a player meets it, on the desktop program under Xvfb.
 
-A new player sees the splash for 5 s, then the main menu; play, new game, the big world, a name, and
-the level opens. A second run with a save and "timespent" 200 skips the wait, walks back with Escape
+A new player sees the splash for 5 s, then the main menu; play, new game, the studio world, a name, and
+the level opens with the starter car, which the player sits in and drives. A second run with a save and "timespent" 200 skips the wait, walks back with Escape
 from the world choice and the slots to the main menu, and opens the slot. Checked on what the program
 shows (the scripts wait for each screen's controls) and on its log; the pictures stay in --keep.
 """
@@ -43,6 +43,15 @@ def varied(picture: pathlib.Path) -> bool:
     return len(set(image.getdata())) > 8
 
 
+def changed_share(a: pathlib.Path, b: pathlib.Path) -> float:
+    """The share of the view (above the controls) whose colour changed between the two pictures."""
+    one = Image.open(a).convert("RGB").resize((128, 72))
+    two = Image.open(b).convert("RGB").resize((128, 72))
+    pairs = list(zip(one.getdata(), two.getdata()))[: 128 * 56]
+    moved = sum(1 for p, q in pairs if sum(abs(x - y) for x, y in zip(p, q)) > 60)
+    return moved / len(pairs)
+
+
 def main() -> int:
     ap = argparse.ArgumentParser()
     ap.add_argument("--xvfb-run", required=True)
@@ -60,8 +69,10 @@ def main() -> int:
         log = run(args, data, keep, "first")
         if "base not loaded" not in log:
             failures.append("a new player's splash did not wait for the remote configuration")
-        if "create level farm on BigWorld" not in log:
-            failures.append("the create screen did not start the level \"farm\"")
+        if "create level farm on StudioLight" not in log:
+            failures.append("the create screen did not start the level \"farm\" on the studio world")
+        if changed_share(keep / "first-car.png", keep / "first-drive.png") < 0.02:
+            failures.append("driving the starter car changed nothing in view")
 
         (data / "prefs.json").write_text(json.dumps({"timespent": 200.0}))
         shutil.copy(args.save, data / "my_red_car_5_sss.txt")

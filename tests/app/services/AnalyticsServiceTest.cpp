@@ -80,6 +80,11 @@ TEST_F(RemoteConfig, ASuccessfulFetchIsActivatedAndAnnouncedOnce) {
     EXPECT_EQ(config.activations, 1);
     EXPECT_EQ(dispatched, 1);
     EXPECT_EQ(AnalyticsService::GetRemoteConfigString("tutorial_flow3"), "tutorial_first");
+    // The start-up and the first main menu both ask: the configuration starts once.
+    AnalyticsService::Init();
+    Frames(4);
+    EXPECT_EQ(config.activations, 1);
+    EXPECT_EQ(dispatched, 1);
     EXPECT_TRUE(Logged("RemoteConfig configured and ready!"));
     EXPECT_TRUE(Logged("Fetch completed successfully!"));
     EXPECT_TRUE(Logged("Remote data loaded and ready (last fetch time 2026-12-30 10:00:00)."));

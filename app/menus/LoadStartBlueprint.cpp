@@ -1,0 +1,19 @@
+#include "app/menus/LoadStartBlueprint.h"
+
+#include "engine/scene/Waits.h"
+#include "online/session/OnlinePlayManager.h"
+#include "saves/SaveManager.h"
+#include "saves/StartBlueprint.h"
+
+LoadStartBlueprint::LoadStartBlueprint() : BlueprintJson(StartBlueprint::Car) {}
+
+void LoadStartBlueprint::Start() {
+    if (OnlinePlayManager::Instance() || SaveManager::Instance().LoadAfterScene) return;
+    StartCoroutine(LoadNextFrame());
+}
+
+Routine LoadStartBlueprint::LoadNextFrame() {
+    // The composition listens for "LoadBlueprint" from its own start, which may come after ours.
+    co_await WaitForNextFrame{};
+    SaveManager::LoadBlueprintFromJson(BlueprintJson);
+}
