@@ -4,11 +4,14 @@
 #include "online/session/OnlinePlayManager.h"
 #include "saves/SaveManager.h"
 #include "saves/StartBlueprint.h"
+#include "tutorial/TutorialManager.h"
 
 LoadStartBlueprint::LoadStartBlueprint() : BlueprintJson(StartBlueprint::Car) {}
 
 void LoadStartBlueprint::Start() {
-    if (OnlinePlayManager::Instance() || SaveManager::Instance().LoadAfterScene) return;
+    // The tutorial starts on an empty level: its script builds the car itself.
+    if (OnlinePlayManager::Instance() || SaveManager::Instance().LoadAfterScene || TutorialManager::ActivateTutorial)
+        return;
     StartCoroutine(LoadNextFrame());
 }
 

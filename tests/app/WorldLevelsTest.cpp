@@ -33,6 +33,7 @@
 #include "saves/SaveManager.h"
 #include "saves/worlds/InstalledMaps.h"
 #include "saves/worlds/WorldSceneLoader.h"
+#include "tutorial/TutorialManager.h"
 
 namespace fs = std::filesystem;
 
@@ -191,6 +192,14 @@ TEST_F(WorldLevels, ARestoredSaveGetsNoStarterCar) {
     EXPECT_EQ(SceneManager::GetSceneAt(1).name(), "BigWorld");
     EXPECT_EQ(Machines().size(), 25u) << "the example's machines only";
     EXPECT_EQ(ItemsOf(ItemType::DriverSeat), 1);
+}
+
+TEST_F(WorldLevels, TheTutorialStartsOnAnEmptyStudio) {
+    TutorialManager::ActivateTutorial = true;
+    Open(WorldId::StudioLight);
+    TutorialManager::ActivateTutorial = false;
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(Machines().empty()) << "the tutorial's script builds the car itself";
 }
 
 TEST_F(WorldLevels, TheSeaViewSetupFollowsTheScene) {
