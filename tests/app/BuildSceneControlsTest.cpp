@@ -116,7 +116,7 @@ TEST_F(BuildSceneControls, TheBearingReverseControlIsTheConnectToolsAndStartsHid
 TEST_F(BuildSceneControls, TheLiftButtonLiftsAndTheUpButtonRaisesWhileHeld) {
     Root* machine = demo->HoverMachine.get();
     ASSERT_NE(machine, nullptr);
-    controller->Change(ItemType::GravityTool, false);
+    controller->Change(ItemType::GravityTool, true);
     const Vector3 target = machine->Rigidbody->worldCenterOfMass();
     const Vector3 eyeAt = target + Vector3(0, 1.0f, -4);
     const Quaternion look = Quaternion::LookRotation(target - eyeAt);
