@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ProjManager.h"
+#include "app/SeaMapScene.h"
 #include "app/UIEventController.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSettings.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -200,6 +202,30 @@ TEST_F(MapTouch, TheMouseDragsAndItsWheelZooms) {
     InputInjector::Scroll({0, 1});
     Engine::Step(0.02f);
     EXPECT_FLOAT_EQ(map->zoomSum(), zoom - 0.2f);
+}
+
+// The program's own sea map: the held mouse drags its camera, and Back is its only other control.
+TEST_F(MapTouch, TheSeaMapIsDraggedByTheMouse) {
+    ASSERT_TRUE(SeaMapScene::Open());
+    Engine::Step(0.02f);
+    map = CameraController::inst.get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(UIEventController::inst.get(), nullptr);
+    InputInjector::MoveMouse({640, 360});
+    InputInjector::MouseButtonDown(0);
+    Engine::Step(0.02f);
+    InputInjector::MoveMouse({700, 300});
+    Engine::Step(0.02f);
+    InputInjector::MouseButtonUp(0);
+    Engine::Step(0.02f);
+    EXPECT_GT(map->sidewaysDrag(), 1.0f);
+    EXPECT_NE(map->forwardDrag(), 0.0f);
+    const float zoom = map->zoomSum();
+    InputInjector::MoveMouse({900, 200});
+    InputInjector::Scroll({0, -1});
+    Engine::Step(0.02f);
+    EXPECT_FLOAT_EQ(map->zoomSum(), zoom + 0.2f);
+    EXPECT_NE(GameObject::Find("SeaMapBackButton"), nullptr);
 }
 
 }  // namespace
