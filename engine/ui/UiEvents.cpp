@@ -290,10 +290,16 @@ void UiEvents::PointerDownAt(const Vector2& p, int pointerId) {
 void UiEvents::PointerMoveAt(const Vector2& p, int pointerId) {
     auto it = S().pointers.find(pointerId);
     if (it == S().pointers.end()) return;
+    const Vector2 delta = p - it->second.last;
+    it->second.last = p;
+    if (delta != Vector2::zero) {
+        // The trigger's handler may change the routing (a scene load resets it): look the press up again.
+        const Ref<GameObject> trigger = it->second.trigger;
+        SendPointer(trigger, PointerEvents::Kind::Drag, pointerId, p, delta);
+        it = S().pointers.find(pointerId);
+        if (it == S().pointers.end()) return;
+    }
     PointerCapture& cap = it->second;
-    const Vector2 delta = p - cap.last;
-    cap.last = p;
-    if (delta != Vector2::zero) SendPointer(cap.trigger, PointerEvents::Kind::Drag, pointerId, p, delta);
     if (auto* sl = dynamic_cast<Slider*>(cap.pressed.get()); sl != nullptr && !cap.dragging) {
         SlideTo(*sl, p);
         return;
