@@ -355,8 +355,10 @@ CoreParts BuildCoreParts(const std::function<void()>& buildWorld) {
     injectorHolder->GravityToolGUI = GameObject::Create("GravityToolGUI");
     GravityToolPanel::Build(*injectorHolder->GravityToolGUI);
     injectorHolder->GravityToolGUI->SetActive(false);
-    injectorHolder->GravityToolOpenButton = GameObject::Create("GravityToolOpenButton");
-    injectorHolder->GravityToolOpenButton->SetActive(false);
+    if (!injectorHolder->GravityToolOpenButton) {
+        injectorHolder->GravityToolOpenButton = GameObject::Create("GravityToolOpenButton");
+        injectorHolder->GravityToolOpenButton->SetActive(false);
+    }
     // The hand of each of the three tools a tool mod may dress, holding the built-in model; a tool
     // mod's model replaces it there.
     auto toolHand = [&](GameObject* tool, const char* name, const Vector3& size, const Color& colour,

@@ -5,6 +5,11 @@
 #include "app/DependencyInjector.h"
 #include "app/ingame/InGameMenu.h"
 #include "app/blueprints/BlueprintScreens.h"
+#include "app/StatsMan.h"
+#include "app/services/Localization.h"
+#include "app/ui/GameUI.h"
+#include "app/ui/StretchButton.h"
+#include "core/build/BuildController.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/inventory/QuickAccessInventoryPanel.h"
 #include "app/shell/ShellServices.h"
@@ -528,6 +533,47 @@ void AimMark(Transform* canvas) {
     }
 }
 
+// The controls the tools show while they need them: the drag tool's one-or-many switch beside the
+// rotate buttons, the connect tool's bearing reverse over the look-at buttons, and the gravity
+// tool's lift button; the settings menu's statistics overlay, off until asked for.
+void ToolModeControls(Transform* canvas, DependencyInjector& injector) {
+    auto translated = [](const char* key, const char* english) {
+        return Localization::Translate(key).value_or(english);
+    };
+    Button* stretch = MakeButton(canvas, "StretchButton", "", {0, 0}, {180, 140}, {110, 36});
+    stretch->gameObject()->SetActive(false);
+    auto* stretchUi = canvas->gameObject()->AddComponent<StretchButton>();
+    stretchUi->Button = stretch->gameObject();
+    stretchUi->ButtonImage = stretch->GetComponent<Image>();
+    stretchUi->Caption = stretch->GetComponentInChildren<Text>(true);
+    Ref<StretchButton> stretchRef(stretchUi);
+    stretch->onClick.AddListener([stretchRef] {
+        if (StretchButton* s = stretchRef.get()) s->OnButtonClicked();
+    });
+
+    Button* toggle = MakeButton(canvas, "ToggleRotationButton",
+                                translated("Game.ToggleRotation", "Reverse rotation"), {1, 0}, {-20, 170}, {200, 40});
+    toggle->gameObject()->SetActive(false);
+    injector.ToggleRotationButton = toggle->gameObject();
+
+    // It lifts what the eye is on, as a tap with the gravity tool does.
+    Button* lift = MakeButton(canvas, "GravityOpenButton", translated("Game.Gravity.Lift", "Lift"), {1, 0.5f},
+                              {-20, 0}, {150, 40});
+    lift->gameObject()->SetActive(false);
+    Ref<BuildController> controller = injector.BuildController;
+    lift->onClick.AddListener([controller] {
+        if (BuildController* c = controller.get()) c->Place();
+    });
+    injector.GravityToolOpenButton = lift->gameObject();
+
+    GameObject* debugInfo = GameObject::Create("DebugInfo", canvas);
+    debugInfo->AddComponent<RectTransform>()->Stretch();
+    auto* stats = debugInfo->AddComponent<StatsMan>();
+    stats->SetEnabled(false);
+    auto* gameUi = canvas->gameObject()->AddComponent<GameUI>();
+    gameUi->DebugInfo = stats;
+}
+
 }  // namespace
 
 GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
@@ -646,5 +692,6 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     InGameMenu::Build(canvas, injector);  // under the shell's popups: an error shows over the menu
     ShellServices::AddCanvasViews(canvas);
     BlueprintScreens::AddBrowser(*canvas);
+    ToolModeControls(canvas, injector);
     return canvasObject;
 }

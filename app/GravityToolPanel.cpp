@@ -1,6 +1,8 @@
 #include "app/GravityToolPanel.h"
 
 #include "app/blueprints/BlueprintScreens.h"
+#include "app/services/Localization.h"
+
 #include "engine/input/KeyCode.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -9,7 +11,58 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "online/replication/GravityToolDeletePopup.h"
+#include "player/GravityToolGUI.h"
 #include "player/driving/ButtonKeyboard.h"
+
+namespace {
+
+// The hold-to-act buttons: a move cross above the delete button at the right edge, the four turns
+// at the left edge. Each acts while held, through the panel's GravityToolGUI.
+void MovementButtons(Transform* canvas, GravityToolGUI& gui) {
+    using Handler = void (GravityToolGUI::*)();
+    struct Hold {
+        const char* name;
+        const char* key;
+        const char* english;
+        Vector2 anchor, position;
+        Handler down, up;
+    };
+    const Hold holds[] = {
+        {"GravityButtonUp", "Game.Gravity.Up", "Up", {1, 0.5f}, {-75, 190}, &GravityToolGUI::UpPointerDown,
+         &GravityToolGUI::UpPointerUp},
+        {"GravityButtonLeft", "Game.Gravity.Left", "Left", {1, 0.5f}, {-130, 135}, &GravityToolGUI::LeftPointerDown,
+         &GravityToolGUI::LeftPointerUp},
+        {"GravityButtonRight", "Game.Gravity.Right", "Right", {1, 0.5f}, {-20, 135},
+         &GravityToolGUI::RightPointerDown, &GravityToolGUI::RightPointerUp},
+        {"GravityButtonDown", "Game.Gravity.Down", "Down", {1, 0.5f}, {-75, 80}, &GravityToolGUI::DownPointDown,
+         &GravityToolGUI::DownPointerUp},
+        {"GravityButtonTiltForward", "Game.Gravity.TiltForward", "Tilt forward", {0, 0.5f}, {20, 165},
+         &GravityToolGUI::RotateXPlusPointerDown, &GravityToolGUI::RotateXPlusPointerUp},
+        {"GravityButtonTiltBack", "Game.Gravity.TiltBack", "Tilt back", {0, 0.5f}, {20, 115},
+         &GravityToolGUI::RotateXMinusPointerDown, &GravityToolGUI::RotateXMinusPointerUp},
+        {"GravityButtonTurnLeft", "Game.Gravity.TurnLeft", "Turn left", {0, 0.5f}, {20, 65},
+         &GravityToolGUI::RotateYMinusPointerDown, &GravityToolGUI::RotateYMinusPointerUp},
+        {"GravityButtonTurnRight", "Game.Gravity.TurnRight", "Turn right", {0, 0.5f}, {20, 15},
+         &GravityToolGUI::RotateYPlusPointerDown, &GravityToolGUI::RotateYPlusPointerUp},
+    };
+    const Color control(0.2f, 0.45f, 0.75f, 1);
+    Ref<GravityToolGUI> target(&gui);
+    for (const Hold& h : holds) {
+        const bool turn = h.anchor.x == 0;
+        const std::string caption = Localization::Translate(h.key).value_or(h.english);
+        Button* b = UiLayout::MakeButton(canvas, h.name, "Label", caption, h.anchor, h.position,
+                                         turn ? Vector2(150, 44) : Vector2(100, 50), control);
+        const Handler down = h.down, up = h.up;
+        b->onPointerDown.AddListener([target, down] {
+            if (GravityToolGUI* g = target.get()) (g->*down)();
+        });
+        b->onPointerUp.AddListener([target, up] {
+            if (GravityToolGUI* g = target.get()) (g->*up)();
+        });
+    }
+}
+
+}  // namespace
 
 void GravityToolPanel::Build(GameObject& panel) {
     using UiLayout::Box;
@@ -45,4 +98,9 @@ void GravityToolPanel::Build(GameObject& panel) {
         if (GravityToolDeletePopup* p = target.get()) p->Delete();
     });
     BlueprintScreens::AddSaveForm(*canvas);
+
+    // Movement: the scene composition gives this GravityToolGUI its tool.
+    auto* gui = panel.GetComponent<GravityToolGUI>();
+    if (!gui) gui = panel.AddComponent<GravityToolGUI>();
+    MovementButtons(canvas, *gui);
 }

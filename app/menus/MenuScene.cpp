@@ -5,6 +5,7 @@
 #include "app/catalogues/CataloguePanels.h"
 #include "app/language/LanguageSelectCanvas.h"
 #include "app/MoreWorlds.h"
+#include "app/SeaMapScene.h"
 #include "app/menus/CreateMenu.h"
 #include "app/menus/CustomWorld.h"
 #include "app/menus/LoadOrNewMenu.h"
@@ -339,6 +340,9 @@ SelectWorldMenu* BuildSelectWorldScreen(Transform* canvas) {
     });
     menu->MoreWorldsTemplate = R(more);
 
+    // The sea map, seen from above.
+    MakeButton(t, "SeaMapButton", Translate("SelectWorld.SeaMap"), {1, 0}, {-110, 40}, menu,
+               [](SelectWorldMenu&) { SeaMapScene::Open(); }, {180, 44});
     MakeButton(t, "WorldsBackButton", Translate("Menu.Back"), {0, 0}, {110, 40}, menu,
                [](SelectWorldMenu& m) {
                    m.gameObject()->SetActive(false);

@@ -6,9 +6,11 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +24,8 @@ namespace {
 struct PointerCapture {
     Ref<Selectable> pressed;   // widget the press started on
     Ref<ScrollRect> scroll;    // view a drag would move
+    Ref<GameObject> trigger;   // nearest object with an EventTrigger: gets the drags
+    bool triggerPressed = false;  // it also got the press (no widget took it)
     Vector2 downAt;
     Vector2 last;
     bool dragging = false;
@@ -45,6 +49,27 @@ T* FindNamed(std::string_view name) {
 }
 
 bool Usable(const Selectable* s) { return s != nullptr && s->IsInteractable(); }
+
+// The hit object or the nearest parent with an enabled EventTrigger: it gets the pointer events a
+// widget does not take.
+GameObject* TriggerAbove(GameObject* hit) {
+    for (Transform* t = hit ? hit->transform() : nullptr; t != nullptr; t = t->parent()) {
+        for (const EventTrigger* trigger : t->gameObject()->GetComponents<EventTrigger>())
+            if (trigger->isActiveAndEnabled()) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void SendPointer(const Ref<GameObject>& target, PointerEvents::Kind kind, int pointerId, const Vector2& at,
+                 const Vector2& delta = Vector2::zero) {
+    GameObject* go = target.get();
+    if (go == nullptr) return;
+    PointerEventData e;
+    e.pointerId = pointerId;
+    e.position = at;
+    e.delta = delta;
+    PointerEvents::Send(*go, kind, e);
+}
 
 // Whether an object catches the pointer: an enabled raycast-target graphic or any widget.
 bool CatchesPointer(const GameObject& go) {
@@ -250,6 +275,8 @@ void UiEvents::PointerDownAt(const Vector2& p, int pointerId) {
     }
     if (hit != nullptr) {
         cap.scroll = hit->GetComponentInParent<ScrollRect>();
+        cap.trigger = TriggerAbove(hit);
+        cap.triggerPressed = cap.trigger && sel == nullptr;
     }
     if (sel != nullptr) {
         cap.pressed = sel;
@@ -257,14 +284,22 @@ void UiEvents::PointerDownAt(const Vector2& p, int pointerId) {
         if (auto* sl = dynamic_cast<Slider*>(sel)) SlideTo(*sl, p);
     }
     s.pointers[pointerId] = cap;
+    if (cap.triggerPressed) SendPointer(cap.trigger, PointerEvents::Kind::Down, pointerId, p);
 }
 
 void UiEvents::PointerMoveAt(const Vector2& p, int pointerId) {
     auto it = S().pointers.find(pointerId);
     if (it == S().pointers.end()) return;
+    const Vector2 delta = p - it->second.last;
+    it->second.last = p;
+    if (delta != Vector2::zero) {
+        // The trigger's handler may change the routing (a scene load resets it): look the press up again.
+        const Ref<GameObject> trigger = it->second.trigger;
+        SendPointer(trigger, PointerEvents::Kind::Drag, pointerId, p, delta);
+        it = S().pointers.find(pointerId);
+        if (it == S().pointers.end()) return;
+    }
     PointerCapture& cap = it->second;
-    const Vector2 delta = p - cap.last;
-    cap.last = p;
     if (auto* sl = dynamic_cast<Slider*>(cap.pressed.get()); sl != nullptr && !cap.dragging) {
         SlideTo(*sl, p);
         return;
@@ -287,6 +322,7 @@ void UiEvents::PointerUpAt(const Vector2& p, int pointerId) {
     if (it == S().pointers.end()) return;
     const PointerCapture cap = it->second;
     S().pointers.erase(it);
+    if (cap.triggerPressed) SendPointer(cap.trigger, PointerEvents::Kind::Up, pointerId, p);
     Selectable* pressed = cap.pressed.get();
     if (pressed == nullptr || cap.dragging) return;
     GameObject* hit = RaycastAt(p);
@@ -307,6 +343,12 @@ void UiEvents::PointerUpAt(const Vector2& p, int pointerId) {
 void UiEvents::ScrollAt(const Vector2& p, const Vector2& wheelNotches) {
     GameObject* hit = RaycastAt(p);
     if (hit == nullptr) return;
+    if (GameObject* trigger = TriggerAbove(hit)) {
+        PointerEventData e;
+        e.position = p;
+        e.scrollDelta = wheelNotches;
+        PointerEvents::Send(*trigger, PointerEvents::Kind::Scroll, e);
+    }
     Scroll(hit->GetComponentInParent<ScrollRect>(), wheelNotches);
 }
 
@@ -339,7 +381,12 @@ void UiEvents::ProcessInput() {
                 PointerMoveAt(t.position, t.fingerId);
                 PointerUpAt(t.position, t.fingerId);
                 break;
-            case TouchPhase::Canceled: S().pointers.erase(t.fingerId); break;
+            case TouchPhase::Canceled:
+                // What saw the press hears the finger go, or it would think it still down.
+                if (const auto it = S().pointers.find(t.fingerId); it != S().pointers.end() && it->second.triggerPressed)
+                    SendPointer(it->second.trigger, PointerEvents::Kind::Up, t.fingerId, t.position);
+                S().pointers.erase(t.fingerId);
+                break;
         }
     }
     if (const Vector2 wheel = Input::mouseScrollDelta(); wheel.x != 0.0f || wheel.y != 0.0f) ScrollAt(mouse, wheel);

@@ -191,8 +191,32 @@ def check_blueprint(keep, log):
     return failures
 
 
+def deck_top(img):
+    """The screen row of the topmost brown (wooden) pixel in the middle of the view, or None."""
+    px = img.load()
+    for y in range(0, HEIGHT - 140):
+        if sum(1 for x in range(WIDTH // 2 - 200, WIDTH // 2 + 300, 2)
+               if px[x, y][0] > px[x, y][1] > px[x, y][2] and px[x, y][0] - px[x, y][2] > 60) >= 4:
+            return y
+    return None
+
+
+def check_gravity(keep, log):
+    """The demo's hover machine, lifted by the lift button, rises while the panel's up button is held."""
+    aimed, lifted, raised = (deck_top(picture(keep, f"gravity-{n}")) for n in ("aimed", "lifted", "raised"))
+    print("top of the machine's deck (screen row) aimed, lifted, raised:", aimed, lifted, raised)
+    if None in (aimed, lifted, raised):
+        return ["the machine is not in view"]
+    failures = []
+    if lifted > aimed - 20:
+        failures.append("the lift button did not lift the machine")
+    if raised > lifted - 40:
+        failures.append("holding the up button did not raise the lifted machine")
+    return failures
+
+
 CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
-          "mod": check_mod, "pause": check_pause, "blueprint": check_blueprint}
+          "mod": check_mod, "pause": check_pause, "blueprint": check_blueprint, "gravity": check_gravity}
 
 
 def display_works(xvfb_run):
@@ -209,7 +233,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--xvfb-run", default="xvfb-run")
     ap.add_argument("--program", required=True)
-    ap.add_argument("--level", required=True, help="the saved level the player starts in")
+    ap.add_argument("--level", help="the saved level the player starts in (none: the big world with its demo)")
     ap.add_argument("--script", required=True)
     ap.add_argument("--keep", help="folder for the pictures and the log")
     args = ap.parse_args()
@@ -235,7 +259,9 @@ def main():
         env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
         with open(keep / "brickmor.log", "w") as log:
             run = subprocess.run([args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
-                                  "--data-dir", data, "--level", args.level, "--ui-script", str(script),
+                                  "--data-dir", data,
+                                  *(["--level", args.level] if args.level else ["--skip-menus"]),
+                                  "--ui-script", str(script),
                                   "--frames", "20000", "--screenshot", str(keep / "end.png")],
                                  stdout=log, stderr=subprocess.STDOUT, env=env, timeout=240)
         # What the program wrote into its data folder, kept for the checks and a look.
