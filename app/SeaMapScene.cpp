@@ -75,19 +75,20 @@ void Build() {
     plane->SetLayer(PlayerLayers::Of(PlayerLayers::CameraDragLayer));
     plane->AddComponent<BoxCollider>()->SetSize({1000, 0.01f, 1000});
 
-    GameObject* manager = GameObject::Create(ISeaViewSetup::kObjectName);
-    auto* tiles = manager->AddComponent<SeaLoadManager>();
-    tiles->seaObj = TileTemplate();
-    tiles->ext = 2;
-    auto* setup = manager->AddComponent<ProjManager>();
-    setup->dragPlane = plane->transform();
-    setup->cameraRotation = {90, 0, 0};
-
     GameObject::Create(std::string(EventSystem::kObjectName))->AddComponent<EventSystem>();
     GameObject* canvasObject = GameObject::Create("SeaUICanvas");
     canvasObject->AddComponent<RectTransform>();
     canvasObject->AddComponent<Canvas>();
     Transform* canvas = canvasObject->transform();
+    // The setup looks for the sea interface when it wakes: after the canvas.
+    GameObject* manager = GameObject::Create(ISeaViewSetup::kObjectName);
+    auto* tiles = manager->AddComponent<SeaLoadManager>();
+    tiles->seaObj = TileTemplate();
+    auto* setup = manager->AddComponent<ProjManager>();
+    setup->SeaLoadExtNum = 2;
+    setup->ApplySeaSettings();
+    setup->dragPlane = plane->transform();
+    setup->cameraRotation = {90, 0, 0};
     GameObject* holder = GameObject::Create("UIEventController", canvas);
     holder->AddComponent<RectTransform>()->Stretch();
     GameObject* panel = GameObject::Create("dragPanel", holder->transform());

@@ -51,6 +51,7 @@ protected:
         InputSettings::Clear();
     }
     void Build(float planeSide = 1000) {
+        GameObject* canvas = GameObject::Create("SeaUICanvas");  // before the setup wakes
         GameObject* sea = GameObject::Create("SeaManager");
         auto* setup = sea->AddComponent<ProjManager>();
         GameObject* plane = GameObject::Create("DragPlane");
@@ -61,7 +62,6 @@ protected:
         GameObject* cam = GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<Camera>();
-        GameObject* canvas = GameObject::Create("SeaUICanvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
         GameObject* holder = GameObject::Create("UIEventController", canvas->transform());
