@@ -322,6 +322,7 @@ void AddCustomMaps(Transform* canvas, LoadOrNewMenu* play, SelectWorldMenu* worl
     maps->CreateCanvas = R(create->gameObject());
     play->CustomMapsPanel = R(maps->gameObject());
     worlds->CustomMapsPanel = R(maps->gameObject());
+    create->CustomMapsCanvas = R(maps->gameObject());
     MakeButton(play->transform(), "CustomMapsButton", Translate("LoadOrNew.CustomMaps"), {0.5f, 0.5f}, {0, -90}, play,
                [](LoadOrNewMenu& s) { s.OnCustomMapsClicked(); });
     MapsViews::BuildDownloadManager(canvas);
