@@ -242,7 +242,7 @@ void MapsBrowser::AddInstalledMapCard(const std::string& folder) {
     MapCard* card = AddCard();
     if (!card) return;
     SetText(card->Title, info->name);
-    SetText(card->Description, info->description);
+    SetText(card->Description, BreakLines(info->description));
     card->ID = fs::path(folder).filename().string();
     card->ImagePath = folder + "/preview.png";
     SetText(card->Author, "by " + info->author);
@@ -352,6 +352,7 @@ void MapsBrowser::OnOpenCustomMap(const MapEventArgs& map) {
         Debug::LogError("custom map refused: " + map.ID);
         return;
     }
+    Debug::Log("open custom map " + map.ID);
     WorldSceneLoader::SetCurrentWorld(WorldId::CustomWorld);
     WorldSceneLoader::CurrentCustomMapId = map.ID;
     WorldSceneLoader::CurrentCustomMapName = map.Name;

@@ -90,11 +90,11 @@ void BuildCardTemplate(Transform* t, MapsBrowser* browser) {
         return R(label);
     };
     card->Title = text("MapCardTitle", {0, 1}, {130, -8}, {380, 28}, 22);
-    card->Author = text("MapCardAuthor", {0, 1}, {130, -38}, {250, 20}, 14);
-    card->Version = text("MapCardVersion", {0, 1}, {390, -38}, {120, 20}, 14);
+    card->Author = text("MapCardAuthor", {0, 1}, {130, -38}, {200, 20}, 14);
+    card->Version = text("MapCardVersion", {0, 1}, {340, -38}, {120, 20}, 14);
     card->Description = text("MapCardDescription", {0, 1}, {130, -62}, {450, 58}, 14);
-    card->Downloads = text("MapCardDownloads", {1, 1}, {-300, -8}, {180, 20}, 14);
-    card->ReleaseDate = text("MapCardDate", {1, 1}, {-300, -32}, {180, 20}, 14);
+    card->Downloads = text("MapCardDownloads", {1, 1}, {-12, -10}, {230, 20}, 14);
+    card->ReleaseDate = text("MapCardDate", {1, 1}, {-12, -34}, {230, 20}, 14);
     const auto button = [&](const char* name, const char* key, const Vector2& position, const Color& color) {
         Button* b = UiLayout::MakeButton(rt, name, "Label", Translate(key), {1, 0}, position, {130, 40}, color);
         b->gameObject()->SetActive(false);
