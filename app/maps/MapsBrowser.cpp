@@ -23,7 +23,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "saves/SaveManager.h"
 #include "saves/catalog/CountFormatter.h"
 #include "saves/catalog/MapArchive.h"
 #include "saves/catalog/MapsCatalog.h"
@@ -31,7 +30,6 @@
 #include "saves/worlds/InstalledMaps.h"
 #include "saves/worlds/MapEventArgs.h"
 #include "saves/worlds/MapInfoJson.h"
-#include "saves/worlds/WorldSceneLoader.h"
 
 namespace fs = std::filesystem;
 using MenuPanels::Show;
@@ -353,10 +351,7 @@ void MapsBrowser::OnOpenCustomMap(const MapEventArgs& map) {
         return;
     }
     Debug::Log("open custom map " + map.ID);
-    WorldSceneLoader::SetCurrentWorld(WorldId::CustomWorld);
-    WorldSceneLoader::CurrentCustomMapId = map.ID;
-    WorldSceneLoader::CurrentCustomMapName = map.Name;
-    SaveManager::Instance().LoadAfterScene = false;
+    MenuPanels::ChooseCustomMap(map.ID, map.Name);
     gameObject()->SetActive(false);
     Show(CreateCanvas, true);
 }

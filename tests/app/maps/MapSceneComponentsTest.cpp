@@ -24,6 +24,7 @@
 #include "engine/web/FakeHttp.h"
 #include "saves/catalog/MapsServerClient.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/saves/catalog/PythonZip.h"
 
 namespace fs = std::filesystem;
 
@@ -173,17 +174,7 @@ protected:
         MapsServerClient::Http = nullptr;
         MapSceneComponents::TearDown();
     }
-    std::string Zip(const std::string& entries) {
-        const fs::path script = dir / "zip.py", out = dir / "made.zip";
-        std::ofstream(script) << "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n" << entries << "\nz.close()\n";
-        EXPECT_EQ(std::system((std::string(BRICKMOR_PYTHON) + " " + script.string() + " " + out.string()).c_str()), 0);
-        std::ifstream in(out, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        fs::remove(out);
-        fs::remove(script);
-        return s.str();
-    }
+    std::string Zip(const std::string& entries) { return PythonZip(dir, entries); }
     void Serve(HttpResponse response) {
         http.SetResponse(HttpMethod::Get, "https://cdn.test/maps/RainyWorld/RainyWorld-Linux.zip", std::move(response));
     }

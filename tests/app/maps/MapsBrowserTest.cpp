@@ -17,6 +17,7 @@
 #include "saves/catalog/MapsServerClient.h"
 #include "saves/worlds/MapEventArgs.h"
 #include "tests/app/menus/MenuFixture.h"
+#include "tests/saves/catalog/PythonZip.h"
 
 namespace fs = std::filesystem;
 
@@ -24,21 +25,6 @@ namespace {
 
 constexpr const char* kApi = "http://maps.test/system/api/";
 constexpr const char* kCdn = "https://cdn.test/maps/";
-
-// Bytes of a zip made by Python's zipfile from statements on the open archive z.
-std::string PythonZip(const fs::path& work, const std::string& entries) {
-    const fs::path script = work / "zip.py", out = work / "made.zip";
-    std::ofstream(script) << "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                          << entries << "\nz.close()\n";
-    const std::string command = std::string(BRICKMOR_PYTHON) + " " + script.string() + " " + out.string();
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    fs::remove(out);
-    fs::remove(script);
-    return s.str();
-}
 
 std::string MapPackage(const fs::path& work, const std::string& name) {
     return PythonZip(work, "z.writestr('info.json', '{\"name\": \"" + name +
@@ -146,6 +132,7 @@ TEST_F(MapsBrowserTest, InstallingFromTheCatalogueFetchesTheArchiveAndReportsThe
     EXPECT_EQ(card.Version->text(), "ver. 3");
     EXPECT_EQ(card.Downloads->text(), "Downloads: 2K");
     EXPECT_EQ(card.ReleaseDate->text(), "Updated 5 Mar, 2019");
+    EXPECT_EQ(MapsBrowser::MonthName(13), "Jan") << "a month out of range";
     EXPECT_EQ(Controls(card), "install ");
     EXPECT_TRUE(Asked("http://maps.test/forest.png")) << "the catalogue picture is fetched";
 
@@ -346,7 +333,6 @@ TEST(ListPaging, CountsPagesAtLeastOneAndWrapsBothWays) {
     EXPECT_EQ(paging.CurrentPage, 0);
     paging.Next(0);
     EXPECT_EQ(paging.CurrentPage, 0) << "no modulo by zero";
-    EXPECT_EQ(MapsBrowser::MonthName(13), "Jan");
 }
 
 }  // namespace

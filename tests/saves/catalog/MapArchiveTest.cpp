@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/platform/Debug.h"
+#include "tests/saves/catalog/PythonZip.h"
 
 namespace fs = std::filesystem;
 
@@ -30,14 +31,11 @@ protected:
         fs::remove_all(root_);
         Debug::SetStderrEnabled(true);
     }
-    // downloads/<name>.zip made by Python's zipfile; `entries` are statements on the open archive z.
+    // downloads/<name>.zip made by Python's zipfile.
     fs::path Zip(const std::string& name, const std::string& entries) {
-        const fs::path script = root_ / "make.py";
-        std::ofstream(script) << "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                              << entries << "\nz.close()\n";
         const fs::path zip = root_ / "downloads" / (name + ".zip");
-        const std::string command = std::string(BRICKMOR_PYTHON) + " " + script.string() + " " + zip.string();
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        const std::string bytes = PythonZip(root_, entries);
+        std::ofstream(zip, std::ios::binary) << bytes;
         return zip;
     }
     static std::string Read(const fs::path& path) {
@@ -52,7 +50,7 @@ protected:
         for (const auto& e : fs::recursive_directory_iterator(root_)) {
             const std::string rel = fs::relative(e.path(), root_).string();
             if (rel.starts_with("downloads/") && rel.ends_with(".zip")) continue;
-            if (rel == "make.py" || rel == "downloads") continue;
+            if (rel == "downloads") continue;
             out.push_back(rel);
         }
         std::sort(out.begin(), out.end());
