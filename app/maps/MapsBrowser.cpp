@@ -171,10 +171,13 @@ void MapsBrowser::OnAscendingClick() {
 Routine MapsBrowser::RequestOnlinePage() {
     ClearContent();
     co_await WaitForEndOfFrame{};
-    co_await MapsServerClient::RequestList(
-        Paging.PageSize, Paging.Offset(), SortByDownloads ? 0 : 1, SortAscending ? 1 : 0,
-        InstalledMaps::GetPlatformString(), [this](const MapsCatalog& answer) { ShowOnlinePage(answer); },
-        [this](const std::string& error) { ShowError(error); });
+    // Named, not temporaries of the co_await expression: this compiler mishandles those.
+    MapsServerClient::AnswerAction onAnswer = [this](const MapsCatalog& answer) { ShowOnlinePage(answer); };
+    MapsServerClient::ErrorAction onError = [this](const std::string& error) { ShowError(error); };
+    Routine request = MapsServerClient::RequestList(Paging.PageSize, Paging.Offset(), SortByDownloads ? 0 : 1,
+                                                    SortAscending ? 1 : 0, InstalledMaps::GetPlatformString(),
+                                                    std::move(onAnswer), std::move(onError));
+    co_await std::move(request);
 }
 
 MapCard* MapsBrowser::AddCard() {

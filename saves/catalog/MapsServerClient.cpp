@@ -68,7 +68,8 @@ Routine MapsServerClient::RequestList(int limit, int offset, int sort, int ascen
     static std::mt19937 random{std::random_device{}()};
     const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
     auto answer = std::make_shared<std::optional<HttpResponse>>();
-    co_await Fetch(ListUrl(limit, offset, sort, ascending, platform, t), answer);
+    Routine fetch = Fetch(ListUrl(limit, offset, sort, ascending, platform, t), answer);
+    co_await std::move(fetch);
     const HttpResponse& response = **answer;
     if (!response.ok()) {
         if (onError) onError(ErrorText(response));
@@ -87,7 +88,8 @@ Routine MapsServerClient::RequestList(int limit, int offset, int sort, int ascen
 Routine MapsServerClient::ReportDownload(std::string id) {
     if (ApiBase.empty() || Http == nullptr) co_return;
     auto answer = std::make_shared<std::optional<HttpResponse>>();
-    co_await Fetch(ApiBase + std::string(DownloadReportPath) + Escape(id), answer);
+    Routine fetch = Fetch(ApiBase + std::string(DownloadReportPath) + Escape(id), answer);
+    co_await std::move(fetch);
     if ((*answer)->ok()) Debug::Log("download reported");
     else Debug::LogError("download report: " + ErrorText(**answer));
 }

@@ -11,7 +11,9 @@
 #include "app/maps/MapCard.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Transform.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/web/FakeHttp.h"
 #include "saves/catalog/MapsServerClient.h"
@@ -316,6 +318,30 @@ TEST_F(MapsBrowserTest, TheWorldMenuLeadsToTheBrowserThroughItsMoreWorldsCard) {
     EXPECT_TRUE(Shown("MapsBrowserCanvas"));
     Click("MapsCloseButton");
     EXPECT_TRUE(Shown("LoadOrNewCanvas"));
+}
+
+TEST_F(MapsBrowserTest, CataloguePicturesComeOnlyOverTheWebAndWithinTheirSizeCap) {
+    const fs::path picture = dir / "p.png";
+    ASSERT_EQ(std::system((std::string(BRICKMOR_PYTHON) + " -c \"import sys; from PIL import Image; "
+                           "Image.new('RGB', (64, 48), (200, 40, 40)).save(sys.argv[1])\" " + picture.string())
+                              .c_str()),
+              0);
+    const auto bytes = Files::ReadAllBytes(picture.string());
+    ASSERT_TRUE(bytes.has_value());
+    const std::string png(bytes->begin(), bytes->end());
+    ServeList(R"({"count": 3, "maps": [{"id": "A", "preview": "http://maps.test/a.png"},
+        {"id": "B", "preview": "http://maps.test/big.png"}, {"id": "C", "preview": "file:///etc/passwd"}]})");
+    http.SetResponse(HttpMethod::Get, "http://maps.test/a.png", Ok(png));
+    http.SetResponse(HttpMethod::Get, "http://maps.test/big.png", Ok(png + std::string(MapCard::kMaxPictureBytes, '\0')));
+    OpenBrowser();
+    Frames();
+    ASSERT_EQ(Cards().size(), 3u);
+    const auto* shown = Cards()[0]->Image->texture().get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width(), 64) << "decoded at the picture's size";
+    EXPECT_EQ(Cards()[1]->Image->texture(), nullptr) << "past the cap: not decoded";
+    EXPECT_EQ(Cards()[2]->Image->texture(), nullptr);
+    EXPECT_FALSE(Asked("file:///etc/passwd")) << "no other scheme is asked for";
 }
 
 TEST(ListPaging, CountsPagesAtLeastOneAndWrapsBothWays) {
