@@ -7,6 +7,7 @@
 #include "engine/web/CurlHttp.h"
 #include "online/session/WebUploadHelper.h"
 #include "saves/SaveManager.h"
+#include "saves/catalog/MapsServerClient.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ IHttp& WebClients::Install() {
     WebUploadHelper::Http = client.get();
     SaveManager::Instance().Http = client.get();
     RemoteSettings::Http = ABManager::Http = client.get();
+    MapsServerClient::Http = client.get();
     return *client;
 }
 
@@ -36,5 +38,6 @@ void WebClients::Shutdown() {
     if (SaveManager::Instance().Http == client.get()) SaveManager::Instance().Http = nullptr;
     if (RemoteSettings::Http == client.get()) RemoteSettings::Http = nullptr;
     if (ABManager::Http == client.get()) ABManager::Http = nullptr;
+    if (MapsServerClient::Http == client.get()) MapsServerClient::Http = nullptr;
     client.reset();
 }

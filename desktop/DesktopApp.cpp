@@ -18,6 +18,7 @@
 #include "app/DependencyInjector.h"
 #include "app/ServicesSetup.h"
 #include "app/WebClients.h"
+#include "saves/catalog/MapsServerClient.h"
 #include "app/menus/MenuScene.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
@@ -297,6 +298,8 @@ int DesktopApp::Run(const DesktopOptions& options, int argc, char** argv) {
     OpenPlayerLog(options.verbose);
     CreateFoldersIfNotExist::CreateDataFolders();
     WebClients::Install();
+    MapsServerClient::ApiBase = options.mapsApi;
+    MapsServerClient::ArchiveBase = options.mapsArchives;
     ServicesSetup::Install();
     DemoScene::Register();
     BuildScene::Register();

@@ -94,6 +94,9 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
                 return std::nullopt;
             }
             (arg == "--ui-script" ? o.uiScriptPath : arg == "--online-address" ? o.onlineAddress : o.onlineUpload) = value;
+        } else if (arg == "--maps-api" || arg == "--maps-archives") {
+            if (!takeValue("an address")) return std::nullopt;
+            (arg == "--maps-api" ? o.mapsApi : o.mapsArchives) = value;
         } else if (arg == "--level") {
             if (!takeValue("a file name")) return std::nullopt;
             if (value.empty()) {
@@ -140,6 +143,8 @@ std::string DesktopOptions::Usage() {
            "  --online           open the online screens over the start scene\n"
            "  --online-address HOST:PORT  the room service to connect to\n"
            "  --online-upload URL         the room-save endpoint\n"
+           "  --maps-api URL     the map catalogue (its \"/system/api/\" address)\n"
+           "  --maps-archives URL  where the map archives are (its \"/maps/\" address)\n"
            "  --ui-script FILE   run the UI steps of FILE (clicks, typing, waits, screenshots)\n"
            "  --level FILE       start in the level saved in FILE (a level's JSON text)\n"
            "  --bench-boxes N    time N boxes drawn one by one and as one combined mesh\n"

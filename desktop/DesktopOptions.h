@@ -17,6 +17,8 @@ struct DesktopOptions {
     bool online = false;         // --online: the online canvas over the start scene
     std::string onlineAddress;   // --online-address HOST:PORT of the room service
     std::string onlineUpload;    // --online-upload URL of the room-save endpoint
+    std::string mapsApi;         // --maps-api URL of the map catalogue ("…/system/api/")
+    std::string mapsArchives;    // --maps-archives URL of the map archives ("…/maps/")
     std::string uiScriptPath;    // --ui-script FILE: UI steps run frame by frame (a test aid)
     std::string levelPath;       // --level FILE: open this level save instead of a new game
     int benchBoxes = 0;          // --bench-boxes N: time N boxes as renderers vs one combined mesh

@@ -6,6 +6,8 @@
 #include "app/language/LanguageSelectCanvas.h"
 #include "app/MoreWorlds.h"
 #include "app/SeaMapScene.h"
+#include "app/maps/MapsBrowser.h"
+#include "app/maps/MapsViews.h"
 #include "app/menus/CreateMenu.h"
 #include "app/menus/CustomWorld.h"
 #include "app/menus/LoadOrNewMenu.h"
@@ -352,6 +354,21 @@ SelectWorldMenu* BuildSelectWorldScreen(Transform* canvas) {
     return menu;
 }
 
+// The custom maps: the browser behind the play screen's entry and the world menu's more-worlds card,
+// the download manager's panel and the one-time removal of outdated maps.
+void AddCustomMaps(Transform* canvas, LoadOrNewMenu* play, SelectWorldMenu* worlds, CreateMenu* create) {
+    MapsBrowser* maps = MapsViews::BuildBrowser(canvas);
+    maps->LoadOrNewPanel = R(play->gameObject());
+    maps->CreateCanvas = R(create->gameObject());
+    play->CustomMapsPanel = R(maps->gameObject());
+    worlds->CustomMapsPanel = R(maps->gameObject());
+    create->CustomMapsCanvas = R(maps->gameObject());
+    MakeButton(play->transform(), "CustomMapsButton", Translate("LoadOrNew.CustomMaps"), {0.5f, 0.5f}, {0, -90}, play,
+               [](LoadOrNewMenu& s) { s.OnCustomMapsClicked(); });
+    MapsViews::BuildDownloadManager(canvas);
+    MapsViews::AddOldMapsRemoval();
+}
+
 GameObject* BuildSplash(Transform* canvas, MainMenu* menu, ConsentCallback* consent) {
     GameObject* panel = GameObject::Create("SplashPanel", canvas);
     panel->AddComponent<RectTransform>()->Stretch();
@@ -399,6 +416,7 @@ GameObject* MenuScene::Build() {
     GameObject* loading = BuildLoading(canvas);
     LanguageSelectCanvas* language = LanguageSelectCanvas::Build(canvas);
     GameObject* splash = BuildSplash(canvas, menu, consent);
+    AddCustomMaps(canvas, play, worlds, create);
     ShellServices::AddCanvasViews(canvas);
 
     menu->LoadingPanel = R(loading);

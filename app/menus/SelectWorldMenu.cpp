@@ -14,7 +14,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "saves/SaveManager.h"
 #include "saves/worlds/InstalledMaps.h"
 #include "saves/worlds/MapEventArgs.h"
 #include "saves/worlds/MapInfoJson.h"
@@ -124,10 +123,7 @@ void SelectWorldMenu::OnOpenCustomMap(const MapEventArgs& map) {
         Debug::LogError("custom map refused: " + map.ID);
         return;
     }
-    WorldSceneLoader::SetCurrentWorld(WorldId::CustomWorld);
-    WorldSceneLoader::CurrentCustomMapId = map.ID;
-    WorldSceneLoader::CurrentCustomMapName = map.Name;
-    SaveManager::Instance().LoadAfterScene = false;
+    MenuPanels::ChooseCustomMap(map.ID, map.Name);
     gameObject()->SetActive(false);
     Show(CreateCanvas, true);
 }

@@ -61,8 +61,8 @@ TEST_F(WorldChoice, InstalledMapsFollowTheBuiltInCardsNewestFirstAndOnlyFoldersW
     EXPECT_EQ(InstalledMaps::GetPlatformString(), "Linux");
 
     OpenWorlds();
-    EXPECT_EQ(Cards(), (std::vector<std::string>{"Default", "newer:New Peak", "older:Older Isle"}))
-        << "no more-worlds card without a maps browser";
+    EXPECT_EQ(Cards(), (std::vector<std::string>{"Default", "newer:New Peak", "older:Older Isle", "MoreWorldsCard"}))
+        << "the way to the maps browser comes last";
 
     EXPECT_FALSE(MapFolderUtils::DeleteMap("../maps"));
     EXPECT_TRUE(fs::exists(dir / "maps" / "older"));
@@ -71,7 +71,7 @@ TEST_F(WorldChoice, InstalledMapsFollowTheBuiltInCardsNewestFirstAndOnlyFoldersW
     EXPECT_TRUE(Shown("LoadOrNewCanvas"));
     Click("NewGameButton");
     for (int i = 0; i < 4; ++i) Engine::Step(0.02f);
-    EXPECT_EQ(Cards(), (std::vector<std::string>{"Default", "newer:New Peak"}));
+    EXPECT_EQ(Cards(), (std::vector<std::string>{"Default", "newer:New Peak", "MoreWorldsCard"}));
 }
 
 TEST_F(WorldChoice, OnlyTheShownMenuTakesACustomMapAndOnlyByAPlainFolderName) {
@@ -100,7 +100,7 @@ TEST_F(WorldChoice, OnlyTheShownMenuTakesACustomMapAndOnlyByAPlainFolderName) {
     ASSERT_TRUE(Shown("CreateCanvas"));
     EXPECT_EQ(GameObject::Find("GameNameInput")->GetComponent<InputField>()->text(), "island0");
     PressEscape();
-    EXPECT_TRUE(Shown("SelectWorldCanvas")) << "no maps browser: back to the world choice";
+    EXPECT_TRUE(Shown("MapsBrowserCanvas")) << "a custom map's create screen leads back to the maps browser";
 }
 
 // The real world scenes: each world of the menu opens and announces itself; a map package is built
