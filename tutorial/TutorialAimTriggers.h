@@ -28,6 +28,8 @@ public:
     TutorialAimTrigger(TutorialMachine* machine, const TutorialLists& lists, int root, Point cell = {})
         : TutorialTrigger(machine), lists_(lists), rootIndex_(root), cell_(cell) {}
     void Enter() override;
+    int rootIndex() const { return rootIndex_; }
+    const Point& cell() const { return cell_; }
 
 protected:
     virtual void Subscribe() = 0;
@@ -85,6 +87,7 @@ public:
     TutorialLookAtEngineStep(TutorialMachine* machine, const TutorialLists& lists, int index, bool stepBack = false)
         : TutorialTrigger(machine), lists_(lists), index_(index), stepBack_(stepBack) {}
     void Enter() override;
+    int index() const { return index_; }
 
 private:
     const TutorialLists& lists_;
@@ -105,6 +108,7 @@ public:
     TutorialLookAtSeatTrigger(TutorialMachine* machine, const TutorialLists& lists, int index, bool stepBack = false)
         : TutorialTrigger(machine), lists_(lists), index_(index), stepBack_(stepBack) {}
     void Enter() override;
+    int index() const { return index_; }
 
 private:
     const TutorialLists& lists_;
@@ -126,6 +130,7 @@ public:
     TutorialHoverConnectionStep(TutorialMachine* machine, const TutorialLists& lists, int index, bool stepBack = false)
         : TutorialTrigger(machine), lists_(lists), index_(index), stepBack_(stepBack) {}
     void Enter() override;
+    int index() const { return index_; }
 
 private:
     const TutorialLists& lists_;

@@ -72,6 +72,11 @@ void TutorialSliderStep::Enter() {
 }
 
 void TutorialSliderStep::Exit() {
+    // The value that completes the step ends it before this step hears it: hand it over here.
+    GameObject* own = slider_.get();
+    const Slider* tutorialSlider = own ? own->GetComponent<Slider>() : nullptr;
+    GameObject* go = tutorialSlider ? target_.Find() : nullptr;
+    if (Slider* target = go ? go->GetComponent<Slider>() : nullptr) target->SetValue(tutorialSlider->value());
     TutorialControls::SetShown(slider_.get(), false);
     HideHand(hand_.get());
     change_.Reset();

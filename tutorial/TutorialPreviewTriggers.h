@@ -27,6 +27,10 @@ public:
         : TutorialTrigger(machine), lists_(lists), rootIndex_(root), cell_(cell) {}
     void Enter() override;
 
+    // What the step waits for: the Root's index and the target point in its grid.
+    int rootIndex() const { return rootIndex_; }
+    Vector3 TargetInRoot() const { return Target(); }
+
 protected:
     // Subscribes once the Root is known; a Root that is not there leaves the step waiting.
     virtual void Subscribe() = 0;
@@ -112,6 +116,7 @@ public:
         : TutorialPreviewTrigger(machine, lists, root, cell), button_(std::move(button)), target_(target) {}
     void Enter() override;
     void Tick() override;
+    const Vector3& targetRotation() const { return target_; }
 
 private:
     void Subscribe() override;
