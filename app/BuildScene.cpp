@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/BuildSceneCanvas.h"
+#include "app/TutorialSceneContent.h"
 #include "app/BuildSceneDemo.h"
 #include "app/ConnectToolView.h"
 #include "app/DependencyInjector.h"
@@ -61,6 +62,7 @@
 #include "player/clouds/CloudsManager.h"
 #include "player/driving/CarController.h"
 #include "player/input/SmartInputManager.h"
+#include "tutorial/TutorialManager.h"
 #include "saves/SaveManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include "saves/worlds/WorldDescription.h"
@@ -358,6 +360,7 @@ void BuildScene::Build() {
     gunAnimator->AddState({"Idle", 0.0f, false, "", {}});
     gunAnimator->AddState({"Shoot", 0.25f, false, "Idle", {}});
     injectorHolder->PotatoGunHand = gun;
+    TutorialSceneContent::Build(*injectorHolder);
     composition->SetActive(true);
     auto* announcer = player.Root->AddComponent<LocalPlayerAnnouncer>();
     announcer->Camera = eye->transform();
@@ -368,7 +371,7 @@ void BuildScene::Build() {
     announcer->Gravity = injectorHolder->GravityTool;
 
     // The demo machine greets a new game; a loaded level brings its own.
-    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom()) return;
+    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom() || TutorialManager::ActivateTutorial) return;
     BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
     demo->BuildController = controller;
     demo->Eye = eye->transform();

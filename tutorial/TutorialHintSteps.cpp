@@ -34,11 +34,10 @@ void TutorialTapHint::Enter() {
     ShowHand(hand, "TapButton");
     GameObject* control = FindControl();
     if (!control) return;
-    if (hand) TutorialControls::MoveOver(*hand->gameObject(), *control);
-    if (GameObject* tap = parts_.TapButton.get()) {
-        TutorialControls::MoveOver(*tap, *control);
-        tap->SetActive(true);
-    }
+    GameObject* tap = parts_.TapButton.get();
+    if (tap) TutorialControls::MoveOver(*tap, *control);
+    if (hand) hand->PointAt(control, tap);
+    if (tap) tap->SetActive(true);
 }
 
 void TutorialTapHint::Exit() {
@@ -50,7 +49,7 @@ void TutorialJoystickStep::Enter() {
     TutorialControls::SetShown(control_.get(), true);
     TutorialHand* hand = hand_.get();
     ShowHand(hand, Clip());
-    if (hand && control_) TutorialControls::MoveOver(*hand->gameObject(), *control_.get());
+    if (hand) hand->PointAt(control_.get());
 }
 
 void TutorialJoystickStep::Exit() {
@@ -62,7 +61,7 @@ void TutorialSliderStep::Enter() {
     TutorialControls::SetShown(slider_.get(), true);
     TutorialHand* hand = hand_.get();
     ShowHand(hand, "MoveSlider");
-    if (hand && slider_) TutorialControls::MoveOver(*hand->gameObject(), *slider_.get());
+    if (hand) hand->PointAt(slider_.get());
     change_ = EventBus::AddListener("TutorialSliderChange", [this](const EventArgs& e) {
         const auto* args = e.As<TutorialSliderEventArgs>();
         GameObject* go = target_.Find();

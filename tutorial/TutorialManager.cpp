@@ -14,6 +14,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Waits.h"
 #include "player/input/SmartInputManager.h"
+#include "tutorial/TutorialControl.h"
 #include "tutorial/TutorialScript.h"
 #include "tutorial/TutorialSliderEventArgs.h"
 
@@ -58,6 +59,12 @@ void TutorialManager::StartTutorial() {
             *marker = copy;
         }
     UseTouchInput(true);
+    // The on-screen controls exist once the player's input has woken.
+    if (!Parts.MoveJoystick && !Parts.MoveJoystickName.empty()) Parts.MoveJoystick = GameObject::Find(Parts.MoveJoystickName);
+    if (!Parts.LookTouchpad && !Parts.LookTouchpadName.empty()) Parts.LookTouchpad = GameObject::Find(Parts.LookTouchpadName);
+    // The script shows the joystick and the touchpad when moving and turning are allowed.
+    TutorialControls::SetShown(Parts.MoveJoystick.get(), false);
+    TutorialControls::SetShown(Parts.LookTouchpad.get(), false);
     steps_.clear();
     TutorialScript script(this, *this, Parts, steps_);
     if (WriteScript) WriteScript(script);
@@ -115,6 +122,8 @@ void TutorialManager::EndTutorial() {
     IsTutorial = false;
     finished_ = true;
     rootCreated_.Reset();
+    TutorialControls::SetShown(Parts.MoveJoystick.get(), true);
+    TutorialControls::SetShown(Parts.LookTouchpad.get(), true);
     UseTouchInput(false);
 }
 

@@ -21,16 +21,20 @@ struct TutorialSceneParts {
     Ref<GameObject> TutorialSlider;
     Ref<GameObject> Arrow;        // the cell marker
     Ref<GameObject> ArrowSimple;  // the pointer
-    Ref<GameObject> MoveJoystick;
+    Ref<GameObject> MoveJoystick;  // none: found by these names when the script starts
     Ref<GameObject> LookTouchpad;
+    std::string MoveJoystickName, LookTouchpadName;
     Ref<Transform> PlayerTransform;
     std::function<GameObject*(const std::string& itemType)> ItemButton;
     // The scene's object name of a control the script names otherwise (none: the same name).
     std::map<std::string, std::string> ObjectNames;
+    // Controls found otherwise than by a unique name (a popup's children).
+    std::map<std::string, std::function<GameObject*()>> Finders;
 
     TutorialControl Control(const std::string& name) const {
         const auto it = ObjectNames.find(name);
-        return {it == ObjectNames.end() ? name : it->second, nullptr};
+        const auto finder = Finders.find(name);
+        return {it == ObjectNames.end() ? name : it->second, finder == Finders.end() ? nullptr : finder->second};
     }
     TutorialControl Item(const std::string& itemType) const;
 };
