@@ -66,7 +66,7 @@ TutorialManager* TutorialSceneContent::Build(DependencyInjector& injector) {
     Ref<TutorialManager> ref(manager);
 
     Button* leave = UiLayout::MakeButton(panel->transform(), "LeaveTutorialButton", "Label", Translate("Tutorial.Leave"),
-                                         {0.5f, 1}, {0, -20}, {220, 40}, Color(0.6f, 0.2f, 0.2f, 1));
+                                         {0, 1}, {20, -20}, {220, 40}, Color(0.6f, 0.2f, 0.2f, 1));
     leave->onClick.AddListener([ref] {
         if (TutorialManager* m = ref.get()) m->OnLeaveTutorialButton();
     });

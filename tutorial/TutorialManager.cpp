@@ -86,9 +86,16 @@ void TutorialManager::StartTutorial() {
 
 // Steps may move the machine from inside their own Enter, Exit or event handlers: every call looks
 // the running step up again by index and holds no reference across a step's code.
+TutorialCompositeStep* TutorialManager::Running() {
+    // IsTutorial may be set from outside without a script (tests of the registrations).
+    if (!IsTutorial || current_ < 0 || current_ >= static_cast<int>(steps_.size())) return nullptr;
+    return steps_[static_cast<size_t>(current_)].get();
+}
+
 void TutorialManager::NextStepTriggered() {
-    if (!IsTutorial) return;
-    steps_[static_cast<size_t>(current_)]->Exit();
+    TutorialCompositeStep* running = Running();
+    if (!running) return;
+    running->Exit();
     if (!IsTutorial) return;
     current_ += 1;
     if (current_ >= static_cast<int>(steps_.size())) {
@@ -104,8 +111,9 @@ void TutorialManager::NextStepTriggered() {
 }
 
 void TutorialManager::PreviousStepTriggered(int count) {
-    if (!IsTutorial) return;
-    steps_[static_cast<size_t>(current_)]->Exit();
+    TutorialCompositeStep* running = Running();
+    if (!running) return;
+    running->Exit();
     if (!IsTutorial) return;
     current_ = std::max(0, current_ - count);
     const size_t index = static_cast<size_t>(current_);
@@ -143,8 +151,7 @@ void TutorialManager::UseTouchInput(bool on) {
 }
 
 void TutorialManager::Update() {
-    if (IsTutorial && current_ >= 0 && current_ < static_cast<int>(steps_.size()))
-        steps_[static_cast<size_t>(current_)]->Tick();
+    if (TutorialCompositeStep* running = Running()) running->Tick();
 }
 
 void TutorialManager::OnTapButtonDown() { EventBus::DispatchEvent("TapButtonDown"); }
@@ -159,7 +166,7 @@ void TutorialManager::OnSliderValueChange(float value) {
 
 void TutorialManager::OnLeaveTutorialButton() {
     if (!IsTutorial) return;
-    steps_[static_cast<size_t>(current_)]->Exit();
+    if (TutorialCompositeStep* running = Running()) running->Exit();
     EndTutorial();
     AnalyticsService::LogEvent("Leave tutorial button clicked");
 }
@@ -167,7 +174,7 @@ void TutorialManager::OnLeaveTutorialButton() {
 void TutorialManager::OnDestroy() {
     // The scene goes: the running step lets go of its listeners and hints first.
     if (IsTutorial) {
-        steps_[static_cast<size_t>(current_)]->Exit();
+        if (TutorialCompositeStep* running = Running()) running->Exit();
         EndTutorial();
     }
     if (InstanceRef().get() == this) InstanceRef() = nullptr;

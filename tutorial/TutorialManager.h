@@ -68,6 +68,7 @@ public:
 
 private:
     Routine StartAfterAFrame();
+    TutorialCompositeStep* Running();
     void EndTutorial();
     void UseTouchInput(bool on);
 
