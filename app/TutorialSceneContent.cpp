@@ -57,7 +57,8 @@ GameObject* Arrow(const char* name, const Vector3& size) {
 TutorialManager* TutorialSceneContent::Build(DependencyInjector& injector) {
     GameObject* canvasObject = GameObject::Create("TutorialCanvas");
     canvasObject->AddComponent<RectTransform>();
-    canvasObject->AddComponent<Canvas>();
+    // Over the build screen and its popups: the tap button lies on their controls.
+    canvasObject->AddComponent<Canvas>()->SetSortingOrder(50);
     GameObject* panel = GameObject::Create("TutorialPanel", canvasObject->transform());
     panel->AddComponent<RectTransform>()->Stretch();
 
