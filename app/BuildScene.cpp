@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BuildSceneCanvas.h"
+#include "app/TutorialSceneContent.h"
 #include "app/BuildSceneDemo.h"
 #include "app/ConnectToolView.h"
 #include "app/DependencyInjector.h"
@@ -70,6 +71,7 @@
 #include "saves/worlds/WorldDescription.h"
 #include "saves/worlds/WorldSceneLoader.h"
 #include "saves/worlds/WorldScenes.h"
+#include "tutorial/TutorialManager.h"
 
 namespace {
 
@@ -224,8 +226,8 @@ void BuildScene::Build() {
     const CoreParts core = BuildCoreParts([] {
         if (!WorldScenes::BuildWorld(WorldSceneLoader::CurrentWorld())) WorldScenes::BuildWorld(WorldId::BigWorld);
     });
-    // The demo machine greets a new game; a loaded level brings its own.
-    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom()) return;
+    // The demo machine greets a new game; a loaded level brings its own, the tutorial builds its own.
+    if (SaveManager::Instance().LoadAfterScene || InOnlineRoom() || TutorialManager::ActivateTutorial) return;
     BuildSceneDemo* demo = GameObject::Create("BuildSceneDemo")->AddComponent<BuildSceneDemo>();
     demo->BuildController = core.Controller;
     demo->Eye = core.Eye;
@@ -412,6 +414,7 @@ CoreParts BuildCoreParts(const std::function<void()>& buildWorld) {
     gunAnimator->AddState({"Idle", 0.0f, false, "", {}});
     gunAnimator->AddState({"Shoot", 0.25f, false, "Idle", {}});
     injectorHolder->PotatoGunHand = gun;
+    TutorialSceneContent::Build(*injectorHolder);
     composition->SetActive(true);
     auto* announcer = player.Root->AddComponent<LocalPlayerAnnouncer>();
     announcer->Camera = eye->transform();

@@ -673,7 +673,11 @@ void DependencyInjector::InstallHooks() {
         OnlinePlayManager* session = OnlinePlayManager::Instance();
         if (online && session) session->TakeOwnership(online->GroupId);
     };
-    GravityToolHooks::TutorialActive = [] { return TutorialManager::ActivateTutorial; };
+    // The request is cleared a frame into the tutorial: a running manager says whether it still runs.
+    GravityToolHooks::TutorialActive = [] {
+        const TutorialManager* tutorial = TutorialManager::Instance();
+        return TutorialManager::ActivateTutorial || (tutorial && tutorial->IsTutorial);
+    };
 }
 
 void DependencyInjector::UpdateCrouchIcon(bool crouched) {

@@ -20,6 +20,7 @@
 #include "app/WebClients.h"
 #include "saves/catalog/MapsServerClient.h"
 #include "app/menus/MenuScene.h"
+#include "core/TutorialHooks.h"
 #include "desktop/BoxBench.h"
 #include "desktop/DemoScene.h"
 #include "desktop/GlRenderer.h"
@@ -52,6 +53,9 @@ namespace {
 
 // With the touch option the build scene's input manager reads the on-screen controls and the cursor
 // stays free to work them.
+// The on-screen controls are drawn and fed with --touch, and while the tutorial runs on them.
+bool TouchShown(const DesktopOptions& o) { return o.touch || TutorialHooks::Runs(); }
+
 void UseTouchInput() {
     for (SmartInputManager* input : GameObject::FindObjectsOfType<SmartInputManager>()) {
         input->inputType = InputType::Touch;
@@ -205,7 +209,7 @@ int RunWindowed(const DesktopOptions& o) {
     CallbackToken draw = Engine::AddRenderHook([&] {
         renderer.RenderAllCameras();
         drawer.Draw(width, height);
-        if (o.touch) touchControls.Draw(*ImGui::GetForegroundDrawList(), width, height);
+        if (TouchShown(o)) touchControls.Draw(*ImGui::GetForegroundDrawList(), width, height);
         ImGui::Render();
         glViewport(0, 0, width, height);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -227,7 +231,7 @@ int RunWindowed(const DesktopOptions& o) {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         renderer.SetFont(drawer.regularFont(), GLuint(reinterpret_cast<intptr_t>(io.Fonts->TexID)));
-        if (o.touch) touchControls.Feed(HeldPointers(width, height), width, height);
+        if (TouchShown(o)) touchControls.Feed(HeldPointers(width, height), width, height);
         StepFrame(o);
         input.ApplyCursor();
         // A screenshot run steps pinned frames: waiting would only slow it down.

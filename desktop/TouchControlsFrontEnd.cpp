@@ -7,8 +7,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/TouchControls.h"
+#include "engine/ui/UiEvents.h"
 
 namespace {
 
@@ -18,6 +21,17 @@ bool Inside(const TouchControlsFrontEnd::Place& p, const Vector2& at) {
         return Vector2::Distance(c, at) <= p.area.width * 0.5f;
     }
     return at.x >= p.area.x && at.x <= p.area.x + p.area.width && at.y >= p.area.y && at.y <= p.area.y + p.area.height;
+}
+
+// Where the control is drawn, as a screen rectangle (origin bottom-left) for hints laid over it.
+void PublishPlace(TouchControl& control, const TouchControlsFrontEnd::Place& place, int height) {
+    RectTransform* rect = control.GetComponent<RectTransform>();
+    if (!rect) rect = control.gameObject()->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {place.area.x + place.area.width * 0.5f,
+                              float(height) - (place.area.y + place.area.height * 0.5f)};
+    rect->sizeDelta = {place.area.width, place.area.height};
 }
 
 }  // namespace
@@ -67,6 +81,8 @@ void TouchControlsFrontEnd::Feed(const std::vector<Pointer>& held, int width, in
     }
     for (const Pointer& p : held) {
         if (owner_.contains(p.id)) continue;
+        // A press on a widget (the tutorial's tap button lies over these controls) is the widget's.
+        if (UiEvents::IsPointerOverUI(Vector2(p.position.x, float(height) - p.position.y))) continue;
         for (const Place& place : places) {
             if (TouchControls::Exists(place.name) && Inside(place, p.position)) {
                 owner_[p.id] = place.name;
@@ -78,11 +94,19 @@ void TouchControlsFrontEnd::Feed(const std::vector<Pointer>& held, int width, in
     for (const Place& place : places) {
         TouchControl* control = TouchControls::Find(place.name);
         if (!control) continue;
+        PublishPlace(*control, place, height);
         const Pointer* mine = nullptr;
         for (const Pointer& p : held)
             if (auto o = owner_.find(p.id); o != owner_.end() && o->second == place.name) mine = &p;
         switch (control->kind) {
-            case TouchControl::Kind::Button: control->SetHeld(mine != nullptr); break;
+            case TouchControl::Kind::Button: {
+                // Only a change of the pointer's hold is fed, so a tap made by the game itself stands.
+                const bool held = mine != nullptr;
+                if (held != held_.contains(place.name)) control->SetHeld(held);
+                if (held) held_.insert(place.name);
+                else held_.erase(place.name);
+                break;
+            }
             case TouchControl::Kind::Joystick: {
                 Vector2 axes;
                 if (mine) {

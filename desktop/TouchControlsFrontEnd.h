@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,4 +45,5 @@ public:
 private:
     std::map<int, std::string> owner_;   // pointer id -> control it went down on
     std::map<int, Vector2> last_;        // pointer id -> position last frame (touchpad deltas)
+    std::set<std::string> held_;         // buttons a pointer holds
 };

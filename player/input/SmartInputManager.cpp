@@ -110,15 +110,20 @@ void SmartInputManager::TouchRead() {
          {actions.jump, actions.crouch, actions.place, actions.change, actions.changeReverse, actions.delete_}) {
         if (TouchControls::Exists(name) && TouchControls::GetButton(name, ActionEvent::Down)) CallAction(name);
     }
+    // A hidden joystick or touchpad reads zero: the last axes would carry the player on.
     if (TouchControls::Exists(axes.moveJoystick)) {
         const Vector2 stick = TouchControls::GetAxes(axes.moveJoystick);
         moveX_ = Mathf::Clamp(stick.x + InputSettings::GetAxis(axes.moveX), -1.0f, 1.0f);
         moveY_ = isRunning_ ? 1.0f : Mathf::Clamp(stick.y + InputSettings::GetAxis(axes.moveY), -1.0f, 1.0f);
+    } else {
+        moveX_ = moveY_ = 0.0f;
     }
     if (TouchControls::Exists(axes.lookTouchpad)) {
         const Vector2 pad = TouchControls::GetAxes(axes.lookTouchpad);
         lookX_ = pad.x * Sensitivity(InputSettings::invertLookX);
         lookY_ = pad.y * Sensitivity(InputSettings::invertLookY);
+    } else {
+        lookX_ = lookY_ = 0.0f;
     }
 }
 

@@ -66,6 +66,29 @@ TEST_F(FrontEnd, APointerWorksTheControlItWentDownOn) {
     EXPECT_EQ(TouchControls::GetAxes("Move Joystick"), Vector2());
 }
 
+TEST_F(FrontEnd, ATapMadeByTheGameStandsAndEachControlShowsWhereItIsDrawn) {
+    TouchControl* jump = TouchControls::Find("Jump");
+    jump->SetHeld(true);  // as the tutorial's one-frame tap does
+    Frame({});
+    EXPECT_TRUE(TouchControls::GetButton("Jump", ActionEvent::Down)) << "no pointer does not undo it";
+    jump->SetHeld(false);
+    Frame({});
+    EXPECT_TRUE(TouchControls::GetButton("Jump", ActionEvent::Up));
+    // A pointer still presses and lets go.
+    Frame({{0, Centre("Jump")}});
+    EXPECT_TRUE(TouchControls::GetButton("Jump", ActionEvent::Down));
+    Frame({});
+    EXPECT_TRUE(TouchControls::GetButton("Jump", ActionEvent::Up));
+
+    const RectTransform* rect = jump->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const Rect drawn = places.at("Jump");
+    const Rect screen = rect->screenRect();  // y up
+    EXPECT_NEAR(screen.x, drawn.x, 0.01f);
+    EXPECT_NEAR(screen.y, float(kH) - drawn.y - drawn.height, 0.01f);
+    EXPECT_NEAR(screen.width, drawn.width, 0.01f);
+}
+
 // At each usual screen size the kit and the build screen's own controls share no pixel, and all of
 // them lie on the screen: no control hides or steals another's touches.
 TEST(TouchLayout, NoControlOverlapsAnotherOrLeavesTheScreen) {
@@ -79,7 +102,7 @@ TEST(TouchLayout, NoControlOverlapsAnotherOrLeavesTheScreen) {
     std::vector<std::pair<std::string, RectTransform*>> canvas;
     const std::vector<RectTransform*> widgets = GameObject::FindObjectsOfType<RectTransform>(true);
     for (const char* name : {"RotateCW", "RotateCCW", "PotatoGunModeButton", "QuickAccessBar", "InventoryButton",
-                             "EnterVehicleButton"}) {
+                             "EnterVehicleButton", "LeaveTutorialButton"}) {
         const auto it = std::find_if(widgets.begin(), widgets.end(),
                                      [&](RectTransform* r) { return r->gameObject()->name() == name; });
         ASSERT_NE(it, widgets.end()) << name;

@@ -63,6 +63,26 @@ TEST_F(InputActions, TouchReadsTheNamedControls) {
     }
 }
 
+TEST_F(InputActions, AHiddenJoystickOrTouchpadReadsZero) {
+    Layer({{"Move Joystick", TouchControl::Kind::Joystick}, {"Look Touchpad", TouchControl::Kind::Touchpad}});
+    TouchPlayer();
+    GameObject* stick = Control("Move Joystick")->gameObject();
+    GameObject* pad = Control("Look Touchpad")->gameObject();
+    stick->GetComponent<TouchControl>()->SetAxes({0.6f, 0.7f});
+    pad->GetComponent<TouchControl>()->SetAxes({0.4f, 0.2f});
+    Steps(2);
+    ASSERT_FLOAT_EQ(input->MoveY(), 0.7f);
+    ASSERT_NE(input->LookX(), 0.0f);
+    // Hidden while held: the player stops instead of drifting on.
+    stick->SetActive(false);
+    pad->SetActive(false);
+    Steps(2);
+    EXPECT_EQ(input->MoveX(), 0.0f);
+    EXPECT_EQ(input->MoveY(), 0.0f);
+    EXPECT_EQ(input->LookX(), 0.0f);
+    EXPECT_EQ(input->LookY(), 0.0f);
+}
+
 TEST_F(InputActions, HoldingCrouchTogglesOnce) {
     TouchPlayer();
     InputInjector::KeyDown(KeyCode::C);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/math/Vector2.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class GameObject;
+class Text;
+
+// The hand that shows the player what to do: which clip plays ("TapButton", "MoveJoystick",
+// "RotateLookTouchPad", "MoveSlider"), or none. It stays over the control it points at, and keeps
+// the overlay tap button there too, as the screen's layout moves the control.
+class TutorialHand final : public Behaviour {
+public:
+    Vector2 Size = {90, 90};                     // the ring, centred on the control
+    Ref<Text> Caption;                          // says what to do, by clip
+    std::map<std::string, std::string> Captions;
+
+    void Play(std::string clip);
+    void Stop() {
+        clip_.clear();
+        target_ = nullptr;
+        overlay_ = nullptr;
+    }
+    const std::string& clip() const { return clip_; }
+
+    void PointAt(GameObject* target, GameObject* overlay = nullptr);
+    void LateUpdate() override;
+
+private:
+    void Follow();
+
+    std::string clip_;
+    Ref<GameObject> target_, overlay_;
+};
