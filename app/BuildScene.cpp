@@ -286,7 +286,7 @@ CoreParts BuildCoreParts(const std::function<void()>& buildWorld) {
     // The player's first-person camera is the scene's main camera; the controller waits for the
     // composition to place the body.
     const PlayerRig player = PlayerRig::Build(spawn, false);
-    MapsViews::AddToBuildScene(player.View ? player.View->gameObject() : nullptr, std::string(kWorld));
+    MapsViews::AddToBuildScene(player.View ? player.View->gameObject() : nullptr, std::string(WorldIdName(WorldSceneLoader::CurrentWorld())));
     AddLooseBarrel(spawn + Vector3(3.0f, 0.5f, 1.5f));  // clear of the demo machine
 
     // The tools aim from the player's view in every level: the eye follows the view camera.

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -215,31 +216,48 @@ DownloadManager* MapsViews::BuildDownloadManager(Transform* canvas) {
 
 void MapsViews::AddOldMapsRemoval() { GameObject::Create("RemoveOldMaps")->AddComponent<RemoveOldMaps>(); }
 
-void MapsViews::AddToBuildScene(GameObject* camera, const std::string& worldName) {
-    if (worldName == "BigWorld") {
-        if (GameObject* ground = GameObject::Find("Ground")) {
-            std::vector<Ref<MeshRenderer>> renderers;
-            for (MeshRenderer* r : ground->GetComponentsInChildren<MeshRenderer>(true)) renderers.emplace_back(r);
-            const std::shared_ptr<Material> scene = renderers.empty() ? nullptr : renderers.front()->sharedMaterial();
-            if (scene) {
-                // 0: the plain ground, 1: the better-textures grass over the same colour.
-                auto plain = std::make_shared<Material>(*scene);
-                plain->SetName("BigWorldGroundPlain");
-                auto grass = std::make_shared<Material>(*scene);
-                grass->SetName("BigWorldGroundGrass");
-                grass->SetColor("_Color", Color(1, 1, 1, 1));
-                grass->SetMainTexture(GrassTexture());
-                grass->SetMainTextureScale({100, 100});
-                GameObject* holder = GameObject::Create("MapMaterialChanger");
-                holder->SetActive(false);
-                auto* changer = holder->AddComponent<MapMaterialChanger>();
-                changer->Renderers = std::move(renderers);
-                changer->Materials = {plain, grass};
-                changer->MapName = worldName;
-                holder->SetActive(true);
-            }
-        }
+namespace {
+
+// The big world's ground gets its two quality materials: at once when it stands, else as soon as
+// its world scene (loaded after the core scene from the menus) has built it.
+bool AddGroundMaterials(const std::string& worldName) {
+    GameObject* ground = GameObject::Find("Ground");
+    if (!ground) return false;
+    std::vector<Ref<MeshRenderer>> renderers;
+    for (MeshRenderer* r : ground->GetComponentsInChildren<MeshRenderer>(true)) renderers.emplace_back(r);
+    const std::shared_ptr<Material> scene = renderers.empty() ? nullptr : renderers.front()->sharedMaterial();
+    if (!scene) return true;
+    // 0: the plain ground, 1: the better-textures grass over the same colour.
+    auto plain = std::make_shared<Material>(*scene);
+    plain->SetName("BigWorldGroundPlain");
+    auto grass = std::make_shared<Material>(*scene);
+    grass->SetName("BigWorldGroundGrass");
+    grass->SetColor("_Color", Color(1, 1, 1, 1));
+    grass->SetMainTexture(GrassTexture());
+    grass->SetMainTextureScale({100, 100});
+    GameObject* holder = GameObject::Create("MapMaterialChanger");
+    holder->SetActive(false);
+    auto* changer = holder->AddComponent<MapMaterialChanger>();
+    changer->Renderers = std::move(renderers);
+    changer->Materials = {plain, grass};
+    changer->MapName = worldName;
+    holder->SetActive(true);
+    return true;
+}
+
+class GroundMaterialsWhenBuilt final : public Behaviour {
+public:
+    std::string WorldName;
+    void Update() override {
+        if (AddGroundMaterials(WorldName)) Destroy(gameObject());
     }
+};
+
+}  // namespace
+
+void MapsViews::AddToBuildScene(GameObject* camera, const std::string& worldName) {
+    if (worldName == "BigWorld" && !AddGroundMaterials(worldName))
+        GameObject::Create("GroundMaterialsWhenBuilt")->AddComponent<GroundMaterialsWhenBuilt>()->WorldName = worldName;
     if (!camera) return;
     // The tint lies over the whole screen on its own canvas, and lets clicks through.
     GameObject* canvas = GameObject::Create("UnderwaterCanvas");

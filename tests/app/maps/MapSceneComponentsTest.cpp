@@ -236,3 +236,18 @@ TEST_F(DownloadManagerTest, OfflineABrokenArchiveOrACancelNeverRunTheContinuatio
 }
 
 }  // namespace
+
+TEST_F(MapSceneComponents, AGroundBuiltAfterTheCoreSceneStillGetsItsMaterials) {
+    // From the menus the world's scene, with its ground, comes after the core scene.
+    MapsViews::AddToBuildScene(nullptr, "BigWorld");
+    EXPECT_EQ(GameObject::Find("MapMaterialChanger"), nullptr);
+    GameObject* ground = GameObject::Create("Ground");
+    auto* renderer = GameObject::Create("Plain", ground->transform())->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::make_shared<Material>());
+    Frames();
+    GameObject* holder = GameObject::Find("MapMaterialChanger");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(renderer->sharedMaterial(), holder->GetComponent<MapMaterialChanger>()->Materials[1]);
+    Frames();
+    EXPECT_EQ(GameObject::FindObjectsOfType<MapMaterialChanger>().size(), 1u) << "added once";
+}
