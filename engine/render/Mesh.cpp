@@ -184,6 +184,28 @@ void Mesh::Clear() {
     Touch();
 }
 
+namespace {
+
+// The inverse transpose of an affine matrix's 3x3 part: its columns' cross products over the
+// determinant, far cheaper than a general inverse. Others take the general route.
+Matrix4x4 NormalMatrix(const Matrix4x4& m) {
+    if (m.m[3] != 0.0f || m.m[7] != 0.0f || m.m[11] != 0.0f || m.m[15] != 1.0f) return m.inverse().transpose();
+    const Vector3 a(m.m[0], m.m[1], m.m[2]), b(m.m[4], m.m[5], m.m[6]), c(m.m[8], m.m[9], m.m[10]);
+    const Vector3 bc = Vector3::Cross(b, c), ca = Vector3::Cross(c, a), ab = Vector3::Cross(a, b);
+    const float det = Vector3::Dot(a, bc);
+    if (det == 0.0f) return m.inverse().transpose();
+    const float k = 1.0f / det;
+    Matrix4x4 out = Matrix4x4::identity;
+    for (int row = 0; row < 3; ++row) {
+        out.m[row] = bc[row] * k;
+        out.m[4 + row] = ca[row] * k;
+        out.m[8 + row] = ab[row] * k;
+    }
+    return out;
+}
+
+}  // namespace
+
 void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes, bool useMatrices) {
     Combine(combine, nullptr, mergeSubMeshes ? 1 : 0, useMatrices);
 }
@@ -243,11 +265,6 @@ void Mesh::Combine(const std::vector<CombineInstance>& combine, const std::vecto
     const bool readsItself = std::any_of(parts.begin(), parts.end(), [this](const Part& part) { return part.mesh == this; });
     Mesh aside;
     Mesh& out = readsItself ? aside : *this;
-    for (std::vector<Vector3>* attribute : {&out.vertices_, &out.normals_}) attribute->clear();
-    out.tangents_.clear();
-    out.uv_.clear();
-    out.uv2_.clear();
-    out.colors_.clear();
     out.subMeshes_.resize(subMeshOf ? size_t(std::max(subMeshCount, 1)) : mergeSubMeshes ? 1 : parts.size());
     for (std::vector<int>& subMesh : out.subMeshes_) subMesh.clear();
     size_t totalVerts = 0, totalIndices = 0;
@@ -256,12 +273,17 @@ void Mesh::Combine(const std::vector<CombineInstance>& combine, const std::vecto
         totalIndices += part.tris->size();
     }
     // Sized once and written in place: this runs for every vertex of a chunk on each rebuild.
-    out.vertices_.resize(totalVerts);
-    if (anyNormals) out.normals_.resize(totalVerts);
-    if (anyTangents) out.tangents_.resize(totalVerts);
-    if (anyUv) out.uv_.resize(totalVerts);
-    if (anyUv2) out.uv2_.resize(totalVerts);
-    if (anyColors) out.colors_.resize(totalVerts);
+    // Every element of a kept attribute is written below, so a reused buffer is only resized.
+    const auto size = [totalVerts](auto& attribute, bool kept) {
+        if (kept) attribute.resize(totalVerts);
+        else attribute.clear();
+    };
+    size(out.vertices_, true);
+    size(out.normals_, anyNormals);
+    size(out.tangents_, anyTangents);
+    size(out.uv_, anyUv);
+    size(out.uv2_, anyUv2);
+    size(out.colors_, anyColors);
     if (mergeSubMeshes) {
         out.subMeshes_[0].reserve(totalIndices);
     } else if (subMeshOf) {
@@ -296,7 +318,7 @@ void Mesh::Combine(const std::vector<CombineInstance>& combine, const std::vecto
                 for (size_t i = 0; i < n; ++i) normals[i] = m.normals_[i].normalized();
             } else {
                 // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
-                const Matrix4x4 normalMatrix = part.m.inverse().transpose();
+                const Matrix4x4 normalMatrix = NormalMatrix(part.m);
                 for (size_t i = 0; i < n; ++i) normals[i] = normalMatrix.MultiplyVector(m.normals_[i]).normalized();
             }
         }
