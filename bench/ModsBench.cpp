@@ -2,7 +2,8 @@
 // bm:SetConnectionOutput, called through the script host and the bindings (sandbox, budget hook,
 // wall-clock deadline, memory cap, Guard), against the same host without the deadline (the clock
 // read in the count hook and at each call), and against the same Lua function called by lua_pcall
-// on bare states whose `bm` is a plain table with a C function writing a C array. Figures: ns per
+// on bare states whose `bm` is a plain table with a C function writing a C array, with and without the
+// same memory cap and instruction count hook. Figures: ns per
 // callback; the ratios are printed after the run with our build type (medians with
 // --benchmark_repetitions).
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@ extern "C" {
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -36,6 +38,7 @@ extern "C" {
 #include "mods/ModSettings.h"
 #include "mods/ModsHooks.h"
 #include "mods/ModsLoader.h"
+#include "mods/detail/LuaSandbox.h"
 
 namespace {
 
@@ -104,14 +107,16 @@ void RunScriptHost(benchmark::State& state, bool deadline) {
     for (LuaScriptHolder* h : holders) h->Sandbox()->SetFrameMicroseconds(deadline ? ModSettings::FrameMicroseconds : 0);
     int logged = 0;
     CallbackToken counter = Application::AddLogCallback([&](const std::string&, const std::string&, LogType) { ++logged; });
+    benchratios::Counted counted(state, deadline ? "BM_ScriptHost" : "BM_ScriptHostWithoutDeadline");
     for (auto _ : state) {
         // Each round is a frame of its own, as in the game: the frame's time budget starts afresh.
-        state.PauseTiming();
+        counted.Pause();
         Engine::Step(1.0f / 60);
-        state.ResumeTiming();
+        counted.Resume();
         if (deadline) UpdatesWithDeadline(holders);
         else UpdatesWithoutDeadline(holders);
     }
+    counted.Done();
     state.SetItemsProcessed(state.iterations() * kBlocks);
     // A callback that fails would be timed with its error report: refuse such a run.
     if (logged) state.SkipWithError("the scripted update logged lines");
@@ -145,6 +150,7 @@ void BM_BareLua(benchmark::State& state) {
         luaL_dostring(L, kScript);
         states.push_back(L);
     }
+    benchratios::Counted counted(state, "BM_BareLua");
     for (auto _ : state) {
         for (lua_State* L : states) {
             lua_getglobal(L, "update");
@@ -152,6 +158,76 @@ void BM_BareLua(benchmark::State& state) {
             lua_pop(L, 1);
         }
     }
+    counted.Done();
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+    for (lua_State* L : states) lua_close(L);
+}
+
+// The guards alone on a bare state: an allocator that keeps the same memory cap and an instruction
+// count hook every 1,000 instructions charging the same budget, as the host's sandbox has.
+struct BareGuards {
+    std::size_t used = 0;
+    std::size_t cap = LuaLimits{}.memoryBytes;
+    std::int64_t charged = 0;
+    std::int64_t budget = LuaLimits{}.instructionBudget;
+};
+
+void* GuardedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
+    auto* guards = static_cast<BareGuards*>(ud);
+    const std::size_t old = ptr ? osize : 0;
+    if (nsize == 0) {
+        std::free(ptr);
+        guards->used -= old;
+        return nullptr;
+    }
+    if (nsize > old && guards->used - old + nsize > guards->cap) return nullptr;
+    void* p = std::realloc(ptr, nsize);
+    if (p) guards->used = guards->used - old + nsize;
+    return p;
+}
+
+void GuardedHook(lua_State* L, lua_Debug*) {
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
+    auto* guards = static_cast<BareGuards*>(ud);
+    guards->charged += 1000;
+    if (guards->charged > guards->budget) luaL_error(L, "budget");
+}
+
+// One round of callbacks (a function of its own for callgrind's --toggle-collect='*GuardedBareRound*').
+[[gnu::noinline]] bool GuardedBareRound(const std::vector<lua_State*>& states, std::vector<BareGuards>& guards) {
+    bool ok = true;
+    for (size_t i = 0; i < states.size(); ++i) {
+        lua_State* L = states[i];
+        guards[i].charged = 0;  // a fresh budget per call, as the host gives
+        lua_getglobal(L, "update");
+        ok &= lua_pcall(L, 0, 1, 0) == LUA_OK;
+        lua_pop(L, 1);
+    }
+    return ok;
+}
+
+void BM_GuardedBareLua(benchmark::State& state) {
+    std::vector<BareGuards> guards(kBlocks);
+    std::vector<lua_State*> states;
+    for (int i = 0; i < kBlocks; ++i) {
+        lua_State* L = lua_newstate(GuardedAlloc, &guards[static_cast<size_t>(i)]);
+        luaL_openlibs(L);
+        lua_createtable(L, 0, 2);
+        lua_pushnumber(L, 1.0 / 60);
+        lua_setfield(L, -2, "DeltaTime");
+        lua_pushinteger(L, i);
+        lua_pushcclosure(L, BareSetOutput, 1);
+        lua_setfield(L, -2, "SetConnectionOutput");
+        lua_setglobal(L, "bm");
+        luaL_dostring(L, kScript);
+        lua_sethook(L, GuardedHook, LUA_MASKCOUNT, 1000);
+        states.push_back(L);
+    }
+    benchratios::Counted counted(state, "BM_GuardedBareLua");
+    for (auto _ : state)
+        if (!GuardedBareRound(states, guards)) state.SkipWithError("guarded bare call failed");
+    counted.Done();
     state.SetItemsProcessed(state.iterations() * kBlocks);
     for (lua_State* L : states) lua_close(L);
 }
@@ -161,6 +237,7 @@ void BM_BareLua(benchmark::State& state) {
 BENCHMARK(BM_ScriptHost)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_ScriptHostWithoutDeadline)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BareLua)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GuardedBareLua)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv) {
     benchratios::Reporter reporter;
@@ -173,5 +250,7 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("host with the deadline / host without it (at most 1.10)", "BM_ScriptHost",
                         "BM_ScriptHostWithoutDeadline", true);
     reporter.PrintRatio("host with the deadline / bare lua_pcall", "BM_ScriptHost", "BM_BareLua", true);
+    reporter.PrintRatio("host with the deadline / bare state with the same cap and count hook", "BM_ScriptHost",
+                        "BM_GuardedBareLua", true);
     return 0;
 }

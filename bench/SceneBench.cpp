@@ -24,16 +24,27 @@ benchmark::Counter PerItem() {
     return benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Two kinds, as a scene holds many: with one kind the compiler turns the plain loop's virtual call
+// into a compare and an inlined body, and the anchor stops being a virtual-call loop.
 class Spinner : public Behaviour {
 public:
     void Update() override { ++ticks; }
     int ticks = 0;
 };
+class Counter : public Behaviour {
+public:
+    void Update() override { count += 2; }
+    int count = 0;
+};
 
 // One engine frame (Engine::Step) with 10,000 live components that override Update.
 void BM_SceneUpdateDispatch(benchmark::State& state) {
     Engine::Reset();
-    for (int i = 0; i < kCount; ++i) GameObject::Create("s")->AddComponent<Spinner>();
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* go = GameObject::Create("s");
+        if (i % 2 == 0) go->AddComponent<Spinner>();
+        else go->AddComponent<Counter>();
+    }
     Engine::Step(0.0f);  // runs the Starts
     benchratios::Counted counted(state, "BM_SceneUpdateDispatch");
     for (auto _ : state) Engine::Step(0.0f);
@@ -51,10 +62,17 @@ struct PlainSpinner final : PlainBase {
     void Update() override { ++ticks; }
     int ticks = 0;
 };
+struct PlainCounter final : PlainBase {
+    void Update() override { count += 2; }
+    int count = 0;
+};
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < kCount; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 2 == 0) items.push_back(std::make_unique<PlainSpinner>());
+        else items.push_back(std::make_unique<PlainCounter>());
+    }
     benchratios::Counted counted(state, "BM_PlainVirtualLoop");
     for (auto _ : state) {
         for (auto& p : items) p->Update();

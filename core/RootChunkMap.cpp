@@ -102,6 +102,8 @@ void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
     GameObject* combined = CombinedObjectOf(kind);
     MeshFilter* filter = combined->GetComponent<MeshFilter>();
     MeshRenderer* output = combined->GetComponent<MeshRenderer>();
+    // Rebuilt into the last mesh when nothing else holds it: its buffers are reused.
+    std::shared_ptr<Mesh> previous = filter->sharedMesh();
     filter->SetSharedMesh(nullptr);
     const auto list = ItemsByType.find(kind);
     if (list == ItemsByType.end()) return;
@@ -114,6 +116,9 @@ void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
     };
     std::vector<Group> groups;
     std::map<std::pair<const Material*, MaterialKind>, size_t> groupOf;  // group index + 1
+    // Into the Root's frame in one step: the second pass then only copies each group in place.
+    const Transform* frame = RootTransform.get();
+    const Matrix4x4 toLocal = frame ? frame->worldToLocalMatrix() : Matrix4x4::identity;
     PaintMaterialCache& cache = PaintMaterialCache::Instance();
     for (const auto& ref : list->second) {
         const MultiBlock* item = ref.get();
@@ -138,28 +143,29 @@ void RootChunkMesh::RebuildTypeMesh(ItemType kind) {
                 if (group == groups.end()) group = groups.insert(groups.end(), Group{snapshot.Hash(), shared, {}});
                 index = static_cast<size_t>(group - groups.begin()) + 1;
             }
-            groups[index - 1].Parts.push_back({source->sharedMesh(), 0, renderer->transform()->localToWorldMatrix()});
+            groups[index - 1].Parts.push_back({source->sharedMesh(), 0, toLocal * renderer->transform()->localToWorldMatrix()});
         }
     }
 
-    const Transform* frame = RootTransform.get();
-    const Matrix4x4 toLocal = frame ? frame->worldToLocalMatrix() : Matrix4x4::identity;
     const std::shared_ptr<Material> tint = NotSyncedEffectShown ? SyncTintMaterial() : nullptr;
-    std::vector<CombineInstance> subMeshes;
+    // One pass, group by group: the vertices keep the groups' order, one sub-mesh per group.
+    std::vector<CombineInstance> parts;
+    std::vector<int> subMeshOf;
     std::vector<std::shared_ptr<Material>> materials;
-    subMeshes.reserve(groups.size());
+    size_t count = 0;
+    for (const Group& group : groups) count += group.Parts.size();
+    parts.reserve(count);
+    subMeshOf.reserve(count);
     for (const Group& group : groups) {
-        auto merged = std::make_shared<Mesh>();
-        merged->CombineMeshes(group.Parts, true, true);
-        subMeshes.push_back({std::move(merged), 0, toLocal});
+        parts.insert(parts.end(), group.Parts.begin(), group.Parts.end());
+        subMeshOf.insert(subMeshOf.end(), group.Parts.size(), static_cast<int>(materials.size()));
         materials.push_back(NotSyncedEffectShown && tint ? tint : group.Shared);
     }
-    auto mesh = std::make_shared<Mesh>();
+    std::shared_ptr<Mesh> mesh = previous && previous.use_count() == 1 ? std::move(previous) : std::make_shared<Mesh>();
     mesh->SetName(combined->name());
-    mesh->CombineMeshes(subMeshes, false, true);
+    mesh->CombineMeshesIntoSubMeshes(parts, subMeshOf, static_cast<int>(materials.size()));
     filter->SetSharedMesh(std::move(mesh));
     output->SetSharedMaterials(std::move(materials));
-    // The group meshes go with `subMeshes` here.
 }
 
 void RootChunkMesh::RebuildAll() {

@@ -184,12 +184,46 @@ void Mesh::Clear() {
     Touch();
 }
 
+namespace {
+
+// The inverse transpose of an affine matrix's 3x3 part: its columns' cross products over the
+// determinant, far cheaper than a general inverse. Others take the general route.
+Matrix4x4 NormalMatrix(const Matrix4x4& m) {
+    if (m.m[3] != 0.0f || m.m[7] != 0.0f || m.m[11] != 0.0f || m.m[15] != 1.0f) return m.inverse().transpose();
+    const Vector3 a(m.m[0], m.m[1], m.m[2]), b(m.m[4], m.m[5], m.m[6]), c(m.m[8], m.m[9], m.m[10]);
+    const Vector3 bc = Vector3::Cross(b, c), ca = Vector3::Cross(c, a), ab = Vector3::Cross(a, b);
+    const float det = Vector3::Dot(a, bc);
+    if (det == 0.0f) return m.inverse().transpose();
+    const float k = 1.0f / det;
+    Matrix4x4 out = Matrix4x4::identity;
+    for (int row = 0; row < 3; ++row) {
+        out.m[row] = bc[row] * k;
+        out.m[4 + row] = ca[row] * k;
+        out.m[8 + row] = ab[row] * k;
+    }
+    return out;
+}
+
+}  // namespace
+
 void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes, bool useMatrices) {
+    Combine(combine, nullptr, mergeSubMeshes ? 1 : 0, useMatrices);
+}
+
+void Mesh::CombineMeshesIntoSubMeshes(const std::vector<CombineInstance>& combine, const std::vector<int>& subMeshOf,
+                                      int subMeshCount) {
+    Combine(combine, &subMeshOf, std::max(subMeshCount, 0), true);
+}
+
+void Mesh::Combine(const std::vector<CombineInstance>& combine, const std::vector<int>* subMeshOf, int subMeshCount,
+                   bool useMatrices) {
+    const bool mergeSubMeshes = !subMeshOf && subMeshCount == 1;
     // Built aside first: an entry may be this very mesh.
     struct Part {
         const Mesh* mesh;
         const std::vector<int>* tris;
         Matrix4x4 m;
+        size_t target;  // sub-mesh
     };
     std::vector<Part> parts;
     parts.reserve(combine.size());
@@ -205,8 +239,19 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
                             std::to_string(ci.subMeshIndex) + " out of range, skipped");
             continue;
         }
+        size_t target = mergeSubMeshes ? 0 : parts.size();
+        if (subMeshOf) {
+            const int wanted = i < subMeshOf->size() ? (*subMeshOf)[i] : -1;
+            if (wanted < 0 || wanted >= subMeshCount) {
+                Debug::LogError("Mesh.CombineMeshes: entry " + std::to_string(i) + " target sub-mesh " +
+                                std::to_string(wanted) + " out of range, skipped");
+                continue;
+            }
+            target = size_t(wanted);
+        }
         const Mesh& m = *ci.mesh;
-        parts.push_back({&m, &m.subMeshes_[size_t(ci.subMeshIndex)], useMatrices ? ci.transform : Matrix4x4::identity});
+        parts.push_back({&m, &m.subMeshes_[size_t(ci.subMeshIndex)], useMatrices ? ci.transform : Matrix4x4::identity,
+                         target});
         const size_t n = m.vertices_.size();
         anyNormals |= n > 0 && m.normals_.size() == n;
         anyTangents |= n > 0 && m.tangents_.size() == n;
@@ -215,74 +260,121 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
         anyColors |= n > 0 && m.colors_.size() == n;
     }
 
-    Mesh out;
-    out.name_ = name_;
-    out.subMeshes_.assign(mergeSubMeshes ? 1 : parts.size(), {});
+    // Built aside only when an entry reads this mesh; else in place, so a rebuild reuses the buffers
+    // of the last one instead of fresh pages each time.
+    const bool readsItself = std::any_of(parts.begin(), parts.end(), [this](const Part& part) { return part.mesh == this; });
+    Mesh aside;
+    Mesh& out = readsItself ? aside : *this;
+    out.subMeshes_.resize(subMeshOf ? size_t(std::max(subMeshCount, 1)) : mergeSubMeshes ? 1 : parts.size());
+    for (std::vector<int>& subMesh : out.subMeshes_) subMesh.clear();
     size_t totalVerts = 0, totalIndices = 0;
     for (const Part& part : parts) {
         totalVerts += part.mesh->vertices_.size();
         totalIndices += part.tris->size();
     }
-    out.vertices_.reserve(totalVerts);
-    if (anyNormals) out.normals_.reserve(totalVerts);
-    if (anyTangents) out.tangents_.reserve(totalVerts);
-    if (anyUv) out.uv_.reserve(totalVerts);
-    if (anyUv2) out.uv2_.reserve(totalVerts);
-    if (anyColors) out.colors_.reserve(totalVerts);
-    if (mergeSubMeshes) out.subMeshes_[0].reserve(totalIndices);
+    // Sized once and written in place: this runs for every vertex of a chunk on each rebuild.
+    // Every element of a kept attribute is written below, so a reused buffer is only resized.
+    const auto size = [totalVerts](auto& attribute, bool kept) {
+        if (kept) attribute.resize(totalVerts);
+        else attribute.clear();
+    };
+    size(out.vertices_, true);
+    size(out.normals_, anyNormals);
+    size(out.tangents_, anyTangents);
+    size(out.uv_, anyUv);
+    size(out.uv2_, anyUv2);
+    size(out.colors_, anyColors);
+    if (mergeSubMeshes) {
+        out.subMeshes_[0].reserve(totalIndices);
+    } else if (subMeshOf) {
+        std::vector<size_t> indicesOf(out.subMeshes_.size(), 0);
+        for (const Part& part : parts) indicesOf[part.target] += part.tris->size();
+        for (size_t i = 0; i < indicesOf.size(); ++i) out.subMeshes_[i].reserve(indicesOf[i]);
+    }
+    Vector3 low, high;
+    size_t base = 0;
     for (size_t p = 0; p < parts.size(); ++p) {
         const Part& part = parts[p];
         const Mesh& m = *part.mesh;
         const size_t n = m.vertices_.size();
-        const int base = int(out.vertices_.size());
-        // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
-        const Matrix4x4 normalMatrix = part.m.inverse().transpose();
-        for (const Vector3& v : m.vertices_) out.vertices_.push_back(part.m.MultiplyPoint3x4(v));
+        // An identity entry (a second combining pass over meshes already in place) is a plain copy.
+        const bool identity = part.m.isIdentity();
+        Vector3* positions = out.vertices_.data() + base;
+        if (identity) {
+            std::copy(m.vertices_.begin(), m.vertices_.end(), positions);
+        } else {
+            for (size_t i = 0; i < n; ++i) positions[i] = part.m.MultiplyPoint3x4(m.vertices_[i]);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (base == 0 && i == 0) low = high = positions[0];
+            low = Vector3::Min(low, positions[i]);
+            high = Vector3::Max(high, positions[i]);
+        }
         if (anyNormals) {
-            if (m.normals_.size() == n)
-                for (const Vector3& v : m.normals_) out.normals_.push_back(normalMatrix.MultiplyVector(v).normalized());
-            else
-                out.normals_.insert(out.normals_.end(), n, Vector3::zero);
+            Vector3* normals = out.normals_.data() + base;
+            if (m.normals_.size() != n) {
+                std::fill(normals, normals + n, Vector3::zero);
+            } else if (identity) {
+                for (size_t i = 0; i < n; ++i) normals[i] = m.normals_[i].normalized();
+            } else {
+                // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
+                const Matrix4x4 normalMatrix = NormalMatrix(part.m);
+                for (size_t i = 0; i < n; ++i) normals[i] = normalMatrix.MultiplyVector(m.normals_[i]).normalized();
+            }
         }
         if (anyTangents) {
-            if (m.tangents_.size() == n)
-                for (const Vector4& t : m.tangents_)
-                    out.tangents_.push_back(Vector4(part.m.MultiplyVector(Vector3(t)).normalized(), t.w));
-            else
-                out.tangents_.insert(out.tangents_.end(), n, Vector4::zero);
+            Vector4* tangents = out.tangents_.data() + base;
+            if (m.tangents_.size() != n) {
+                std::fill(tangents, tangents + n, Vector4::zero);
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    const Vector4& t = m.tangents_[i];
+                    const Vector3 direction = identity ? Vector3(t) : part.m.MultiplyVector(Vector3(t));
+                    tangents[i] = Vector4(direction.normalized(), t.w);
+                }
+            }
         }
         if (anyUv) {
-            if (m.uv_.size() == n) out.uv_.insert(out.uv_.end(), m.uv_.begin(), m.uv_.end());
-            else out.uv_.insert(out.uv_.end(), n, Vector2::zero);
+            if (m.uv_.size() == n) std::copy(m.uv_.begin(), m.uv_.end(), out.uv_.begin() + std::ptrdiff_t(base));
+            else std::fill_n(out.uv_.begin() + std::ptrdiff_t(base), n, Vector2::zero);
         }
         if (anyUv2) {
-            if (m.uv2_.size() == n) out.uv2_.insert(out.uv2_.end(), m.uv2_.begin(), m.uv2_.end());
-            else out.uv2_.insert(out.uv2_.end(), n, Vector2::zero);
+            if (m.uv2_.size() == n) std::copy(m.uv2_.begin(), m.uv2_.end(), out.uv2_.begin() + std::ptrdiff_t(base));
+            else std::fill_n(out.uv2_.begin() + std::ptrdiff_t(base), n, Vector2::zero);
         }
         if (anyColors) {
-            if (m.colors_.size() == n) out.colors_.insert(out.colors_.end(), m.colors_.begin(), m.colors_.end());
-            else out.colors_.insert(out.colors_.end(), n, Color::white);
+            if (m.colors_.size() == n) std::copy(m.colors_.begin(), m.colors_.end(), out.colors_.begin() + std::ptrdiff_t(base));
+            else std::fill_n(out.colors_.begin() + std::ptrdiff_t(base), n, Color::white);
         }
-        const bool mirrored = part.m.determinant() < 0.0f;
-        std::vector<int>& dst = out.subMeshes_[mergeSubMeshes ? 0 : p];
+        const bool mirrored = !identity && part.m.determinant() < 0.0f;
+        std::vector<int>& dst = out.subMeshes_[part.target];
         const std::vector<int>& src = *part.tris;
-        for (size_t t = 0; t + 2 < src.size(); t += 3) {
-            dst.push_back(base + src[t]);
-            dst.push_back(base + src[mirrored ? t + 2 : t + 1]);
-            dst.push_back(base + src[mirrored ? t + 1 : t + 2]);
+        const size_t first = dst.size();
+        const size_t count = src.size() / 3 * 3;
+        dst.resize(first + count);
+        int* written = dst.data() + first;
+        const int offset = int(base);
+        for (size_t t = 0; t < count; t += 3) {
+            written[t] = offset + src[t];
+            written[t + 1] = offset + src[mirrored ? t + 2 : t + 1];
+            written[t + 2] = offset + src[mirrored ? t + 1 : t + 2];
         }
+        base += n;
     }
-    out.RecalculateBounds();
-    // Moved in member by member: this mesh keeps its identity and gets a new version.
-    vertices_ = std::move(out.vertices_);
-    normals_ = std::move(out.normals_);
-    tangents_ = std::move(out.tangents_);
-    uv_ = std::move(out.uv_);
-    uv2_ = std::move(out.uv2_);
-    colors_ = std::move(out.colors_);
+    if (totalVerts == 0) out.bounds_ = Bounds(Vector3::zero, Vector3::zero);
+    else out.bounds_.SetMinMax(low, high);
+    if (readsItself) {
+        // Moved in member by member: this mesh keeps its identity and gets a new version.
+        vertices_ = std::move(aside.vertices_);
+        normals_ = std::move(aside.normals_);
+        tangents_ = std::move(aside.tangents_);
+        uv_ = std::move(aside.uv_);
+        uv2_ = std::move(aside.uv2_);
+        colors_ = std::move(aside.colors_);
+        subMeshes_ = std::move(aside.subMeshes_);
+        bounds_ = aside.bounds_;
+    }
     boneWeights_.clear();
     bindposes_.clear();
-    subMeshes_ = std::move(out.subMeshes_);
-    bounds_ = out.bounds_;
     Touch();
 }

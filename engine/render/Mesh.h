@@ -87,8 +87,16 @@ public:
     // some entries are filled (normals and uv zero, colours white). Skinning data is not kept.
     // Entries without a mesh or with a bad sub-mesh index are skipped with an error.
     void CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes = true, bool useMatrices = true);
+    // As CombineMeshes with matrices, but entry i's triangles go to sub-mesh subMeshOf[i] of
+    // subMeshCount (an index out of range skips the entry with an error): one pass for meshes grouped
+    // by material.
+    void CombineMeshesIntoSubMeshes(const std::vector<CombineInstance>& combine, const std::vector<int>& subMeshOf,
+                                    int subMeshCount);
 
 private:
+    // subMeshOf empty: every entry into sub-mesh 0 when merging, else one sub-mesh per entry.
+    void Combine(const std::vector<CombineInstance>& combine, const std::vector<int>* subMeshOf, int subMeshCount,
+                 bool useMatrices);
     template <class T>
     bool SetAttribute(std::vector<T>& dst, std::vector<T>&& src, const char* what);
     void Touch() { ++version_; }

@@ -275,3 +275,30 @@ TEST_F(ChunkMeshes, CombineMeshesMergesChildrenOnce) {
     for (int i = 0; i < scenery->transform()->childCount(); ++i)
         EXPECT_FALSE(scenery->transform()->GetChild(i)->gameObject()->activeSelf());
 }
+
+TEST_F(ChunkMeshes, ARebuildReusesItsOwnMeshButNeverOneHeldElsewhere) {
+    Root* root = MakeRoot();
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    Add(root, {0, 0, 0}, {red, blue});
+    MultiBlock* second = Add(root, {1, 0, 0}, {red});
+    GameObject* combined = Combined(root, ItemType::Wheel);
+    ASSERT_NE(combined, nullptr);
+    const Mesh* first = MeshOf(combined);
+    const int version = first->version();
+    RootChunkMesh* chunk = root->MeshCombiner->GetChunkByAddress(0, 0, 0);
+
+    // Fewer parts and looks into the same mesh: nothing of the bigger one stays behind.
+    chunk->RemoveItem(*second);
+    ASSERT_EQ(MeshOf(combined), first);
+    EXPECT_NE(first->version(), version) << "the renderer must upload it again";
+    EXPECT_EQ(first->vertexCount(), 2 * cube->vertexCount());
+    EXPECT_EQ(first->subMeshCount(), 2);
+    EXPECT_EQ(first->normals().size(), size_t(first->vertexCount()));
+
+    // A mesh someone still holds (an export, a snapshot) is left as it was.
+    const std::shared_ptr<Mesh> held = combined->GetComponent<MeshFilter>()->sharedMesh();
+    Add(root, {2, 0, 0}, {blue});
+    EXPECT_NE(MeshOf(combined), held.get());
+    EXPECT_EQ(held->vertexCount(), 2 * cube->vertexCount());
+    EXPECT_EQ(MeshOf(combined)->vertexCount(), 3 * cube->vertexCount());
+}

@@ -229,3 +229,23 @@ TEST_F(CombineMeshesBadInput, BadEntriesAreSkippedAndSelfCombineWorks) {
     EXPECT_EQ(self->vertexCount(), 48);
     EXPECT_EQ(self->GetInstanceID(), id);
 }
+
+TEST_F(CombineMeshesBadInput, EntriesGoToTheSubMeshTheyNameAndBadTargetsAreSkipped) {
+    auto part = std::make_shared<Mesh>();
+    ASSERT_TRUE(part->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}));
+    part->SetSubMeshCount(2);
+    ASSERT_TRUE(part->SetTriangles({0, 1, 2}, 0));
+    ASSERT_TRUE(part->SetTriangles({0, 2, 3}, 1));
+    Mesh out;
+    out.CombineMeshesIntoSubMeshes({{part, 0, Matrix4x4::Translate({0, 0, 1})},
+                                    {part, 1, Matrix4x4::identity},
+                                    {part, 0, Matrix4x4::Translate({0, 0, 2})},
+                                    {part, 0, Matrix4x4::identity}},
+                                   {1, 0, 1, 7}, 2);
+    ASSERT_EQ(out.subMeshCount(), 2);
+    ASSERT_EQ(out.vertexCount(), 12) << "the entry naming sub-mesh 7 is skipped";
+    EXPECT_EQ(out.GetTriangles(0), (std::vector<int>{4, 6, 7}));
+    EXPECT_EQ(out.GetTriangles(1), (std::vector<int>{0, 1, 2, 8, 9, 10})) << "entries keep their order in a sub-mesh";
+    EXPECT_EQ(out.vertices()[9], Vector3(0, 1, 2));
+    EXPECT_EQ(out.bounds().max(), Vector3(1, 1, 2));
+}
