@@ -18,6 +18,8 @@
 //   look DX DY [FRAMES]            move the mouse by (DX, DY) pixels in each of FRAMES frames (1)
 //   lookat NAME [CHILD]            move the mouse, frame by frame as a player aims, until the view's
 //                                  centre is on the nearest object NAME (or its descendant CHILD)
+//   approach NAME UNTIL [SECONDS]  walk forward (W) aimed at the nearest NAME until an active object
+//                                  UNTIL exists; fails after SECONDS of game time (30)
 //   screenshot FILE | quit
 // A step that cannot be done, or a wait that runs out, fails the script.
 class UiScript {
@@ -43,7 +45,7 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     int framesLeft_ = -1;
-    bool held_ = false;  // "press" has put its key down
+    bool held_ = false;  // "press" or "approach" has put its key down
     double waitStarted_ = -1;
     std::string failure_;
 };
