@@ -1,6 +1,7 @@
 #include "desktop/UiScript.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -169,6 +170,7 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         const auto& a = s.args;
         const auto done = [this] {
             ++next_;
+            aim_ = nullptr;
             framesLeft_ = -1;
             waitStarted_ = -1;
         };
@@ -204,8 +206,11 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         } else if (s.verb == "lookat") {
             if (framesLeft_ < 0) framesLeft_ = kAimFrames;
             const Camera* view = ViewEye::ViewCamera();
-            Transform* target = view ? Target(*view, a) : nullptr;
-            if (!target || framesLeft_-- == 0) {
+            // The thing is chosen once, when the aim starts: two of a name at about the same angle
+            // would otherwise trade places frame by frame and the aim would never settle.
+            if (!aim_ && view) aim_ = Target(*view, a);
+            Transform* target = aim_.get();
+            if (!view || !target || framesLeft_-- == 0) {
                 Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
                 return Status::Failed;
             }
@@ -222,16 +227,30 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
                 held_ = true;
                 waitStarted_ = Time::time();
             }
-            GameObject* until = GameObject::Find(a[1]);
-            if (until && until->activeInHierarchy()) {
+            const Camera* view = ViewEye::ViewCamera();
+            if (!aim_ && view) aim_ = Target(*view, {a[0]});
+            Transform* target = aim_.get();
+            // UNTIL is a control's name, or a number: metres (along the ground) from the thing.
+            char* end = nullptr;
+            const float metres = std::strtof(a[1].c_str(), &end);
+            bool arrived = false;
+            if (end && *end == '\0' && end != a[1].c_str()) {
+                if (view && target) {
+                    Vector3 apart = target->position() - view->transform()->position();
+                    apart.y = 0;
+                    arrived = apart.magnitude() <= metres;
+                }
+            } else {
+                GameObject* until = GameObject::Find(a[1]);
+                arrived = until && until->activeInHierarchy();
+            }
+            if (arrived) {
                 InputInjector::KeyUp(KeyCode::W);
                 held_ = false;
                 done();
                 return next_ < steps_.size() ? Status::Running : Status::Done;
             }
-            const Camera* view = ViewEye::ViewCamera();
-            Transform* target = view ? Target(*view, {a[0]}) : nullptr;
-            if (!target || Time::time() - waitStarted_ > Seconds(a, 2, 30.0)) {
+            if (!view || !target || Time::time() - waitStarted_ > Seconds(a, 2, 30.0)) {
                 InputInjector::KeyUp(KeyCode::W);
                 held_ = false;
                 Fail(s, target ? "\"" + a[1] + "\" did not come on the way to \"" + a[0] + "\""

@@ -226,6 +226,15 @@ TEST(UiScript, ApproachWalksAimedUntilTheControlShowsOrGameTimeRunsOut) {
     EXPECT_NE(late.failure().find("\"Sit\" did not come"), std::string::npos) << late.failure();
     Engine::Step(0.02f);
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
+
+    // A number instead of a control: until the thing is that near, along the ground.
+    UiScript near;
+    ASSERT_TRUE(near.Load(Write("approach Seat 3\n"), error)) << error;
+    Engine::Step(0.02f);
+    EXPECT_EQ(near.Tick({}), UiScript::Status::Running) << "10.4 m away";
+    eye->transform()->SetPosition({2, 5, 8});  // 1 m off along the ground, high above
+    Engine::Step(0.02f);
+    EXPECT_EQ(near.Tick({}), UiScript::Status::Done);
     Engine::Reset();
 }
 
