@@ -12,6 +12,7 @@
 #include "core/build/BuildController.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/inventory/QuickAccessInventoryPanel.h"
+#include "app/services/Localization.h"
 #include "app/shell/ShellServices.h"
 #include "app/inventory/QuickAccessPanel.h"
 #include "blocks/controller/Controller.h"
@@ -67,6 +68,9 @@
 namespace {
 
 const Color kPanel(0.07f, 0.09f, 0.12f, 0.92f);
+
+// A caption from the translation table (the key itself where the table has none).
+std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string(key)); }
 const Color kControl(0.2f, 0.45f, 0.75f, 1);
 
 using UiLayout::Box;
@@ -95,7 +99,7 @@ Slider* MakeSlider(Transform* parent, const Vector2& position, float lo, float h
 GameObject* Window(Transform* canvas, const char* name, const std::string& title, const Vector2& size,
                    bool keys = false) {
     GameObject* window = Box(canvas, name, {0.5f, 0.5f}, {0, 0}, size, kPanel);
-    Label(window->transform(), keys ? title + "   (Q closes, Z/X step)" : title, {0.5f, 1}, {0, -10},
+    Label(window->transform(), keys ? title + "   " + Translate("Build.WindowKeys") : title, {0.5f, 1}, {0, -10},
           {size.x - 20, 28}, 18);
     window->SetActive(false);
     return window;
@@ -120,7 +124,7 @@ Popup* SliderPopup(Transform* canvas, const char* name, const std::string& title
     popup->Slider = MakeSlider(window->transform(), {0, -60}, lo, hi, whole);
     popup->*valueText = Label(window->transform(), "", {0.5f, 1}, {0, -92}, {300, 24});
     Ref<Popup> ref(popup);
-    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "Close", Translate("Build.Close"), {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
         if (Popup* p = ref.get()) p->Close();
     });
     return popup;
@@ -137,17 +141,17 @@ std::function<void(Component&)> Opener(Popup* popup) {
 
 TimerSetupPopup* TimerPopup(Transform* canvas) {
     GameObject* back = DarkBack(canvas, "DarkBack");
-    GameObject* window = Window(canvas, "TimerSetupPopup", "Timer", {380, 230});
+    GameObject* window = Window(canvas, "TimerSetupPopup", Translate("Build.Timer"), {380, 230});
     auto* popup = window->AddComponent<TimerSetupPopup>();
     popup->DarkBack = back;
-    Label(window->transform(), "Seconds", {0.5f, 1}, {0, -40}, {300, 20}, 14);
+    Label(window->transform(), Translate("Build.Timer.Seconds"), {0.5f, 1}, {0, -40}, {300, 20}, 14);
     popup->SecondsSlider = MakeSlider(window->transform(), {0, -62}, 0, 60, true);
     popup->SecondsValueText = Label(window->transform(), "", {0.5f, 1}, {0, -88}, {300, 20});
-    Label(window->transform(), "Ticks", {0.5f, 1}, {0, -112}, {300, 20}, 14);
+    Label(window->transform(), Translate("Build.Timer.Ticks"), {0.5f, 1}, {0, -112}, {300, 20}, 14);
     popup->TicksSlider = MakeSlider(window->transform(), {0, -134}, 0, 39, true);
     popup->TicksValueText = Label(window->transform(), "", {0.5f, 1}, {0, -160}, {300, 20});
     Ref<TimerSetupPopup> ref(popup);
-    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "Close", Translate("Build.Close"), {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
         if (TimerSetupPopup* p = ref.get()) p->Close();
     });
     return popup;
@@ -155,17 +159,17 @@ TimerSetupPopup* TimerPopup(Transform* canvas) {
 
 MortarSetupPopup* MortarPopup(Transform* canvas) {
     GameObject* back = DarkBack(canvas, "DarkBack");
-    GameObject* window = Window(canvas, "MortarSetupPopup", "Mortar", {380, 230});
+    GameObject* window = Window(canvas, "MortarSetupPopup", Translate("Build.Mortar"), {380, 230});
     auto* popup = window->AddComponent<MortarSetupPopup>();
     popup->DarkBack = back;
-    Label(window->transform(), "Fuse delay (s)", {0.5f, 1}, {0, -40}, {300, 20}, 14);
+    Label(window->transform(), Translate("Build.Mortar.FuseDelay"), {0.5f, 1}, {0, -40}, {300, 20}, 14);
     popup->DelaySlider = MakeSlider(window->transform(), {0, -62}, 1, 10, false);
     popup->DelayValueText = Label(window->transform(), "", {0.5f, 1}, {0, -88}, {300, 20});
-    Label(window->transform(), "Launch speed", {0.5f, 1}, {0, -112}, {300, 20}, 14);
+    Label(window->transform(), Translate("Build.Mortar.LaunchSpeed"), {0.5f, 1}, {0, -112}, {300, 20}, 14);
     popup->ForceSlider = MakeSlider(window->transform(), {0, -134}, 5, 40, true);
     popup->ForceValueText = Label(window->transform(), "", {0.5f, 1}, {0, -160}, {300, 20});
     Ref<MortarSetupPopup> ref(popup);
-    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "Close", Translate("Build.Close"), {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
         if (MortarSetupPopup* p = ref.get()) p->Close();
     });
     return popup;
@@ -173,7 +177,7 @@ MortarSetupPopup* MortarPopup(Transform* canvas) {
 
 // The colour picker: a row of swatches; each reports its colour to whoever opened the picker.
 ColorPicker* PickerWindow(Transform* canvas) {
-    GameObject* window = Window(canvas, "ColorPicker", "Colour", {380, 130});
+    GameObject* window = Window(canvas, "ColorPicker", Translate("Build.Colour"), {380, 130});
     auto* picker = window->AddComponent<ColorPicker>();
     const Color swatches[] = {Color::white, Color::black, Color::red, Color(1, 0.5f, 0, 1), Color::yellow,
                               Color::green, Color::cyan, Color::blue, Color::magenta};
@@ -186,7 +190,7 @@ ColorPicker* PickerWindow(Transform* canvas) {
             if (ColorPicker* p = ref.get()) p->Pick(c);
         });
     }
-    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "Close", Translate("Build.Close"), {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
         if (ColorPicker* p = ref.get()) p->Close();
     });
     return picker;
@@ -199,7 +203,7 @@ InputField* MakeInput(Transform* parent, const Vector2& position) {
 
 SignSetupPopup* SignPopup(Transform* canvas) {
     GameObject* back = DarkBack(canvas, "DarkBack");
-    GameObject* window = Window(canvas, "SignSetupPopup", "Sign", {380, 200});
+    GameObject* window = Window(canvas, "SignSetupPopup", Translate("Build.Sign"), {380, 200});
     auto* popup = window->AddComponent<SignSetupPopup>();
     popup->DarkBack = back;
     popup->Text = MakeInput(window->transform(), {0, -50});
@@ -207,13 +211,13 @@ SignSetupPopup* SignPopup(Transform* canvas) {
     popup->TheText = Label(popup->Text->transform(), "", {0.5f, 0.5f}, {0, 0}, {290, 24});
     popup->Picker = PickerWindow(canvas);
     Ref<SignSetupPopup> ref(popup);
-    MakeButton(window->transform(), "TextColor", "Text colour", {0.5f, 1}, {-90, -100}, {160, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "TextColor", Translate("Build.Sign.TextColour"), {0.5f, 1}, {-90, -100}, {160, 32})->onClick.AddListener([ref] {
         if (SignSetupPopup* p = ref.get()) p->OnTextColorButton();
     });
-    MakeButton(window->transform(), "BackColor", "Background", {0.5f, 1}, {90, -100}, {160, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "BackColor", Translate("Build.Sign.Background"), {0.5f, 1}, {90, -100}, {160, 32})->onClick.AddListener([ref] {
         if (SignSetupPopup* p = ref.get()) p->OnBackgroundColorButton();
     });
-    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "Close", Translate("Build.Close"), {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
         if (SignSetupPopup* p = ref.get()) p->Close();
     });
     return popup;
@@ -221,7 +225,7 @@ SignSetupPopup* SignPopup(Transform* canvas) {
 
 SpeechSetupPopup* SpeechPopup(Transform* canvas) {
     GameObject* back = DarkBack(canvas, "DarkBack");
-    GameObject* window = Window(canvas, "SpeechSetupPopup", "Speech block", {380, 250}, true);
+    GameObject* window = Window(canvas, "SpeechSetupPopup", Translate("Build.SpeechBlock"), {380, 250}, true);
     auto* popup = window->AddComponent<SpeechSetupPopup>();
     popup->DarkBack = back;
     popup->Text = MakeInput(window->transform(), {0, -50});
@@ -229,10 +233,10 @@ SpeechSetupPopup* SpeechPopup(Transform* canvas) {
     popup->BaseFrequencyValue = Label(window->transform(), "", {0.5f, 1}, {0, -124}, {300, 20});
     GameObject* voice = Box(window->transform(), "Voice", {0.5f, 1}, {0, -160}, {300, 28}, kControl);
     auto* dropdown = voice->AddComponent<Dropdown>();
-    dropdown->AddOptions({"Natural", "Whisper"});
+    dropdown->AddOptions({Translate("Build.Speech.Natural"), Translate("Build.Speech.Whisper")});
     popup->VoiceDropDown = dropdown;
     Ref<SpeechSetupPopup> ref(popup);
-    MakeButton(window->transform(), "Close", "Close", {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "Close", Translate("Build.Close"), {0.5f, 0}, {0, 12}, {120, 32})->onClick.AddListener([ref] {
         if (SpeechSetupPopup* p = ref.get()) p->Close();
     });
     return popup;
@@ -240,7 +244,7 @@ SpeechSetupPopup* SpeechPopup(Transform* canvas) {
 
 ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     GameObject* dark = DarkBack(canvas, "DarkPanel");
-    GameObject* window = Window(canvas, "ControllerSetupPopup", "Controller", {900, 520});
+    GameObject* window = Window(canvas, "ControllerSetupPopup", Translate("Build.Controller"), {900, 520});
     auto* popup = window->AddComponent<ControllerSetupPopup>();
     popup->DarkPanel = dark;
 
@@ -255,7 +259,7 @@ ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     popup->ItemsPanelRect = Place(items, {0.5f, 1}, {0, 0}, {860, 75});
     items->AddComponent<VerticalLayoutGroup>()->spacing = 6;
     popup->Items = items->transform();
-    popup->Tip = Label(content->transform(), "Link bearings to the controller to program them.", {0.5f, 1},
+    popup->Tip = Label(content->transform(), Translate("Build.Controller.Tip"), {0.5f, 1},
                        {0, -20}, {600, 24})->gameObject();
 
     // The row template: its number and, per angle, the value above its button.
@@ -265,7 +269,7 @@ ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     for (size_t i = 0; i < BearingInfo::kTaskCount; ++i) {
         const float x = 80.0f + static_cast<float>(i) * 68.0f;
         r->Rotations[i] = Label(row->transform(), "0", {0, 1}, {x, -20}, {64, 30});
-        Button* angle = MakeButton(row->transform(), "Angle", i == 0 ? "start" : std::to_string(i), {0, 1}, {x, -70},
+        Button* angle = MakeButton(row->transform(), "Angle", i == 0 ? Translate("Build.Controller.Start") : std::to_string(i), {0, 1}, {x, -70},
                                    {64, 40});
         r->RotationButtons[i] = angle->transform();
     }
@@ -282,7 +286,7 @@ ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     editorObject->SetActive(false);
     popup->EditButtons = editor;
 
-    Label(window->transform(), "Speed", {0, 0}, {20, 52}, {80, 24});
+    Label(window->transform(), Translate("Build.Controller.Speed"), {0, 0}, {20, 52}, {80, 24});
     popup->SpeedSlider = MakeSlider(window->transform(), {0, 0}, 0, 50, true);
     if (auto* rt = popup->SpeedSlider->GetComponent<RectTransform>()) {
         rt->SetAnchorsAndPivot({0, 0});
@@ -290,9 +294,9 @@ ControllerSetupPopup* ControllerPopup(Transform* canvas) {
     }
     GameObject* loopObject = Box(window->transform(), "Loop", {0, 0}, {430, 52}, {24, 24}, Color(0.3f, 0.3f, 0.3f, 1));
     popup->LoopToggle = loopObject->AddComponent<Toggle>();
-    Label(window->transform(), "Loop", {0, 0}, {460, 52}, {80, 24});
+    Label(window->transform(), Translate("Build.Controller.Loop"), {0, 0}, {460, 52}, {80, 24});
     Ref<ControllerSetupPopup> ref(popup);
-    MakeButton(window->transform(), "Close", "Close", {1, 0}, {-20, 12}, {120, 32})->onClick.AddListener([ref] {
+    MakeButton(window->transform(), "Close", Translate("Build.Close"), {1, 0}, {-20, 12}, {120, 32})->onClick.AddListener([ref] {
         if (ControllerSetupPopup* p = ref.get()) p->Close();
     });
     return popup;
@@ -333,7 +337,7 @@ CarUI* CarPanel() {
     ui->SwitchButtonTemplate = sw;
 
     Ref<CarUI> ref(ui);
-    Button* camera = MakeButton(panel, "CameraButton", "View (C)", {1, 1}, {-20, -20}, {140, 36});
+    Button* camera = MakeButton(panel, "CameraButton", Translate("Build.Car.View"), {1, 1}, {-20, -20}, {140, 36});
     camera->gameObject()->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::C;
     camera->onClick.AddListener([ref] {
         if (CarUI* p = ref.get()) p->OnCameraClicked();
@@ -349,7 +353,7 @@ CarUI* CarPanel() {
         if (CarUI* p = ref.get()) p->OnZoomOutClicked();
     });
     ui->ZoomButtons = zoom;
-    Label(panel, "W A S D drive, Q leave", {0, 1}, {20, -20}, {300, 24});
+    Label(panel, Translate("Build.Car.Keys"), {0, 1}, {20, -20}, {300, 24});
 
     // Touch controls: named for the car controller and the panel; the desktop's touch mode draws them.
     struct Pedal {
@@ -447,11 +451,11 @@ void InventoryViews(Transform* canvas, DependencyInjector& injector) {
     barSwitcher->onClick.AddListener([barRef] {
         if (QuickAccessPanel* p = barRef.get()) p->OnRowSwitcherClicked();
     });
-    Button* open = MakeButton(canvas, "InventoryButton", "Inventory", {0.5f, 0}, {-325, 15}, {110, 90});
+    Button* open = MakeButton(canvas, "InventoryButton", Translate("Build.Inventory"), {0.5f, 0}, {-325, 15}, {110, 90});
 
     GameObject* back = DarkBack(canvas, "InventoryDarkBack");
     const Vector2 size(1240, 690);
-    GameObject* window = Window(canvas, "InventoryPopup", "Inventory", size);
+    GameObject* window = Window(canvas, "InventoryPopup", Translate("Build.Inventory"), size);
     // Opaque: the build bar it covers would show through.
     window->GetComponent<Image>()->SetColor(Color(kPanel.r, kPanel.g, kPanel.b, 1));
     Transform* w = window->transform();
@@ -461,7 +465,7 @@ void InventoryViews(Transform* canvas, DependencyInjector& injector) {
     open->onClick.AddListener([ref] {
         if (InventoryPopup* p = ref.get()) p->ShowPopup();
     });
-    MakeButton(w, "InventoryCloseButton", "Close", {1, 1}, {-12, -8}, {110, 34})->onClick.AddListener([ref] {
+    MakeButton(w, "InventoryCloseButton", Translate("Build.Close"), {1, 1}, {-12, -8}, {110, 34})->onClick.AddListener([ref] {
         if (InventoryPopup* p = ref.get()) p->Close();
     });
 
@@ -489,20 +493,20 @@ void InventoryViews(Transform* canvas, DependencyInjector& injector) {
     popup->ItemDescription->gameObject()->SetName("InventoryItemDescription");
     popup->Credit = Label(w, "", {1, 1}, {-20, -350}, {350, 44}, 14);
     popup->Credit->gameObject()->SetName("InventoryCredit");
-    MakeButton(w, "InventoryCreditsButton", "Credits", {1, 1}, {-20, -400}, {170, 36})->onClick.AddListener([ref] {
+    MakeButton(w, "InventoryCreditsButton", Translate("Build.Inventory.Credits"), {1, 1}, {-20, -400}, {170, 36})->onClick.AddListener([ref] {
         if (InventoryPopup* p = ref.get()) p->OnCreditsClicked();
     });
-    MakeButton(w, "AddToQuickAccessButton", "Add to quick access", {1, 1}, {-20, -450}, {350, 44})
+    MakeButton(w, "AddToQuickAccessButton", Translate("Build.Inventory.AddToQuickAccess"), {1, 1}, {-20, -450}, {350, 44})
         ->onClick.AddListener([ref] {
             if (InventoryPopup* p = ref.get()) p->OnAddToQuickAccessClick();
         });
-    Label(w, "Double-click an item to add it to quick access.", {1, 1}, {-20, -504}, {350, 40}, 13);
+    Label(w, Translate("Build.Inventory.DoubleClickTip"), {1, 1}, {-20, -504}, {350, 40}, 13);
 
     // The popup's bar under the grid, centred on it.
     GameObject* popupBarObject = GameObject::Create("InventoryQuickAccess", w);
     popupBarObject->AddComponent<RectTransform>()->Stretch();
     auto* popupBar = popupBarObject->AddComponent<QuickAccessInventoryPanel>();
-    Label(w, "Quick access (click a slot to empty it)", {0, 0}, {20, 122}, {600, 24}, 14);
+    Label(w, Translate("Build.Inventory.QuickAccessTip"), {0, 0}, {20, 122}, {600, 24}, 14);
     Button* popupSwitcher =
         SlotButtons(popupBarObject->transform(), popupBar, "InventoryQuickButton", "InventoryRowSwitcher", 435, 20);
     for (int i = 0; i < QuickAccessBar::kButtonCount; ++i) {
@@ -586,23 +590,23 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     struct Control {
         Ref<GameObject> DependencyInjector::*field;
         const char* name;
-        const char* caption;
+        std::string caption;
     };
     const Control controls[] = {
-        {&DependencyInjector::SetupEngineButton, "SetupEngineButton", "Engine setup"},
-        {&DependencyInjector::SetupJetEngineButton, "SetupJetEngineButton", "Thruster setup"},
-        {&DependencyInjector::SetupSensorButton, "SetupSensorButton", "Sensor setup"},
-        {&DependencyInjector::SetupControllerButton, "SetupControllerButton", "Controller setup"},
-        {&DependencyInjector::SetupTimerButton, "SetupTimerButton", "Timer setup"},
-        {&DependencyInjector::SetupHoverEngineButton, "SetupHoverEngineButton", "Hover engine setup"},
-        {&DependencyInjector::SetupSuspensionButton, "SetupSuspensionButton", "Suspension setup"},
-        {&DependencyInjector::SetupMortarButton, "SetupMortarButton", "Mortar setup"},
-        {&DependencyInjector::SetupShieldButton, "SetupShieldButton", "Shield setup"},
-        {&DependencyInjector::SetupSignButton, "SetupSignButton", "Sign setup"},
-        {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", "Speech setup"},
-        {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", "Sit (F)"},
-        {&DependencyInjector::ToggleSwitcherButton, "ToggleSwitcherButton", "Switch"},
-        {&DependencyInjector::PushButtonButton, "PushButtonButton", "Push (hold)"},
+        {&DependencyInjector::SetupEngineButton, "SetupEngineButton", Translate("Build.Setup.Engine")},
+        {&DependencyInjector::SetupJetEngineButton, "SetupJetEngineButton", Translate("Build.Setup.Thruster")},
+        {&DependencyInjector::SetupSensorButton, "SetupSensorButton", Translate("Build.Setup.Sensor")},
+        {&DependencyInjector::SetupControllerButton, "SetupControllerButton", Translate("Build.Setup.Controller")},
+        {&DependencyInjector::SetupTimerButton, "SetupTimerButton", Translate("Build.Setup.Timer")},
+        {&DependencyInjector::SetupHoverEngineButton, "SetupHoverEngineButton", Translate("Build.Setup.HoverEngine")},
+        {&DependencyInjector::SetupSuspensionButton, "SetupSuspensionButton", Translate("Build.Setup.Suspension")},
+        {&DependencyInjector::SetupMortarButton, "SetupMortarButton", Translate("Build.Setup.Mortar")},
+        {&DependencyInjector::SetupShieldButton, "SetupShieldButton", Translate("Build.Setup.Shield")},
+        {&DependencyInjector::SetupSignButton, "SetupSignButton", Translate("Build.Setup.Sign")},
+        {&DependencyInjector::SetupSpeechButton, "SetupSpeechButton", Translate("Build.Setup.Speech")},
+        {&DependencyInjector::EnterVehicleButton, "EnterVehicleButton", Translate("Build.Sit")},
+        {&DependencyInjector::ToggleSwitcherButton, "ToggleSwitcherButton", Translate("Build.Switch")},
+        {&DependencyInjector::PushButtonButton, "PushButtonButton", Translate("Build.PushHold")},
         {&DependencyInjector::ModButton, "ModButton", ""},
         {&DependencyInjector::MissingModButton, "MissingModButton", ""},
     };
@@ -621,11 +625,11 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     // The rotate buttons and the angle label, shown while a tool that turns what it places is in hand.
     auto* rotate = canvasObject->AddComponent<RotateButtons>();
     Ref<RotateButtons> rotateRef(rotate);
-    Button* cw = MakeButton(canvas, "RotateCW", "CW", {0, 0}, {20, 140}, {70, 36});
+    Button* cw = MakeButton(canvas, "RotateCW", Translate("Build.RotateCW"), {0, 0}, {20, 140}, {70, 36});
     cw->onClick.AddListener([rotateRef] {
         if (RotateButtons* r = rotateRef.get()) r->RotateCW();
     });
-    Button* ccw = MakeButton(canvas, "RotateCCW", "CCW", {0, 0}, {100, 140}, {70, 36});
+    Button* ccw = MakeButton(canvas, "RotateCCW", Translate("Build.RotateCCW"), {0, 0}, {100, 140}, {70, 36});
     ccw->onClick.AddListener([rotateRef] {
         if (RotateButtons* r = rotateRef.get()) r->RotateCCW();
     });
@@ -647,7 +651,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     });
 
     // The potato gun's mode: in hand or the placeable block; shown while either is selected.
-    Button* gunMode = MakeButton(canvas, "PotatoGunModeButton", "Hand / place", {0, 0}, {20, 220}, {150, 36});
+    Button* gunMode = MakeButton(canvas, "PotatoGunModeButton", Translate("Build.PotatoGunMode"), {0, 0}, {20, 220}, {150, 36});
     gunMode->gameObject()->SetActive(false);
     auto* gunModeUi = canvasObject->AddComponent<PotatoGunModeButton>();
     gunModeUi->Button = gunMode->gameObject();
@@ -659,15 +663,15 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     });
     injector.CarPanel = CarPanel();
 
-    auto* engine = SliderPopup<EngineSetupPopup>(canvas, "EngineSetupPopup", "Engine speed", 0, 10, true,
+    auto* engine = SliderPopup<EngineSetupPopup>(canvas, "EngineSetupPopup", Translate("Build.EngineSpeed"), 0, 10, true,
                                                  &EngineSetupPopup::SpeedValueText);
-    auto* jet = SliderPopup<JetEngineSetupPopup>(canvas, "JetEngineSetupPopup", "Thrust", 0, 20, true,
+    auto* jet = SliderPopup<JetEngineSetupPopup>(canvas, "JetEngineSetupPopup", Translate("Build.Thrust"), 0, 20, true,
                                                  &JetEngineSetupPopup::ThrustValueText);
-    auto* hover = SliderPopup<HoverEngineSetupPopup>(canvas, "HoverEngineSetupPopup", "Hover height (half units)", 1,
+    auto* hover = SliderPopup<HoverEngineSetupPopup>(canvas, "HoverEngineSetupPopup", Translate("Build.HoverHeight"), 1,
                                                      10, true, &HoverEngineSetupPopup::HeightValueText);
-    auto* suspension = SliderPopup<SuspensionSetupPopup>(canvas, "SuspensionSetupPopup", "Spring stiffness", 0, 5000,
+    auto* suspension = SliderPopup<SuspensionSetupPopup>(canvas, "SuspensionSetupPopup", Translate("Build.SpringStiffness"), 0, 5000,
                                                          true, &SuspensionSetupPopup::SpringStiffnessText);
-    auto* sensor = SliderPopup<SensorSetupPopup>(canvas, "SensorSetupPopup", "Sensor ray (half units)", 1, 20, true,
+    auto* sensor = SliderPopup<SensorSetupPopup>(canvas, "SensorSetupPopup", Translate("Build.SensorRay"), 1, 20, true,
                                                  &SensorSetupPopup::DistanceValueText);
     Button* mode = MakeButton(sensor->transform(), "Mode", "", {0.5f, 0}, {0, 52}, {160, 32});
     sensor->ModeValueText = mode->GetComponentInChildren<Text>();
@@ -684,7 +688,7 @@ GameObject* BuildSceneCanvas::Build(DependencyInjector& injector) {
     injector.TimerSetupPopup = Opener<Timer>(TimerPopup(canvas));
     injector.ControllerSetupPopup = Opener<Controller>(ControllerPopup(canvas));
     injector.MortarSetupPopup = Opener<Mortar>(MortarPopup(canvas));
-    injector.ShieldSetupPopup = Opener<Shield>(SliderPopup<ShieldSetupPopup>(canvas, "ShieldSetupPopup", "Shield size", 1,
+    injector.ShieldSetupPopup = Opener<Shield>(SliderPopup<ShieldSetupPopup>(canvas, "ShieldSetupPopup", Translate("Build.ShieldSize"), 1,
                                                                              10, true, &ShieldSetupPopup::SizeValueText));
     injector.SignSetupPopup = Opener<Sign>(SignPopup(canvas));
     injector.SpeechSetupPopup = Opener<SpeechBlock>(SpeechPopup(canvas));

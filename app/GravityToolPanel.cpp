@@ -61,6 +61,7 @@ void MovementButtons(Transform* canvas, GravityToolGUI& gui) {
         });
     }
 }
+std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string(key)); }
 
 }  // namespace
 
@@ -75,15 +76,15 @@ void GravityToolPanel::Build(GameObject& panel) {
     GameObject* window = Box(canvas, "GravityToolDeletePopup", {0.5f, 0.5f}, {0, 0}, {420, 150},
                              Color(0.07f, 0.09f, 0.12f, 0.95f));
     auto* popup = window->AddComponent<GravityToolDeletePopup>();
-    UiLayout::Label(window->transform(), "Label", "Delete the lifted machine?", {0.5f, 1}, {0, -20}, {380, 32}, 20);
-    Button* confirm = MakeButton(window->transform(), "GravityToolDeleteConfirm", "Label", "Delete", {0.5f, 0},
+    UiLayout::Label(window->transform(), "Label", Translate("Gravity.DeleteQuestion"), {0.5f, 1}, {0, -20}, {380, 32}, 20);
+    Button* confirm = MakeButton(window->transform(), "GravityToolDeleteConfirm", "Label", Translate("Gravity.Delete"), {0.5f, 0},
                                  {-90, 20}, {150, 40}, danger);
-    Button* cancel = MakeButton(window->transform(), "GravityToolDeleteCancel", "Label", "Cancel (Esc)", {0.5f, 0},
+    Button* cancel = MakeButton(window->transform(), "GravityToolDeleteCancel", "Label", Translate("Gravity.Cancel"), {0.5f, 0},
                                 {90, 20}, {150, 40}, control);
     cancel->gameObject()->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::Escape;
     window->SetActive(false);
 
-    Button* ask = MakeButton(canvas, "GravityToolDeleteButton", "Label", "Delete", {1, 0.5f}, {-20, 0}, {150, 40},
+    Button* ask = MakeButton(canvas, "GravityToolDeleteButton", "Label", Translate("Gravity.Delete"), {1, 0.5f}, {-20, 0}, {150, 40},
                              danger);
     Ref<GameObject> shown(window);
     Ref<GravityToolDeletePopup> target(popup);

@@ -1,5 +1,9 @@
 #include "desktop/TouchControlsFrontEnd.h"
 
+#include <optional>
+
+#include "app/services/Localization.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -62,6 +66,17 @@ std::vector<TouchControlsFrontEnd::Place> TouchControlsFrontEnd::Layout(int widt
 }
 
 std::string TouchControlsFrontEnd::Caption(const std::string& name) {
+    // From the translation table; the English words where it has none (a bare test run).
+    std::optional<std::string> text;
+    if (name == "Change") text = Localization::Translate("Touch.Change");
+    else if (name == "ChangeReverse") text = Localization::Translate("Touch.ChangeReverse");
+    else if (name == "Jump") text = Localization::Translate("Touch.Jump");
+    else if (name == "Run") text = Localization::Translate("Touch.Run");
+    else if (name == "Crouch") text = Localization::Translate("Touch.Crouch");
+    else if (name == "Pause") text = Localization::Translate("Touch.Pause");
+    else if (name == "Place") text = Localization::Translate("Touch.Place");
+    else if (name == "Delete") text = Localization::Translate("Touch.Delete");
+    if (text) return *text;
     if (name == "Change") return "Next\nitem";
     if (name == "ChangeReverse") return "Prev.\nitem";
     return name;

@@ -1,6 +1,7 @@
 #include "desktop/UiScript.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Debug.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -53,7 +55,7 @@ constexpr Arity kVerbs[] = {
     {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
     {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99}, {"press", 1, 2, 99},
     {"look", 2, 3, 99},     {"lookat", 1, 2, 99}, {"down", 1, 1, 99}, {"up", 1, 1, 99},
-    {"hold", 1, 1, 99},     {"release", 1, 1, 99},
+    {"hold", 1, 1, 99},     {"release", 1, 1, 99}, {"approach", 2, 3, 99},
 };
 
 // Of the active objects of that name (or their first descendants named `child`), the one nearest the
@@ -88,6 +90,17 @@ Vector2 TurnTo(const Camera& view, const Vector3& viewport) {
 }
 
 constexpr int kAimFrames = 300;  // frames an aim may take
+
+// Turns the view half the way to `target` this frame, as a hand closes in; true once it is centred.
+bool AimAt(const Camera& view, const Transform& target) {
+    const Vector3 viewport = view.WorldToViewportPoint(target.position());
+    const Vector2 turn = viewport.z > 0 ? TurnTo(view, viewport) : Vector2(180, 0);
+    if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) return true;
+    // Mouse pixels per degree are the input's.
+    const float perDegree = 1.0f / (Input::kMouseAxisScale * std::max(0.01f, InputSettings::lookSensitivity));
+    InputInjector::AddMouseMotion({turn.x * perDegree * 0.5f, turn.y * perDegree * 0.5f});
+    return false;
+}
 
 double Seconds(const std::vector<std::string>& args, size_t at, double fallback) {
     return args.size() > at ? std::stod(args[at]) : fallback;
@@ -157,6 +170,7 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         const auto& a = s.args;
         const auto done = [this] {
             ++next_;
+            aim_ = nullptr;
             framesLeft_ = -1;
             waitStarted_ = -1;
         };
@@ -192,20 +206,58 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         } else if (s.verb == "lookat") {
             if (framesLeft_ < 0) framesLeft_ = kAimFrames;
             const Camera* view = ViewEye::ViewCamera();
-            Transform* target = view ? Target(*view, a) : nullptr;
-            if (!target || framesLeft_-- == 0) {
+            // The thing is chosen once, when the aim starts: two of a name at about the same angle
+            // would otherwise trade places frame by frame and the aim would never settle.
+            if (!aim_ && view) aim_ = Target(*view, a);
+            Transform* target = aim_.get();
+            if (!view || !target || framesLeft_-- == 0) {
                 Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
                 return Status::Failed;
             }
-            const Vector3 viewport = view->WorldToViewportPoint(target->position());
-            const Vector2 turn = viewport.z > 0 ? TurnTo(*view, viewport) : Vector2(180, 0);
-            if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) {
+            if (AimAt(*view, *target)) {
                 done();
                 continue;
             }
-            // Mouse pixels per degree are the input's; half the way a frame, as a hand closes in.
-            const float perDegree = 1.0f / (Input::kMouseAxisScale * std::max(0.01f, InputSettings::lookSensitivity));
-            InputInjector::AddMouseMotion({turn.x * perDegree * 0.5f, turn.y * perDegree * 0.5f});
+            return Status::Running;
+        } else if (s.verb == "approach") {
+            // Walks (W held) towards the nearest NAME, aiming at it every frame, until UNTIL shows. Game
+            // time bounds it, so a slow machine walks as far as a fast one before giving up.
+            if (!held_) {
+                InputInjector::KeyDown(KeyCode::W);
+                held_ = true;
+                waitStarted_ = Time::time();
+            }
+            const Camera* view = ViewEye::ViewCamera();
+            if (!aim_ && view) aim_ = Target(*view, {a[0]});
+            Transform* target = aim_.get();
+            // UNTIL is a control's name, or a number: metres (along the ground) from the thing.
+            char* end = nullptr;
+            const float metres = std::strtof(a[1].c_str(), &end);
+            bool arrived = false;
+            if (end && *end == '\0' && end != a[1].c_str()) {
+                if (view && target) {
+                    Vector3 apart = target->position() - view->transform()->position();
+                    apart.y = 0;
+                    arrived = apart.magnitude() <= metres;
+                }
+            } else {
+                GameObject* until = GameObject::Find(a[1]);
+                arrived = until && until->activeInHierarchy();
+            }
+            if (arrived) {
+                InputInjector::KeyUp(KeyCode::W);
+                held_ = false;
+                done();
+                return next_ < steps_.size() ? Status::Running : Status::Done;
+            }
+            if (!view || !target || Time::time() - waitStarted_ > Seconds(a, 2, 30.0)) {
+                InputInjector::KeyUp(KeyCode::W);
+                held_ = false;
+                Fail(s, target ? "\"" + a[1] + "\" did not come on the way to \"" + a[0] + "\""
+                               : "\"" + a[0] + "\" is not in view");
+                return Status::Failed;
+            }
+            AimAt(*view, *target);
             return Status::Running;
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/scene/Ref.h"
+
+class Transform;
 
 // A test aid: a text file of UI steps run one frame after another through the same UiEvents calls the
 // pointer and keyboard use. One step a line ("#" starts a comment):
@@ -17,7 +20,12 @@
 //   down KEY | up KEY              put a key down, and let it up, with other steps in between
 //   look DX DY [FRAMES]            move the mouse by (DX, DY) pixels in each of FRAMES frames (1)
 //   lookat NAME [CHILD]            move the mouse, frame by frame as a player aims, until the view's
-//                                  centre is on the nearest object NAME (or its descendant CHILD)
+//                                  centre is on the object NAME (or its descendant CHILD) nearest the
+//                                  view's direction when the step starts
+//   approach NAME UNTIL [SECONDS]  walk forward (W) aimed at the nearest NAME (chosen at the start, as
+//                                  for lookat) until an active object UNTIL exists, or, when UNTIL is
+//                                  a number, until it is that many metres away along the ground;
+//                                  fails after SECONDS of game time (30)
 //   screenshot FILE | quit
 // A step that cannot be done, or a wait that runs out, fails the script.
 class UiScript {
@@ -43,7 +51,8 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     int framesLeft_ = -1;
-    bool held_ = false;  // "press" has put its key down
+    bool held_ = false;  // "press" or "approach" has put its key down
     double waitStarted_ = -1;
+    Ref<Transform> aim_;  // what "lookat" or "approach" turns to, chosen at its start
     std::string failure_;
 };

@@ -7,6 +7,7 @@
 #include "core/MultiBlock.h"
 #include "core/Root.h"
 #include "core/TutorialHooks.h"
+#include "core/bearings/Bearing.h"
 #include "core/components/TerrainRootProxy.h"
 #include "core/events/PreviewPositionArgs.h"
 #include "core/helpers/VectorUtil.h"
@@ -95,7 +96,20 @@ void PlacementPreview::ApplyHit(const RaycastHit& hit) {
     LastHitPoint = hit.point;
     LastHitNormal = hit.normal;
     GameObject* go = hit.gameObject();
-    if (MultiBlock* item = MultiBlockProxy::ItemOf(go)) return OnItemFace(hit, *item->transform());
+    if (MultiBlock* item = MultiBlockProxy::ItemOf(go)) return OnItemFace(hit.point, hit.normal, *item->transform(), hit.transform());
+    // A bearing stands for the face it is mounted on: aimed at, it offers the cell out of that face,
+    // where an item put hangs on it. Its disc covers the face, so this is how a wheel goes on.
+    if (const Bearing* bearing = go ? go->GetComponent<Bearing>() : nullptr) {
+        Block* block = bearing->ParentBlock.get();
+        MultiBlock* item = block ? block->MultiBlock.get() : nullptr;
+        const GameObject* mounted = bearing->RootObject.get();
+        if (item && mounted) {
+            const Transform* face = mounted->transform();
+            LastHitPoint = face->position();
+            LastHitNormal = face->forward();
+            return OnItemFace(LastHitPoint, LastHitNormal, *item->transform(), block->transform());
+        }
+    }
     if (go && go->CompareTag("Terrain")) {
         // The ground grid is the frame of the ground Root's object.
         Transform* ground = nullptr;
@@ -109,13 +123,12 @@ void PlacementPreview::ApplyHit(const RaycastHit& hit) {
     Target = nullptr;
 }
 
-void PlacementPreview::OnItemFace(const RaycastHit& hit, Transform& item) {
-    const Vector3 n = hit.normal;
-    Vector3 local = item.InverseTransformPoint(hit.point + n * 0.05f);
+void PlacementPreview::OnItemFace(const Vector3& point, const Vector3& normal, Transform& item, const Transform* frame) {
+    const Vector3 n = normal;
+    Vector3 local = item.InverseTransformPoint(point + n * 0.05f);
     for (int i = 0; i < 3; ++i) local[i] = std::floor(2 * local[i] + 0.5f) / 2;
     const Vector3 position = item.TransformPoint(local);
 
-    const Transform* frame = hit.transform();
     const Transform* view = ViewTransform.get();
     if (!frame || !view) return Hide();
     const Vector3 f = Quaternion::LookRotation(Vector3::ProjectOnPlane(view->forward(), n), n) * Vector3::forward;
@@ -124,7 +137,7 @@ void PlacementPreview::OnItemFace(const RaycastHit& hit, Transform& item) {
 
     MultiBlock* owner = item.GetComponent<MultiBlock>();
     Root* root = owner ? owner->Root.get() : nullptr;
-    Block* block = root ? root->GetBlockFromMultiBlock(hit.point, n) : nullptr;
+    Block* block = root ? root->GetBlockFromMultiBlock(point, n) : nullptr;
     if (block) {
         const Transform& bt = *block->transform();
         for (const Vector3& axis : {bt.up(), bt.right(), bt.forward(), -bt.up(), -bt.right(), -bt.forward()}) {

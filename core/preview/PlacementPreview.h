@@ -49,7 +49,8 @@ public:
 private:
     void Hide();
     void Show(const Vector3& position, const Quaternion& rotation);
-    void OnItemFace(const RaycastHit& hit, Transform& item);
+    // `frame` gives the face's axes (the hit body's, or the block's for a bearing).
+    void OnItemFace(const Vector3& point, const Vector3& normal, Transform& item, const Transform* frame);
     void OnGround(const RaycastHit& hit, Transform& ground);
 
     Subscription rotateCw_, rotateCcw_;

@@ -355,23 +355,25 @@ GameObject* ItemTemplateBuilder::Build(const ItemTemplateSpec& desc, const Devic
 }
 
 GameObject* ItemTemplateBuilder::BuildBearing(const DeviceFactory& device) {
-    // The disc stands on the face: the root is at the face centre, the body just outside it.
+    // The disc lies flat on the face: the root is at the face centre and looks out of it (+Z, as the
+    // placement tools and the hinge turn it), the body just outside. The cylinders' axes are their
+    // local Y, so the body is tipped forward onto +Z; the axle follows it as its child.
     ItemTemplateSpec desc;
     desc.type = ItemType::Bearing;
     desc.templateName = "BearingPrefab";
     desc.parts = {
         {.name = "BearingBody", .shape = PartShape::Cylinder, .size = {0.4f, 0.08f, 0.4f},
-         .position = {0, 0.04f, 0}, .look = Look::Paint, .dynamic = true},
+         .position = {0, 0, 0.04f}, .euler = {90, 0, 0}, .look = Look::Paint, .dynamic = true},
         {.name = "Axle", .shape = PartShape::Cylinder, .size = {0.12f, 0.1f, 0.12f}, .position = {0, 0.05f, 0},
          .look = Look::DarkMetal, .dynamic = true, .parent = "BearingBody"},
-        {.name = "RotationIcon", .shape = PartShape::Box, .size = {0.3f, 0.01f, 0.06f},
-         .position = {0, 0.09f, 0}, .look = Look::Yellow, .dynamic = true, .active = false},
+        {.name = "RotationIcon", .shape = PartShape::Box, .size = {0.3f, 0.06f, 0.01f},
+         .position = {0, 0, 0.09f}, .look = Look::Yellow, .dynamic = true, .active = false},
     };
     desc.markers = {
-        {.name = "IndexText", .position = {0, 0.1f, 0}, .euler = {90, 0, 0}, .kind = MarkerKind::Text},
+        {.name = "IndexText", .position = {0, 0, 0.1f}, .euler = {0, 180, 0}, .kind = MarkerKind::Text},
     };
     desc.points = {
-        {.name = "BearingConnection", .position = {0.12f, 0.1f, 0}, .limit = 1},
+        {.name = "BearingConnection", .position = {0.12f, 0, 0.1f}, .limit = 1},
     };
     GameObject* root = TreeBuilder(desc, true).Run();
     // The Paintable sits beside the Bearing on the body, as Block::SetBearing looks it up there.

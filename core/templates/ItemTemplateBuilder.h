@@ -21,7 +21,7 @@ public:
     using DeviceFactory = std::function<void(GameObject& templateRoot)>;
 
     static GameObject* Build(const ItemTemplateSpec& desc, const DeviceFactory& device = {});
-    // The bearing: a root (the bearing object mounted on a face, at the face centre, +Y out of the
+    // The bearing: a root (the bearing object mounted on a face, at the face centre, +Z out of the
     // face) holding "BearingBody" (Bearing, Paintable, renderer, "Bearing"-layer trigger),
     // "RotationIcon", "IndexText" and "BearingConnection" (the bearing's Connection).
     static GameObject* BuildBearing(const DeviceFactory& device = {});

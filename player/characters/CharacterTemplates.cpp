@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/TextMesh.h"
+#include "player/characters/NicknameTag.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
@@ -145,6 +146,7 @@ GameObject* CharacterTemplates::BuildNicknameCanvas() {
     TextMesh* text = root->AddComponent<TextMesh>();
     text->characterSize = 0.05f;
     text->anchor = TextAnchor::MiddleCenter;
+    root->AddComponent<NicknameTag>();
     return root;
 }
 

@@ -36,6 +36,7 @@
 #include "blocks/logic/Logic.h"
 #include "blocks/switches/Switcher.h"
 #include "core/Block.h"
+#include "core/preview/Preview.h"
 #include "core/MultiBlock.h"
 #include "core/bearings/Bearing.h"
 #include "core/MultiblocksManager.h"
@@ -927,7 +928,32 @@ TEST_F(BuildSceneDemoTest, TheBearingToolPlacesABearingOnAFreeFace) {
     StepAimed(*demo, eye, west, 3);
     Block* block = cube->GetComponentInChildren<Block>();
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(cube->GetComponentsInChildren<Bearing>().size(), 1u) << "a bearing on the cube's face";
+    ASSERT_EQ(cube->GetComponentsInChildren<Bearing>().size(), 1u) << "a bearing on the cube's face";
+
+    // The disc lies flat on the face: its axis (the body cylinder's own up) is the face normal, and it
+    // is thin along it. Before, it stood on edge across the face.
+    Bearing* bearing = cube->GetComponentsInChildren<Bearing>().front();
+    const Vector3 axis = bearing->transform()->up();
+    EXPECT_GT(Vector3::Dot(axis, Vector3::right), 0.99f) << "disc axis " << axis.x << " " << axis.y << " " << axis.z;
+    const Bounds disc = bearing->MeshRenderer->bounds();
+    EXPECT_LT(disc.size().x, 0.15f);
+    EXPECT_GT(disc.size().y, 0.3f);
+    EXPECT_GT(disc.size().z, 0.3f);
+
+    // A wheel put on it turns about that normal and about nothing else.
+    controller->Change(ItemType::Wheel, false);
+    StepAimed(*demo, eye, west, 20);
+    EXPECT_TRUE(injector->Preview("WheelPreview")->activeSelf()) << "aimed at the bearing, the wheel's ghost shows out of its face";
+    controller->Place();
+    StepAimed(*demo, eye, west, 3);
+    ASSERT_EQ(block->GetJointBySide(BlockSide::Right) != nullptr, true) << "the wheel hangs on the bearing";
+    Rigidbody* wheel = block->GetJointBySide(BlockSide::Right)->GetComponent<Rigidbody>();
+    ASSERT_NE(wheel, nullptr);
+    wheel->SetAngularVelocity({3, 3, 3});
+    Engine::Step(0.02f);  // one step: the hinge takes what is not about its axis at once
+    const Vector3 spin = wheel->angularVelocity();
+    EXPECT_GT(std::abs(spin.x), 1.0f) << "it spins about the face normal";
+    EXPECT_LT(std::abs(spin.y) + std::abs(spin.z), 0.3f) << "and about no other axis";
 }
 
 }  // namespace

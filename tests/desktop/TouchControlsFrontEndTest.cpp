@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/BuildScene.h"
+#include "app/services/Localization.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -134,6 +135,22 @@ TEST(TouchLayout, NoControlOverlapsAnotherOrLeavesTheScreen) {
         }
     }
     Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The two-line captions come through the shipped table whole: its line-break token stays inside the
+// cell, and no stray row is made of the second line.
+TEST(TouchCaptions, TheShippedTableGivesTwoLineCaptions) {
+    Localization::Clear();
+    Localization::LoadCsv("MyLocalization");
+    EXPECT_EQ(TouchControlsFrontEnd::Caption("Change"), "Next\nitem");
+    EXPECT_EQ(TouchControlsFrontEnd::Caption("ChangeReverse"), "Prev.\nitem");
+    EXPECT_EQ(TouchControlsFrontEnd::Caption("Jump"), "Jump");
+    EXPECT_FALSE(Localization::Translate("item").has_value()) << "no row of the second line alone";
+    Localization::Clear();
 }
 
 }  // namespace

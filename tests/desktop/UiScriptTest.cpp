@@ -5,6 +5,8 @@
 
 #include "desktop/UiScript.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -172,6 +174,67 @@ TEST(UiScript, HoldsAButtonDownUntilReleased) {
     UiScript missing;
     ASSERT_TRUE(missing.Load(Write("hold Nobody\n"), error));
     EXPECT_EQ(missing.Tick({}), UiScript::Status::Failed);
+    Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A walk towards a named thing keeps W down and turns to it until the control it waits for shows, and
+// gives up after the game time it was given, with W let up either way.
+TEST(UiScript, ApproachWalksAimedUntilTheControlShowsOrGameTimeRunsOut) {
+    Engine::Reset();
+    GameObject* eye = GameObject::Create("Eye");
+    eye->AddComponent<Camera>();
+    GameObject* seat = GameObject::Create("Seat");
+    seat->transform()->SetPosition({3, 0, 10});  // ahead and to the right
+    GameObject* sit = GameObject::Create("Sit");
+    sit->SetActive(false);
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("approach Seat Sit 5\n"), error)) << error;
+    float turned = 0;
+    int walked = 0;
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < 10; ++i) {
+        Engine::Step(0.02f);
+        walked += Input::GetKey(KeyCode::W);
+        turned += Input::mouseDelta().x;
+        status = script.Tick({});
+    }
+    EXPECT_EQ(status, UiScript::Status::Running) << "walks on while the control is not there";
+    EXPECT_GE(walked, 9);
+    EXPECT_GT(turned, 0) << "turns right, to the seat";
+    sit->SetActive(true);
+    Engine::Step(0.02f);
+    EXPECT_EQ(script.Tick({}), UiScript::Status::Done);
+    Engine::Step(0.02f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "stops once it shows";
+
+    sit->SetActive(false);
+    UiScript late;
+    ASSERT_TRUE(late.Load(Write("approach Seat Sit 1\n"), error)) << error;
+    status = UiScript::Status::Running;
+    int frames = 0;
+    for (; frames < 200 && status == UiScript::Status::Running; ++frames) {
+        Engine::Step(0.02f);
+        status = late.Tick({});
+    }
+    EXPECT_EQ(status, UiScript::Status::Failed);
+    EXPECT_NEAR(frames, 50, 2) << "one second of game time";
+    EXPECT_NE(late.failure().find("\"Sit\" did not come"), std::string::npos) << late.failure();
+    Engine::Step(0.02f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+
+    // A number instead of a control: until the thing is that near, along the ground.
+    UiScript near;
+    ASSERT_TRUE(near.Load(Write("approach Seat 3\n"), error)) << error;
+    Engine::Step(0.02f);
+    EXPECT_EQ(near.Tick({}), UiScript::Status::Running) << "10.4 m away";
+    eye->transform()->SetPosition({2, 5, 8});  // 1 m off along the ground, high above
+    Engine::Step(0.02f);
+    EXPECT_EQ(near.Tick({}), UiScript::Status::Done);
     Engine::Reset();
 }
 

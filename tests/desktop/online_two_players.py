@@ -7,13 +7,15 @@ import argparse
 import gzip
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from local_relay import local_relay  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 720
 
@@ -93,12 +95,6 @@ quit
 """
 
 
-def free_port(kind):
-    with socket.socket(socket.AF_INET, kind) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def check_png(path):
     if not os.path.exists(path):
         return "missing"
@@ -126,53 +122,42 @@ def main() -> int:
     with tempfile.TemporaryDirectory(prefix="brickmor-online-") as tmp:
         shots = os.path.join(tmp, "shots")
         os.makedirs(shots)
-        port, http_port = free_port(socket.SOCK_DGRAM), free_port(socket.SOCK_STREAM)
-        storage = os.path.join(tmp, "storage")
-        os.makedirs(storage)
-        relay = subprocess.Popen(
-            [args.relay, "--address", "127.0.0.1", "--port", str(port), "--storage", storage,
-             "--http-port", str(http_port)],
-            stdout=open(os.path.join(tmp, "relay.log"), "w"), stderr=subprocess.STDOUT)
         procs = []
-        try:
-            time.sleep(0.5)
-            env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-            for who, script in (("a", A_SCRIPT), ("b", B_SCRIPT)):
-                data = os.path.join(tmp, "data-" + who)
-                os.makedirs(data)
-                with open(os.path.join(data, "prefs.json"), "w") as f:
-                    f.write('{"rs_onlineplay": 1}')
-                if who == "a":
-                    with open(args.save, "rb") as src, gzip.open(os.path.join(data, "Demo_5_bms.txt"), "wb") as dst:
-                        dst.write(src.read())
-                script_path = os.path.join(tmp, who + ".txt")
-                with open(script_path, "w") as f:
-                    f.write(script.format(shots=shots))
-                cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
-                       "--data-dir", data, "--skip-menus", "--online", "--online-address", f"127.0.0.1:{port}",
-                       "--online-upload", f"http://127.0.0.1:{http_port}/onlineplay/upload.php",
-                       "--ui-script", script_path]
-                log = open(os.path.join(tmp, who + ".log"), "w")
-                procs.append((who, subprocess.Popen(cmd, env=env, cwd=tmp, stdout=log, stderr=subprocess.STDOUT)))
-                time.sleep(1.0)
-            failed = False
-            for who, p in procs:
-                try:
-                    rc = p.wait(timeout=150)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    rc = "timeout"
-                if rc != 0:
-                    failed = True
-                    print(f"brickmor {who} ended with {rc}; its log ends:", file=sys.stderr)
-                    with open(os.path.join(tmp, who + ".log")) as f:
-                        print("".join(f.readlines()[-40:]), file=sys.stderr)
-        finally:
-            for _, p in procs:
-                if p.poll() is None:
-                    p.kill()
-            relay.terminate()
-            relay.wait(timeout=10)
+        with local_relay(args.relay, tmp) as online:
+            try:
+                env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+                for who, script in (("a", A_SCRIPT), ("b", B_SCRIPT)):
+                    data = os.path.join(tmp, "data-" + who)
+                    os.makedirs(data)
+                    with open(os.path.join(data, "prefs.json"), "w") as f:
+                        f.write('{"rs_onlineplay": 1}')
+                    if who == "a":
+                        with open(args.save, "rb") as src, gzip.open(os.path.join(data, "Demo_5_bms.txt"), "wb") as dst:
+                            dst.write(src.read())
+                    script_path = os.path.join(tmp, who + ".txt")
+                    with open(script_path, "w") as f:
+                        f.write(script.format(shots=shots))
+                    cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
+                           "--data-dir", data, "--skip-menus", *online, "--ui-script", script_path]
+                    log = open(os.path.join(tmp, who + ".log"), "w")
+                    procs.append((who, subprocess.Popen(cmd, env=env, cwd=tmp, stdout=log, stderr=subprocess.STDOUT)))
+                    time.sleep(1.0)
+                failed = False
+                for who, p in procs:
+                    try:
+                        rc = p.wait(timeout=150)
+                    except subprocess.TimeoutExpired:
+                        p.kill()
+                        rc = "timeout"
+                    if rc != 0:
+                        failed = True
+                        print(f"brickmor {who} ended with {rc}; its log ends:", file=sys.stderr)
+                        with open(os.path.join(tmp, who + ".log")) as f:
+                            print("".join(f.readlines()[-40:]), file=sys.stderr)
+            finally:
+                for _, p in procs:
+                    if p.poll() is None:
+                        p.kill()
         if args.keep:
             os.makedirs(args.keep, exist_ok=True)
             # A picture this run did not take must not be mistaken for one it did.

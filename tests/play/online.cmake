@@ -1,7 +1,8 @@
 # Online play across processes: brickmor-relay and several brickmor programs under Xvfb, each driven
 # by its own UI script (online_<scenario>_<player>.txt). The pictures and logs stay in online_<scenario>/.
-# The game scenario (online_play.py --scenario game) is run by hand for now: its players walk by frames,
-# and how far a frame walks follows the machine's speed, so its drive step does not yet pass every run.
+# The game scenario (online_play.py --scenario game) is run by hand for now: its walks end on what the
+# player sees ("approach"), but the guest's first look at the host's build still depends on where its
+# character faces, and one run in three looked at another machine.
 find_program(BRICKMOR_XVFB_RUN xvfb-run)
 if(BRICKMOR_XVFB_RUN AND BRICKMOR_PYTHON AND TARGET brickmor-relay)
   add_test(NAME play_online_room

@@ -20,13 +20,15 @@ import argparse
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 from PIL import Image, ImageChops, ImageStat
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+from local_relay import local_relay  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 1280, 720
@@ -36,12 +38,6 @@ PLAYERS = {
     "room": [("host", 0), ("guest", 1), ("third", 6)],
     "game": [("host", 0), ("guest", 1), ("late", 1)],
 }
-
-
-def free_port(kind):
-    with socket.socket(socket.AF_INET, kind) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def steps_of(script_path):
@@ -76,9 +72,12 @@ def picture(shots, name):
 
 
 def centre(img, half=12):
-    """The mean colour of the square at the view's centre, where lookat aimed."""
-    box = (WIDTH // 2 - half, HEIGHT // 2 - half, WIDTH // 2 + half, HEIGHT // 2 + half)
-    return tuple(ImageStat.Stat(img.crop(box)).mean)
+    """The mean colour round the view's centre, where lookat aimed: the four squares between the aim
+    mark's arms, so the white mark itself does not count."""
+    cx, cy, inner = WIDTH // 2, HEIGHT // 2, 4
+    stats = [ImageStat.Stat(img.crop((x0, y0, x0 + half - inner, y0 + half - inner))).mean
+             for x0 in (cx - half, cx + inner) for y0 in (cy - half, cy + inner)]
+    return tuple(sum(s[i] for s in stats) / len(stats) for i in range(3))
 
 
 def brightness(rgb):
@@ -150,50 +149,39 @@ def main() -> int:
 
     with tempfile.TemporaryDirectory(prefix="brickmor-online-play-") as tmp:
         shots = os.path.join(tmp, "shots")
-        storage = os.path.join(tmp, "storage")
         os.makedirs(shots)
-        os.makedirs(storage)
-        port, http_port = free_port(socket.SOCK_DGRAM), free_port(socket.SOCK_STREAM)
-        relay = subprocess.Popen(
-            [args.relay, "--address", "127.0.0.1", "--port", str(port), "--storage", storage,
-             "--http-port", str(http_port)],
-            stdout=open(os.path.join(tmp, "relay.log"), "w"), stderr=subprocess.STDOUT)
         env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
         procs, problems = [], []
-        try:
-            time.sleep(0.5)
-            for who, delay in PLAYERS[args.scenario]:
-                time.sleep(delay)
-                source = os.path.join(HERE, f"online_{args.scenario}_{who}.txt")
-                script = os.path.join(tmp, who + ".txt")
-                with open(source) as f, open(script, "w") as out:
-                    out.write(f.read().replace("{shots}", shots))
-                data = os.path.join(tmp, "data-" + who)
-                os.makedirs(data)
-                cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
-                       "--data-dir", data, "--skip-menus", "--online", "--online-address", f"127.0.0.1:{port}",
-                       "--online-upload", f"http://127.0.0.1:{http_port}/onlineplay/upload.php",
-                       "--ui-script", script]
-                log = os.path.join(tmp, who + ".log")
-                procs.append((who, log, steps_of(source),
-                              subprocess.Popen(cmd, env=env, cwd=tmp, stdout=open(log, "w"), stderr=subprocess.STDOUT)))
-            deadline = time.monotonic() + 280
-            for who, log, steps, p in procs:
-                try:
-                    rc = p.wait(timeout=max(1, deadline - time.monotonic()))
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-                    rc = "timeout"
-                if rc != 0:
-                    step = failed_step(log, steps) or f"ended with {rc}"
-                    problems.append(f"{who}: {step}")
-        finally:
-            for _, _, _, p in procs:
-                if p.poll() is None:
-                    p.kill()
-            relay.terminate()
-            relay.wait(timeout=10)
+        with local_relay(args.relay, tmp) as online:
+            try:
+                for who, delay in PLAYERS[args.scenario]:
+                    time.sleep(delay)
+                    source = os.path.join(HERE, f"online_{args.scenario}_{who}.txt")
+                    script = os.path.join(tmp, who + ".txt")
+                    with open(source) as f, open(script, "w") as out:
+                        out.write(f.read().replace("{shots}", shots))
+                    data = os.path.join(tmp, "data-" + who)
+                    os.makedirs(data)
+                    cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
+                           "--data-dir", data, "--skip-menus", *online, "--ui-script", script]
+                    log = os.path.join(tmp, who + ".log")
+                    procs.append((who, log, steps_of(source),
+                                  subprocess.Popen(cmd, env=env, cwd=tmp, stdout=open(log, "w"), stderr=subprocess.STDOUT)))
+                deadline = time.monotonic() + 280
+                for who, log, steps, p in procs:
+                    try:
+                        rc = p.wait(timeout=max(1, deadline - time.monotonic()))
+                    except subprocess.TimeoutExpired:
+                        p.kill()
+                        p.wait()
+                        rc = "timeout"
+                    if rc != 0:
+                        step = failed_step(log, steps) or f"ended with {rc}"
+                        problems.append(f"{who}: {step}")
+            finally:
+                for _, _, _, p in procs:
+                    if p.poll() is None:
+                        p.kill()
         if not problems:
             why = (check_room if args.scenario == "room" else check_game)(shots)
             if why:

@@ -9,6 +9,7 @@ says so.
 """
 
 import argparse
+import math
 import os
 import pathlib
 import shutil
@@ -215,8 +216,43 @@ def check_gravity(keep, log):
     return failures
 
 
+def tower(img):
+    """The lifted tower's pixels in the view: its wood, paint and duck colours are redder than the
+    grass and the sky (the red delete button at the right edge is left out)."""
+    px = img.load()
+    return [(x, y) for y in range(0, VIEW[3], 2) for x in range(0, 1100, 2) if px[x, y][0] > px[x, y][1] + 10]
+
+
+def tilt(points):
+    """The angle, in degrees, of the points' long axis against the screen's horizontal."""
+    n = len(points)
+    mx, my = sum(p[0] for p in points) / n, sum(p[1] for p in points) / n
+    sxx = sum((p[0] - mx) ** 2 for p in points)
+    syy = sum((p[1] - my) ** 2 for p in points)
+    sxy = sum((p[0] - mx) * (p[1] - my) for p in points)
+    return math.degrees(0.5 * math.atan2(2 * sxy, sxx - syy))
+
+
+def check_lift(keep, log):
+    """A tap with the gravity tool lifts the tower off the ground (its lowest pixels rise in the
+    same view); holding the clockwise button turns it (its long axis tilts)."""
+    before, lifted, turned = (tower(picture(keep, f"lift-{n}")) for n in ("before", "lifted", "turned"))
+    if min(len(before), len(lifted), len(turned)) < 200:
+        return ["the tower is not in view"]
+    low_before, low_lifted = max(y for _, y in before), max(y for _, y in lifted)
+    a, b = tilt(lifted), tilt(turned)
+    print(f"tower's lowest row {low_before} before, {low_lifted} lifted; its axis at {a:.1f} deg, then {b:.1f} deg")
+    failures = []
+    if low_lifted > low_before - 40:
+        failures.append("the tap did not lift the tower")
+    if abs((b - a + 90) % 180 - 90) < 5:
+        failures.append("holding the clockwise button did not turn the lifted tower")
+    return failures
+
+
 CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
-          "mod": check_mod, "pause": check_pause, "blueprint": check_blueprint, "gravity": check_gravity}
+          "mod": check_mod, "pause": check_pause, "blueprint": check_blueprint, "gravity": check_gravity,
+          "lift": check_lift}
 
 
 def display_works(xvfb_run):

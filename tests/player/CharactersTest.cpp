@@ -6,6 +6,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
 #include "player/characters/CharacterCatalogue.h"
+#include "player/characters/CharacterTemplates.h"
 #include "player/characters/CharacterIK.h"
 #include "player/characters/CharacterInfo.h"
 #include "player/characters/CharacterPreview.h"
@@ -195,6 +196,38 @@ TEST(CharacterCatalogueFile, BadEntriesAreRefused) {
         EXPECT_EQ(error, c.error);
     }
     EXPECT_EQ(CharacterCatalogue::Entries().front().Id, CharacterCatalogue::kDefaultId);
+}
+
+}  // namespace
+
+namespace {
+
+// The name over a remote character reads left to right from in front, behind and beside it: its
+// glyphs' axis (+X) runs along the viewer's right, and it stays upright.
+TEST_F(PlayerScene, ANicknameTagReadsFromEverySide) {
+    GameObject* figure = GameObject::Create("Remote");
+    figure->transform()->SetPosition({2, 0, 5});
+    GameObject* tag = Instantiate(std::string(CharacterTemplates::kNicknameCanvasPath), figure->transform());
+    ASSERT_NE(tag, nullptr);
+    GameObject* eye = GameObject::Create("View");
+    auto* camera = eye->AddComponent<Camera>();
+    struct Case {
+        Vector3 from;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{2, 1.7f, 0}, "in front (the figure faces +Z, away)"},
+        {{2, 1.7f, 10}, "behind"},
+        {{-4, 1.7f, 5}, "beside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        eye->transform()->SetPosition(c.from);
+        eye->transform()->LookAt(tag->transform()->position());
+        Engine::Step(0.02f);
+        EXPECT_GT(Vector3::Dot(tag->transform()->right(), camera->transform()->right()), 0.9f);
+        EXPECT_GT(tag->transform()->up().y, 0.99f);
+    }
 }
 
 }  // namespace
