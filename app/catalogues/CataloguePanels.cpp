@@ -307,12 +307,12 @@ void CataloguePanels::Build(Transform* canvas, LoadOrNewMenu* play, SlotsMenu* s
     // Back from the saves catalogue leads to the screen it was opened from.
     Ref<CatalogMenu> menu(catalog);
     Ref<GameObject> playPanel(play->gameObject()), slotsPanel(slots->gameObject());
-    MakeButton(p, "WorkshopButton", Translate("LoadOrNew.Workshop"), {0.5f, 0.5f}, {-135, -150}, play,
+    MakeButton(p, "WorkshopButton", Translate("LoadOrNew.Workshop"), {0.5f, 0.5f}, {0, -150}, play,
                [menu, playPanel](LoadOrNewMenu& s) {
                    if (CatalogMenu* m = menu.get()) m->LoadOrNewPanel = playPanel;
                    s.OnWorkShopClicked();
                });
-    MakeButton(p, "ModsButton", Translate("LoadOrNew.Mods"), {0.5f, 0.5f}, {135, -150}, play,
+    MakeButton(p, "ModsButton", Translate("LoadOrNew.Mods"), {0.5f, 0.5f}, {270, -150}, play,
                [](LoadOrNewMenu& s) { s.OnModsClicked(); });
     MakeButton(slots->transform(), "SlotsDownloadButton", Translate("Slots.Download"), {1, 0}, {-130, 40}, slots,
                [menu, slotsPanel](SlotsMenu& s) {

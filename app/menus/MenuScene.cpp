@@ -156,11 +156,11 @@ LoadOrNewMenu* BuildPlayScreen(Transform* canvas, MainMenu* menu) {
     auto* screen = panel->AddComponent<LoadOrNewMenu>();
     screen->MainMenu = R(menu);
     Transform* t = panel->transform();
-    MakeButton(t, "NewGameButton", Translate("LoadOrNew.NewGame"), {0.5f, 0.5f}, {0, 90}, screen,
+    MakeButton(t, "NewGameButton", Translate("LoadOrNew.NewGame"), {0.5f, 0.5f}, {0, 120}, screen,
                [](LoadOrNewMenu& s) { s.NewGame(); });
-    MakeButton(t, "LoadGameButton", Translate("LoadOrNew.LoadGame"), {0.5f, 0.5f}, {0, 30}, screen,
+    MakeButton(t, "LoadGameButton", Translate("LoadOrNew.LoadGame"), {0.5f, 0.5f}, {0, 60}, screen,
                [](LoadOrNewMenu& s) { s.LoadGame(); });
-    MakeButton(t, "TutorialButton", Translate("LoadOrNew.Tutorial"), {0.5f, 0.5f}, {0, -30}, screen,
+    MakeButton(t, "TutorialButton", Translate("LoadOrNew.Tutorial"), {0.5f, 0.5f}, {0, 0}, screen,
                [](LoadOrNewMenu& s) { s.OnTutorialClicked(); });
     MakeButton(t, "PlayBackButton", Translate("Menu.Back"), {0, 0}, {110, 40}, screen,
                [](LoadOrNewMenu& s) { s.OnBackClicked(); }, {180, 44});
@@ -175,10 +175,10 @@ void AddOnlineEntry(LoadOrNewMenu* play) {
         GameObject::Create("RemoteSettings")->AddComponent<RemoteSettings>();
     }
     Transform* t = play->transform();
-    GameObject* frame = UiLayout::Box(t, "OnlineHighlight", {0.5f, 0.5f}, {0, -90}, {276, 64}, Color(1.0f, 0.8f, 0.2f, 1));
+    GameObject* frame = UiLayout::Box(t, "OnlineHighlight", {0.5f, 0.5f}, {0, -60}, {276, 64}, Color(1.0f, 0.8f, 0.2f, 1));
     frame->SetActive(false);
     play->HighlightOnline = R(frame);
-    MakeButton(t, "OnlineButton", Translate("LoadOrNew.Online"), {0.5f, 0.5f}, {0, -90}, play, [](LoadOrNewMenu& s) {
+    MakeButton(t, "OnlineButton", Translate("LoadOrNew.Online"), {0.5f, 0.5f}, {0, -60}, play, [](LoadOrNewMenu& s) {
         if (MenuScene::PrepareOnline) MenuScene::PrepareOnline();
         s.OnOnlineClicked();
     });
@@ -363,7 +363,7 @@ void AddCustomMaps(Transform* canvas, LoadOrNewMenu* play, SelectWorldMenu* worl
     play->CustomMapsPanel = R(maps->gameObject());
     worlds->CustomMapsPanel = R(maps->gameObject());
     create->CustomMapsCanvas = R(maps->gameObject());
-    MakeButton(play->transform(), "CustomMapsButton", Translate("LoadOrNew.CustomMaps"), {0.5f, 0.5f}, {0, -90}, play,
+    MakeButton(play->transform(), "CustomMapsButton", Translate("LoadOrNew.CustomMaps"), {0.5f, 0.5f}, {-270, -150}, play,
                [](LoadOrNewMenu& s) { s.OnCustomMapsClicked(); });
     MapsViews::BuildDownloadManager(canvas);
     MapsViews::AddOldMapsRemoval();

@@ -4,6 +4,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "app/services/RatePromptPrefs.h"
 #include "app/services/RemoteSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -82,3 +84,25 @@ TEST_F(OnlineEntry, WithEverythingOffTheScreensShowOnlyTheMessage) {
 }
 
 }  // namespace
+
+// Several screens' buttons are added by the panels that own them: none may cover another.
+TEST_F(OnlineEntry, NoButtonOfAMenuScreenCoversAnother) {
+    PlayerPrefs::SetInt("rs_onlineplay", 1);
+    const auto noOverlap = [](const char* screen) {
+        GameObject* root = GameObject::Find(screen);
+        ASSERT_NE(root, nullptr) << screen;
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (Button* b : root->GetComponentsInChildren<Button>())
+            if (auto* r = b->GetComponent<RectTransform>()) shown.emplace_back(b->gameObject()->name(), r->screenRect());
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
+                    << screen << ": " << shown[i].first << " and " << shown[j].first;
+    };
+    Visit();
+    noOverlap("MainMenuPanel");
+    Click("PlayButton");
+    noOverlap("LoadOrNewCanvas");
+    Click("NewGameButton");
+    noOverlap("SelectWorldCanvas");
+}
