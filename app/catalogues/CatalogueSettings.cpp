@@ -7,6 +7,7 @@
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
 #include "mods/ModsCatalogClient.h"
+#include "saves/catalog/MapsServerClient.h"
 #include "saves/catalog/SavesCatalogClient.h"
 #include "saves/catalog/WebAddress.h"
 
@@ -41,6 +42,9 @@ void CatalogueSettings::Load(const std::filesystem::path& file) {
     ModsCatalogClient::BaseUrl = Address(json, "modsService", true);
     ModsCatalogClient::StoreUrl = Address(json, "modsStore", true);
     NewsUrl = Address(json, "news", true);
+    // The map catalogue too, unless the command line named it.
+    if (MapsServerClient::ApiBase.empty()) MapsServerClient::ApiBase = Address(json, "mapsApi", true);
+    if (MapsServerClient::ArchiveBase.empty()) MapsServerClient::ArchiveBase = Address(json, "mapsArchives", true);
 }
 
 void CatalogueSettings::LoadFromDataFolder() {
