@@ -125,7 +125,7 @@ TEST_F(MapsBrowserTest, InstallingFromTheCatalogueFetchesTheArchiveAndReportsThe
         "http://maps.test/system/api/list.php?limit=10&offset=0&sort=0&ascending=0&platform=Linux&t="))
         << http.requests()[0].request.url;
     EXPECT_EQ(TextOf("MapsPageText"), "1 / 1");
-    EXPECT_EQ(TextOf("MapsSortButton/Label"), "By downloads");
+    EXPECT_EQ(TextOf("MapsSortButton/Label"), "Most downloads");
     EXPECT_EQ(TextOf("MapsDirectionButton/Label"), "Descending");
     ASSERT_EQ(Cards().size(), 1u);
     MapCard& card = *Cards()[0];
