@@ -1,11 +1,9 @@
 #include "mods/ModsLoader.h"
 
 #include <filesystem>
-#include <random>
 
 #include "app/services/ItemInfo.h"
 #include "core/inventory/InventoryItemList.h"
-#include "engine/files/ZipExtractor.h"
 #include "engine/platform/Debug.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Material.h"
@@ -18,6 +16,7 @@
 #include "mods/ModFiles.h"
 #include "mods/ModJsonReader.h"
 #include "mods/ObjModelImporter.h"
+#include "saves/catalog/MapArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -35,26 +34,13 @@ std::string ExistingFile(const fs::path& folder, const std::string& name) {
     return p && Files::IsFile(*p) ? p->string() : std::string();
 }
 
-// Unpacks into a fresh sibling folder and renames it into place, so a failed unpack leaves no
-// half folder that would never be refreshed.
+// The checked map-archive install: unpacked into a fresh folder and renamed into place, so a failed
+// unpack leaves no half folder that would never be refreshed.
 void Unpack(const fs::path& archive, const fs::path& target) {
-    std::random_device rd;
-    const fs::path temp = target.parent_path() / (target.filename().string() + ".unpack-" + std::to_string(rd()));
     std::string error;
-    int result = ZipExtractor::Extract(archive, temp, &error);
-    std::error_code ec;
-    if (result == 0) {
-        fs::rename(temp, target, ec);
-        if (ec) {
-            error = ec.message();
-            result = ZipExtractor::kWriteFailed;
-        }
-    }
-    Debug::Log("decompress: " + std::to_string(result));
-    if (result != 0) {
-        Debug::LogError("tool mod " + archive.filename().string() + " not unpacked: " + error);
-        Files::DeleteRecursive(temp);
-    }
+    const bool ok = MapArchive::Install(archive, target, &error);
+    Debug::Log(ok ? "decompress: 0" : "decompress: failed");
+    if (!ok) Debug::LogError("tool mod " + archive.filename().string() + " not unpacked: " + error);
 }
 
 }  // namespace

@@ -104,16 +104,9 @@ void CatalogMenu::OnCatalogError(const std::string& error) {
     ShowError(error);
 }
 
-void CatalogMenu::ShowError(const std::string& text) {
-    Show(DarkPanel, true);
-    if (Text* t = ErrorMessage.get()) t->SetText(text);
-    Show(ErrorPopup, true);
-}
+void CatalogMenu::ShowError(const std::string& text) { PanelPopups::ShowError(DarkPanel, ErrorPopup, ErrorMessage, text); }
 
-void CatalogMenu::CloseError() {
-    Show(ErrorPopup, false);
-    Show(DarkPanel, false);
-}
+void CatalogMenu::CloseError() { PanelPopups::CloseError(DarkPanel, ErrorPopup); }
 
 void CatalogMenu::OnDownloadClicked(CatalogRow& row) {
     if (download_->Running()) return;  // one transfer at a time

@@ -14,6 +14,7 @@
 #include "app/catalogues/WebImage.h"
 #include "app/menus/LoadOrNewMenu.h"
 #include "app/menus/SlotsMenu.h"
+#include "app/menus/MenuWidgets.h"
 #include "app/services/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -30,64 +31,11 @@
 
 using UiLayout::Box;
 using UiLayout::Label;
+using namespace MenuWidgets;
 
 namespace {
 
-const Color kBack(0.09f, 0.12f, 0.16f, 1);
-const Color kPanel(0.07f, 0.09f, 0.12f, 0.97f);
 const Color kRow(0.16f, 0.2f, 0.26f, 1);
-const Color kControl(0.2f, 0.45f, 0.75f, 1);
-const Color kGo(0.15f, 0.55f, 0.3f, 1);
-const Color kDanger(0.7f, 0.25f, 0.2f, 1);
-
-std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string()); }
-
-template <class T>
-Ref<T> R(T* p) {
-    return Ref<T>(p);
-}
-
-Text* Centered(Text* text) {
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    return text;
-}
-
-template <class Handler, class Action>
-Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption, const Vector2& anchor,
-                   const Vector2& position, Handler* handler, Action action, const Vector2& size = {260, 48},
-                   const Color& color = kControl) {
-    Button* button = UiLayout::MakeButton(parent, name, "Label", caption, anchor, position, size, color);
-    Ref<Handler> ref(handler);
-    button->onClick.AddListener([ref, action] {
-        if (Handler* h = ref.get()) action(*h);
-    });
-    return button;
-}
-
-GameObject* Screen(Transform* canvas, const std::string& name, const std::string& title) {
-    GameObject* panel = GameObject::Create(name, canvas);
-    panel->AddComponent<RectTransform>()->Stretch();
-    panel->AddComponent<Image>()->SetColor(kBack);
-    Centered(Label(panel->transform(), name + "Title", title, {0.5f, 1}, {0, -40}, {900, 56}, 34));
-    panel->SetActive(false);
-    return panel;
-}
-
-ScrollRect* List(Transform* parent, const std::string& name, const Vector2& position, const Vector2& size) {
-    ScrollRect* scroll = UiLayout::ScrollArea(parent, name, {0.5f, 1}, position, size, kPanel);
-    auto* layout = scroll->content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 6;
-    layout->childControlHeight = false;
-    layout->childForceExpandHeight = false;
-    return scroll;
-}
-
-GameObject* EmptyRow(Transform* content, const std::string& name, float width) {
-    GameObject* empty = GameObject::Create(name, content);
-    UiLayout::Place(empty, {0.5f, 1}, {0, 0}, {width, 50});
-    Centered(empty->AddComponent<Text>());
-    return empty;
-}
 
 struct Popups {
     GameObject* dark = nullptr;
@@ -104,19 +52,13 @@ struct Popups {
 template <class Handler>
 Popups MakePopups(Transform* t, const std::string& prefix, Handler* handler) {
     Popups p;
-    p.dark = GameObject::Create(prefix + "DarkPanel", t);
-    p.dark->AddComponent<RectTransform>()->Stretch();
-    p.dark->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
-    p.dark->SetActive(false);
+    p.dark = DarkBack(t, prefix + "DarkPanel");
 
     p.download = Box(t, prefix + "DownloadPopup", {0.5f, 0.5f}, {0, 0}, {520, 240}, kPanel);
     Transform* d = p.download->transform();
     p.downloadCaption = Centered(Label(d, prefix + "DownloadCaption", Translate("Catalog.Downloading"), {0.5f, 1}, {0, -20}, {480, 30}, 20));
     p.downloadName = Centered(Label(d, prefix + "DownloadName", "", {0.5f, 1}, {0, -60}, {480, 30}, 18));
-    GameObject* bar = Box(d, prefix + "DownloadSlider", {0.5f, 0.5f}, {0, -10}, {440, 18}, Color(0.25f, 0.28f, 0.32f, 1));
-    p.slider = bar->AddComponent<Slider>();
-    p.slider->SetMinValue(0);
-    p.slider->SetMaxValue(100);
+    p.slider = Bar(d, prefix + "DownloadSlider", {0, -10}, {440, 18}, 100);
     MakeButton(d, prefix + "DownloadCancel", Translate("Catalog.Cancel"), {0.5f, 0}, {0, 20}, handler,
                [](Handler& h) { h.CancelDownload(); }, {160, 40}, kDanger);
     p.download->SetActive(false);
@@ -127,6 +69,19 @@ Popups MakePopups(Transform* t, const std::string& prefix, Handler* handler) {
                [](Handler& h) { h.CloseError(); }, {150, 40});
     p.error->SetActive(false);
     return p;
+}
+
+// Hands the popups to the panel's fields of the same names.
+template <class Handler>
+void AddPopups(Transform* t, const std::string& prefix, Handler* handler) {
+    const Popups p = MakePopups(t, prefix, handler);
+    handler->DarkPanel = R(p.dark);
+    handler->DownloadPopup = R(p.download);
+    if constexpr (requires { handler->DownloadPopupCaption; }) handler->DownloadPopupCaption = R(p.downloadCaption);
+    handler->DownloadPopupName = R(p.downloadName);
+    handler->DownloadSlider = R(p.slider);
+    handler->ErrorPopup = R(p.error);
+    handler->ErrorMessage = R(p.errorMessage);
 }
 
 CatalogMenu* BuildCatalogMenu(Transform* canvas) {
@@ -158,13 +113,7 @@ CatalogMenu* BuildCatalogMenu(Transform* canvas) {
 
     MakeButton(t, "CatalogBackButton", Translate("Menu.Back"), {0, 0}, {110, 40}, menu,
                [](CatalogMenu& m) { m.OnBackClicked(); }, {180, 44});
-    const Popups p = MakePopups(t, "Catalog", menu);
-    menu->DarkPanel = R(p.dark);
-    menu->DownloadPopup = R(p.download);
-    menu->DownloadPopupName = R(p.downloadName);
-    menu->DownloadSlider = R(p.slider);
-    menu->ErrorPopup = R(p.error);
-    menu->ErrorMessage = R(p.errorMessage);
+    AddPopups(t, "Catalog", menu);
     return menu;
 }
 
@@ -235,14 +184,7 @@ ModsBrowser* BuildModsBrowser(Transform* canvas) {
     card->UpdateButton->gameObject()->SetActive(false);
     browser->CardTemplate = R(cardObject);
 
-    const Popups p = MakePopups(t, "Mods", browser);
-    browser->DarkPanel = R(p.dark);
-    browser->DownloadPopup = R(p.download);
-    browser->DownloadPopupCaption = R(p.downloadCaption);
-    browser->DownloadPopupName = R(p.downloadName);
-    browser->DownloadSlider = R(p.slider);
-    browser->ErrorPopup = R(p.error);
-    browser->ErrorMessage = R(p.errorMessage);
+    AddPopups(t, "Mods", browser);
     return browser;
 }
 
@@ -281,13 +223,7 @@ VKFeed* BuildNewsFeed(Transform* canvas) {
 
     MakeButton(t, "NewsBackButton", Translate("Menu.Back"), {0, 0}, {110, 40}, feed, [](VKFeed& f) { f.OnBackClicked(); },
                {180, 44});
-    const Popups p = MakePopups(t, "News", feed);
-    feed->DarkPanel = R(p.dark);
-    feed->DownloadPopup = R(p.download);
-    feed->DownloadPopupName = R(p.downloadName);
-    feed->DownloadSlider = R(p.slider);
-    feed->ErrorPopup = R(p.error);
-    feed->ErrorMessage = R(p.errorMessage);
+    AddPopups(t, "News", feed);
     return feed;
 }
 

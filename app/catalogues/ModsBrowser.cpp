@@ -366,15 +366,10 @@ void ModsBrowser::OnDeleteAllClicked() {
 
 void ModsBrowser::ShowError(const std::string& text) {
     Debug::Log("show error: " + text);
-    Show(DarkPanel, true);
-    SetText(ErrorMessage, text);
-    Show(ErrorPopup, true);
+    PanelPopups::ShowError(DarkPanel, ErrorPopup, ErrorMessage, text);
 }
 
-void ModsBrowser::CloseError() {
-    Show(ErrorPopup, false);
-    Show(DarkPanel, false);
-}
+void ModsBrowser::CloseError() { PanelPopups::CloseError(DarkPanel, ErrorPopup); }
 
 void ModsBrowser::Close() {
     gameObject()->SetActive(false);

@@ -4,9 +4,22 @@
 #include "app/menus/MenuPanels.h"
 #include "app/services/AdsManager.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "saves/SaveManager.h"
 
 namespace PanelPopups {
+
+void ShowError(const Ref<GameObject>& dark, const Ref<GameObject>& errorPopup, const Ref<Text>& message,
+               const std::string& text) {
+    MenuPanels::Show(dark, true);
+    if (Text* t = message.get()) t->SetText(text);
+    MenuPanels::Show(errorPopup, true);
+}
+
+void CloseError(const Ref<GameObject>& dark, const Ref<GameObject>& errorPopup) {
+    MenuPanels::Show(errorPopup, false);
+    MenuPanels::Show(dark, false);
+}
 
 void OnBackKey(const Ref<GameObject>& errorPopup, const Ref<GameObject>& downloadPopup, const GameObject* panel,
                const std::function<void()>& closeError, const std::function<void()>& cancel,

@@ -7,9 +7,15 @@
 
 class Behaviour;
 class GameObject;
+class Text;
 
 // What the catalogue panels share about their popups.
 namespace PanelPopups {
+
+// The error popup over the dimmer with `text`, and both away again.
+void ShowError(const Ref<GameObject>& dark, const Ref<GameObject>& errorPopup, const Ref<Text>& message,
+               const std::string& text);
+void CloseError(const Ref<GameObject>& dark, const Ref<GameObject>& errorPopup);
 
 // Escape closes the error popup first, then cancels a running download, then leaves the panel.
 void OnBackKey(const Ref<GameObject>& errorPopup, const Ref<GameObject>& downloadPopup, const GameObject* panel,

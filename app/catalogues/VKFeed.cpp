@@ -74,16 +74,9 @@ void VKFeed::OnCancelDownload() {
     download_->Cancel();
 }
 
-void VKFeed::ShowError(const std::string& text) {
-    Show(DarkPanel, true);
-    if (Text* t = ErrorMessage.get()) t->SetText(text);
-    Show(ErrorPopup, true);
-}
+void VKFeed::ShowError(const std::string& text) { PanelPopups::ShowError(DarkPanel, ErrorPopup, ErrorMessage, text); }
 
-void VKFeed::CloseError() {
-    Show(ErrorPopup, false);
-    Show(DarkPanel, false);
-}
+void VKFeed::CloseError() { PanelPopups::CloseError(DarkPanel, ErrorPopup); }
 
 void VKFeed::OnBackClicked() {
     gameObject()->SetActive(false);

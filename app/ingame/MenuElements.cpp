@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/blueprints/SaveProgressScreen.h"
 #include "app/ingame/MenuElementsEventArgs.h"
 #include "app/services/AdsManager.h"
 #include "app/services/AppPrefs.h"
@@ -264,7 +265,10 @@ void MenuElements::Save(std::function<void()> action, bool unsafe) {
         if (MenuElements* m = self.get()) m->OnSaveComplete(saved);
     };
     // On the bus's object: the write outlives the menu (and a scene load).
-    EventBus::Instance()->StartCoroutine(saves.SaveLevel());
+    const Coroutine running = EventBus::Instance()->StartCoroutine(saves.SaveLevel());
+    // The progress overlay's cancel stops it; a save that ended already has nothing to stop.
+    if (SaveProgressScreen* screen = SaveProgressScreen::Instance(); screen && running.isRunning())
+        screen->SaveRoutine = running;
 }
 
 void MenuElements::ShowUnsafeSaveDialog() {

@@ -9,6 +9,7 @@
 #include "app/maps/MapsBrowser.h"
 #include "app/maps/RemoveOldMaps.h"
 #include "app/maps/UnderwaterBlur.h"
+#include "app/menus/MenuWidgets.h"
 #include "app/services/Localization.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
@@ -30,53 +31,27 @@
 
 using UiLayout::Box;
 using UiLayout::Label;
+using MenuWidgets::Bar;
+using MenuWidgets::Centered;
+using MenuWidgets::DarkBack;
+using MenuWidgets::kControl;
+using MenuWidgets::kDanger;
+using MenuWidgets::kGo;
+using MenuWidgets::kPanel;
+using MenuWidgets::kBack;
+using MenuWidgets::R;
+using MenuWidgets::Translate;
 
 namespace {
 
-const Color kBack(0.09f, 0.12f, 0.16f, 1);
-const Color kPanel(0.07f, 0.09f, 0.12f, 0.97f);
-const Color kControl(0.2f, 0.45f, 0.75f, 1);
-const Color kDanger(0.7f, 0.25f, 0.2f, 1);
-const Color kGo(0.15f, 0.55f, 0.3f, 1);
 const Color kCard(0.85f, 0.87f, 0.9f, 1);
 
-std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string()); }
-
-template <class T>
-Ref<T> R(T* p) {
-    return Ref<T>(p);
-}
-
+// The browser's buttons are smaller than the menus'.
 template <class Action>
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption, const Vector2& anchor,
                    const Vector2& position, MapsBrowser* browser, Action action, const Vector2& size = {200, 44},
                    const Color& color = kControl) {
-    Button* button = UiLayout::MakeButton(parent, name, "Label", caption, anchor, position, size, color);
-    button->onClick.AddListener([ref = R(browser), action] {
-        if (MapsBrowser* b = ref.get()) action(*b);
-    });
-    return button;
-}
-
-Text* Centered(Text* text) {
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    return text;
-}
-
-GameObject* DarkBack(Transform* parent, const std::string& name) {
-    GameObject* back = GameObject::Create(name, parent);
-    back->AddComponent<RectTransform>()->Stretch();
-    back->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
-    back->SetActive(false);
-    return back;
-}
-
-Slider* Bar(Transform* parent, const std::string& name, const Vector2& position, float max) {
-    GameObject* bar = Box(parent, name, {0.5f, 0.5f}, position, {400, 20}, Color(0.25f, 0.28f, 0.32f, 1));
-    auto* slider = bar->AddComponent<Slider>();
-    slider->SetMinValue(0);
-    slider->SetMaxValue(max);
-    return slider;
+    return MenuWidgets::MakeButton(parent, name, caption, anchor, position, browser, action, size, color);
 }
 
 void BuildCardTemplate(Transform* t, MapsBrowser* browser) {
@@ -182,7 +157,7 @@ MapsBrowser* MapsViews::BuildBrowser(Transform* canvas) {
     Transform* pt = popup->transform();
     browser->DownloadPopupCaption = R(Centered(Label(pt, "MapsDownloadCaption", "", {0.5f, 1}, {0, -16}, {440, 30}, 22)));
     browser->DownloadPopupName = R(Centered(Label(pt, "MapsDownloadName", "", {0.5f, 1}, {0, -52}, {440, 28}, 18)));
-    browser->DownloadSlider = R(Bar(pt, "MapsDownloadSlider", {0, 0}, 100));
+    browser->DownloadSlider = R(Bar(pt, "MapsDownloadSlider", {0, 0}, {400, 20}, 100));
     MakeButton(pt, "MapsCancelDownload", Translate("Maps.Cancel"), {0.5f, 0}, {0, 18}, browser,
                [](MapsBrowser& b) { b.CancelDownload(); }, {150, 40});
     popup->SetActive(false);

@@ -19,6 +19,7 @@
 #include "app/menus/LoadingIndicator.h"
 #include "app/menus/LoadingPanel.h"
 #include "app/menus/MainMenu.h"
+#include "app/menus/MenuWidgets.h"
 #include "app/menus/SelectWorldMenu.h"
 #include "app/menus/SlotUI.h"
 #include "app/menus/SlotsMenu.h"
@@ -47,57 +48,11 @@
 
 using UiLayout::Box;
 using UiLayout::Label;
+using namespace MenuWidgets;
 
 namespace {
 
-const Color kBack(0.09f, 0.12f, 0.16f, 1);
-const Color kPanel(0.07f, 0.09f, 0.12f, 0.97f);
-const Color kControl(0.2f, 0.45f, 0.75f, 1);
-const Color kDanger(0.7f, 0.25f, 0.2f, 1);
 const Color kField(0.9f, 0.9f, 0.9f, 1);
-
-// The shown text of a key; a missing one leaves the control empty (and is logged).
-std::string Translate(std::string_view key) { return Localization::Translate(key).value_or(std::string()); }
-
-Text* Centered(Text* text) {
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    return text;
-}
-
-template <class T>
-Ref<T> R(T* p) {
-    return Ref<T>(p);
-}
-
-template <class Handler, class Action>
-Button* MakeButton(Transform* parent, const std::string& name, const std::string& caption, const Vector2& anchor,
-                   const Vector2& position, Handler* handler, Action action, const Vector2& size = {260, 48},
-                   const Color& color = kControl) {
-    Button* button = UiLayout::MakeButton(parent, name, "Label", caption, anchor, position, size, color);
-    Ref<Handler> ref(handler);
-    button->onClick.AddListener([ref, action] {
-        if (Handler* h = ref.get()) action(*h);
-    });
-    return button;
-}
-
-// A full-screen panel, inactive.
-GameObject* Screen(Transform* canvas, const std::string& name, const std::string& title) {
-    GameObject* panel = GameObject::Create(name, canvas);
-    panel->AddComponent<RectTransform>()->Stretch();
-    panel->AddComponent<Image>()->SetColor(kBack);
-    Centered(Label(panel->transform(), name + "Title", title, {0.5f, 1}, {0, -40}, {900, 56}, 34));
-    panel->SetActive(false);
-    return panel;
-}
-
-GameObject* DarkBack(Transform* parent, const std::string& name) {
-    GameObject* back = GameObject::Create(name, parent);
-    back->AddComponent<RectTransform>()->Stretch();
-    back->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
-    back->SetActive(false);
-    return back;
-}
 
 GameObject* BuildLoading(Transform* canvas) {
     GameObject* panel = GameObject::Create("LoadingPanel", canvas);
@@ -226,17 +181,6 @@ CreateMenu* BuildCreateScreen(Transform* canvas) {
     create->DarkPanel = R(dark);
     create->ErrorPopup = R(popup);
     return create;
-}
-
-// A scroll area under `parent` whose content stacks its children downwards.
-ScrollRect* List(Transform* parent, const std::string& name, const Vector2& position, const Vector2& size) {
-    ScrollRect* scroll = UiLayout::ScrollArea(parent, name, {0.5f, 1}, position, size, kPanel);
-    GameObject* content = scroll->content.get()->gameObject();
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 6;
-    layout->childControlHeight = false;
-    layout->childForceExpandHeight = false;
-    return scroll;
 }
 
 SlotsMenu* BuildSlotsScreen(Transform* canvas) {

@@ -24,7 +24,7 @@ bool MapArchive::Install(const fs::path& archive, const fs::path& target, const 
                          std::string* error) {
     std::string why;
     const auto fail = [&](const std::string& text) {
-        Debug::LogError("map archive " + archive.filename().string() + " not installed: " + text);
+        Debug::LogError("archive " + archive.filename().string() + " not installed: " + text);
         if (error) *error = text;
         return false;
     };

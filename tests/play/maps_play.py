@@ -4,7 +4,7 @@
 A small map catalogue runs on 127.0.0.1: twelve fixture maps with PIL pictures (two pages), each
 archive a zipfile package. The player opens the maps browser from the play screen, installs the
 first map, pages, looks at the installed tab, goes back and opens the map from the world menu's
-card, names the level and starts it. Checked on the requests the catalogue saw, on the folder the
+card, names the level and starts it on the map's own ground. Checked on the requests the catalogue saw, on the folder the
 program wrote and on its log; the pictures stay in --keep. Exit 77 when no display server starts.
 """
 

@@ -16,6 +16,7 @@
 #include "app/ingame/OverrideRenderQueue.h"
 #include "app/ingame/WorldSettingsPanel.h"
 #include "app/blueprints/SaveBlueprintPopup.h"
+#include "app/blueprints/SaveProgressScreen.h"
 #include "app/inventory/InventoryPopup.h"
 #include "app/menus/MainMenu.h"
 #include "app/services/AdsManager.h"
@@ -44,6 +45,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiEvents.h"
 #include "saves/SaveManager.h"
 #include "saves/worlds/WorldBuilder.h"
 #include <unistd.h>
@@ -283,6 +285,31 @@ TEST_F(InGameMenuTest, AfterASaveTheMainMenuButtonSkipsItsQuestionUntilTheMenuOp
     menu.MainMenuAndAskConfirm();
     EXPECT_FALSE(Shown(menu.ConfirmPanel));
     EXPECT_EQ(mainMenuLoads, 1);
+}
+
+TEST_F(InGameMenuTest, TheProgressOverlaysCancelStopsTheMenusLevelSave) {
+    MenuElements& menu = OpenMenu();
+    Machine({0, 30, 0});  // a machine to write, so the save takes frames
+    menu.SaveGame();
+    SaveProgressScreen* screen = SaveProgressScreen::Instance();
+    ASSERT_NE(screen, nullptr);
+    const Coroutine running = screen->SaveRoutine;
+    ASSERT_TRUE(running.isRunning()) << "the overlay holds the menu's save";
+    ASSERT_TRUE(GameObject::Find("SaveProgressScreen"));
+    ASSERT_TRUE(UiEvents::ClickNamed("SaveProgressCancel"));
+    EXPECT_FALSE(running.isRunning());
+    EXPECT_FALSE(GameObject::Find("SaveProgressScreen"));
+    for (int i = 0; i < 20; ++i) Engine::Step(0.02f);
+    SaveManager::Instance().WaitForWrites();
+    EXPECT_FALSE(fs::exists(*SaveManager::GetSavePath("garage", SaveManager::kVersion))) << "nothing was written";
+    EXPECT_FALSE(Shown(menu.Toast));
+    EXPECT_TRUE(presenter->IsShown) << "the player stays in the menu";
+
+    // The next save runs to its end.
+    menu.SaveGame();
+    ASSERT_TRUE(SaveEnded(menu));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(fs::exists(*SaveManager::GetSavePath("garage", SaveManager::kVersion)));
 }
 
 TEST_F(InGameMenuTest, ABusyMachineAsksFirstAndConfirmingSavesAndLeaves) {
