@@ -135,21 +135,23 @@ int BareSetOutput(lua_State* L) {
     return 0;
 }
 
+// A state whose `bm` is a plain table: DeltaTime and a C SetConnectionOutput writing gOutputs[i].
+lua_State* BareState(lua_State* L, int i) {
+    luaL_openlibs(L);
+    lua_createtable(L, 0, 2);
+    lua_pushnumber(L, 1.0 / 60);
+    lua_setfield(L, -2, "DeltaTime");
+    lua_pushinteger(L, i);
+    lua_pushcclosure(L, BareSetOutput, 1);
+    lua_setfield(L, -2, "SetConnectionOutput");
+    lua_setglobal(L, "bm");
+    luaL_dostring(L, kScript);
+    return L;
+}
+
 void BM_BareLua(benchmark::State& state) {
     std::vector<lua_State*> states;
-    for (int i = 0; i < kBlocks; ++i) {
-        lua_State* L = luaL_newstate();
-        luaL_openlibs(L);
-        lua_createtable(L, 0, 2);
-        lua_pushnumber(L, 1.0 / 60);
-        lua_setfield(L, -2, "DeltaTime");
-        lua_pushinteger(L, i);
-        lua_pushcclosure(L, BareSetOutput, 1);
-        lua_setfield(L, -2, "SetConnectionOutput");
-        lua_setglobal(L, "bm");
-        luaL_dostring(L, kScript);
-        states.push_back(L);
-    }
+    for (int i = 0; i < kBlocks; ++i) states.push_back(BareState(luaL_newstate(), i));
     benchratios::Counted counted(state, "BM_BareLua");
     for (auto _ : state) {
         for (lua_State* L : states) {
@@ -211,16 +213,7 @@ void BM_GuardedBareLua(benchmark::State& state) {
     std::vector<BareGuards> guards(kBlocks);
     std::vector<lua_State*> states;
     for (int i = 0; i < kBlocks; ++i) {
-        lua_State* L = lua_newstate(GuardedAlloc, &guards[static_cast<size_t>(i)]);
-        luaL_openlibs(L);
-        lua_createtable(L, 0, 2);
-        lua_pushnumber(L, 1.0 / 60);
-        lua_setfield(L, -2, "DeltaTime");
-        lua_pushinteger(L, i);
-        lua_pushcclosure(L, BareSetOutput, 1);
-        lua_setfield(L, -2, "SetConnectionOutput");
-        lua_setglobal(L, "bm");
-        luaL_dostring(L, kScript);
+        lua_State* L = BareState(lua_newstate(GuardedAlloc, &guards[static_cast<size_t>(i)]), i);
         lua_sethook(L, GuardedHook, LUA_MASKCOUNT, 1000);
         states.push_back(L);
     }

@@ -136,16 +136,7 @@ void CatalogMenu::OnDownloadClicked(CatalogRow& row) {
 }
 
 void CatalogMenu::OnDownloadCompleted(const std::string& name, const std::string& path, const std::string& error) {
-    if (!error.empty()) {
-        Show(DownloadPopup, false);
-        Show(DarkPanel, false);
-        ShowError(error);
-        return;
-    }
-    if (Slider* s = DownloadSlider.get()) s->SetValue(0);
-    if (const std::string failed = PanelPopups::OpenDownloadedLevel(name, path, this, LoadingPanel, DownloadPopup, "catalog");
-        !failed.empty())
-        ShowError(failed);
+    PanelPopups::FinishLevelDownload(*this, name, path, error, "catalog");
 }
 
 void CatalogMenu::CancelDownload() {

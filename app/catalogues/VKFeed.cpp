@@ -55,17 +55,7 @@ void VKFeed::Download(const std::string& url, const std::string& saveName) {
 }
 
 void VKFeed::OnDownloaded(const std::string& name, const std::string& path, const std::string& error) {
-    if (!error.empty()) {
-        Show(DownloadPopup, false);
-        Show(DarkPanel, false);
-        ShowError(error);
-        return;
-    }
-    if (Slider* s = DownloadSlider.get()) s->SetValue(0);
-    if (const std::string failed =
-            PanelPopups::OpenDownloadedLevel(name, path, this, LoadingPanel, DownloadPopup, "loadingworld_vkfeed");
-        !failed.empty())
-        ShowError(failed);
+    PanelPopups::FinishLevelDownload(*this, name, path, error, "loadingworld_vkfeed");
 }
 
 void VKFeed::OnCancelDownload() {

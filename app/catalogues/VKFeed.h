@@ -29,11 +29,11 @@ public:
     void OnCancelDownload();
     // The name the shared progress popup binds.
     void CancelDownload() { OnCancelDownload(); }
+    void ShowError(const std::string& text);
     void CloseError();
     void OnBackClicked();
 
 private:
-    void ShowError(const std::string& text);
     void OnDownloaded(const std::string& name, const std::string& path, const std::string& error);
 
     Subscription docRequests_;
