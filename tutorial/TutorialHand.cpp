@@ -17,7 +17,22 @@ void TutorialHand::PointAt(GameObject* target, GameObject* overlay) {
     Follow();
 }
 
-void TutorialHand::LateUpdate() { Follow(); }
+void TutorialHand::PointWhenShown(std::function<GameObject*()> find, GameObject* overlay) {
+    target_ = nullptr;
+    overlay_ = overlay;
+    awaited_ = std::move(find);
+}
+
+void TutorialHand::LateUpdate() {
+    if (awaited_) {
+        GameObject* target = awaited_();
+        if (!target) return;
+        awaited_ = nullptr;
+        target_ = target;
+        if (GameObject* overlay = overlay_.get()) overlay->SetActive(true);
+    }
+    Follow();
+}
 
 void TutorialHand::Follow() {
     const GameObject* target = target_.get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <map>
 #include <string>
 
@@ -25,10 +27,14 @@ public:
         clip_.clear();
         target_ = nullptr;
         overlay_ = nullptr;
+        awaited_ = nullptr;
     }
     const std::string& clip() const { return clip_; }
 
     void PointAt(GameObject* target, GameObject* overlay = nullptr);
+    // For a control that shows a frame later (a panel opened by the tap before): looked for each frame,
+    // then pointed at with the overlay shown over it.
+    void PointWhenShown(std::function<GameObject*()> find, GameObject* overlay);
     void LateUpdate() override;
 
 private:
@@ -36,4 +42,5 @@ private:
 
     std::string clip_;
     Ref<GameObject> target_, overlay_;
+    std::function<GameObject*()> awaited_;
 };

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialSliderEventArgs.h"
 
@@ -23,6 +24,13 @@ void HideHand(TutorialHand* hand) {
 
 GameObject* TutorialTapHint::FindControl() const { return button_.Find(); }
 
+GameObject* TutorialTapHint::FindQuietly() const {
+    if (button_.Finder) return button_.Finder();
+    if (GameObject* found = GameObject::Find(button_.Name)) return found;
+    TouchControl* touch = TouchControls::Find(button_.Name);
+    return touch ? touch->gameObject() : nullptr;
+}
+
 GameObject* TutorialButtonHintStep::FindControl() const {
     TouchControl* touch = button_.FindTouch();
     return touch ? touch->gameObject() : nullptr;
@@ -32,9 +40,13 @@ void TutorialTapHint::Enter() {
     if (Kind() == "TutorialTapHint") Debug::Log("click button: " + button_.Name);
     TutorialHand* hand = parts_.Hand.get();
     ShowHand(hand, "TapButton");
-    GameObject* control = FindControl();
-    if (!control) return;
     GameObject* tap = parts_.TapButton.get();
+    GameObject* control = FindControl();
+    if (!control) {
+        // A control on a panel the last tap opens shows from the next frame on.
+        if (hand) hand->PointWhenShown([this] { return FindQuietly(); }, tap);
+        return;
+    }
     if (tap) TutorialControls::MoveOver(*tap, *control);
     if (hand) hand->PointAt(control, tap);
     if (tap) tap->SetActive(true);

@@ -24,6 +24,7 @@ public:
 
 protected:
     virtual GameObject* FindControl() const;
+    GameObject* FindQuietly() const;  // as FindControl, without the warning (tried each frame)
     TutorialControl button_;
     TutorialHintParts parts_;
 };

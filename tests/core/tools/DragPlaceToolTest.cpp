@@ -5,6 +5,8 @@
 #include "core/EventBus.h"
 #include "core/events/BuildMultiblockArgs.h"
 #include "core/events/BuildRequestEventArgs.h"
+#include "core/events/PreviewPositionArgs.h"
+#include "core/TutorialHooks.h"
 #include "core/preview/PlacementPreview.h"
 #include "core/preview/Preview.h"
 #include "core/tools/DragPlaceTool.h"
@@ -312,3 +314,37 @@ TEST_F(DragPlaceToolTest, RotateButtonsTipTheMarkerAlternatingAxes) {
 }
 
 }  // namespace
+
+// The tutorial follows a drag through "PreviewPosition": sent each frame of a drag only while it runs, with the
+// far corner, the aimed transform and the box's collision.
+TEST_F(DragPlaceToolTest, DragSendsItsPreviewToARunningTutorialOnly) {
+    std::vector<PreviewPositionArgs> sent;
+    subs_.push_back(EventBus::AddListener("PreviewPosition", [&sent](const EventArgs& e) {
+        if (auto* a = e.As<PreviewPositionArgs>()) sent.push_back(*a);
+    }));
+    bool tutorial = false;
+    TutorialHooks::IsTutorial = [&tutorial] { return tutorial; };
+    EnterAndWait();
+    Aim(ground_->transform(), {0.25f, 0.25f, 0.25f});
+    tool_.Use();
+    ASSERT_TRUE(tool_.IsDragging);
+    LookAt({2.25f, 0.25f, 0.25f});
+    tool_.FixedTick();
+    ASSERT_TRUE(box_->activeSelf());
+    sent.clear();  // the placement preview's own reports before the drag
+    tool_.Tick();
+    EXPECT_TRUE(sent.empty()) << "no tutorial, no drag preview event";
+
+    tutorial = true;
+    tool_.Tick();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_LT((sent[0].Position - tool_.EndPosition).magnitude(), 1e-5f);
+    EXPECT_EQ(sent[0].Target, ground_->transform());
+    EXPECT_FALSE(sent[0].IsCollided);
+    boxPreview_->IsCollided = true;
+    tool_.Tick();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[1].IsCollided);
+
+    TutorialHooks::IsTutorial = nullptr;
+}

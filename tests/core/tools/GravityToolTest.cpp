@@ -6,6 +6,7 @@
 #include "core/components/DriverSeat.h"
 #include "core/components/TransformHack.h"
 #include "core/events/LiftedObjectsArgs.h"
+#include "core/events/PositionEventArgs.h"
 #include "core/events/RigidbodyEventArgs.h"
 #include "core/events/StringEventArgs.h"
 #include "core/tools/GravityTool.h"
@@ -293,3 +294,22 @@ TEST_F(GravityToolTest, DeletingTheHeldMachineMidDeletionEndsCleanly) {
 }
 
 }  // namespace
+
+// The tutorial's lift step reads "LiftHeight": every move of the held machine sends the pivot's new place.
+TEST_F(GravityToolTest, MovingTheHeldMachineSendsThePivotsHeight) {
+    std::vector<Vector3> heights;
+    subs_.push_back(EventBus::AddListener("LiftHeight", [&heights](const EventArgs& e) {
+        if (auto* a = e.As<PositionEventArgs>()) heights.push_back(a->Position);
+    }));
+    Car();
+    tool_->Enter("");
+    tool_->Use();
+    ASSERT_TRUE(tool_->IsLifting());
+    const Vector3 start = pivot_->position();
+    tool_->MoveLifted(Vector3::up * 0.5f);
+    tool_->MoveLifted(Vector3::down * 0.2f);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_NEAR(heights[0].y, start.y + 0.5f, 1e-4f);
+    EXPECT_NEAR(heights[1].y, start.y + 0.3f, 1e-4f);
+    EXPECT_LT((heights[1] - pivot_->position()).magnitude(), 1e-5f);
+}

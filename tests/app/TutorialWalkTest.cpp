@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/BuildScene.h"
+#include "app/menus/MainMenu.h"
+#include "core/EventBus.h"
+#include "core/Root.h"
+#include "core/build/BuildController.h"
+#include "core/preview/PlacementPreview.h"
+#include <typeinfo>
+#include "core/events/PreviewPositionArgs.h"
+#include "core/tools/DragPlaceTool.h"
+#include "core/tools/GravityTool.h"
+#include "core/events/PositionEventArgs.h"
+#include "core/events/StringEventArgs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TouchControl.h"
+#include "engine/ui/TouchControls.h"
+#include "engine/ui/UiEvents.h"
+#include "player/character/FirstPersonController.h"
+#include "saves/SaveManager.h"
+#include "saves/worlds/WorldSceneLoader.h"
+#include "tutorial/TutorialAimTriggers.h"
+#include "tutorial/TutorialCompositeStep.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialPreviewTriggers.h"
+#include "tutorial/TutorialTapTriggers.h"
+#include "tutorial/TutorialTimedTriggers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The menu's tutorial on the studio with the real tools and physics, played by a scripted player that only
+// does what a player does: drags the on-screen controls, turns its head and taps the tutorial's overlay.
+class TutorialWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetStderrEnabled(std::getenv("WALK_DEBUG") != nullptr);
+        Engine::Reset();
+        dir_ = fs::temp_directory_path() /
+               ("brickmor-tutorial-walk-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+        Application::SetPersistentDataPath(dir_.string());
+        SaveManager::Instance().Localize = nullptr;
+        SaveManager::Instance().LoadAfterScene = false;
+        BuildScene::Register();
+        BuildScene::RegisterWorlds();
+        for (const char* name : {"ShowRatePopup", "ShowInterstitial", "tutorial finish"})
+            subs_.push_back(EventBus::AddListener(name, [this, name](const EventArgs&) { heard_.push_back(name); }));
+        subs_.push_back(EventBus::AddListener("NewErrorMessage", [this](const EventArgs& e) {
+            if (const auto* s = e.As<StringEventArgs>()) errors_.push_back(s->Text);
+        }));
+        // The main menu's tutorial entry, as Play -> Tutorial calls it.
+        GameObject::Create("Menu")->AddComponent<MainMenu>()->LoadTutorial();
+        for (int i = 0; i < 5; ++i) Engine::Step(kDt);
+        manager_ = TutorialManager::Instance();
+        ASSERT_NE(manager_, nullptr);
+        ASSERT_TRUE(manager_->IsTutorial);
+    }
+    void TearDown() override {
+        subs_.clear();
+        TutorialManager::ActivateTutorial = false;
+        DragPlaceTool::PlaceOne = false;
+        SaveManager::Instance().WaitForWrites();
+        Engine::Reset();
+        Application::SetPersistentDataPath("");
+        fs::remove_all(dir_);
+        Debug::SetStderrEnabled(true);
+    }
+
+    // Turns the player's head so the view ray meets `point`.
+    static void LookAt(const Vector3& point) {
+        Transform* player = SaveManager::Instance().PlayerTransform.get();
+        Camera* eye = Camera::main();
+        if (!player || !eye) return;
+        auto* look = player->GetComponent<FirstPersonController>();
+        if (!look) return;
+        const Vector3 d = point - eye->transform()->position();
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        look->lookRotation = {std::atan2(d.x, d.z) * 57.2957795f, std::atan2(d.y, flat) * 57.2957795f};
+    }
+    static Button* Overlay() {
+        GameObject* go = GameObject::Find("TutorialTapButton");
+        return go ? go->GetComponent<Button>() : nullptr;
+    }
+    static void Hold(const char* control, Vector2 axes) {
+        if (TouchControl* c = TouchControls::Find(control)) c->SetAxes(axes);
+    }
+
+    // One frame of the player answering the running step.
+    void Answer() {
+        const TutorialCompositeStep* step = manager_->CurrentStep();
+        if (!step) return;
+        TutorialTrigger* t = step->Trigger.get();
+        Hold("Move Joystick", {0, 0});
+        Hold("Look Touchpad", {0, 0});
+        if (dynamic_cast<TutorialMoveStep*>(t)) {
+            Hold("Move Joystick", {0, 1});
+        } else if (dynamic_cast<TutorialLookStep*>(t)) {
+            Hold("Look Touchpad", {1, 0});
+        } else if (auto* a = dynamic_cast<TutorialAimTrigger*>(t)) {
+            // Looks at the item's block; a tap once the hint shows taps it.
+            Root* root = manager_->RootAt(a->rootIndex());
+            if (!root) return;
+            LookAt(root->transform()->TransformPoint(Root::LocalPositionFromPoint(a->cell())));
+            if (dynamic_cast<TutorialTapBlockTask*>(t) && held_ == kReaction) UiEvents::ClickNamed("TutorialTapButton");
+        } else if (dynamic_cast<TutorialLiftHeightTask*>(t)) {
+            // Holds the hint down: the held machine rises until it is high enough.
+            if (held_ == kReaction) {
+                const bool pressed = UiEvents::PointerDown(Overlay());
+                if (std::getenv("WALK_DEBUG"))
+                    fprintf(stderr, "lift press %d up button %d\n", pressed, GameObject::Find("GravityButtonUp") != nullptr);
+            }
+        } else if (dynamic_cast<TutorialPreviewPositionStep*>(t)) {
+            if (held_ == kReaction) UiEvents::ClickNamed("TutorialTapButton");  // over the face just aimed at
+        } else if (dynamic_cast<TutorialRotateStep*>(t)) {
+            // Keeps the aim that brought the preview here and taps the rotate hint until it is turned right.
+            if (held_ % kReaction == kReaction - 1) UiEvents::ClickNamed("TutorialTapButton");
+        } else if (auto* p = dynamic_cast<TutorialPreviewTrigger*>(t)) {
+            Root* root = manager_->RootAt(p->rootIndex());
+            if (!root) return;
+            // The side below the target, where a preview stands on; while stretching, the target itself on the
+            // drag's plane; under a lifted body, the side above. A player tries one after the other.
+            const float offsets[] = {-0.25f, 0.0f, 0.25f};
+            LookAt(root->transform()->TransformPoint(p->TargetInRoot() + Vector3(0, offsets[(held_ / 30) % 3], 0)));
+        } else if ((dynamic_cast<TutorialTapButtonStep*>(t) || dynamic_cast<TutorialTouchButtonStep*>(t)) &&
+                   held_ == kReaction) {
+            UiEvents::ClickNamed("TutorialTapButton");
+        }
+    }
+    // Plays until the script ends or a step holds the player for `patience` frames.
+    void Play(int patience = 400) {
+        int last = -1;
+        held_ = 0;
+        for (int frame = 0; frame < 20000 && !manager_->Finished() && held_ < patience; ++frame) {
+            Answer();
+            Engine::Step(kDt);
+            const int now = manager_->CurrentStepIndex();
+            if (now != last && std::getenv("WALK_DEBUG")) {
+                auto* bc = GameObject::FindObjectOfType<BuildController>();
+                IBuildTool* tool = bc ? bc->CurrentTool() : nullptr;
+                auto* drag = dynamic_cast<DragPlaceTool*>(tool);
+                fprintf(stderr, "frame %d step %d trigger %s tool %s one %d ghost %d target %d\n", frame, now,
+                        manager_->CurrentStep() ? typeid(*manager_->CurrentStep()->Trigger).name() : "-", tool ? typeid(*tool).name() : "-", DragPlaceTool::PlaceOne,
+                        drag && drag->NoDragPreview ? drag->NoDragPreview->activeSelf() : -1,
+                        drag && drag->PlacementPreview && drag->PlacementPreview->Target ? 1 : 0);
+            }
+            held_ = now == last ? held_ + 1 : 0;
+            last = now;
+        }
+    }
+
+    static constexpr float kDt = 0.02f;
+    static constexpr int kReaction = 8;  // frames a player takes to see a hint and tap
+    int held_ = 0;  // frames the running step has held the player
+    fs::path dir_;
+    TutorialManager* manager_ = nullptr;
+    std::vector<Subscription> subs_;
+    std::vector<std::string> heard_;
+    std::vector<std::string> errors_;
+};
+
+TEST_F(TutorialWalk, APlayerBuildsTheBodyLiftsItAndMountsTheBearings) {
+    if (std::getenv("WALK_DEBUG"))
+        subs_.push_back(EventBus::AddListener("PreviewPosition", [this](const EventArgs& e) {
+            if (const auto* a = e.As<PreviewPositionArgs>())
+                fprintf(stderr, "step %d held %d preview %.3f %.3f %.3f collided %d\n", manager_->CurrentStepIndex(), held_,
+                        a->Position.x, a->Position.y, a->Position.z, a->IsCollided);
+        }));
+    if (std::getenv("WALK_DEBUG"))
+        subs_.push_back(EventBus::AddListener("LiftHeight", [this](const EventArgs& e) {
+            if (const auto* a = e.As<PositionEventArgs>(); a)
+                fprintf(stderr, "lift %d %.3f lifting %d\n", held_, a->Position.y, GravityTool::Instance() && GravityTool::Instance()->IsLifting());
+        }));
+    Play();
+    // Walking, looking, one block and a stretched row, the seat turned to (0, 90, 0) and the engine to (0, 0, 90)
+    // with the rotate button, a deletion, the lift, the bearings under the body: all through the real tools.
+    // The axles under the lifted body (step 86 on) are not reached yet: the preview finds no surface there.
+    EXPECT_GE(manager_->CurrentStepIndex(), 86);
+    EXPECT_TRUE(manager_->IsTutorial);
+    for (const std::string& name : heard_) EXPECT_EQ(name, "tutorial finish") << "no prompt on the way";
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+}  // namespace
