@@ -1212,6 +1212,10 @@ TEST_F(BuildSceneDemoTest, APartHangingOnABearingIsBuiltOn) {
     StepAimed(*demo, at + Vector3(3.0f, 0, 0), west, 20);
     EXPECT_TRUE(ghost->activeSelf());
     EXPECT_NEAR(ghost->transform()->position().x - at.x, 1.0f, 0.05f);
+    // And from above, on the first one's top.
+    StepAimed(*demo, at + Vector3(0, 3.0f, 0), Quaternion::Euler(90, 0, 0), 20);
+    EXPECT_TRUE(ghost->activeSelf());
+    EXPECT_NEAR((ghost->transform()->position() - at).y, 0.5f, 0.05f);
 
     // The drag tool's cube on the first engine's +z side.
     controller->Change(ItemType::Cube, false);
