@@ -22,6 +22,8 @@ namespace {
 
 float Det(const Vector3& a, const Vector3& b, const Vector3& c) { return Vector3::Dot(a, Vector3::Cross(b, c)); }
 
+constexpr float kHalfCell = 0.25f;
+
 bool Same(const Vector3& a, const Vector3& b, float tolerance) { return (a - b).magnitude() < tolerance; }
 
 }  // namespace
@@ -125,19 +127,30 @@ void PlacementPreview::ApplyHit(const RaycastHit& hit) {
 
 void PlacementPreview::OnItemFace(const Vector3& point, const Vector3& normal, Transform& item, const Transform* frame) {
     const Vector3 n = normal;
-    Vector3 local = item.InverseTransformPoint(point + n * 0.05f);
+    MultiBlock* owner = item.GetComponent<MultiBlock>();
+    Root* root = owner ? owner->Root.get() : nullptr;
+    Block* block = root ? root->GetBlockFromMultiBlock(point, n) : nullptr;
+    // An item's own collider may sit inside its cell (an engine's side does): the ghost goes out of the
+    // cell's face, not out of the collider's, or it would stand in the item's own cell.
+    Vector3 onFace = point;
+    if (block) {
+        const float depth = Vector3::Dot(point - block->transform()->position(), n);
+        if (depth > 0 && depth < kHalfCell) onFace = point + n * (kHalfCell - depth);
+    }
+    Vector3 local = item.InverseTransformPoint(onFace + n * 0.05f);
     for (int i = 0; i < 3; ++i) local[i] = std::floor(2 * local[i] + 0.5f) / 2;
     const Vector3 position = item.TransformPoint(local);
 
     const Transform* view = ViewTransform.get();
     if (!frame || !view) return Hide();
-    const Vector3 f = Quaternion::LookRotation(Vector3::ProjectOnPlane(view->forward(), n), n) * Vector3::forward;
+    // Looking square at the face leaves no forward along it: the view's up says which way is ahead, or
+    // the ghost would lie across the face (its up along the face, so a drag from it has no plane).
+    Vector3 along = Vector3::ProjectOnPlane(view->forward(), n);
+    if (along.magnitude() < 1e-3f) along = Vector3::ProjectOnPlane(view->up(), n);
+    const Vector3 f = Quaternion::LookRotation(along, n) * Vector3::forward;
     const Vector3 d = SnapDirection(f, n, *frame, 0.01f);
     Show(position, Quaternion::AngleAxis(Angle, n) * Quaternion::LookRotation(d, n));
 
-    MultiBlock* owner = item.GetComponent<MultiBlock>();
-    Root* root = owner ? owner->Root.get() : nullptr;
-    Block* block = root ? root->GetBlockFromMultiBlock(point, n) : nullptr;
     if (block) {
         const Transform& bt = *block->transform();
         for (const Vector3& axis : {bt.up(), bt.right(), bt.forward(), -bt.up(), -bt.right(), -bt.forward()}) {

@@ -69,6 +69,7 @@
 #include "mods/RootsManager.h"
 #include "core/EventBus.h"
 #include "core/events/RootEventArgs.h"
+#include "player/BlockPlacementTool.h"
 #include "player/SeatController.h"
 #include "player/character/FirstPersonController.h"
 #include "player/driving/CarUI.h"
@@ -1162,6 +1163,70 @@ TEST_F(BuildSceneDemoTest, ARowCutFromTheGroundStaysWhereItStood) {
     EXPECT_LT((after - before).magnitude(), 0.3f) << "not thrown: from " << before.x << "," << before.y << ","
                                                    << before.z << " to " << after.x << "," << after.y << "," << after.z;
     EXPECT_GT(cut->transform()->up().y, 0.95f) << "still upright";
+}
+
+}  // namespace
+
+namespace {
+
+// A part hanging on a bearing is built on like any other: an engine goes beside an engine on it, a
+// cube from the drag tool on its top, and a cell really taken is still refused.
+TEST_F(BuildSceneDemoTest, APartHangingOnABearingIsBuiltOn) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    const Vector3 cell(-20.25f, 0, 14.25f);
+    PlaceCubeFromAbove(*demo, *controller, cell);
+    const Quaternion west = Quaternion::LookRotation(Vector3::left);
+    const Vector3 side = cell + Vector3(0, 0.25f, 0);  // level with the cube's middle
+    controller->Change(ItemType::Bearing, false);
+    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 20);
+    controller->Place();
+    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 3);
+
+    controller->Change(ItemType::Engine, false);
+    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 20);
+    controller->Place();
+    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 3);
+    MultiBlock* first = nullptr;
+    for (Root* root : GameObject::FindObjectsOfType<Root>())
+        if (root != ground)
+            if (MultiBlock* engine = FindPlaced(*root, ItemType::Engine)) first = engine;
+    ASSERT_NE(first, nullptr) << "the engine hangs on the bearing, a Root of its own";
+    Root* hanging = first->Root.get();
+    ASSERT_NE(hanging, nullptr);
+
+    // A second engine aimed at the first one's free +x face.
+    const Vector3 at = first->transform()->position();
+    StepAimed(*demo, at + Vector3(2.5f, 0, 0), west, 20);
+    auto* engineTool = dynamic_cast<BlockPlacementTool*>(controller->GetTool(ItemType::Engine));
+    ASSERT_NE(engineTool, nullptr);
+    GameObject* ghost = engineTool->PreviewObject.get();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->activeSelf());
+    EXPECT_GT(ghost->transform()->position().x - first->transform()->position().x, 0.3f)
+        << "the ghost stands out of the face, not in the engine";
+    controller->Place();
+    StepAimed(*demo, at + Vector3(2.5f, 0, 0), west, 3);
+    EXPECT_EQ(CountKind(*hanging, ItemType::Engine), 2) << "the second engine stands beside the first";
+    // Aimed at the second one, the ghost goes a cell further out, not back into an engine.
+    StepAimed(*demo, at + Vector3(3.0f, 0, 0), west, 20);
+    EXPECT_TRUE(ghost->activeSelf());
+    EXPECT_NEAR(ghost->transform()->position().x - at.x, 1.0f, 0.05f);
+    // And from above, on the first one's top.
+    StepAimed(*demo, at + Vector3(0, 3.0f, 0), Quaternion::Euler(90, 0, 0), 20);
+    EXPECT_TRUE(ghost->activeSelf());
+    EXPECT_NEAR((ghost->transform()->position() - at).y, 0.5f, 0.05f);
+
+    // The drag tool's cube on the first engine's +z side.
+    controller->Change(ItemType::Cube, false);
+    const Vector3 front = first->transform()->position() + Vector3(0, 0, 2.5f);
+    const Quaternion south = Quaternion::LookRotation(Vector3::back);
+    StepAimed(*demo, front, south, 20);
+    controller->Place();
+    StepAimed(*demo, front, south, 3);
+    controller->Place();
+    StepAimed(*demo, front, south, 3);
+    EXPECT_EQ(CountKind(*hanging, ItemType::Cube), 1) << "a cube on the hanging engine";
 }
 
 }  // namespace
