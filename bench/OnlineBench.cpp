@@ -91,12 +91,13 @@ void BM_PaintEventsThroughTheSession(benchmark::State& state) {
     }
     std::vector<NetValue> contents;
     for (int i = 0; i < kEvents; ++i) contents.push_back(PaintContent(i));
+    benchratios::Counted counted(state, "BM_PaintEventsThroughTheSession");
     for (auto _ : state) {
-        state.PauseTiming();
+        counted.Pause();
         painted = 0;
         for (const NetValue& c : contents) raw.RaiseEvent(OnlinePlayManager::PaintEvent, c, {}, SendMode::Reliable);
         raw.Service();
-        state.ResumeTiming();
+        counted.Resume();
         for (int spin = 0; painted < kEvents; ++spin) {
             if (spin > 100000) {
                 state.SkipWithError("the events did not arrive");
@@ -116,6 +117,7 @@ void BM_MsgpackUnpackAndPaint(benchmark::State& state) {
     std::vector<NetBytes> frames;
     for (int i = 0; i < kEvents; ++i) frames.push_back(NetCodec::Encode(PaintContent(i)));
     MultiblocksManager* items = MultiblocksManager::Instance();
+    benchratios::Counted counted(state, "BM_MsgpackUnpackAndPaint");
     for (auto _ : state) {
         for (const NetBytes& f : frames) {
             msgpack::object_handle h = msgpack::unpack(reinterpret_cast<const char*>(f.data()), f.size());

@@ -103,6 +103,7 @@ void BM_ControllerStep(benchmark::State& state) {
     int n = 0;
     const auto start = std::chrono::steady_clock::now();
     double paused = 0;
+    benchratios::Counted counted(state, "BM_ControllerStep");
     for (auto _ : state) {
         for (FirstPersonController* fpc : w.players) fpc->FixedUpdate();
         if (++n % 200 == 0) {
@@ -152,6 +153,7 @@ void BM_RawSweeps(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     int n = 0;
     float sink = 0;
+    benchratios::Counted counted(state, "BM_RawSweeps");
     for (auto _ : state) {
         for (size_t k = 0; k < w.players.size(); ++k) {
             const Transform* t = w.players[k]->transform();

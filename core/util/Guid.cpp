@@ -5,36 +5,35 @@
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// -1 for anything that is not a hex digit.
+constexpr std::array<int8_t, 256> kHex = [] {
+    std::array<int8_t, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = -1;
+    for (int i = 0; i < 10; ++i) t[static_cast<size_t>('0' + i)] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        t[static_cast<size_t>('a' + i)] = static_cast<int8_t>(10 + i);
+        t[static_cast<size_t>('A' + i)] = static_cast<int8_t>(10 + i);
+    }
+    return t;
+}();
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// 32 hex digits, with hyphens at 8, 13, 18 and 23 when `hyphens` (then 36 characters).
 std::optional<Guid> ParseDigits(std::string_view s, bool hyphens) {
+    if (hyphens && (s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-')) return std::nullopt;
     std::array<uint8_t, 16> bytes{};
-    size_t pos = 0;
-    int nibbles = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (hyphens && (i == 8 || i == 13 || i == 18 || i == 23)) {
-            if (c != '-') return std::nullopt;
-            continue;
-        }
-        const int v = HexValue(c);
-        if (v < 0) return std::nullopt;
-        if (nibbles % 2 == 0) {
-            bytes[pos] = static_cast<uint8_t>(v << 4);
-        } else {
-            bytes[pos] = static_cast<uint8_t>(bytes[pos] | v);
-            ++pos;
-        }
-        ++nibbles;
+    size_t i = 0;
+    int bad = 0;
+    for (size_t pos = 0; pos < bytes.size(); ++pos) {
+        if (hyphens && (i == 8 || i == 13 || i == 18 || i == 23)) ++i;
+        const int hi = kHex[static_cast<unsigned char>(s[i])];
+        const int lo = kHex[static_cast<unsigned char>(s[i + 1])];
+        bad |= hi | lo;
+        bytes[pos] = static_cast<uint8_t>((hi << 4) | (lo & 0x0F));
+        i += 2;
     }
-    if (nibbles != 32) return std::nullopt;
+    if (bad < 0) return std::nullopt;
     return Guid(bytes);
 }
 

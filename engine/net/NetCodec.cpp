@@ -318,9 +318,11 @@ NetBytes NetCodec::Encode(const NetValue& value) {
 }
 
 std::optional<NetValue> NetCodec::Decode(const std::uint8_t* data, std::size_t size, std::string* error) {
-    msgpack::object_handle handle;
-    if (!net_detail::UnpackOne(data, size, handle, kMaxContentBytes)) return Fail(error, "malformed content");
-    return FromObject(handle.get(), error);
+    // FromObject copies everything out, so one zone a thread serves every call (nothing calls back in).
+    thread_local msgpack::zone zone;
+    msgpack::object object;
+    if (!net_detail::UnpackOneIn(zone, data, size, object, kMaxContentBytes)) return Fail(error, "malformed content");
+    return FromObject(object, error);
 }
 
 bool NetCodec::IsWellFormed(const std::uint8_t* data, std::size_t size) {

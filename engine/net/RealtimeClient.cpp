@@ -1,6 +1,7 @@
 #include "engine/net/RealtimeClient.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/net/NetCodec.h"
 #include "engine/net/RealtimeListener.h"
@@ -272,10 +273,22 @@ void RealtimeClient::Handle(const TransportEvent& e) {
 }
 
 void RealtimeClient::HandleFrame(const std::vector<std::uint8_t>& data) {
-    msgpack::object_handle handle;
+    // Frames are read into one zone a thread, kept between frames, so a frame allocates nothing once
+    // the zone has grown. A callback that services a client again reads into a zone of its own.
+    thread_local msgpack::zone kept;
+    thread_local int depth = 0;
+    std::optional<msgpack::zone> nested;
+    if (depth > 0) nested.emplace();
+    msgpack::zone& zone = nested ? *nested : kept;
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } inFrame(depth);
     try {
-        if (!UnpackOne(data.data(), data.size(), handle, MaxFrameBytes + 4096)) throw FrameError("malformed frame");
-        Dispatch(FrameReader(handle.get()));
+        msgpack::object object;
+        if (!UnpackOneIn(zone, data.data(), data.size(), object, MaxFrameBytes + 4096)) throw FrameError("malformed frame");
+        Dispatch(FrameReader(object));
     } catch (const FrameError& err) {
         Debug::LogError(std::string("RealtimeClient: bad frame from the server: ") + err.what());
         transport_->Disconnect();

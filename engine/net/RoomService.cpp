@@ -1,6 +1,7 @@
 #include "engine/net/RoomService.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "engine/net/NetCodec.h"
@@ -589,14 +590,22 @@ void RoomService::OnRaise(Client& c, const FrameReader& f, bool reliable) {
     }
     // Written into the last event's buffer when no host still holds it: no allocation per event.
     if (!eventFrame_ || eventFrame_.use_count() > 1) eventFrame_ = std::make_shared<std::vector<std::uint8_t>>();
-    eventFrame_->clear();
-    VectorStream stream{*eventFrame_};
-    msgpack::packer<VectorStream> pk(stream);
+    // The header is packed on the stack and the frame written in two copies.
+    struct HeaderStream {
+        char bytes[32];
+        std::size_t size = 0;
+        void write(const char* data, std::size_t n) {
+            std::memcpy(bytes + size, data, n);
+            size += n;
+        }
+    } header;
+    msgpack::packer<HeaderStream> pk(header);
     pk.pack_array(5);
     pk.pack_uint8(static_cast<std::uint8_t>(Op::Event));
     pk.pack_uint8(space), pk.pack_uint8(code), pk.pack(c.actor);
     pk.pack_bin(static_cast<std::uint32_t>(content.size));
-    pk.pack_bin_body(content.ptr, static_cast<std::uint32_t>(content.size));
+    eventFrame_->assign(header.bytes, header.bytes + header.size);
+    eventFrame_->insert(eventFrame_->end(), content.ptr, content.ptr + content.size);
     const Frame frame = eventFrame_;
     auto sendTo = [&](int actor) {
         if (Client* m = Member(*room, actor)) Send(*m, frame, reliable);

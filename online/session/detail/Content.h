@@ -42,11 +42,17 @@ public:
     std::optional<std::string> Text(size_t i) { return Opt(At<std::string>(i, "text")); }
     // A GUID text that parses, in its canonical (lowercase) form.
     std::optional<std::string> Guid(size_t i) {
+        const std::optional<::Guid> g = Id(i);
+        if (!g) return std::nullopt;
+        return g->ToString();
+    }
+    // The same GUID as a value, for handlers that only look it up.
+    std::optional<::Guid> Id(size_t i) {
         const std::string* t = At<std::string>(i, "GUID");
         if (!t) return std::nullopt;
         const std::optional<::Guid> g = ::Guid::Parse(*t);
-        if (!g) return Fail("GUID"), std::nullopt;
-        return g->ToString();
+        if (!g) Fail("GUID");
+        return g;
     }
     std::optional<Vector3> Vec3(size_t i) {
         const Vector3* v = At<Vector3>(i, "vector");

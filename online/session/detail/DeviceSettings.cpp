@@ -17,6 +17,11 @@ MultiBlock* FindItem(const std::string& guid) {
     return items ? items->GetMultiBlock(guid) : nullptr;
 }
 
+MultiBlock* FindItem(const Guid& guid) {
+    MultiblocksManager* items = MultiblocksManager::Instance();
+    return items ? items->GetMultiBlock(guid) : nullptr;
+}
+
 void ApplySensorSettings(Sensor& sensor, int32_t rayLength, bool switchMode) {
     sensor.RayLength = std::clamp(rayLength, kSensorRayMin, kSensorRayMax);
     sensor.SwitchMode = switchMode;

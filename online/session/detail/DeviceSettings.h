@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/MultiBlock.h"
+#include "core/util/Guid.h"
 #include "engine/math/Color.h"
 #include "engine/scene/GameObject.h"
 
@@ -18,6 +19,7 @@ namespace session_detail {
 
 // The item filed under `guid`, if any.
 MultiBlock* FindItem(const std::string& guid);
+MultiBlock* FindItem(const Guid& guid);
 
 template <class T> T* DeviceOf(const MultiBlock* item) {
     return item ? item->gameObject()->GetComponentInChildren<T>(true) : nullptr;

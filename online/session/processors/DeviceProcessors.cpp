@@ -64,7 +64,7 @@ void JetEngineForceProcessor::OnEvent(uint8_t code, int, const NetValue& content
 void PaintEventHandler::OnEvent(uint8_t code, int, const NetValue& content) {
     Content c(code, content);
     const auto kind = c.Byte(0);
-    const auto guid = c.Guid(1);
+    const auto guid = c.Id(1);
     if (!c.Ok(2)) return;
     MultiBlock* item = FindItem(*guid);
     switch (*kind) {

@@ -35,6 +35,10 @@ TEST(Guid, RejectsMalformedText) {
         "0f8fad5bxd9cb-469f-a165-70867728950e",    // wrong separator
         "{0f8fad5b-d9cb-469f-a165-70867728950e)",  // mismatched brackets
         "0g8fad5b-d9cb-469f-a165-70867728950e",    // not hexadecimal
+        "0f8fad5b-d9cb-469f-a165-70867728950g",    // not hexadecimal in the last digit
+        "0f8fad5b-d9cb-469f-a165-7086772895" "\xe9" "e",  // a byte above 127
+        "0f8fad5b-d9cb-469f-a16570867728950e-",    // hyphen out of place, right length
+        "0f8fad5b-d9cb469fa16570867728950",        // hyphen among 32 digits
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
