@@ -33,14 +33,19 @@ std::vector<std::string> InstalledMaps::FindInstalledMaps() {
         return out;
     }
     struct Found {
-        int64_t created;
+        int64_t created, written;
         std::string name, path;
     };
     std::vector<Found> found;
     for (const auto& e : *entries)
-        if (e.isDirectory) found.push_back({CreatedAt(e.path, e.lastWriteTime), e.name, e.path.string()});
+        if (e.isDirectory)
+            found.push_back({CreatedAt(e.path, e.lastWriteTime),
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(e.lastWriteTime.time_since_epoch()).count(),
+                             e.name, e.path.string()});
+    // Folders made within one clock tick share their creation time: the later change goes first then.
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.created != b.created ? a.created > b.created : a.name < b.name;
+        if (a.created != b.created) return a.created > b.created;
+        return a.written != b.written ? a.written > b.written : a.name < b.name;
     });
     for (auto& f : found) out.push_back(std::move(f.path));
     return out;
