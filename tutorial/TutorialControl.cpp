@@ -50,6 +50,7 @@ void MoveOver(GameObject& overlay, const GameObject& control) {
 }
 
 namespace {
+CallbackToken* gReleaseHook = nullptr;
 struct PendingRelease {
     Ref<TouchControl> control;
     int frame = 0;
@@ -73,9 +74,9 @@ void ReleaseDue() {
 }  // namespace
 
 void TapOnce(TouchControl& control) {
-    // Kept for the whole run (hooks outlive scene resets).
-    static CallbackToken* hook = new CallbackToken(Engine::AddInputHook(&ReleaseDue, 1));
-    (void)hook;
+    // Kept for the whole run (hooks outlive scene resets), and never destroyed: the engine's hook
+    // list may be gone before it at exit.
+    if (!gReleaseHook) gReleaseHook = new CallbackToken(Engine::AddInputHook(&ReleaseDue, 1));
     control.SetHeld(true);
     Pending().push_back({Ref<TouchControl>(&control), Time::frameCount()});
 }
