@@ -9,6 +9,7 @@
 #include "core/TutorialHooks.h"
 #include "core/bearings/Bearing.h"
 #include "core/components/TerrainRootProxy.h"
+#include "core/connections/Connection.h"
 #include "core/events/PreviewPositionArgs.h"
 #include "core/helpers/VectorUtil.h"
 #include "core/preview/Preview.h"
@@ -101,7 +102,13 @@ void PlacementPreview::ApplyHit(const RaycastHit& hit) {
     if (MultiBlock* item = MultiBlockProxy::ItemOf(go)) return OnItemFace(hit.point, hit.normal, *item->transform(), hit.transform());
     // A bearing stands for the face it is mounted on: aimed at, it offers the cell out of that face,
     // where an item put hangs on it. Its disc covers the face, so this is how a wheel goes on.
-    if (const Bearing* bearing = go ? go->GetComponent<Bearing>() : nullptr) {
+    const Bearing* bearing = go ? go->GetComponent<Bearing>() : nullptr;
+    // The bearing's connection marker stands out of the disc: a ray meeting it aims at the bearing.
+    if (!bearing && go && go->GetComponent<Connection>())
+        if (Transform* parent = go->transform()->parent())
+            if (const Bearing* below = parent->GetComponentInChildren<Bearing>(true); below && below->RootObject.get() == parent->gameObject())
+                bearing = below;
+    if (bearing) {
         Block* block = bearing->ParentBlock.get();
         MultiBlock* item = block ? block->MultiBlock.get() : nullptr;
         const GameObject* mounted = bearing->RootObject.get();

@@ -191,9 +191,10 @@ TEST_F(TutorialWalk, APlayerBuildsTheBodyLiftsItAndMountsTheBearings) {
     Play();
     // Walking, looking, one block and a stretched row, the seat turned to (0, 90, 0) and the engine to (0, 0, 90)
     // with the rotate button, a deletion, the lift, the bearings under the body: all through the real tools.
-    // The first axle under the lifted body is built too (steps 86-93, since a part hanging on a bearing is
-    // built on); the second axle's first block (step 94 on) is not reached yet.
-    EXPECT_GE(manager_->CurrentStepIndex(), 94);
+    // Both axles under the lifted body (steps 86-101; the second bearing is aimed at through its connection
+    // marker), the struts, the wheel mounts and the wheels are built too; the hover over a connection point
+    // (step 167) is not reached yet.
+    EXPECT_GE(manager_->CurrentStepIndex(), 167);
     EXPECT_TRUE(manager_->IsTutorial);
     for (const std::string& name : heard_) EXPECT_EQ(name, "tutorial finish") << "no prompt on the way";
     EXPECT_TRUE(errors_.empty()) << errors_.front();

@@ -2,6 +2,7 @@
 
 #include "core/events/PreviewPositionArgs.h"
 #include "core/preview/PlacementPreview.h"
+#include "core/templates/ItemTemplateBuilder.h"
 #include "core/templates/ItemTemplates.h"
 #include "tutorial/TutorialManager.h"
 #include "engine/physics/RaycastHit.h"
@@ -188,6 +189,42 @@ TEST_F(PlacementPreviewTest, MissesAndBlockedFaces) {
     preview.UpdateTarget();
     EXPECT_FALSE(ghost->activeSelf()) << "a blocked face hides the ghost";
     EXPECT_EQ(preview.Target.get(), kept) << "and keeps the previous target";
+}
+
+// A bearing on a block's top: its connection marker stands out of the disc, so a ray aimed at the disc
+// near its edge meets the marker first. Either way the ghost goes into the cell the bearing faces.
+TEST_F(PlacementPreviewTest, ABearingsMarkerAimsAtTheBearingsCell) {
+    Resources::Register(std::string(ItemTemplates::kBearingPath), [] { return ItemTemplateBuilder::BuildBearing(); });
+    MultiBlock* item = PutItem({0, 0, 0});
+    Block* block = item->Blocks[0].get();
+    const Vector3 top = block->transform()->position() + Vector3(0, 0.25f, 0);
+    GameObject* bearing = Instantiate(std::string(ItemTemplates::kBearingPath), block->transform());
+    bearing->transform()->SetPositionAndRotation(top, Quaternion::LookRotation(Vector3::up, Vector3::forward));
+    block->SetBearing(bearing);
+    Transform* marker = bearing->transform()->Find("BearingConnection");
+    ASSERT_NE(marker, nullptr);
+    const Vector3 cellAbove = block->transform()->position() + Vector3(0, 0.5f, 0);
+
+    struct Case {
+        Vector3 point;
+        const char* why;
+    };
+    const Case cases[] = {
+        {top + Vector3(-0.1f, 0, -0.1f), "the disc"},
+        {marker->position(), "the marker on the disc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        preview.Target = nullptr;
+        ghost->SetActive(false);
+        Aim(c.point, {0, -1, 0});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(camera->position(), camera->forward(), hit, 8.0f));
+        preview.UpdateTarget();
+        EXPECT_TRUE(ghost->activeSelf());
+        EXPECT_LT(Vector3::Distance(ghost->transform()->position(), cellAbove), 1e-3f) << hit.gameObject()->name();
+        EXPECT_EQ(preview.Target.get(), block->transform());
+    }
 }
 
 TEST_F(PlacementPreviewTest, SnapTiesGoToTheEarlierAxis) {
