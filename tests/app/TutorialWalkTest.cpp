@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +12,12 @@
 #include <unistd.h>
 
 #include "app/BuildScene.h"
+#include "app/services/AnalyticsService.h"
 #include "app/menus/MainMenu.h"
 #include "core/EventBus.h"
 #include "core/Root.h"
+#include "core/connections/Connection.h"
+#include "core/components/DriverSeat.h"
 #include "core/build/BuildController.h"
 #include "core/preview/PlacementPreview.h"
 #include <typeinfo>
@@ -29,6 +33,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TouchControl.h"
 #include "engine/ui/TouchControls.h"
 #include "engine/ui/UiEvents.h"
@@ -61,7 +66,11 @@ protected:
         SaveManager::Instance().LoadAfterScene = false;
         BuildScene::Register();
         BuildScene::RegisterWorlds();
-        for (const char* name : {"ShowRatePopup", "ShowInterstitial", "tutorial finish"})
+        // The finish is an analytics event; the prompts are bus events.
+        sink_ = AnalyticsService::SetSink([this](std::string_view name, const AnalyticsService::Params&) {
+            if (name == "tutorial finish") heard_.emplace_back(name);
+        });
+        for (const char* name : {"ShowRatePopup", "ShowInterstitial"})
             subs_.push_back(EventBus::AddListener(name, [this, name](const EventArgs&) { heard_.push_back(name); }));
         subs_.push_back(EventBus::AddListener("NewErrorMessage", [this](const EventArgs& e) {
             if (const auto* s = e.As<StringEventArgs>()) errors_.push_back(s->Text);
@@ -75,6 +84,7 @@ protected:
     }
     void TearDown() override {
         subs_.clear();
+        AnalyticsService::SetSink(std::move(sink_));
         TutorialManager::ActivateTutorial = false;
         DragPlaceTool::PlaceOne = false;
         SaveManager::Instance().WaitForWrites();
@@ -139,6 +149,19 @@ protected:
             // drag's plane; under a lifted body, the side above. A player tries one after the other.
             const float offsets[] = {-0.25f, 0.0f, 0.25f};
             LookAt(root->transform()->TransformPoint(p->TargetInRoot() + Vector3(0, offsets[(held_ / 30) % 3], 0)));
+        } else if (auto* h = dynamic_cast<TutorialHoverConnectionStep*>(t)) {
+            // Looks at the lit point; the look stays there while the player taps.
+            if (Connection* c = manager_->ConnectionAt(h->index())) LookAt(c->transform()->position());
+        } else if (auto* e = dynamic_cast<TutorialLookAtEngineStep*>(t)) {
+            if (GameObject* engine = manager_->EngineAt(e->index())) LookAt(engine->transform()->position());
+        } else if (auto* s = dynamic_cast<TutorialLookAtSeatTrigger*>(t)) {
+            // At the seat's cushion, low in its cell; a player lowers the aim until the enter hint shows.
+            if (DriverSeat* seat = manager_->SeatAt(s->index()))
+                LookAt(seat->transform()->position() - Vector3(0, 0.1f * float((held_ / 30) % 4), 0));
+        } else if (dynamic_cast<SliderChangeStep*>(t) && held_ == kReaction) {
+            // Drags the tutorial's slider over the engine's up to 6.
+            if (GameObject* go = GameObject::Find("TutorialSlider"))
+                if (auto* slider = go->GetComponent<Slider>()) UiEvents::Slide(slider, 6);
         } else if ((dynamic_cast<TutorialTapButtonStep*>(t) || dynamic_cast<TutorialTouchButtonStep*>(t)) &&
                    held_ == kReaction) {
             UiEvents::ClickNamed("TutorialTapButton");
@@ -172,11 +195,12 @@ protected:
     fs::path dir_;
     TutorialManager* manager_ = nullptr;
     std::vector<Subscription> subs_;
+    AnalyticsService::Sink sink_;
     std::vector<std::string> heard_;
     std::vector<std::string> errors_;
 };
 
-TEST_F(TutorialWalk, APlayerBuildsTheBodyLiftsItAndMountsTheBearings) {
+TEST_F(TutorialWalk, APlayerBuildsTheCarAndTakesTheDriverSeat) {
     if (std::getenv("WALK_DEBUG"))
         subs_.push_back(EventBus::AddListener("PreviewPosition", [this](const EventArgs& e) {
             if (const auto* a = e.As<PreviewPositionArgs>())
@@ -190,12 +214,15 @@ TEST_F(TutorialWalk, APlayerBuildsTheBodyLiftsItAndMountsTheBearings) {
         }));
     Play();
     // Walking, looking, one block and a stretched row, the seat turned to (0, 90, 0) and the engine to (0, 0, 90)
-    // with the rotate button, a deletion, the lift, the bearings under the body: all through the real tools.
-    // Both axles under the lifted body (steps 86-101; the second bearing is aimed at through its connection
-    // marker), the struts, the wheel mounts and the wheels are built too; the hover over a connection point
-    // (step 167) is not reached yet.
-    EXPECT_GE(manager_->CurrentStepIndex(), 167);
-    EXPECT_TRUE(manager_->IsTutorial);
+    // with the rotate button, a deletion, the lift, the bearings, axles (the second bearing aimed at through its
+    // connection marker), struts, wheel mounts and wheels under the lifted body, the wiring, the engine's slider,
+    // the drop and the driver seat: all through the real tools, to the end of the script.
+    EXPECT_TRUE(manager_->Finished()) << "held at step " << manager_->CurrentStepIndex();
+    EXPECT_FALSE(manager_->IsTutorial);
+    EXPECT_NE(std::find(heard_.begin(), heard_.end(), "tutorial finish"), heard_.end());
+    const std::vector<DriverSeat*> seats = GameObject::FindObjectsOfType<DriverSeat>();
+    ASSERT_EQ(seats.size(), 1u);
+    EXPECT_TRUE(seats[0]->IsBusy) << "the player sits in the car just built";
     for (const std::string& name : heard_) EXPECT_EQ(name, "tutorial finish") << "no prompt on the way";
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
