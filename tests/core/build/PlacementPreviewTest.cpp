@@ -221,7 +221,7 @@ TEST_F(PlacementPreviewTest, ABearingsMarkerAimsAtTheBearingsCell) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(camera->position(), camera->forward(), hit, 8.0f));
         preview.UpdateTarget();
-        EXPECT_TRUE(ghost->activeSelf());
+        EXPECT_TRUE(ghost->activeSelf()) << hit.gameObject()->name();
         EXPECT_LT(Vector3::Distance(ghost->transform()->position(), cellAbove), 1e-3f) << hit.gameObject()->name();
         EXPECT_EQ(preview.Target.get(), block->transform());
     }
