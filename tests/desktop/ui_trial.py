@@ -32,21 +32,26 @@ def run_trial(args: argparse.Namespace, prepare: Callable[[pathlib.Path], None],
     keep.mkdir(parents=True, exist_ok=True)
     for old in keep.glob("*.png"):
         old.unlink()
-    with tempfile.TemporaryDirectory(prefix="trial-data-") as data:
-        prepare(pathlib.Path(data))
-        script = keep / "trial.txt"
-        script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-        with open(keep / "brickmor.log", "w") as log:
-            run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                  "--data-dir", data, "--skip-menus", "--ui-script", str(script),
-                                  *(a.replace("@OUT@", str(keep)) for a in extra)],
-                                 stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
-        game_log = pathlib.Path(data) / "brickmor.log"
-        if game_log.exists():
-            with open(keep / "brickmor.log", "a") as log:
-                log.write(game_log.read_text())
-    log = (keep / "brickmor.log").read_text()
+    # A second try only when no X server came up: parallel trials' `xvfb-run -a` can pick one display.
+    for attempt in range(2):
+        with tempfile.TemporaryDirectory(prefix="trial-data-") as data:
+            prepare(pathlib.Path(data))
+            script = keep / "trial.txt"
+            script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
+            env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+            with open(keep / "brickmor.log", "w") as log:
+                run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
+                                      "--data-dir", data, "--skip-menus", "--ui-script", str(script),
+                                      *(a.replace("@OUT@", str(keep)) for a in extra)],
+                                     stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
+            game_log = pathlib.Path(data) / "brickmor.log"
+            if game_log.exists():
+                with open(keep / "brickmor.log", "a") as log:
+                    log.write(game_log.read_text())
+        log = (keep / "brickmor.log").read_text()
+        if run.returncode == 0 or "no display:" not in log:
+            break
+        print("no X server came up; trying once more")
     if run.returncode != 0:
         print(log[-4000:])
         print(f"brickmor ended with {run.returncode}")
