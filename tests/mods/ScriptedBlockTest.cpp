@@ -206,6 +206,8 @@ TEST_F(ScriptedBlockTest, ADataStoreHoldsAFewHundredKilobytesAtMost) {
     ASSERT_TRUE(block);
     block->DataString["restored"] = std::string(1000, 'r');  // as a loaded level brings it
     LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    // The store's limit is under test, not the frame's time: a slow (sanitized, loaded) run must not stop it.
+    lua->SetFrameMicroseconds(0);
     std::string message;
     EXPECT_EQ(lua->RunText("local t = string.rep('x', 65536) for i = 1, 4096 do bm:SetString('k' .. i, t) end", "c",
                            &message),
