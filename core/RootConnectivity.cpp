@@ -133,8 +133,12 @@ Routine SplitOffRoutine(Ref<Root> self) {
         const Root* source = self.get();
         const Rigidbody* was = source ? source->Rigidbody.get() : nullptr;
         const bool moving = was && !was->isKinematic();
-        b->SetVelocity(moving ? was->GetPointVelocity(b->worldCenterOfMass()) : Vector3::zero);
-        b->SetAngularVelocity(moving ? was->angularVelocity() : Vector3::zero);
+        // So do the parts hanging on it (wheels on its bearings): while it was filled, kinematic, each
+        // shift of its centre of mass jerked them through their joints.
+        for (Rigidbody* part : ConnectedBodiesCollector::CollectConnectedBodies(b).Bodies) {
+            part->SetVelocity(moving ? was->GetPointVelocity(part->worldCenterOfMass()) : Vector3::zero);
+            part->SetAngularVelocity(moving ? was->angularVelocity() : Vector3::zero);
+        }
     }
     Debug::Log("newRigid.isKinematic False");
     if (!(old = self.get())) co_return;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -55,7 +56,8 @@ constexpr Arity kVerbs[] = {
     {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
     {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99}, {"press", 1, 2, 99},
     {"look", 2, 3, 99},     {"lookat", 1, 2, 99}, {"down", 1, 1, 99}, {"up", 1, 1, 99},
-    {"hold", 1, 1, 99},     {"release", 1, 1, 99}, {"approach", 2, 3, 99},
+    {"hold", 1, 1, 99},     {"release", 1, 1, 99}, {"approach", 2, 3, 99}, {"aim", 3, 3, 99},
+    {"walkto", 2, 3, 99},
 };
 
 // Of the active objects of that name (or their first descendants named `child`), the one nearest the
@@ -90,10 +92,11 @@ Vector2 TurnTo(const Camera& view, const Vector3& viewport) {
 }
 
 constexpr int kAimFrames = 300;  // frames an aim may take
+constexpr float kStep = 0.3f;    // metres from a spot that count as standing on it
 
 // Turns the view half the way to `target` this frame, as a hand closes in; true once it is centred.
-bool AimAt(const Camera& view, const Transform& target) {
-    const Vector3 viewport = view.WorldToViewportPoint(target.position());
+bool AimAt(const Camera& view, const Vector3& target) {
+    const Vector3 viewport = view.WorldToViewportPoint(target);
     const Vector2 turn = viewport.z > 0 ? TurnTo(view, viewport) : Vector2(180, 0);
     if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) return true;
     // Mouse pixels per degree are the input's.
@@ -158,6 +161,65 @@ bool UiScript::Load(const std::string& path, std::string& error) {
     return true;
 }
 
+// "aim X Y Z": the view turns, as for lookat, until its centre is on that point of the world (a
+// spot on the ground, a face of a block whose cell is known).
+UiScript::Status UiScript::AimAtPoint(const Step& step) {
+    const Camera* view = ViewEye::ViewCamera();
+    Vector3 point;
+    try {
+        point = {std::stof(step.args[0]), std::stof(step.args[1]), std::stof(step.args[2])};
+    } catch (const std::exception&) {
+        Fail(step, "\"" + step.args[0] + " " + step.args[1] + " " + step.args[2] + "\" is not a point");
+        return Status::Failed;
+    }
+    if (!view || framesLeft_-- == 0) {
+        Fail(step, view ? "the view could not be turned to the point" : "there is no view");
+        return Status::Failed;
+    }
+    return AimAt(*view, point) ? Status::Done : Status::Running;
+}
+
+// "walkto X Z [SECONDS]": W held, the view turned level towards that spot of the ground, until the
+// player stands within a step of it; game time bounds it, as for approach.
+UiScript::Status UiScript::WalkTo(const Step& step) {
+    const Camera* view = ViewEye::ViewCamera();
+    float x = 0, z = 0;
+    try {
+        x = std::stof(step.args[0]);
+        z = std::stof(step.args[1]);
+    } catch (const std::exception&) {
+        Fail(step, "\"" + step.args[0] + " " + step.args[1] + "\" is not a spot");
+        return Status::Failed;
+    }
+    if (!held_) {
+        InputInjector::KeyDown(KeyCode::W);
+        held_ = true;
+        waitStarted_ = Time::time();
+    }
+    const auto letUp = [this] {
+        InputInjector::KeyUp(KeyCode::W);
+        held_ = false;
+    };
+    if (!view) {
+        letUp();
+        Fail(step, "there is no view");
+        return Status::Failed;
+    }
+    const Vector3 eye = view->transform()->position();
+    const Vector3 spot(x, eye.y, z);
+    if ((spot - eye).magnitude() <= kStep) {
+        letUp();
+        return Status::Done;
+    }
+    if (Time::time() - waitStarted_ > Seconds(step.args, 2, 30.0)) {
+        letUp();
+        Fail(step, "the player did not come to " + step.args[0] + " " + step.args[1]);
+        return Status::Failed;
+    }
+    AimAt(*view, spot);
+    return Status::Running;
+}
+
 bool UiScript::Fail(const Step& step, const std::string& why) {
     failure_ = "UI script line " + std::to_string(step.line) + " (" + step.verb + "): " + why;
     Debug::LogError(failure_);
@@ -214,11 +276,22 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
                 Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
                 return Status::Failed;
             }
-            if (AimAt(*view, *target)) {
+            if (AimAt(*view, target->position())) {
                 done();
                 continue;
             }
             return Status::Running;
+        } else if (s.verb == "aim") {
+            if (framesLeft_ < 0) framesLeft_ = kAimFrames;
+            const Status aimed = AimAtPoint(s);
+            if (aimed != Status::Done) return aimed;
+            done();
+        } else if (s.verb == "walkto") {
+            const Status walked = WalkTo(s);
+            if (walked == Status::Failed) return walked;
+            if (walked == Status::Running) return walked;
+            done();
+            return next_ < steps_.size() ? Status::Running : Status::Done;
         } else if (s.verb == "approach") {
             // Walks (W held) towards the nearest NAME, aiming at it every frame, until UNTIL shows. Game
             // time bounds it, so a slow machine walks as far as a fast one before giving up.
@@ -257,7 +330,7 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
                                : "\"" + a[0] + "\" is not in view");
                 return Status::Failed;
             }
-            AimAt(*view, *target);
+            AimAt(*view, target->position());
             return Status::Running;
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();

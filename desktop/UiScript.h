@@ -22,6 +22,10 @@ class Transform;
 //   lookat NAME [CHILD]            move the mouse, frame by frame as a player aims, until the view's
 //                                  centre is on the object NAME (or its descendant CHILD) nearest the
 //                                  view's direction when the step starts
+//   aim X Y Z                      move the mouse, as for lookat, until the view's centre is on that
+//                                  point of the world
+//   walkto X Z [SECONDS]           walk forward (W), the view turned level towards that spot of the
+//                                  ground, until the player stands on it; fails after SECONDS (30)
 //   approach NAME UNTIL [SECONDS]  walk forward (W) aimed at the nearest NAME (chosen at the start, as
 //                                  for lookat) until an active object UNTIL exists, or, when UNTIL is
 //                                  a number, until it is that many metres away along the ground;
@@ -47,6 +51,8 @@ private:
         KeyCode key{};  // "press"
     };
     bool Fail(const Step& step, const std::string& why);
+    Status AimAtPoint(const Step& step);
+    Status WalkTo(const Step& step);
 
     std::vector<Step> steps_;
     size_t next_ = 0;

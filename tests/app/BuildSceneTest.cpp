@@ -1230,3 +1230,58 @@ TEST_F(BuildSceneDemoTest, APartHangingOnABearingIsBuiltOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame built on a grounded block, a wheel on a bearing on each side of both ends: once the block
+// under it is deleted, the machine stands on its wheels where it was built, the wheels on their axles.
+TEST_F(BuildSceneDemoTest, AFrameCutFromTheGroundStandsOnItsWheels) {
+    BuildController* controller = GameObject::FindObjectOfType<BuildController>();
+    ASSERT_NE(controller, nullptr);
+    const Point anchorCell{-40, 0, 10};
+    MultiBlock* anchor = PlaceOn(*ground, ItemType::WoodBlock, anchorCell);
+    anchor->SetGrounded(true);
+    std::vector<MultiBlock*> frame;
+    for (int z = -2; z <= 2; ++z) frame.push_back(PlaceOn(*ground, ItemType::WoodBlock, Point{-40, 1, 10 + z}));
+    Engine::Step(0.02f);
+    for (MultiBlock* end : {frame.front(), frame.back()})
+        for (const float side : {-1.0f, 1.0f}) {
+            const Vector3 face = end->transform()->position() + Vector3(0.25f * side, 0, 0);
+            const Vector3 eye = face + Vector3(2.0f * side, 0, 0);
+            const Quaternion look = Quaternion::LookRotation(Vector3(-side, 0, 0));
+            for (ItemType kind : {ItemType::Bearing, ItemType::WheelBig}) {
+                controller->Change(kind, false);
+                StepAimed(*demo, eye, look, 20);
+                controller->Place();
+                StepAimed(*demo, eye, look, 3);
+            }
+        }
+    std::vector<Rigidbody*> wheels;
+    for (MultiBlock* end : {frame.front(), frame.back()})
+        for (BlockSide side : {BlockSide::Left, BlockSide::Right}) {
+            Block* block = end->GetComponentInChildren<Block>();
+            ConfigurableJoint* joint = block ? block->GetJointBySide(side) : nullptr;
+            if (joint) wheels.push_back(joint->GetComponent<Rigidbody>());
+        }
+    ASSERT_EQ(wheels.size(), 4u) << "a wheel hangs on each of the four bearings";
+    const Vector3 before = frame[2]->transform()->position();
+    controller->DeleteMultiblock(anchor, true, {}, {}, {}, 0);
+    for (int i = 0; i < 150; ++i) Engine::Step(0.02f);
+    Root* cut = frame[2]->Root.get();
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut, ground) << "the machine is a body of its own";
+    const Vector3 after = frame[2]->transform()->position();
+    EXPECT_LT((after - before).magnitude(), 0.5f) << "it stands where it was built: from " << before.x << ","
+                                                   << before.y << "," << before.z << " to " << after.x << ","
+                                                   << after.y << "," << after.z;
+    EXPECT_GT(cut->transform()->up().y, 0.95f) << "upright";
+    for (Rigidbody* wheel : wheels) {
+        const Vector3 hub = wheel->worldCenterOfMass();
+        Vector3 apart = hub - after;
+        apart.z = 0;
+        EXPECT_LT(std::abs(apart.x), 0.7f) << "the wheel stays on its axle, " << apart.x << " m aside";
+        EXPECT_LT(std::abs(apart.y), 0.2f) << "level with the frame";
+    }
+}
+
+}  // namespace
