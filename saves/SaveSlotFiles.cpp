@@ -90,7 +90,14 @@ std::string SaveSlotFiles::SaveNameFromCompressedPath(std::string_view path) {
     return name.size() > kSuffixLength ? name.substr(0, name.size() - kSuffixLength) : std::string();
 }
 
-std::string SaveSlotFiles::SaveNameFromPlainPath(std::string_view path) { return SaveNameFromCompressedPath(path); }
+// A slot's own file gives its slot name; any other level file (opened by path) its name without the
+// extension: cutting a slot suffix's length off "car.json" left no name, and the level could not be saved.
+std::string SaveSlotFiles::SaveNameFromPlainPath(std::string_view path) {
+    if (const auto slot = ParseSlotFile(path)) return slot->Name;
+    const std::string name = FileName(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
 
 std::string SaveSlotFiles::ListedName(std::string_view path) {
     const std::string name = FileName(path);

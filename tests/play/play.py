@@ -250,9 +250,65 @@ def check_lift(keep, log):
     return failures
 
 
+def rotate(q, v):
+    """v turned by the unit quaternion q (x, y, z, w)."""
+    x, y, z, w = q["x"], q["y"], q["z"], q["w"]
+    u = (x, y, z)
+    dot = sum(a * b for a, b in zip(u, v))
+    cross = (y * v[2] - z * v[1], z * v[0] - x * v[2], x * v[1] - y * v[0])
+    return tuple(2 * dot * a + (w * w - dot_u) * b + 2 * w * c
+                 for a, b, c, dot_u in zip(u, v, cross, (sum(a * a for a in u),) * 3))
+
+
+SEAT_BUILT_AT = (0.25, 1.25, 2.75)  # where the script puts the seat (its cell on the ground's grid)
+
+
+def check_car(keep, log):
+    """The level saved after the drive holds the car as the player built it: one body with the seat,
+    the engine and the frame, four bearings driven by the engine, each with a wheel hanging on it,
+    the seat wired to the engine. The car drove: its seat is metres from where it was put, and the
+    view from the seat changed while W was held."""
+    import gzip
+    import json
+    saves = sorted(keep.glob("*_bms.txt"))
+    if not saves:
+        return ["the in-game menu's save wrote no level"]
+    doc = json.loads(gzip.decompress(saves[0].read_bytes()))
+    failures = []
+    body = next((r for r in doc["DynamicRoots"] if any(m["ItemType"] == 12 for m in r["Multiblocks"])), None)
+    if body is None:
+        return ["no machine with a driver seat was saved"]
+    kinds = [m["ItemType"] for m in body["Multiblocks"]]
+    seat = next(m for m in body["Multiblocks"] if m["ItemType"] == 12)
+    engine = next((m for m in body["Multiblocks"] if m["ItemType"] == 9), None)
+    print(f"car body: {len(kinds)} items {sorted(kinds)}, {len(body['Bearings'])} bearings")
+    if engine is None or kinds.count(43) < 5:
+        failures.append("the car's body lacks its engine or its frame")
+    bearings = {b["Connection"]["GUID"] for b in body["Bearings"] if b["IsControlledByEngine"]}
+    wheels = [r for r in doc["DynamicRoots"] if (r.get("Joint") or {}).get("ConnectedBodyGUID") == body["GUID"]
+              and [m["ItemType"] for m in r["Multiblocks"]] == [6]]
+    if len(bearings) != 4 or len(wheels) != 4:
+        failures.append(f"{len(bearings)} engine-driven bearings and {len(wheels)} wheels on them, not four of each")
+    if engine is not None:
+        if engine["Connection"]["GUID"] not in seat["Connection"]["OutgoingConnections"]:
+            failures.append("the seat is not wired to the engine")
+        if set(engine["Connection"]["OutgoingConnections"]) != bearings:
+            failures.append("the engine is not wired to the four bearings")
+    at = rotate(body["Rotation"], (seat["Position"]["x"], seat["Position"]["y"], seat["Position"]["z"]))
+    at = tuple(a + body["Position"][k] for a, k in zip(at, "xyz"))
+    moved = math.dist(at, SEAT_BUILT_AT)
+    view = changed(picture(keep, "car-seat"), picture(keep, "car-driven"), VIEW)
+    print(f"the seat is {moved:.2f} m from where it was put; {view} pixels of the view changed while driving")
+    if moved < 1.0:
+        failures.append("the car did not drive")
+    if view < 5000:
+        failures.append("the view from the seat did not move while driving")
+    return failures
+
+
 CHECKS = {"cubes": check_cubes, "stand": check_stand, "switch": check_switch, "shield": check_shield,
           "mod": check_mod, "pause": check_pause, "blueprint": check_blueprint, "gravity": check_gravity,
-          "lift": check_lift}
+          "lift": check_lift, "car": check_car}
 
 
 def display_works(xvfb_run):
@@ -279,7 +335,7 @@ def main():
         return SKIP
     keep = pathlib.Path(args.keep or tempfile.mkdtemp(prefix=f"play-{step}-"))
     keep.mkdir(parents=True, exist_ok=True)
-    for old in [*keep.glob("*.png"), *keep.glob("*.stl"), *keep.glob("program.log")]:
+    for old in [*keep.glob("*.png"), *keep.glob("*.stl"), *keep.glob("*_bms.txt"), *keep.glob("program.log")]:
         old.unlink()
     with tempfile.TemporaryDirectory(prefix=f"play-{step}-data-") as data:
         if step == "mod":
@@ -306,6 +362,9 @@ def main():
                 shutil.copy(written, keep)
             if (pathlib.Path(data) / "brickmor.log").exists():
                 shutil.copy(pathlib.Path(data) / "brickmor.log", keep / "program.log")
+        if step == "car":
+            for written in pathlib.Path(data).glob("*_bms.txt"):
+                shutil.copy(written, keep)
     log = (keep / "brickmor.log").read_text(errors="replace")
     if run.returncode != 0:
         print(log[-3000:])

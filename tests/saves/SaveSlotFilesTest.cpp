@@ -43,6 +43,8 @@ TEST_F(SaveSlotFilesTest, PathsAndNamesFollowTheSlotScheme) {
     EXPECT_EQ(SaveSlotFiles::GetPlainSavePath("garage", 5), dir_ + "/garage_5_sss.txt");
     EXPECT_EQ(SaveSlotFiles::SaveNameFromCompressedPath(dir_ + "/a_b_5_bms.txt"), "a_b");
     EXPECT_EQ(SaveSlotFiles::SaveNameFromPlainPath("a_b_5_sss.txt"), "a_b");
+    // A level file that is no slot's (opened by its path) keeps a name to save under.
+    EXPECT_EQ(SaveSlotFiles::SaveNameFromPlainPath("/levels/car.json"), "car");
     EXPECT_EQ(SaveSlotFiles::ListedName(dir_ + "/a_b_5_bms.txt"), "a");
 }
 
