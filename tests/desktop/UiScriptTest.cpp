@@ -37,6 +37,8 @@ TEST(UiScript, RefusesUnknownStepsAndWrongArgumentCounts) {
         {"down\n", "a held key without its name"},
         {"up Banana\n", "a released key that does not exist"},
         {"hold\n", "a held button without its name"},
+        {"aim 1 2\n", "an aim at a point without its third axis"},
+        {"walkto 3\n", "a walk to a spot without its second axis"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -235,6 +237,65 @@ TEST(UiScript, ApproachWalksAimedUntilTheControlShowsOrGameTimeRunsOut) {
     eye->transform()->SetPosition({2, 5, 8});  // 1 m off along the ground, high above
     Engine::Step(0.02f);
     EXPECT_EQ(near.Tick({}), UiScript::Status::Done);
+    Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// "aim" turns the view to a point of the world and ends once it is centred; "walkto" keeps W down,
+// turned level to a spot of the ground, until the player stands on it, or fails after its game time.
+TEST(UiScript, AimTurnsToAPointAndWalktoWalksToASpot) {
+    Engine::Reset();
+    GameObject* eye = GameObject::Create("Eye");
+    eye->AddComponent<Camera>();
+    std::string error;
+
+    UiScript aim;
+    ASSERT_TRUE(aim.Load(Write("aim 3 2 10\n"), error)) << error;
+    Engine::Step(0.02f);
+    EXPECT_EQ(aim.Tick({}), UiScript::Status::Running);
+    Engine::Step(0.02f);
+    const Vector2 turn = Input::mouseDelta();
+    EXPECT_GT(turn.x, 0) << "turns right";
+    EXPECT_GT(turn.y, 0) << "and up";
+    eye->transform()->SetRotation(Quaternion::LookRotation(Vector3(3, 2, 10)));
+    Engine::Step(0.02f);
+    EXPECT_EQ(aim.Tick({}), UiScript::Status::Done) << "centred on the point";
+    UiScript nonsense;
+    ASSERT_TRUE(nonsense.Load(Write("aim 1 up 2\n"), error)) << error;
+    EXPECT_EQ(nonsense.Tick({}), UiScript::Status::Failed);
+    EXPECT_NE(nonsense.failure().find("is not a point"), std::string::npos) << nonsense.failure();
+
+    eye->transform()->SetPositionAndRotation({0, 1.6f, 0}, Quaternion::identity);
+    UiScript walk;
+    ASSERT_TRUE(walk.Load(Write("walkto -4 3 1\n"), error)) << error;
+    Engine::Step(0.02f);
+    EXPECT_EQ(walk.Tick({}), UiScript::Status::Running);
+    Engine::Step(0.02f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    EXPECT_LT(Input::mouseDelta().x, 0) << "turns left, to the spot";
+    EXPECT_NEAR(Input::mouseDelta().y, 0, 1e-3) << "level: the spot is taken at eye height";
+    eye->transform()->SetPosition({-3.9f, 1.6f, 3.1f});
+    EXPECT_EQ(walk.Tick({}), UiScript::Status::Done) << "standing on it";
+    Engine::Step(0.02f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+
+    eye->transform()->SetPosition({0, 1.6f, 0});
+    UiScript far;
+    ASSERT_TRUE(far.Load(Write("walkto 40 40 1\n"), error)) << error;
+    UiScript::Status status = UiScript::Status::Running;
+    int frames = 0;
+    for (; frames < 200 && status == UiScript::Status::Running; ++frames) {
+        Engine::Step(0.02f);
+        status = far.Tick({});
+    }
+    EXPECT_EQ(status, UiScript::Status::Failed);
+    EXPECT_NEAR(frames, 50, 2) << "one second of game time";
+    EXPECT_NE(far.failure().find("did not come to 40 40"), std::string::npos) << far.failure();
+    Engine::Step(0.02f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "W let up";
     Engine::Reset();
 }
 

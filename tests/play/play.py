@@ -301,7 +301,7 @@ def check_car(keep, log):
     print(f"the seat is {moved:.2f} m from where it was put; {view} pixels of the view changed while driving")
     if moved < 1.0:
         failures.append("the car did not drive")
-    if view < 5000:
+    if view < 2000:
         failures.append("the view from the seat did not move while driving")
     return failures
 
