@@ -358,17 +358,22 @@ CarUI* CarPanel() {
     // Touch controls: named for the car controller and the panel; the desktop's touch mode draws them.
     struct Pedal {
         const char* name;
+        const char* caption;
         Vector2 anchor, position;
         bool driverOnly;
     };
     const Pedal pedals[] = {
-        {"CarUp", {1, 0}, {-90, 150}, true},   {"CarDown", {1, 0}, {-90, 90}, true},
-        {"CarLeft", {0, 0}, {30, 90}, true},   {"CarRight", {0, 0}, {110, 90}, true},
-        {"CarExit", {0, 1}, {20, -60}, false},
+        {"CarUp", "Build.Car.Forward", {1, 0}, {-90, 150}, true},
+        {"CarDown", "Build.Car.Back", {1, 0}, {-90, 90}, true},
+        {"CarLeft", "Build.Car.Left", {0, 0}, {30, 90}, true},
+        {"CarRight", "Build.Car.Right", {0, 0}, {110, 90}, true},
+        {"CarExit", "Build.Car.Leave", {0, 1}, {20, -60}, false},
     };
     for (const Pedal& p : pedals) {
         GameObject* go = Box(panel, p.name, p.anchor, p.position, {70, 50}, Color(0.3f, 0.3f, 0.3f, 0.6f));
         go->AddComponent<TouchControl>()->kind = TouchControl::Kind::Button;
+        Text* caption = Label(go->transform(), Translate(p.caption), {0.5f, 0.5f}, {0, 0}, {66, 46}, 14);
+        caption->SetAlignment(TextAnchor::MiddleCenter);
         if (p.driverOnly) ui->DriverButtons.emplace_back(go);
     }
     GameObject* pad = Box(panel, "Car Touchpad", {0.5f, 0.5f}, {0, 0}, {400, 300}, Color(0, 0, 0, 0));

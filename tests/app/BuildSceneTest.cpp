@@ -1050,6 +1050,12 @@ TEST_F(BuildSceneDemoTest, SwitchesAndButtonsAreWorkedByHandAndFromTheSeatPanel)
     const Text* caption = first->GetComponentInChildren<Text>();
     ASSERT_NE(caption, nullptr) << "the panel button has a caption";
     EXPECT_EQ(caption->text(), "Switch 1");
+    // The seat panel's touch squares say what they do (the words come from the translation table).
+    for (const char* name : {"CarUp", "CarDown", "CarLeft", "CarRight", "CarExit"}) {
+        GameObject* pedal = GameObject::Find(name);
+        const Text* text = pedal ? pedal->GetComponentInChildren<Text>(true) : nullptr;
+        EXPECT_TRUE(text && !text->text().empty()) << name << " has no caption";
+    }
     const bool before = switcher->IsOn();
     ASSERT_TRUE(UiEvents::ClickNamed(first->name()));
     EXPECT_NE(switcher->IsOn(), before) << "the panel button works the switch";
