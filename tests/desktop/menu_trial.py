@@ -9,24 +9,23 @@ shows (the scripts wait for each screen's controls) and on its log; the pictures
 
 import argparse
 import json
-import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import under_xvfb  # noqa: E402
 
 
 def run(args, data: pathlib.Path, keep: pathlib.Path, name: str) -> str:
     script = keep / f"{name}.txt"
     text = (pathlib.Path(args.scripts) / f"menu_trial_{name}.txt").read_text()
     script.write_text(text.replace("@OUT@", str(keep)))
-    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-    result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data),
-                             "--ui-script", str(script), "--frames", "100000"],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=300, text=True)
+    result = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data),
+                                            "--ui-script", str(script), "--frames", "100000"], timeout=300)
     # The console holds only warnings and errors; the game's own log file has every line.
     game_log = data / "brickmor.log"
     log = result.stdout + (game_log.read_text() if game_log.exists() else "")
