@@ -25,7 +25,9 @@ def run(args, data: pathlib.Path, keep: pathlib.Path, name: str) -> str:
     text = (pathlib.Path(args.scripts) / f"menu_trial_{name}.txt").read_text()
     script.write_text(text.replace("@OUT@", str(keep)))
     result = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data),
-                                            "--ui-script", str(script), "--frames", "100000"], timeout=300)
+                                            "--ui-script", str(script), "--frames", "100000",
+                                            # A screenshot run's frames are each 1/60 s of game time.
+                                            "--screenshot", str(keep / f"{name}-end.png")], timeout=300)
     # The console holds only warnings and errors; the game's own log file has every line.
     game_log = data / "brickmor.log"
     log = result.stdout + (game_log.read_text() if game_log.exists() else "")

@@ -35,6 +35,10 @@ def run_trial(args: argparse.Namespace, prepare: Callable[[pathlib.Path], None],
     keep.mkdir(parents=True, exist_ok=True)
     for old in keep.glob("*.png"):
         old.unlink()
+    if "--screenshot" not in extra:
+        # A screenshot run's frames are each a 60th of a second of game time, however long the
+        # machine takes to draw them: the script's frames and sleeps mean the same under load.
+        extra = [*extra, "--screenshot", "@OUT@/end.png", *(() if "--frames" in extra else ("--frames", "100000"))]
     script = keep / "trial.txt"
     script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
     with tempfile.TemporaryDirectory(prefix="trial-data-") as folder:
