@@ -237,6 +237,34 @@ TEST_F(BuildSceneViews, TheConnectToolPicksAPointBehindAnItemAndDrawsItsLine) {
     EXPECT_FALSE(injector->ConnectionToolModeCamera->activeSelf());
 }
 
+// The lifted hover machine of the demo rises with its signal links: each line's ends stay on the
+// machine's points, not where the machine stood, with the gravity tool in hand.
+TEST_F(BuildSceneViews, ALiftedMachineTakesItsLinkLinesWithIt) {
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    std::vector<Connection*> linked;
+    for (Connection* point : machine->gameObject()->GetComponentsInChildren<Connection>())
+        if (!point->OutgoingConnections.empty() || !point->IncomingConnections.empty()) linked.push_back(point);
+    ASSERT_FALSE(linked.empty()) << "the hover machine has linked points";
+    const Vector3 before = linked[0]->transform()->position();
+    controller->Change(ItemType::GravityTool, false);
+    const Vector3 target = machine->Rigidbody->worldCenterOfMass();
+    const Vector3 eyeAt = target + Vector3(0, 1.0f, -4);
+    const Quaternion look = Quaternion::LookRotation(target - eyeAt);
+    StepAimed(eyeAt, look, 2);
+    controller->Place();
+    StepAimed(eyeAt, look, 80);
+    ASSERT_TRUE(GravityTool::Instance() && GravityTool::Instance()->IsLifting());
+    ASSERT_GT(linked[0]->transform()->position().y, before.y + 0.5f) << "the machine rose";
+    for (Connection* point : linked) {
+        const Vector3 at = point->transform()->position();
+        for (const auto& e : point->OutgoingConnections)
+            EXPECT_LT((e.LineRenderer->GetPosition(0) - at).magnitude(), 1e-3f) << "a link's source end";
+        for (const auto& e : point->IncomingConnections)
+            EXPECT_LT((e.LineRenderer->GetPosition(1) - at).magnitude(), 1e-3f) << "a link's target end";
+    }
+}
+
 // The lifted hover machine of the demo: the panel's delete button opens the popup, Cancel keeps the
 // machine, and only the popup's Delete deletes it.
 TEST_F(BuildSceneViews, DeletingALiftedMachineAsksFirst) {
