@@ -24,6 +24,7 @@ from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import mod_block_trial  # noqa: E402  (the fixture mod's files)
+import ui_trial  # noqa: E402
 import under_xvfb  # noqa: E402
 
 requests = []
@@ -121,9 +122,7 @@ def main() -> int:
             failures.append("the castle was not stored as Castle_5_bms.txt")
         if "LoadGameFromJson" not in log:
             failures.append("the castle was not loaded")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

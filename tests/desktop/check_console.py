@@ -12,6 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import ui_trial  # noqa: E402
 import under_xvfb  # noqa: E402
 
 NO_DISPLAY = "no display: run with --headless, or under xvfb-run"
@@ -60,9 +61,7 @@ def main() -> int:
         missing = [line for line in (data / "brickmor.log").read_text().splitlines() if line not in verbose]
         if missing:
             failures.append(f"--verbose leaves lines of the log off the console: {missing}")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ import tempfile
 from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import ui_trial  # noqa: E402
 import under_xvfb  # noqa: E402
 
 
@@ -36,12 +37,6 @@ def run(args, data: pathlib.Path, keep: pathlib.Path, name: str) -> str:
         print(log[-3000:])
         raise SystemExit(f"{name}: brickmor ended with {result.returncode}")
     return log
-
-
-def varied(picture: pathlib.Path) -> bool:
-    """More than a blank screen: the picture holds many colours."""
-    image = Image.open(picture).convert("RGB").resize((64, 36))
-    return len(set(image.getdata())) > 8
 
 
 def changed_share(a: pathlib.Path, b: pathlib.Path) -> float:
@@ -82,12 +77,8 @@ def main() -> int:
             failures.append("the splash waited after 200 s of play")
         if "my_red_car_5_bms.txt" not in log:
             failures.append("the slot my_red_car was not opened by its name and version")
-    for picture in sorted(keep.glob("*.png")):
-        if not varied(picture):
-            failures.append(f"{picture.name} is blank")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    failures += ui_trial.blank_pictures(keep)
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

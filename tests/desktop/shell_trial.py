@@ -15,6 +15,7 @@ import tempfile
 from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import ui_trial  # noqa: E402
 import under_xvfb  # noqa: E402
 
 PANEL = (18, 23, 31)  # the popup's own colour
@@ -66,9 +67,7 @@ def main() -> int:
         run(args, data, keep, "second", "")
         if popup_shown(keep / "second-rate.png"):
             failures.append("the prompt came back after \"Never\"")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

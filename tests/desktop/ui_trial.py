@@ -69,6 +69,13 @@ def report(failures: List[str]) -> int:
     return 1 if failures else 0
 
 
+def blank_pictures(keep: pathlib.Path) -> List[str]:
+    """A failure for each picture in `keep` that is a blank screen: a few colours at most."""
+    from PIL import Image
+    return [f"{picture.name} is blank" for picture in sorted(keep.glob("*.png"))
+            if len(set(Image.open(picture).convert("RGB").resize((64, 36)).getdata())) <= 8]
+
+
 def options(prefix: str) -> argparse.Namespace:
     """The trial's command line, with --keep defaulting to a fresh folder named from `prefix`."""
     args = arguments()

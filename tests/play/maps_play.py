@@ -23,6 +23,7 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
+import ui_trial  # noqa: E402
 import under_xvfb  # noqa: E402
 
 SKIP = 77
@@ -134,13 +135,8 @@ def main() -> int:
             failures.append(f"{wanted} was not fetched")
     if "create level woods on CustomWorld" not in log:
         failures.append("the world menu's card did not start the level woods on the custom map")
-    for picture in sorted(keep.glob("*.png")):
-        image = Image.open(picture).convert("RGB").resize((64, 36))
-        if len(set(image.getdata())) <= 8:
-            failures.append(f"{picture.name} is blank")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    failures += ui_trial.blank_pictures(keep)
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":
