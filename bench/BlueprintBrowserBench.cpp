@@ -2,7 +2,6 @@
 // its "md5:" entry, so none is parsed): the folder listed newest first, each entry looked up and a
 // row bound per picture, against a plain directory listing with a stat of each file.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "BenchRatios.h"
+#include "PlainListing.h"
 #include "app/blueprints/BlueprintScreens.h"
 #include "app/blueprints/LoadBlueprintPopup.h"
 #include "app/blueprints/LocalBluePrintsScrollView.h"
@@ -85,17 +85,8 @@ void BM_OpenBrowserTrusted(benchmark::State& state) {
 BENCHMARK(BM_OpenBrowserTrusted)->Unit(benchmark::kMillisecond);
 
 void BM_PlainListingWithStat(benchmark::State& state) {
-    const fs::path folder = DataFolder() / "blueprints";
     benchratios::Counted counted(state, "BM_PlainListingWithStat");
-    for (auto _ : state) {
-        size_t bytes = 0;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            struct stat info {};
-            if (::stat(entry.path().c_str(), &info) == 0) bytes += size_t(info.st_size);
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(state.iterations() * kPictures);
+    benchratios::PlainListingWithStat(state, DataFolder() / "blueprints", kPictures);
 }
 BENCHMARK(BM_PlainListingWithStat)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,6 @@
 // split, a row made and filled with name, date and size), against a plain directory listing with a
 // stat of each file.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "BenchRatios.h"
+#include "PlainListing.h"
 #include "app/menus/MenuScene.h"
 #include "app/menus/SlotsMenu.h"
 #include "engine/platform/Application.h"
@@ -49,18 +49,7 @@ void BM_SlotsMenuFill(benchmark::State& state) {
 }
 BENCHMARK(BM_SlotsMenuFill)->Unit(benchmark::kMillisecond);
 
-void BM_PlainListingWithStat(benchmark::State& state) {
-    const fs::path& folder = Folder();
-    for (auto _ : state) {
-        size_t bytes = 0;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            struct stat info {};
-            if (::stat(entry.path().c_str(), &info) == 0) bytes += size_t(info.st_size);
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(state.iterations() * kSaves);
-}
+void BM_PlainListingWithStat(benchmark::State& state) { benchratios::PlainListingWithStat(state, Folder(), kSaves); }
 BENCHMARK(BM_PlainListingWithStat)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "desktop/UiScript.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -24,10 +23,9 @@
 
 namespace {
 
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+// Sleeps and waits run on the game's clock, unscaled so a pause does not stop them: on a loaded
+// machine a run whose frames are pinned to 1/60 s waits as many frames as on an idle one.
+double Now() { return Time::unscaledTimeAsDouble(); }
 
 // The words of a line; the last argument of "type" and "waittext" takes the rest of the line.
 std::vector<std::string> Words(const std::string& line, size_t keepRestAfter) {

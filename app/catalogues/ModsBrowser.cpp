@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/catalogues/CatalogueCardText.h"
 #include "app/catalogues/CatalogueSettings.h"
 #include "app/catalogues/ModCard.h"
 #include "app/catalogues/ModCardEventArgs.h"
@@ -44,11 +45,6 @@ void SetShown(const Ref<Button>& button, bool on) {
     if (Button* b = button.get()) b->gameObject()->SetActive(on);
 }
 
-std::string LineBreaks(std::string text) {
-    for (std::size_t at = 0; (at = text.find("\\n", at)) != std::string::npos; ++at) text.replace(at, 2, "\n");
-    return text;
-}
-
 ModCard* MakeCard(GameObject* tmpl, Transform* content) {
     if (!tmpl || !content) return nullptr;
     GameObject* copy = Instantiate(tmpl, content);
@@ -63,18 +59,11 @@ int32_t ModsBrowser::PagesFor(int32_t count, int32_t pageSize) {
     return (count - 1) / pageSize + 1;
 }
 
-std::string ModsBrowser::MonthName(int month) {
-    static const char* const kKeys[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return Translate(std::string("Date.") + (month >= 1 && month <= 12 ? kKeys[month - 1] : "Jan"));
-}
-
-std::string ModsBrowser::FormatReleaseDate(int64_t lastupdate) {
+std::time_t ModsBrowser::ReleaseSeconds(int64_t lastupdate) {
     const int64_t millis = lastupdate / 1000000;
     std::time_t seconds = static_cast<std::time_t>(millis / 1000);
     if (millis < 0 && millis % 1000 != 0) --seconds;
-    std::tm local{};
-    if (!localtime_r(&seconds, &local)) return {};
-    return std::to_string(local.tm_mday) + " " + MonthName(local.tm_mon + 1) + ", " + std::to_string(local.tm_year + 1900);
+    return seconds;
 }
 
 void ModsBrowser::OnEnable() {
@@ -245,14 +234,10 @@ void ModsBrowser::ShowOnlinePage(const ModsCatalog& catalog) {
     for (const ModEntry& mod : catalog.mods) {
         ModCard* card = MakeCard(CardTemplate.get(), Content.get());
         if (!card) break;
-        SetText(card->Title, mod.title);
-        SetText(card->Description, LineBreaks(mod.description));
+        CatalogueCardText::Fill(*card, {mod.title, mod.description, mod.author, mod.version, mod.downloads,
+                                        ReleaseSeconds(mod.lastupdate)});
         card->ID = mod.id;
         card->ImageUrl = mod.image;
-        SetText(card->Author, "by " + mod.author);
-        SetText(card->Version, "ver. " + mod.version);
-        SetText(card->Downloads, Translate("Mod.Downloads") + ": " + CountFormatter::Format(mod.downloads));
-        SetText(card->ReleaseDate, Translate("Mod.Updated") + " " + FormatReleaseDate(mod.lastupdate));
         SetText(card->Likes, CountFormatter::Format(mod.likes));
         SetText(card->Dislikes, CountFormatter::Format(mod.dislikes));
         card->ShowInstalled(ModsLoader::IsModInstalled(mod.id));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "core/Subscription.h"
@@ -61,9 +62,8 @@ public:
 
     // (count - 1) / pageSize + 1, at least one page.
     static int32_t PagesFor(int32_t count, int32_t pageSize);
-    // Day, month name and year of a catalogue time (nanoseconds since 1970 UTC) in local time.
-    static std::string FormatReleaseDate(int64_t lastupdate);
-    static std::string MonthName(int month);
+    // A catalogue time (nanoseconds since 1970 UTC) in whole seconds, rounded down.
+    static std::time_t ReleaseSeconds(int64_t lastupdate);
 
 private:
     void StopPageLoads();

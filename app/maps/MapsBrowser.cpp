@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/catalogues/CatalogueCardText.h"
 #include "app/maps/MapCard.h"
 #include "app/maps/MapCardArgs.h"
 #include "app/menus/MenuKeys.h"
@@ -198,14 +199,10 @@ void MapsBrowser::ShowOnlinePage(const MapsCatalog& answer) {
     for (const MapEntry& entry : answer.maps) {
         MapCard* card = AddCard();
         if (!card) break;
-        SetText(card->Title, entry.name);
-        SetText(card->Description, BreakLines(entry.description));
+        CatalogueCardText::Fill(*card, {entry.name, entry.description, entry.author, entry.version, entry.downloads,
+                                        static_cast<std::time_t>(entry.lastupdate)});
         card->ID = entry.id;
         card->ImageUrl = entry.preview;
-        SetText(card->Author, "by " + entry.author);
-        SetText(card->Version, "ver. " + entry.version);
-        SetText(card->Downloads, Translate("Mod.Downloads") + ": " + CountFormatter::Format(entry.downloads));
-        SetText(card->ReleaseDate, Translate("Mod.Updated") + " " + FormatReleaseDate(entry.lastupdate));
         card->ShowInstalled(MapFolderUtils::IsMapInstalled(entry.id, "maps"));
         card->Init();
     }
@@ -243,7 +240,7 @@ void MapsBrowser::AddInstalledMapCard(const std::string& folder) {
     MapCard* card = AddCard();
     if (!card) return;
     SetText(card->Title, info->name);
-    SetText(card->Description, BreakLines(info->description));
+    SetText(card->Description, CatalogueCardText::BreakLines(info->description));
     card->ID = fs::path(folder).filename().string();
     card->ImagePath = folder + "/preview.png";
     SetText(card->Author, "by " + info->author);
@@ -379,22 +376,3 @@ void MapsBrowser::ClearDownloadsFolder() {
     }
 }
 
-std::string MapsBrowser::MonthName(int month) {
-    static constexpr const char* kKeys[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return Translate(std::string("Date.") + kKeys[month >= 1 && month <= 12 ? month - 1 : 0]);
-}
-
-std::string MapsBrowser::FormatReleaseDate(std::int64_t unixSeconds) {
-    const std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return {};
-    return std::to_string(local.tm_mday) + " " + MonthName(local.tm_mon + 1) + ", " +
-           std::to_string(local.tm_year + 1900);
-}
-
-std::string MapsBrowser::BreakLines(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
-}

@@ -75,11 +75,6 @@ public:
     int PageCount() const { return BrowseTabActive ? OnlinePageCount : InstalledPageCount; }
     // Deletes the files directly in "downloads/" and staging folders left there by an interrupted unpack.
     static void ClearDownloadsFolder();
-    // "5 Mar, 2019" in local time, the month through the translation of "Date." + its key.
-    static std::string FormatReleaseDate(std::int64_t unixSeconds);
-    static std::string MonthName(int month);
-    // `\n` typed as two characters becomes a line break.
-    static std::string BreakLines(std::string text);
 
 private:
     void UpdateSortTexts();

@@ -50,7 +50,6 @@ void Connection::Start() {
 }
 
 void Connection::FixedUpdate() {
-    if (!Active) return;
     const Transform* t = transform_.get();
     if (!t) return;
     const Vector3 here = t->position();

@@ -19,7 +19,7 @@ class Connection : public Behaviour {
 public:
     SerializableGuid GUID;                       // empty until Awake or the builder assigns one
     ItemType Type = ItemType::WoodBlock;         // the rules are keyed by both ends' Type
-    static bool Active;                          // link lines follow their ends while set
+    static bool Active;                          // the connect tool is in hand
     std::vector<Ref<Connection>> OtherConnections;  // both directions, in link order
     std::function<void(Connection&)> OnConnected;     // declared hooks; nothing raises them
     std::function<void(Connection&)> OnDisconnected;
@@ -45,7 +45,8 @@ public:
     // A point still without identity takes a fresh random GUID.
     void Awake() override;
     void Start() override;
-    // While Active, drags line point 0 of outgoing and point 1 of incoming links to this point.
+    // Drags line point 0 of outgoing and point 1 of incoming links to this point: a link's line
+    // stays on its ends while the machine moves (driven, lifted), whichever tool is in hand.
     void FixedUpdate() override;
     // Announces the point's removal ("UnregisterConnection"); links are the deleter's business.
     void OnDestroy() override;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "saves/worlds/detail/MapLoadedSignal.h"
 #include "engine/platform/Application.h"
@@ -15,16 +16,21 @@
 
 namespace {
 
-std::vector<std::pair<std::string, std::function<void()>>>& CoreContent() {
-    static std::vector<std::pair<std::string, std::function<void()>>> parts;
-    return parts;
-}
-
 using WorldPart = std::function<void(std::string_view)>;
-std::vector<std::pair<std::string, WorldPart>>& WorldContent() {
-    static std::vector<std::pair<std::string, WorldPart>> parts;
+struct Parts {
+    std::vector<std::pair<std::string, std::function<void()>>> core;
+    std::vector<std::pair<std::string, WorldPart>> world;
+};
+
+// An engine reset forgets the registered scenes, and with them the parts a composition gave them:
+// a later composition starts without the parts of an earlier one.
+Parts& Content() {
+    static Parts parts;
+    static const CallbackToken reset = Engine::AddResetHook([] { parts = {}; });
     return parts;
 }
+std::vector<std::pair<std::string, std::function<void()>>>& CoreContent() { return Content().core; }
+std::vector<std::pair<std::string, WorldPart>>& WorldContent() { return Content().world; }
 
 template <class Parts, class F>
 void AddNamed(Parts& parts, std::string name, F build) {

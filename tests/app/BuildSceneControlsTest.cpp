@@ -2,6 +2,7 @@
 // taps them by.
 #include <gtest/gtest.h>
 
+#include "tests/app/BuildSceneFixture.h"
 #include "app/BuildScene.h"
 #include "app/BuildSceneDemo.h"
 #include "app/DependencyInjector.h"
@@ -26,32 +27,15 @@
 
 namespace {
 
-class BuildSceneControls : public ::testing::Test {
+class BuildSceneControls : public BuildSceneFixture {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        Debug::SetStderrEnabled(false);
         DragPlaceTool::PlaceOne = true;  // as the tutorial's start leaves it
-        BuildScene::Register();
-        ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
-        demo = GameObject::FindObjectOfType<BuildSceneDemo>();
-        ASSERT_NE(demo, nullptr);
-        for (int frame = 0; frame < 600 && !demo->Done; ++frame) Engine::Step(0.02f);
-        ASSERT_TRUE(demo->Done);
-        injector = GameObject::FindObjectOfType<DependencyInjector>();
-        controller = injector->BuildController.get();
-        ASSERT_NE(controller, nullptr);
+        BuildSceneFixture::SetUp();
     }
     void TearDown() override {
         DragPlaceTool::PlaceOne = false;
-        Engine::Reset();
-        Debug::SetStderrEnabled(true);
-    }
-    void StepAimed(const Vector3& position, const Quaternion& rotation, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            demo->Eye->SetPositionAndRotation(position, rotation);
-            Engine::Step(0.02f);
-        }
+        BuildSceneFixture::TearDown();
     }
     static Button* Named(const char* name) {
         GameObject* go = GameObject::Find(name);
@@ -67,10 +51,6 @@ protected:
             if (row.Tool == BuildToolKind::Drag) return row.Type;
         return ItemType::Nothing;
     }
-
-    BuildSceneDemo* demo = nullptr;
-    DependencyInjector* injector = nullptr;
-    BuildController* controller = nullptr;
 };
 
 // The one-or-many switch shows only with the drag tool, starts in the single-block mode the
@@ -117,9 +97,7 @@ TEST_F(BuildSceneControls, TheLiftButtonLiftsAndTheUpButtonRaisesWhileHeld) {
     Root* machine = demo->HoverMachine.get();
     ASSERT_NE(machine, nullptr);
     controller->Change(ItemType::GravityTool, true);
-    const Vector3 target = machine->Rigidbody->worldCenterOfMass();
-    const Vector3 eyeAt = target + Vector3(0, 1.0f, -4);
-    const Quaternion look = Quaternion::LookRotation(target - eyeAt);
+    const auto [eyeAt, look] = AimAtHoverMachine();
     StepAimed(eyeAt, look, 2);
     Button* lift = Named("GravityOpenButton");
     ASSERT_NE(lift, nullptr) << "offered while nothing is lifted";

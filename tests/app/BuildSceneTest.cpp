@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/app/BuildSceneFixture.h"
+
 #include "app/services/Localization.h"
 
 #include <functional>
@@ -97,22 +99,13 @@ MultiBlock* FindPlaced(const Root& ground, ItemType type) {
 }
 
 // The build scene loaded and its demo run to the end; the world's ground Root.
-class BuildSceneDemoTest : public ::testing::Test {
+class BuildSceneDemoTest : public BuildSceneFixture {
 protected:
     void SetUp() override {
-        Engine::Reset();
-        BuildScene::Register();
-        ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
-        demo = GameObject::FindObjectOfType<BuildSceneDemo>();
-        ASSERT_NE(demo, nullptr);
-        for (int frame = 0; frame < 600 && !demo->Done; ++frame) Engine::Step(0.02f);
-        ASSERT_TRUE(demo->Done);
+        BuildSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         ground = SaveManager::Instance().GroundRoot.get();
         ASSERT_NE(ground, nullptr);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Debug::SetStderrEnabled(true);
     }
 
     // A kinematic Root high over the demo, and an item put on it at a cell.
@@ -133,7 +126,6 @@ protected:
         return placed;
     }
 
-    BuildSceneDemo* demo = nullptr;
     Root* ground = nullptr;
 };
 
@@ -548,15 +540,6 @@ int CountKind(const Root& root, ItemType type) {
     return n;
 }
 
-// The player's view is steered by the character; the eye every tool aims from is put where the test
-// wants it before each frame (it follows the view again at the frame's end).
-void StepAimed(BuildSceneDemo& demo, const Vector3& position, const Quaternion& rotation, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        demo.Eye->SetPositionAndRotation(position, rotation);
-        Engine::Step(0.02f);
-    }
-}
-
 // A new player drags a row of wood blocks on the ground with the real scene's drag tool.
 TEST_F(BuildSceneDemoTest, DragToolPlacesARowOnTheGround) {
     BuildController* controller = GameObject::FindObjectOfType<BuildController>();
@@ -568,13 +551,13 @@ TEST_F(BuildSceneDemoTest, DragToolPlacesARowOnTheGround) {
     // Looking down at open ground beside the spawn point.
     const Vector3 corner(-20.25f, 0, 10.25f);  // a cell centre of the ground grid
     const Quaternion down = Quaternion::Euler(90, 0, 0);
-    StepAimed(*demo, corner + Vector3(0, 4, 0), down, 20);
+    StepAimed(corner + Vector3(0, 4, 0), down, 20);
     const int before = CountKind(*ground, ItemType::WoodBlock);
     controller->Place();
-    StepAimed(*demo, corner + Vector3(0, 4, 0), down, 3);
-    StepAimed(*demo, corner + Vector3(2.0f, 4, 0), down, 5);
+    StepAimed(corner + Vector3(0, 4, 0), down, 3);
+    StepAimed(corner + Vector3(2.0f, 4, 0), down, 5);
     controller->Place();
-    StepAimed(*demo, corner + Vector3(2.0f, 4, 0), down, 3);
+    StepAimed(corner + Vector3(2.0f, 4, 0), down, 3);
     EXPECT_EQ(CountKind(*ground, ItemType::WoodBlock) - before, 5);
 }
 
@@ -588,7 +571,7 @@ TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     BuildController* controller = GameObject::FindObjectOfType<BuildController>();
     controller->Change(ItemType::GravityTool, false);
     const Vector3 eyeAt(-30, 3, 0);
-    StepAimed(*demo, eyeAt, Quaternion::identity, 1);
+    StepAimed(eyeAt, Quaternion::identity, 1);
 
     BlueprintSave blueprint;
     blueprint.PointOfViewPosition = {0, 0, 0};
@@ -614,7 +597,7 @@ TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     EventBus::DispatchEvent("LoadBlueprint", load);
     GravityTool* gravity = GravityTool::Instance();
     ASSERT_NE(gravity, nullptr);
-    for (int i = 0; i < 400 && !gravity->IsLifting(); ++i) StepAimed(*demo, eyeAt, Quaternion::identity, 1);
+    for (int i = 0; i < 400 && !gravity->IsLifting(); ++i) StepAimed(eyeAt, Quaternion::identity, 1);
     ASSERT_TRUE(gravity->IsLifting()) << "the new machine hangs frozen";
     Rigidbody* body = gravity->LiftedBodies[0].first.get();
     ASSERT_NE(body, nullptr);
@@ -632,7 +615,7 @@ TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     form.BlueprintName = "bar";
     form.Author = "new player";
     EventBus::DispatchEvent("SaveBlueprint", form);
-    StepAimed(*demo, eyeAt, Quaternion::identity, 10);
+    StepAimed(eyeAt, Quaternion::identity, 10);
     const auto pictures = SaveManager::ListBlueprintFiles();
     ASSERT_EQ(pictures.size(), 1u);
     const auto saved = SaveManager::ReadBlueprintFromImage(pictures[0]);
@@ -646,29 +629,29 @@ TEST_F(BuildSceneDemoTest, BlueprintMachineIsHeldDroppedLiftedAndKnocked) {
     Screen::SetSize(screenW, screenH);
 
     controller->Place();  // drop
-    StepAimed(*demo, eyeAt, Quaternion::identity, 1);
+    StepAimed(eyeAt, Quaternion::identity, 1);
     EXPECT_FALSE(gravity->IsLifting());
-    StepAimed(*demo, eyeAt, Quaternion::identity, 100);  // it falls and settles
+    StepAimed(eyeAt, Quaternion::identity, 100);  // it falls and settles
     const float rest = body->transform()->position().y;
 
     const Vector3 lookFrom = body->transform()->position() + Vector3(0, 0.2f, -3);
-    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
+    StepAimed(lookFrom, Quaternion::identity, 1);
     controller->Place();  // lift by tap
-    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
+    StepAimed(lookFrom, Quaternion::identity, 1);
     ASSERT_TRUE(gravity->IsLifting());
-    StepAimed(*demo, lookFrom, Quaternion::identity, 60);
+    StepAimed(lookFrom, Quaternion::identity, 60);
     EXPECT_NEAR(body->transform()->position().y - rest, 1.0f, 0.15f) << "about one unit in the first second";
     controller->Place();
-    StepAimed(*demo, lookFrom, Quaternion::identity, 1);
+    StepAimed(lookFrom, Quaternion::identity, 1);
     EXPECT_FALSE(gravity->IsLifting());
-    StepAimed(*demo, lookFrom, Quaternion::identity, 100);
+    StepAimed(lookFrom, Quaternion::identity, 100);
 
     controller->Change(ItemType::Hammer, false);
     const Vector3 hitFrom = body->transform()->position() + Vector3(0, 0.2f, -3);
-    StepAimed(*demo, hitFrom, Quaternion::identity, 1);
+    StepAimed(hitFrom, Quaternion::identity, 1);
     const float z = body->transform()->position().z;
     controller->Place();
-    StepAimed(*demo, hitFrom, Quaternion::identity, 40);  // the swing reaches its hit, then the push
+    StepAimed(hitFrom, Quaternion::identity, 40);  // the swing reaches its hit, then the push
     EXPECT_GT(body->transform()->position().z - z, 0.05f) << "knocked away from the camera";
 }
 
@@ -923,10 +906,10 @@ TEST_F(BuildSceneDemoTest, TheBearingToolPlacesABearingOnAFreeFace) {
     // From the side, level with the cube's middle, looking at its +x face.
     const Vector3 eye = cell + Vector3(2.0f, 0.25f, 0);
     const Quaternion west = Quaternion::LookRotation(Vector3::left);
-    StepAimed(*demo, eye, west, 20);
+    StepAimed(eye, west, 20);
     EXPECT_TRUE(ghost->activeSelf()) << "the ghost shows on the free face";
     controller->Place();
-    StepAimed(*demo, eye, west, 3);
+    StepAimed(eye, west, 3);
     Block* block = cube->GetComponentInChildren<Block>();
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(cube->GetComponentsInChildren<Bearing>().size(), 1u) << "a bearing on the cube's face";
@@ -943,10 +926,10 @@ TEST_F(BuildSceneDemoTest, TheBearingToolPlacesABearingOnAFreeFace) {
 
     // A wheel put on it turns about that normal and about nothing else.
     controller->Change(ItemType::Wheel, false);
-    StepAimed(*demo, eye, west, 20);
+    StepAimed(eye, west, 20);
     EXPECT_TRUE(injector->Preview("WheelPreview")->activeSelf()) << "aimed at the bearing, the wheel's ghost shows out of its face";
     controller->Place();
-    StepAimed(*demo, eye, west, 3);
+    StepAimed(eye, west, 3);
     ASSERT_EQ(block->GetJointBySide(BlockSide::Right) != nullptr, true) << "the wheel hangs on the bearing";
     Rigidbody* wheel = block->GetJointBySide(BlockSide::Right)->GetComponent<Rigidbody>();
     ASSERT_NE(wheel, nullptr);
@@ -1185,14 +1168,14 @@ TEST_F(BuildSceneDemoTest, APartHangingOnABearingIsBuiltOn) {
     const Quaternion west = Quaternion::LookRotation(Vector3::left);
     const Vector3 side = cell + Vector3(0, 0.25f, 0);  // level with the cube's middle
     controller->Change(ItemType::Bearing, false);
-    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 20);
+    StepAimed(side + Vector3(2.0f, 0, 0), west, 20);
     controller->Place();
-    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 3);
+    StepAimed(side + Vector3(2.0f, 0, 0), west, 3);
 
     controller->Change(ItemType::Engine, false);
-    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 20);
+    StepAimed(side + Vector3(2.0f, 0, 0), west, 20);
     controller->Place();
-    StepAimed(*demo, side + Vector3(2.0f, 0, 0), west, 3);
+    StepAimed(side + Vector3(2.0f, 0, 0), west, 3);
     MultiBlock* first = nullptr;
     for (Root* root : GameObject::FindObjectsOfType<Root>())
         if (root != ground)
@@ -1203,7 +1186,7 @@ TEST_F(BuildSceneDemoTest, APartHangingOnABearingIsBuiltOn) {
 
     // A second engine aimed at the first one's free +x face.
     const Vector3 at = first->transform()->position();
-    StepAimed(*demo, at + Vector3(2.5f, 0, 0), west, 20);
+    StepAimed(at + Vector3(2.5f, 0, 0), west, 20);
     auto* engineTool = dynamic_cast<BlockPlacementTool*>(controller->GetTool(ItemType::Engine));
     ASSERT_NE(engineTool, nullptr);
     GameObject* ghost = engineTool->PreviewObject.get();
@@ -1212,14 +1195,14 @@ TEST_F(BuildSceneDemoTest, APartHangingOnABearingIsBuiltOn) {
     EXPECT_GT(ghost->transform()->position().x - first->transform()->position().x, 0.3f)
         << "the ghost stands out of the face, not in the engine";
     controller->Place();
-    StepAimed(*demo, at + Vector3(2.5f, 0, 0), west, 3);
+    StepAimed(at + Vector3(2.5f, 0, 0), west, 3);
     EXPECT_EQ(CountKind(*hanging, ItemType::Engine), 2) << "the second engine stands beside the first";
     // Aimed at the second one, the ghost goes a cell further out, not back into an engine.
-    StepAimed(*demo, at + Vector3(3.0f, 0, 0), west, 20);
+    StepAimed(at + Vector3(3.0f, 0, 0), west, 20);
     EXPECT_TRUE(ghost->activeSelf());
     EXPECT_NEAR(ghost->transform()->position().x - at.x, 1.0f, 0.05f);
     // And from above, on the first one's top.
-    StepAimed(*demo, at + Vector3(0, 3.0f, 0), Quaternion::Euler(90, 0, 0), 20);
+    StepAimed(at + Vector3(0, 3.0f, 0), Quaternion::Euler(90, 0, 0), 20);
     EXPECT_TRUE(ghost->activeSelf());
     EXPECT_NEAR((ghost->transform()->position() - at).y, 0.5f, 0.05f);
 
@@ -1227,11 +1210,11 @@ TEST_F(BuildSceneDemoTest, APartHangingOnABearingIsBuiltOn) {
     controller->Change(ItemType::Cube, false);
     const Vector3 front = first->transform()->position() + Vector3(0, 0, 2.5f);
     const Quaternion south = Quaternion::LookRotation(Vector3::back);
-    StepAimed(*demo, front, south, 20);
+    StepAimed(front, south, 20);
     controller->Place();
-    StepAimed(*demo, front, south, 3);
+    StepAimed(front, south, 3);
     controller->Place();
-    StepAimed(*demo, front, south, 3);
+    StepAimed(front, south, 3);
     EXPECT_EQ(CountKind(*hanging, ItemType::Cube), 1) << "a cube on the hanging engine";
 }
 

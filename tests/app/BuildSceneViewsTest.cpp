@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/app/BuildSceneFixture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -47,44 +49,8 @@
 
 namespace {
 
-// The build scene as the program builds it, its demo run to the end: what the player sees of a
-// click before making it.
-class BuildSceneViews : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::Reset();
-        Debug::SetStderrEnabled(false);
-        BuildScene::Register();
-        ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
-        demo = GameObject::FindObjectOfType<BuildSceneDemo>();
-        ASSERT_NE(demo, nullptr);
-        for (int frame = 0; frame < 600 && !demo->Done; ++frame) Engine::Step(0.02f);
-        ASSERT_TRUE(demo->Done);
-        injector = GameObject::FindObjectOfType<DependencyInjector>();
-        controller = injector->BuildController.get();
-        ASSERT_NE(controller, nullptr);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Debug::SetStderrEnabled(true);
-    }
-    // The eye every tool aims from, put where the test wants it before each frame.
-    void StepAimed(const Vector3& position, const Quaternion& rotation, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            demo->Eye->SetPositionAndRotation(position, rotation);
-            Engine::Step(0.02f);
-        }
-    }
-    static void Click(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        ASSERT_NE(go, nullptr) << name;
-        go->GetComponent<Button>()->onClick.Invoke();
-    }
-
-    BuildSceneDemo* demo = nullptr;
-    DependencyInjector* injector = nullptr;
-    BuildController* controller = nullptr;
-};
+// What the player sees of a click before making it.
+using BuildSceneViews = BuildSceneFixture;
 
 // The drawn meshes of an object tree, with the box around them, skipping connection markers.
 struct Look {
@@ -237,19 +203,35 @@ TEST_F(BuildSceneViews, TheConnectToolPicksAPointBehindAnItemAndDrawsItsLine) {
     EXPECT_FALSE(injector->ConnectionToolModeCamera->activeSelf());
 }
 
+// The lifted hover machine of the demo rises with its signal links: each line's ends stay on the
+// machine's points, not where the machine stood, with the gravity tool in hand.
+TEST_F(BuildSceneViews, ALiftedMachineTakesItsLinkLinesWithIt) {
+    Root* machine = demo->HoverMachine.get();
+    ASSERT_NE(machine, nullptr);
+    std::vector<Connection*> linked;
+    for (Connection* point : machine->gameObject()->GetComponentsInChildren<Connection>())
+        if (!point->OutgoingConnections.empty() || !point->IncomingConnections.empty()) linked.push_back(point);
+    ASSERT_FALSE(linked.empty()) << "the hover machine has linked points";
+    const Vector3 before = linked[0]->transform()->position();
+    LiftHoverMachine(80);
+    ASSERT_TRUE(GravityTool::Instance() && GravityTool::Instance()->IsLifting());
+    ASSERT_GT(linked[0]->transform()->position().y, before.y + 0.5f) << "the machine rose";
+    for (Connection* point : linked) {
+        const Vector3 at = point->transform()->position();
+        for (const auto& e : point->OutgoingConnections)
+            EXPECT_LT((e.LineRenderer->GetPosition(0) - at).magnitude(), 1e-3f) << "a link's source end";
+        for (const auto& e : point->IncomingConnections)
+            EXPECT_LT((e.LineRenderer->GetPosition(1) - at).magnitude(), 1e-3f) << "a link's target end";
+    }
+}
+
 // The lifted hover machine of the demo: the panel's delete button opens the popup, Cancel keeps the
 // machine, and only the popup's Delete deletes it.
 TEST_F(BuildSceneViews, DeletingALiftedMachineAsksFirst) {
     Root* machine = demo->HoverMachine.get();
     ASSERT_NE(machine, nullptr);
     Ref<GameObject> machineObject(machine->gameObject());
-    controller->Change(ItemType::GravityTool, false);
-    const Vector3 target = machine->Rigidbody->worldCenterOfMass();
-    const Vector3 eyeAt = target + Vector3(0, 1.0f, -4);
-    const Quaternion look = Quaternion::LookRotation(target - eyeAt);
-    StepAimed(eyeAt, look, 2);
-    controller->Place();
-    StepAimed(eyeAt, look, 3);
+    const auto [eyeAt, look] = LiftHoverMachine(3);
     ASSERT_TRUE(GravityTool::Instance() && GravityTool::Instance()->IsLifting());
     GameObject* popup = GameObject::Find("GravityToolDeletePopup");
     EXPECT_EQ(popup, nullptr) << "no popup before the button";
@@ -282,13 +264,7 @@ TEST_F(BuildSceneViews, ALiftedMachineSavedAsABlueprintIsPlacedFromTheBrowser) {
     Screen::SetSize(160, 120);
     Root* machine = demo->HoverMachine.get();
     ASSERT_NE(machine, nullptr);
-    controller->Change(ItemType::GravityTool, false);
-    const Vector3 target = machine->Rigidbody->worldCenterOfMass();
-    const Vector3 eyeAt = target + Vector3(0, 1.0f, -4);
-    const Quaternion look = Quaternion::LookRotation(target - eyeAt);
-    StepAimed(eyeAt, look, 2);
-    controller->Place();
-    StepAimed(eyeAt, look, 3);
+    const auto [eyeAt, look] = LiftHoverMachine(3);
     ASSERT_TRUE(GravityTool::Instance()->IsLifting());
 
     Click("SaveBlueprintButton");

@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -176,6 +177,29 @@ TEST(UiScript, HoldsAButtonDownUntilReleased) {
     UiScript missing;
     ASSERT_TRUE(missing.Load(Write("hold Nobody\n"), error));
     EXPECT_EQ(missing.Tick({}), UiScript::Status::Failed);
+    Engine::Reset();
+}
+
+// Sleeps and waits count the game's own time, not the machine's: frames pinned to 1/60 s end a
+// "sleep 1" after 60 of them however long they took, and a paused game (time scale 0) still ends it.
+TEST(UiScript, SleepsAndWaitsOnTheGameClock) {
+    Engine::Reset();
+    Time::SetTimeScale(0.0f);
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("sleep 1\nwait Nobody 2\n"), error)) << error;
+    int frames = 0;
+    UiScript::Status status = UiScript::Status::Running;
+    for (; frames < 400 && status == UiScript::Status::Running; ++frames) {
+        Engine::Step(1.0f / 60.0f);
+        status = script.Tick({});
+    }
+    EXPECT_EQ(status, UiScript::Status::Failed);
+    EXPECT_NE(script.failure().find("did not come in time"), std::string::npos) << script.failure();
+    // The sleep's 60 frames and the wait's 120, give or take the frame each starts in.
+    EXPECT_GE(frames, 178);
+    EXPECT_LE(frames, 184);
+    Time::SetTimeScale(1.0f);
     Engine::Reset();
 }
 

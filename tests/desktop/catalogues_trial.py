@@ -13,10 +13,8 @@ import gzip
 import http.server
 import io
 import json
-import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 import threading
@@ -24,8 +22,10 @@ import zipfile
 
 from PIL import Image
 
-sys.path.insert(0, str(pathlib.Path(__file__).parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import mod_block_trial  # noqa: E402  (the fixture mod's files)
+import ui_trial  # noqa: E402
+import under_xvfb  # noqa: E402
 
 requests = []
 
@@ -100,10 +100,8 @@ def main() -> int:
             "modsStore": base + "store/mods/", "news": base + "feed/"}))
         script = keep / "trial.txt"
         script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-        run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data),
-                              "--ui-script", str(script), "--frames", "100000"],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=300, text=True)
+        run = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data),
+                                             "--ui-script", str(script), "--frames", "100000"], timeout=300)
         server.shutdown()
         game_log = data / "brickmor.log"
         log = run.stdout + (game_log.read_text() if game_log.exists() else "")
@@ -124,9 +122,7 @@ def main() -> int:
             failures.append("the castle was not stored as Castle_5_bms.txt")
         if "LoadGameFromJson" not in log:
             failures.append("the castle was not loaded")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

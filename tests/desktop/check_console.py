@@ -11,6 +11,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import ui_trial  # noqa: E402
+import under_xvfb  # noqa: E402
+
 NO_DISPLAY = "no display: run with --headless, or under xvfb-run"
 NO_SOUND = "no audio device: sound is off"
 
@@ -32,10 +36,9 @@ def main() -> int:
         # A sound device that does not exist: ALSA fails to open it and must not say so itself.
         sound = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="alsa", AUDIODEV="hw:97")
 
-        def play(*extra):
-            return subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                   "--data-dir", str(data), "--skip-menus", "--frames", "5", *extra],
-                                  env=sound, capture_output=True, text=True, timeout=120)
+        def play(*extra, before=None):
+            return under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data), "--skip-menus", "--frames", "5",
+                                                  *extra], env=sound, split=True, timeout=120, before=before)
 
         first = play()
         said = first.stderr.splitlines()
@@ -50,16 +53,15 @@ def main() -> int:
         if any(line in said for line in plain):
             failures.append(f"plain log lines reach the console: {said}")
 
-        second = play("--verbose")
+        # A try that found no X server turns the log over too: each try starts from the first run's.
+        second = play("--verbose", before=lambda: (data / "brickmor.log").write_text(log))
         if (data / "brickmor.prev.log").read_text() != log:
             failures.append("the run before is not kept as brickmor.prev.log")
         verbose = second.stderr.splitlines()
         missing = [line for line in (data / "brickmor.log").read_text().splitlines() if line not in verbose]
         if missing:
             failures.append(f"--verbose leaves lines of the log off the console: {missing}")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

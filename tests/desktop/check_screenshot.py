@@ -3,11 +3,15 @@ a PNG of the window's size that is not a single colour. With --headless: a PNG o
 screen size (headless pictures are the sky's colour only)."""
 import argparse
 import os
+import pathlib
 import subprocess
 import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import under_xvfb  # noqa: E402
 
 
 def main() -> int:
@@ -28,10 +32,10 @@ def main() -> int:
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         cmd = [args.program, "--frames", str(args.frames), "--screenshot", shot, "--data-dir", data, "--skip-menus"]
         if args.headless:
-            cmd.append("--headless")
+            run = subprocess.run(cmd + ["--headless"], env=env, cwd=tmp, capture_output=True, text=True, timeout=150)
         else:
-            cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {args.width}x{args.height}x24"] + cmd
-        run = subprocess.run(cmd, env=env, cwd=tmp, capture_output=True, text=True, timeout=150)
+            run = under_xvfb.run(args.xvfb_run, cmd, size=(args.width, args.height), env=env, cwd=tmp, split=True,
+                                 timeout=150)
         if run.returncode != 0:
             print("program failed with", run.returncode, "\n", run.stdout, run.stderr, file=sys.stderr)
             return 1

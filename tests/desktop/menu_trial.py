@@ -9,24 +9,26 @@ shows (the scripts wait for each screen's controls) and on its log; the pictures
 
 import argparse
 import json
-import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import ui_trial  # noqa: E402
+import under_xvfb  # noqa: E402
 
 
 def run(args, data: pathlib.Path, keep: pathlib.Path, name: str) -> str:
     script = keep / f"{name}.txt"
     text = (pathlib.Path(args.scripts) / f"menu_trial_{name}.txt").read_text()
     script.write_text(text.replace("@OUT@", str(keep)))
-    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-    result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data),
-                             "--ui-script", str(script), "--frames", "100000"],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=300, text=True)
+    result = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data),
+                                            "--ui-script", str(script), "--frames", "100000",
+                                            # A screenshot run's frames are each 1/60 s of game time.
+                                            "--screenshot", str(keep / f"{name}-end.png")], timeout=300)
     # The console holds only warnings and errors; the game's own log file has every line.
     game_log = data / "brickmor.log"
     log = result.stdout + (game_log.read_text() if game_log.exists() else "")
@@ -35,12 +37,6 @@ def run(args, data: pathlib.Path, keep: pathlib.Path, name: str) -> str:
         print(log[-3000:])
         raise SystemExit(f"{name}: brickmor ended with {result.returncode}")
     return log
-
-
-def varied(picture: pathlib.Path) -> bool:
-    """More than a blank screen: the picture holds many colours."""
-    image = Image.open(picture).convert("RGB").resize((64, 36))
-    return len(set(image.getdata())) > 8
 
 
 def changed_share(a: pathlib.Path, b: pathlib.Path) -> float:
@@ -81,12 +77,8 @@ def main() -> int:
             failures.append("the splash waited after 200 s of play")
         if "my_red_car_5_bms.txt" not in log:
             failures.append("the slot my_red_car was not opened by its name and version")
-    for picture in sorted(keep.glob("*.png")):
-        if not varied(picture):
-            failures.append(f"{picture.name} is blank")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    failures += ui_trial.blank_pictures(keep)
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from local_relay import local_relay  # noqa: E402
+import under_xvfb  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 720
 
@@ -110,6 +111,51 @@ def check_png(path):
     return None
 
 
+def play_once(args, tmp, shots):
+    """One session: the relay and both programs. Whether one failed, and what the programs said."""
+    procs = []
+    failed = False
+    with local_relay(args.relay, tmp) as online:
+        try:
+            for who, script in (("a", A_SCRIPT), ("b", B_SCRIPT)):
+                data = os.path.join(tmp, "data-" + who)
+                os.makedirs(data)
+                with open(os.path.join(data, "prefs.json"), "w") as f:
+                    f.write('{"rs_onlineplay": 1}')
+                if who == "a":
+                    with open(args.save, "rb") as src, gzip.open(os.path.join(data, "Demo_5_bms.txt"), "wb") as dst:
+                        dst.write(src.read())
+                script_path = os.path.join(tmp, who + ".txt")
+                with open(script_path, "w") as f:
+                    f.write(script.format(shots=shots))
+                cmd = under_xvfb.command(args.xvfb_run, [args.program, "--data-dir", data, "--skip-menus", *online,
+                                                         "--ui-script", script_path], (WIDTH, HEIGHT))
+                log = open(os.path.join(tmp, who + ".log"), "w")
+                procs.append((who, subprocess.Popen(cmd, env=under_xvfb.trial_env(), cwd=tmp, stdout=log,
+                                                    stderr=subprocess.STDOUT)))
+                time.sleep(1.0)
+            for who, p in procs:
+                try:
+                    rc = p.wait(timeout=150)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    rc = "timeout"
+                if rc != 0:
+                    failed = True
+                    print(f"brickmor {who} ended with {rc}; its log ends:", file=sys.stderr)
+                    with open(os.path.join(tmp, who + ".log")) as f:
+                        print("".join(f.readlines()[-40:]), file=sys.stderr)
+        finally:
+            for _, p in procs:
+                if p.poll() is None:
+                    p.kill()
+    said = ""
+    for who, _ in procs:
+        with open(os.path.join(tmp, who + ".log"), errors="replace") as f:
+            said += f.read()
+    return failed, said
+
+
 def main() -> int:
     ap = argparse.ArgumentParser()
     ap.add_argument("--xvfb-run", required=True)
@@ -119,45 +165,16 @@ def main() -> int:
     ap.add_argument("--keep", help="copy the screenshots here")
     args = ap.parse_args()
 
-    with tempfile.TemporaryDirectory(prefix="brickmor-online-") as tmp:
-        shots = os.path.join(tmp, "shots")
-        os.makedirs(shots)
-        procs = []
-        with local_relay(args.relay, tmp) as online:
-            try:
-                env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-                for who, script in (("a", A_SCRIPT), ("b", B_SCRIPT)):
-                    data = os.path.join(tmp, "data-" + who)
-                    os.makedirs(data)
-                    with open(os.path.join(data, "prefs.json"), "w") as f:
-                        f.write('{"rs_onlineplay": 1}')
-                    if who == "a":
-                        with open(args.save, "rb") as src, gzip.open(os.path.join(data, "Demo_5_bms.txt"), "wb") as dst:
-                            dst.write(src.read())
-                    script_path = os.path.join(tmp, who + ".txt")
-                    with open(script_path, "w") as f:
-                        f.write(script.format(shots=shots))
-                    cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
-                           "--data-dir", data, "--skip-menus", *online, "--ui-script", script_path]
-                    log = open(os.path.join(tmp, who + ".log"), "w")
-                    procs.append((who, subprocess.Popen(cmd, env=env, cwd=tmp, stdout=log, stderr=subprocess.STDOUT)))
-                    time.sleep(1.0)
-                failed = False
-                for who, p in procs:
-                    try:
-                        rc = p.wait(timeout=150)
-                    except subprocess.TimeoutExpired:
-                        p.kill()
-                        rc = "timeout"
-                    if rc != 0:
-                        failed = True
-                        print(f"brickmor {who} ended with {rc}; its log ends:", file=sys.stderr)
-                        with open(os.path.join(tmp, who + ".log")) as f:
-                            print("".join(f.readlines()[-40:]), file=sys.stderr)
-            finally:
-                for _, p in procs:
-                    if p.poll() is None:
-                        p.kill()
+    with tempfile.TemporaryDirectory(prefix="brickmor-online-") as top:
+        # Each try in a fresh folder; another only when a program found no X server.
+        for attempt in range(under_xvfb.TRIES):
+            tmp = os.path.join(top, f"try-{attempt}")
+            shots = os.path.join(tmp, "shots")
+            os.makedirs(shots)
+            failed, said = play_once(args, tmp, shots)
+            if not failed or not under_xvfb.no_server(said) or attempt == under_xvfb.TRIES - 1:
+                break
+            under_xvfb.wait_before_retry(attempt)
         if args.keep:
             os.makedirs(args.keep, exist_ok=True)
             # A picture this run did not take must not be mistaken for one it did.

@@ -3,10 +3,13 @@
 is the folder kept for its pictures. Fails when the script fails (a step not done, a wait run out)."""
 
 import argparse
+import os
 import pathlib
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import under_xvfb  # noqa: E402
 
 
 def main() -> int:
@@ -23,8 +26,9 @@ def main() -> int:
         script.write_text(pathlib.Path(a.script).read_text().replace("@OUT@", str(keep)))
         data = pathlib.Path(tmp) / "data"
         data.mkdir()
-        run = subprocess.run([a.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", a.program, "--data-dir", str(data), "--skip-menus",
-                              "--ui-script", str(script)], timeout=120)
+        run = under_xvfb.run(a.xvfb_run, [a.program, "--data-dir", str(data), "--skip-menus", "--ui-script", str(script)],
+                             env=dict(os.environ), timeout=120)
+    sys.stdout.write(run.stdout)
     if run.returncode != 0:
         print(f"the UI script failed (exit {run.returncode})", file=sys.stderr)
         return 1

@@ -8,13 +8,15 @@ prompt shows; "Never" closes it. A second run with the same data folder shows no
 
 import argparse
 import json
-import os
 import pathlib
-import subprocess
 import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import ui_trial  # noqa: E402
+import under_xvfb  # noqa: E402
 
 PANEL = (18, 23, 31)  # the popup's own colour
 
@@ -23,10 +25,8 @@ def run(args, data: pathlib.Path, keep: pathlib.Path, name: str, rate_step: str)
     script = keep / f"{name}.txt"
     text = pathlib.Path(args.script).read_text()
     script.write_text(text.replace("@OUT@", str(keep)).replace("@RUN@", name).replace("@RATE@", rate_step))
-    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-    result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir", str(data), "--skip-menus",
-                             "--ui-script", str(script), "--frames", "100000"],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=300, text=True)
+    result = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data), "--skip-menus",
+                                            "--ui-script", str(script), "--frames", "100000"], timeout=300)
     (keep / f"{name}.log").write_text(result.stdout)
     if result.returncode != 0:
         print(result.stdout[-3000:])
@@ -67,9 +67,7 @@ def main() -> int:
         run(args, data, keep, "second", "")
         if popup_shown(keep / "second-rate.png"):
             failures.append("the prompt came back after \"Never\"")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

@@ -6,11 +6,14 @@ game's own log file (the console shows only warnings and errors).
 """
 
 import argparse
-import os
 import pathlib
-import subprocess
+import shutil
+import sys
 import tempfile
 from typing import Callable, List, Tuple
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import under_xvfb  # noqa: E402
 
 
 def arguments(*extra: Tuple[str, str]) -> argparse.Namespace:
@@ -32,26 +35,27 @@ def run_trial(args: argparse.Namespace, prepare: Callable[[pathlib.Path], None],
     keep.mkdir(parents=True, exist_ok=True)
     for old in keep.glob("*.png"):
         old.unlink()
-    # A second try only when no X server came up: parallel trials' `xvfb-run -a` can pick one display.
-    for attempt in range(2):
-        with tempfile.TemporaryDirectory(prefix="trial-data-") as data:
-            prepare(pathlib.Path(data))
-            script = keep / "trial.txt"
-            script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
-            env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-            with open(keep / "brickmor.log", "w") as log:
-                run = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program,
-                                      "--data-dir", data, "--skip-menus", "--ui-script", str(script),
-                                      *(a.replace("@OUT@", str(keep)) for a in extra)],
-                                     stdout=log, stderr=subprocess.STDOUT, env=env, timeout=600)
-            game_log = pathlib.Path(data) / "brickmor.log"
-            if game_log.exists():
-                with open(keep / "brickmor.log", "a") as log:
-                    log.write(game_log.read_text())
-        log = (keep / "brickmor.log").read_text()
-        if run.returncode == 0 or "no display:" not in log:
-            break
-        print("no X server came up; trying once more")
+    if "--screenshot" not in extra:
+        # A screenshot run's frames are each a 60th of a second of game time, however long the
+        # machine takes to draw them: the script's frames and sleeps mean the same under load.
+        extra = [*extra, "--screenshot", "@OUT@/end.png", *(() if "--frames" in extra else ("--frames", "100000"))]
+    script = keep / "trial.txt"
+    script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
+    with tempfile.TemporaryDirectory(prefix="trial-data-") as folder:
+        data = pathlib.Path(folder)
+
+        def fresh() -> None:
+            shutil.rmtree(data)
+            data.mkdir()
+            prepare(data)
+
+        run = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data), "--skip-menus", "--ui-script",
+                                             str(script), *(a.replace("@OUT@", str(keep)) for a in extra)],
+                             before=fresh, timeout=600)
+        # The console holds only warnings and errors; the game's own log file has every line.
+        game_log = data / "brickmor.log"
+        log = run.stdout + (game_log.read_text(errors="replace") if game_log.exists() else "")
+    (keep / "brickmor.log").write_text(log)
     if run.returncode != 0:
         print(log[-4000:])
         print(f"brickmor ended with {run.returncode}")
@@ -63,6 +67,13 @@ def report(failures: List[str]) -> int:
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0
+
+
+def blank_pictures(keep: pathlib.Path) -> List[str]:
+    """A failure for each picture in `keep` that is a blank screen: a few colours at most."""
+    from PIL import Image
+    return [f"{picture.name} is blank" for picture in sorted(keep.glob("*.png"))
+            if len(set(Image.open(picture).convert("RGB").resize((64, 36)).getdata())) <= 8]
 
 
 def options(prefix: str) -> argparse.Namespace:

@@ -98,9 +98,7 @@ def main() -> int:
         print(f"brickmor ended with {code}")
         return 1
     failures = check(args.keep)
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

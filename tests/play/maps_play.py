@@ -12,10 +12,8 @@ import argparse
 import http.server
 import io
 import json
-import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 import threading
@@ -23,6 +21,10 @@ import urllib.parse
 import zipfile
 
 from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
+import ui_trial  # noqa: E402
+import under_xvfb  # noqa: E402
 
 SKIP = 77
 COLOURS = [(200, 60, 40), (40, 160, 70), (50, 90, 200), (220, 180, 40), (150, 60, 170), (40, 170, 170)]
@@ -107,11 +109,9 @@ def main() -> int:
         (data / "prefs.json").write_text(json.dumps({"timespent": 200.0}))
         script = keep / "maps.txt"
         script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-        result = subprocess.run([args.xvfb_run, "-a", "-s", "-screen 0 1280x720x24", args.program, "--data-dir",
-                                 str(data), "--ui-script", str(script), "--frames", "100000",
-                                 "--maps-api", f"{base}/system/api/", "--maps-archives", f"{base}/maps/"],
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=240, text=True)
+        result = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", str(data), "--ui-script", str(script),
+                                                "--frames", "100000", "--maps-api", f"{base}/system/api/",
+                                                "--maps-archives", f"{base}/maps/"], timeout=240)
         game_log = data / "brickmor.log"
         log = result.stdout + (game_log.read_text() if game_log.exists() else "")
         (keep / "maps.log").write_text(log)
@@ -135,13 +135,8 @@ def main() -> int:
             failures.append(f"{wanted} was not fetched")
     if "create level woods on CustomWorld" not in log:
         failures.append("the world menu's card did not start the level woods on the custom map")
-    for picture in sorted(keep.glob("*.png")):
-        image = Image.open(picture).convert("RGB").resize((64, 36))
-        if len(set(image.getdata())) <= 8:
-            failures.append(f"{picture.name} is blank")
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    failures += ui_trial.blank_pictures(keep)
+    return ui_trial.report(failures)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ says so.
 
 import argparse
 import math
-import os
 import pathlib
 import shutil
 import subprocess
@@ -18,6 +17,9 @@ import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
+import under_xvfb  # noqa: E402
 
 SKIP = 77
 WIDTH, HEIGHT = 1280, 720
@@ -315,8 +317,7 @@ def display_works(xvfb_run):
     if not xvfb_run or not shutil.which(xvfb_run):
         return False
     try:
-        return subprocess.run([xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", "true"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60).returncode == 0
+        return under_xvfb.run(xvfb_run, ["true"], size=(WIDTH, HEIGHT), timeout=60).returncode == 0
     except (OSError, subprocess.TimeoutExpired):
         return False
 
@@ -339,7 +340,6 @@ def main():
         old.unlink()
     with tempfile.TemporaryDirectory(prefix=f"play-{step}-data-") as data:
         if step == "mod":
-            sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
             from mod_block_trial import write_mod
             write_mod(pathlib.Path(data) / "mods")
         if step == "blueprint":
@@ -348,14 +348,12 @@ def main():
         script.write_text(pathlib.Path(args.script).read_text().replace("@OUT@", str(keep)))
         # With a screenshot asked for, every frame is one 60th of a second whatever the machine's load:
         # walks and waits come out the same on a busy machine.
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
-        with open(keep / "brickmor.log", "w") as log:
-            run = subprocess.run([args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
-                                  "--data-dir", data,
-                                  *(["--level", args.level] if args.level else ["--skip-menus"]),
-                                  "--ui-script", str(script),
-                                  "--frames", "20000", "--screenshot", str(keep / "end.png")],
-                                 stdout=log, stderr=subprocess.STDOUT, env=env, timeout=240)
+        run = under_xvfb.run(args.xvfb_run, [args.program, "--data-dir", data,
+                                             *(["--level", args.level] if args.level else ["--skip-menus"]),
+                                             "--ui-script", str(script),
+                                             "--frames", "20000", "--screenshot", str(keep / "end.png")],
+                             size=(WIDTH, HEIGHT), timeout=240)
+        (keep / "brickmor.log").write_text(run.stdout)
         # What the program wrote into its data folder, kept for the checks and a look.
         if step == "pause":
             for written in pathlib.Path(data).glob("*.stl"):

@@ -109,6 +109,23 @@ TEST_F(WorldScenesTest, EachWorldOpensOnTopOfTheCoreSceneWithItsGround) {
     }
 }
 
+// The parts a composition gives the scenes are built into each level, and an engine reset forgets
+// them with the scenes: the next composition's levels hold none of the earlier one's.
+TEST_F(WorldScenesTest, ThePartsOfTheScenesGoWithAnEngineReset) {
+    WorldScenes::AddCoreContent("CorePart", [] { GameObject::Create("CorePart"); });
+    WorldScenes::AddWorldContent("WorldPart", [](std::string_view scene) { GameObject::Create("Part of " + std::string(scene)); });
+    ASSERT_TRUE(Open(WorldId::StudioLight));
+    EXPECT_NE(GameObject::Find("CorePart"), nullptr);
+    EXPECT_NE(GameObject::Find("Part of StudioLight"), nullptr);
+
+    Engine::Reset();
+    WorldScenes::RegisterAll();
+    ASSERT_TRUE(Open(WorldId::StudioLight));
+    EXPECT_NE(GameObject::Find("SpawnPoint"), nullptr);
+    EXPECT_EQ(GameObject::Find("CorePart"), nullptr);
+    EXPECT_EQ(GameObject::Find("Part of StudioLight"), nullptr);
+}
+
 TEST_F(WorldScenesTest, UndefinedWorldIsRefusedBeforeAnythingUnloads) {
     GameObject::Create("keep");
     EXPECT_FALSE(Open(WorldId::Undefined));

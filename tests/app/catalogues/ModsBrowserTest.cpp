@@ -105,6 +105,8 @@ TEST_F(ModsScreen, PagesAskTheCatalogueInTheChosenOrderAndWrapAround) {
     EXPECT_EQ(cards[0]->Version->text(), "ver. 1.0");
     EXPECT_EQ(cards[0]->Downloads->text(), "Downloads: 2K");
     EXPECT_TRUE(cards[0]->ReleaseDate->text().ends_with(", 2023")) << cards[0]->ReleaseDate->text();
+    EXPECT_FALSE(cards[0]->Title->supportRichText()) << "a title's markup is shown, not drawn";
+    EXPECT_FALSE(cards[0]->Description->supportRichText());
     EXPECT_TRUE(Visible(cards[0]->InstallButton));
     EXPECT_FALSE(Visible(cards[0]->UninstallButton));
 

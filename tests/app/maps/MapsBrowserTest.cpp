@@ -1,4 +1,5 @@
 #include "app/maps/MapsBrowser.h"
+#include "app/catalogues/CatalogueCardText.h"
 
 #include <unistd.h>
 
@@ -134,7 +135,7 @@ TEST_F(MapsBrowserTest, InstallingFromTheCatalogueFetchesTheArchiveAndReportsThe
     EXPECT_EQ(card.Version->text(), "ver. 3");
     EXPECT_EQ(card.Downloads->text(), "Downloads: 2K");
     EXPECT_EQ(card.ReleaseDate->text(), "Updated 5 Mar, 2019");
-    EXPECT_EQ(MapsBrowser::MonthName(13), "Jan") << "a month out of range";
+    EXPECT_EQ(CatalogueCardText::MonthName(13), "Jan") << "a month out of range";
     EXPECT_EQ(Controls(card), "install ");
     EXPECT_TRUE(Asked("http://maps.test/forest.png")) << "the catalogue picture is fetched";
 

@@ -299,22 +299,26 @@ TEST_F(Rules, ByGuidGoesThroughTheRegistry) {
 
 namespace {
 
-TEST_F(Rules, LinkLinesFollowTheirEndsOnlyWhileTheToolIsInHand) {
+// A link's line stays on its ends while the machine moves, with the connect tool in hand or not
+// (a machine lifted by the gravity tool or driven away takes its lines with it).
+TEST_F(Rules, LinkLinesFollowTheirEndsWhicheverToolIsInHand) {
     std::vector<Received> log;
     auto [sw, a] = MakeSwitch();
     Connection* b = MakeRecorder(ItemType::Pixel, log);
     rules().Connect(*a, *b);
     const LineRenderer* line = a->OutgoingConnections[0].LineRenderer.get();
-    Engine::Step(0.02f);
-    Connection::Active = false;
-    a->transform()->SetPosition({5, 0, 0});
-    b->transform()->SetPosition({0, 5, 0});
-    Engine::Step(0.02f);
-    EXPECT_EQ(line->GetPosition(0), Vector3::zero) << "left where it was";
-    Connection::Active = true;
-    Engine::Step(0.02f);
-    EXPECT_EQ(line->GetPosition(0), Vector3(5, 0, 0)) << "source end";
-    EXPECT_EQ(line->GetPosition(1), Vector3(0, 5, 0)) << "target end";
+    ASSERT_EQ(line, b->IncomingConnections[0].LineRenderer.get()) << "one line for the link";
+    for (const bool toolInHand : {false, true}) {
+        SCOPED_TRACE(toolInHand ? "connect tool in hand" : "another tool in hand");
+        Connection::Active = toolInHand;
+        const Vector3 from = toolInHand ? Vector3(5, 0, 0) : Vector3(-3, 2, 1);
+        const Vector3 to = toolInHand ? Vector3(0, 5, 0) : Vector3(4, 1, -2);
+        a->transform()->SetPosition(from);
+        b->transform()->SetPosition(to);
+        Engine::Step(0.02f);
+        EXPECT_EQ(line->GetPosition(0), from) << "source end";
+        EXPECT_EQ(line->GetPosition(1), to) << "target end";
+    }
     Connection::Active = false;
 }
 
