@@ -249,7 +249,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
     order.reserve(vertices.size());
     std::array<int, 3> tri{};
     {
-        std::vector<bool> used(vertices.size(), false);
+        std::vector<std::uint8_t> used(vertices.size(), 0);  // bytes: a bit vector's masks cost more per corner
         for (int s = 0; s < subMeshes; ++s) {
             const std::vector<int>& indices = data.GetTriangles(s);
             for (std::size_t t = 0; t < indices.size() / 3; ++t) {
@@ -257,7 +257,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
                 for (const int i : tri) {
                     const auto at = static_cast<std::size_t>(i);
                     if (used.at(at)) continue;
-                    used[at] = true;
+                    used[at] = 1;
                     order.push_back(static_cast<std::uint32_t>(at));
                 }
             }

@@ -97,8 +97,9 @@ void StlExporter::WriteMesh(ExportMesh mesh) {
     std::vector<Vector3> units(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i) units[i] = normals[i].normalized();
 
-    // Whole records go into one block, written when full and at the end (also before an error leaves).
-    constexpr std::size_t kBlockRecords = 1310;
+    // Whole records go into one block, written when full and at the end (also before an error leaves); a full
+    // block is larger than the file's buffer, so it reaches the file without another copy.
+    constexpr std::size_t kBlockRecords = detail::TempFileOutput::kBufferBytes / kRecordSize + 1;
     std::vector<char> block(kBlockRecords * kRecordSize);
     std::size_t filled = 0;
     const auto flush = [&] {
@@ -110,43 +111,57 @@ void StlExporter::WriteMesh(ExportMesh mesh) {
         throw error;
     };
 
+    // The loop works on locals: its stores into the block are char stores, which the compiler must otherwise
+    // assume change every vector, the matrix and the options behind a reference, and reload them per triangle.
+    const Matrix4x4 m = matrix;
+    const Vector3* const point = points.data();
+    const Vector3* const unit = units.data();
+    const std::size_t vertexCount = vertices.size(), normalCount = normals.size();
+    char* const blockData = block.data();
+    std::uint32_t count = triangleCount_;
     std::array<int, 3> corner{};
     // Submesh by submesh is the order of the whole index list (each holds whole triangles), without copying it.
     const ::Mesh& data = mesh.Mesh();
     for (int sub = 0; sub < data.subMeshCount(); ++sub) {
         const std::vector<int>& indices = data.GetTriangles(sub);
-        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
-            RemapTriangles(indices, t, corner);
+        const std::span<const int> list(indices);
+        for (std::size_t t = 0; t < list.size() / 3; ++t) {
+            RemapTriangles(list, t, corner);
             for (const int i : corner) {
-                if (i < 0 || static_cast<std::size_t>(i) >= vertices.size() ||
-                    (hasNormals && static_cast<std::size_t>(i) >= normals.size()))
+                if (i < 0 || static_cast<std::size_t>(i) >= vertexCount ||
+                    (hasNormals && static_cast<std::size_t>(i) >= normalCount)) {
+                    triangleCount_ = count;
                     fail(std::out_of_range("NorvixExport: triangle index " + std::to_string(i) + " outside the mesh"));
+                }
             }
-            if (triangleCount_ == std::numeric_limits<std::uint32_t>::max())
+            if (count == std::numeric_limits<std::uint32_t>::max()) {
+                triangleCount_ = count;
                 fail(std::length_error("NorvixExport: more triangles than a binary STL file can count"));
+            }
 
             const auto i0 = static_cast<std::size_t>(corner[0]), i1 = static_cast<std::size_t>(corner[1]),
                        i2 = static_cast<std::size_t>(corner[2]);
-            const Vector3 p[3] = {points[i0], points[i1], points[i2]};
+            const Vector3 p[3] = {point[i0], point[i1], point[i2]};
             Vector3 n;
             if (hasNormals) {
-                n = TransformDirection(matrix, units[i0] + units[i1] + units[i2]);
+                n = TransformDirection(m, unit[i0] + unit[i1] + unit[i2]);
             } else {
                 n = (Cross(p[1] - p[0], p[2] - p[1]).normalized() + Cross(p[2] - p[1], p[0] - p[1]).normalized() +
                      Cross(p[0] - p[2], p[1] - p[2]).normalized())
                         .normalized();
             }
 
-            char* record = block.data() + filled * kRecordSize;
+            char* record = blockData + filled * kRecordSize;
             PutVector(record, n);
             PutVector(record + 12, p[0]);
             PutVector(record + 24, p[1]);
             PutVector(record + 36, p[2]);
             record[48] = record[49] = 0;
-            ++triangleCount_;
+            ++count;
             if (++filled == kBlockRecords) flush();
         }
     }
+    triangleCount_ = count;
     flush();
 }
 

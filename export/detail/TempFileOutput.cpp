@@ -59,7 +59,7 @@ protected:
     }
 
 private:
-    static constexpr std::size_t kSize = 1 << 18;
+    static constexpr std::size_t kSize = TempFileOutput::kBufferBytes;
 
     bool FlushBuffer() {
         const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
