@@ -1,5 +1,6 @@
 #include "saves/SaveJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -12,10 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "blocks/controller/Controller.h"
-#include "blocks/logic/Timer.h"
 #include "engine/platform/Utf8.h"
 #include "saves/detail/BoundedJsonReader.h"
+#include "saves/detail/DirectSaveReader.h"
 #include "saves/detail/JsonTextWriter.h"
 #include "saves/detail/SaveFields.h"
 
@@ -300,19 +300,8 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-// Arrays the game keeps to a fixed length; every other array keeps up to kMaxElements.
 constexpr size_t kMaxElements = SaveJson::kMaxListItems;
-template <class R>
-size_t ElementLimit(std::string_view member) {
-    if constexpr (std::is_same_v<R, LevelSave>) {
-        if (member == "QuickAccess") return LevelSave::kQuickAccessSlots;
-    } else if constexpr (std::is_same_v<R, ControllerSave>) {
-        if (member == "Bearings") return Controller::kMaxBearings;
-    } else if constexpr (std::is_same_v<R, TimerSave>) {
-        if (member == "Buffer") return static_cast<size_t>(Timer::kMaxBufferSize);
-    }
-    return kMaxElements;
-}
+using detail::ElementLimit;
 
 const JsonShape kScalarShape{};
 
@@ -396,6 +385,12 @@ size_t ItemsOf(const nlohmann::json& doc) {
     return n;
 }
 
+// The direct read's budget. A save's records cost a few times its text; a text that would cost far more
+// (thousands of empty items in a few kilobytes) goes to the bounded document before its records are made.
+size_t DirectReadBytes(size_t textBytes) {
+    return std::min(SaveJson::kMaxReadBytes, std::max(size_t(32) << 20, 8 * textBytes));
+}
+
 template <class R>
 SaveReadResult<R> ReadRecord(std::string_view text) {
     // A leading byte-order mark is no part of the JSON.
@@ -405,6 +400,13 @@ SaveReadResult<R> ReadRecord(std::string_view text) {
                                        " MB");
     // Anything thrown while reading (running out of memory too) is this reader's failure, never the caller's.
     try {
+        {
+            R record;
+            if (detail::ReadDirect(text, &record, detail::OpsOf<R>(), DirectReadBytes(text.size()),
+                                   SaveJson::kMaxLevelItems))
+                return SaveReadResult<R>::Ok(std::move(record));
+        }
+        // Not the plain case: the bounded document decides, names the fault or mends old broken UTF-8.
         detail::BoundedDocument parsed;
         std::string error;
         // The parser refuses broken UTF-8 itself, so sound text is read in one pass. Older writers copied
