@@ -391,7 +391,17 @@ size_t DirectReadBytes(size_t textBytes) {
     return std::min(SaveJson::kMaxReadBytes, std::max(size_t(32) << 20, 8 * textBytes));
 }
 
+enum class Way { DirectFirst, DocumentOnly };
+
 template <class R>
+std::optional<R> ReadDirectly(std::string_view text) {
+    R record;
+    if (!detail::ReadDirect(text, &record, detail::OpsOf<R>(), DirectReadBytes(text.size()), SaveJson::kMaxLevelItems))
+        return std::nullopt;
+    return record;
+}
+
+template <class R, Way way = Way::DirectFirst>
 SaveReadResult<R> ReadRecord(std::string_view text) {
     // A leading byte-order mark is no part of the JSON.
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -400,11 +410,8 @@ SaveReadResult<R> ReadRecord(std::string_view text) {
                                        " MB");
     // Anything thrown while reading (running out of memory too) is this reader's failure, never the caller's.
     try {
-        {
-            R record;
-            if (detail::ReadDirect(text, &record, detail::OpsOf<R>(), DirectReadBytes(text.size()),
-                                   SaveJson::kMaxLevelItems))
-                return SaveReadResult<R>::Ok(std::move(record));
+        if constexpr (way == Way::DirectFirst) {
+            if (std::optional<R> record = ReadDirectly<R>(text)) return SaveReadResult<R>::Ok(std::move(*record));
         }
         // Not the plain case: the bounded document decides, names the fault or mends old broken UTF-8.
         detail::BoundedDocument parsed;
@@ -449,3 +456,8 @@ SaveReadResult<BlueprintSave> SaveJson::ReadBlueprintSave(std::string_view text)
     return ReadRecord<BlueprintSave>(text);
 }
 SaveReadResult<RootSave> SaveJson::ReadRootSave(std::string_view text) { return ReadRecord<RootSave>(text); }
+
+std::optional<LevelSave> detail::ReadLevelDirectOnly(std::string_view text) { return ReadDirectly<LevelSave>(text); }
+SaveReadResult<LevelSave> detail::ReadLevelThroughDocument(std::string_view text) {
+    return ReadRecord<LevelSave, Way::DocumentOnly>(text);
+}

@@ -330,4 +330,9 @@ const ValueOps& OpsOf() {
 [[nodiscard]] bool ReadDirect(std::string_view text, void* out, const ValueOps& ops, std::size_t maxBytes,
                               std::size_t maxItems);
 
+/// The two ways of SaveJson::ReadLevelSave apart, so tests can hold them to the same records: the direct
+/// read alone (nothing where it gives up; the text has no byte-order mark), and the bounded document alone.
+std::optional<LevelSave> ReadLevelDirectOnly(std::string_view text);
+SaveReadResult<LevelSave> ReadLevelThroughDocument(std::string_view text);
+
 }  // namespace detail
