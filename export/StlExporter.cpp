@@ -50,6 +50,28 @@ Vector3 GetVector(const unsigned char* at) {
             std::bit_cast<float>(GetUInt32(at + 8))};
 }
 
+constexpr std::size_t kBlockRecords = detail::TempFileOutput::kBufferBytes / kRecordSize + 1;
+
+struct Scratch {
+    std::vector<Vector3> points, units;
+    std::vector<char> block;
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// Past a mesh of a few million vertices the lists are let go rather than kept.
+struct ScratchRelease {
+    Scratch& scratch;
+    ~ScratchRelease() {
+        constexpr std::size_t kKeptVertices = std::size_t{1} << 22;
+        if (scratch.points.capacity() > kKeptVertices) std::vector<Vector3>().swap(scratch.points);
+        if (scratch.units.capacity() > kKeptVertices) std::vector<Vector3>().swap(scratch.units);
+    }
+};
+
 Vector3 Cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -91,16 +113,22 @@ void StlExporter::WriteMesh(ExportMesh mesh) {
     const std::vector<Vector3>& normals = mesh.Normals();
     const bool hasNormals = !normals.empty();
     const Matrix4x4& matrix = mesh.Matrix();
-    // Every corner of a vertex converts the same way, so each vertex is converted once.
-    std::vector<Vector3> points(vertices.size());
+    // Every corner of a vertex converts the same way, so each vertex is converted once. The lists stay with
+    // the thread for its next mesh: fresh memory comes from the system page by page, zeroed, at a cost near
+    // the records' own.
+    Scratch& scratch = ThreadScratch();
+    const ScratchRelease release{scratch};
+    std::vector<Vector3>& points = scratch.points;
+    points.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) points[i] = TransformVertex(matrix, vertices[i]);
-    std::vector<Vector3> units(normals.size());
+    std::vector<Vector3>& units = scratch.units;
+    units.resize(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i) units[i] = normals[i].normalized();
 
     // Whole records go into one block, written when full and at the end (also before an error leaves); a full
     // block is larger than the file's buffer, so it reaches the file without another copy.
-    constexpr std::size_t kBlockRecords = detail::TempFileOutput::kBufferBytes / kRecordSize + 1;
-    std::vector<char> block(kBlockRecords * kRecordSize);
+    std::vector<char>& block = scratch.block;
+    block.resize(kBlockRecords * kRecordSize);
     std::size_t filled = 0;
     const auto flush = [&] {
         output_->write(block.data(), static_cast<std::streamsize>(filled * kRecordSize));
