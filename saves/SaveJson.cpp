@@ -25,7 +25,7 @@ using detail::JsonTextWriter;
 using nlohmann::json;
 
 template <class T>
-concept Record = requires(T& r) { detail::VisitFields(std::declval<void (&)(const char*, int&)>(), r); };
+concept Record = detail::SaveRecord<T>;
 
 // ---- writing ---------------------------------------------------------------------------------------
 
@@ -287,18 +287,9 @@ struct Reader {
 
 using detail::JsonShape;
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsDictionary : std::false_type {};
-template <class V>
-struct IsDictionary<SaveDictionary<V>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
+using detail::IsDictionary;
+using detail::IsList;
+using detail::IsOptional;
 
 constexpr size_t kMaxElements = SaveJson::kMaxListItems;
 using detail::ElementLimit;
@@ -351,7 +342,7 @@ const JsonShape& ShapeOf(size_t limit) {
         using V = typename T::value_type::second_type;
         static const JsonShape entry{JsonShape::Kind::Object, {{"Key", &kScalarShape}, {"Value", &ShapeOf<V>()}}, nullptr, 0, 0};
         return ArrayOf<T>(entry, limit);
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsList<T>::value) {
         return ArrayOf<T>(ShapeOf<typename T::value_type>(), limit);
     } else if constexpr (std::is_same_v<T, Vector3>) {
         static const JsonShape shape = Floats({"x", "y", "z"});

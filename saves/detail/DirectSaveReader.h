@@ -40,6 +40,19 @@ std::size_t ElementLimit(std::string_view member) {
 template <class T>
 concept SaveRecord = requires(T& r) { VisitFields(std::declval<void (&)(const char*, int&)>(), r); };
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsDictionary : std::false_type {};
+template <class V>
+struct IsDictionary<SaveDictionary<V>> : std::true_type {};
+
 struct ValueOps;
 
 /// One member of an object kind: where it sits in the object, how it is filled, how many elements it keeps.
@@ -286,19 +299,6 @@ const ValueOps kOptional{
     .openArray = [](void* t) { return OpsOf<T>().openArray(&As<std::optional<T>>(t).emplace()); },
     .contents = &OpsOf<T>,
 };
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsList : std::false_type {};
-template <class T>
-struct IsList<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsDictionary : std::false_type {};
-template <class V>
-struct IsDictionary<SaveDictionary<V>> : std::true_type {};
 
 }  // namespace ops
 

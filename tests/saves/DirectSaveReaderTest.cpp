@@ -9,6 +9,7 @@
 #include "SaveTestData.h"
 #include "saves/ExampleSave.h"
 #include "saves/SaveJson.h"
+#include "saves/StartBlueprint.h"
 
 // A save text is read straight into its records when it is the plain case, and through the bounded
 // document otherwise; whichever way it goes, the outcome must be the document's.
@@ -57,6 +58,10 @@ TEST(DirectSaveRead, WhatThisProgramWritesGoesTheDirectWayToTheSameRecords) {
         EXPECT_EQ(SaveJson::Write(*direct), SaveJson::Write(*document.value));
         EXPECT_EQ(SaveJson::Write(*direct), text) << "the text writes back byte for byte";
     }
+    // Blueprints go the same way: the starter car reads back to its own text.
+    const SaveReadResult<BlueprintSave> car = SaveJson::ReadBlueprintSave(StartBlueprint::Car);
+    ASSERT_TRUE(car) << car.error;
+    EXPECT_EQ(SaveJson::Write(*car.value), StartBlueprint::Car);
 }
 
 TEST(DirectSaveRead, OnlyThePlainCaseGoesDirectAndEveryTextEndsAsTheDocumentSays) {
