@@ -207,35 +207,32 @@ const std::vector<MemberOps>* RecordMembers() {
     return &members;
 }
 
-template <class... M>
-const std::vector<MemberOps>* Members(M... members) {
-    return new std::vector<MemberOps>{members...};  // once per kind, kept for the program's life
-}
-
 inline const std::vector<MemberOps>* Vector3Members() {
-    static const auto* m = Members(Member("x", &Vector3::x), Member("y", &Vector3::y), Member("z", &Vector3::z));
-    return m;
+    static const std::vector<MemberOps> m{Member("x", &Vector3::x), Member("y", &Vector3::y),
+                                          Member("z", &Vector3::z)};
+    return &m;
 }
 inline const std::vector<MemberOps>* QuaternionMembers() {
-    static const auto* m = Members(Member("x", &Quaternion::x), Member("y", &Quaternion::y),
-                                   Member("z", &Quaternion::z), Member("w", &Quaternion::w));
-    return m;
+    static const std::vector<MemberOps> m{Member("x", &Quaternion::x), Member("y", &Quaternion::y),
+                                          Member("z", &Quaternion::z), Member("w", &Quaternion::w)};
+    return &m;
 }
 inline const std::vector<MemberOps>* ColorMembers() {
-    static const auto* m =
-        Members(Member("r", &Color::r), Member("g", &Color::g), Member("b", &Color::b), Member("a", &Color::a));
-    return m;
+    static const std::vector<MemberOps> m{Member("r", &Color::r), Member("g", &Color::g), Member("b", &Color::b),
+                                          Member("a", &Color::a)};
+    return &m;
 }
 inline const std::vector<MemberOps>* PointMembers() {
-    static const auto* m = Members(Member("X", &Point::X), Member("Y", &Point::Y), Member("Z", &Point::Z));
-    return m;
+    static const std::vector<MemberOps> m{Member("X", &Point::X), Member("Y", &Point::Y),
+                                          Member("Z", &Point::Z)};
+    return &m;
 }
 
 template <class V>
 const std::vector<MemberOps>* EntryMembers() {
     using Entry = std::pair<std::string, V>;
-    static const auto* m = Members(Member("Key", &Entry::first), Member("Value", &Entry::second));
-    return m;
+    static const std::vector<MemberOps> m{Member("Key", &Entry::first), Member("Value", &Entry::second)};
+    return &m;
 }
 
 // A dictionary's entry: anything but an object is a fault.
