@@ -62,22 +62,3 @@ void MeshExportWriter::AddSkinnedMesh(GameObject& object, bool requireRenderer) 
     renderer->BakeMesh(*snapshot);
     WriteMesh(ExportMesh(object, std::move(snapshot)));
 }
-
-// Both right-handed conventions are reflections of engine space (determinant -1), so the model keeps its
-// shape and sides; `RemapTriangles` reverses the winding to match, which keeps faces pointing outward.
-Vector3 MeshExportWriter::MapAxes(const Vector3& v) const {
-    switch (options_.Axes()) {
-        case AxisConvention::LeftHandedYUp: return v;
-        case AxisConvention::RightHandedYUp: return {v.x, v.y, -v.z};
-        case AxisConvention::RightHandedZUp:
-        default: return {v.x, v.z, v.y};
-    }
-}
-
-Vector3 MeshExportWriter::TransformVertex(const Matrix4x4& m, const Vector3& v) const {
-    return MapAxes(m.MultiplyPoint(v) * options_.Scale());
-}
-
-Vector3 MeshExportWriter::TransformDirection(const Matrix4x4& m, const Vector3& n) const {
-    return MapAxes(m.MultiplyVector(n).normalized());
-}

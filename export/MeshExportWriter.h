@@ -41,10 +41,15 @@ public:
     const ExportOptions& Options() const { return options_; }
 
 protected:
+    // Inline: the writers call these per vertex and per triangle.
     /// The matrix applied to the point (with the divide by w), times the scale, then the axis mapping.
-    Vector3 TransformVertex(const Matrix4x4& m, const Vector3& v) const;
+    Vector3 TransformVertex(const Matrix4x4& m, const Vector3& v) const {
+        return MapAxes(m.MultiplyPoint(v) * options_.Scale());
+    }
     /// The matrix's 3x3 part applied and normalised (no scale), then the axis mapping.
-    Vector3 TransformDirection(const Matrix4x4& m, const Vector3& n) const;
+    Vector3 TransformDirection(const Matrix4x4& m, const Vector3& n) const {
+        return MapAxes(m.MultiplyVector(n).normalized());
+    }
     /// Triangle t of the index list, its winding reversed for every convention but LeftHandedYUp.
     void RemapTriangles(std::span<const int> indices, std::size_t t, std::array<int, 3>& out3) const {
         const int a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
@@ -53,7 +58,16 @@ protected:
         else
             out3 = {a, c, b};
     }
-    Vector3 MapAxes(const Vector3& v) const;
+    // Both right-handed conventions are reflections of engine space (determinant -1), so the model keeps its
+    // shape and sides; `RemapTriangles` reverses the winding to match, which keeps faces pointing outward.
+    Vector3 MapAxes(const Vector3& v) const {
+        switch (options_.Axes()) {
+            case AxisConvention::LeftHandedYUp: return v;
+            case AxisConvention::RightHandedYUp: return {v.x, v.y, -v.z};
+            case AxisConvention::RightHandedZUp:
+            default: return {v.x, v.z, v.y};
+        }
+    }
 
 private:
     void ProcessPending();

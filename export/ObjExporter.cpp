@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -93,6 +94,62 @@ std::string ToLower(std::string_view s) { return ExportFormatRegistry::ToLower(s
 
 }  // namespace
 
+// An export's tables and lists take megabytes for a large mesh. Memory that fresh comes from the system
+// page by page, zeroed, which cost more than forming the text; so the thread keeps one export's storage,
+// emptied, for the next (only up to kKeptScratchBytes, so one huge export is not held for good).
+struct ObjExporter::Scratch {
+    Table<Vector3> positions, normals;
+    Table<Vector2> uvs;
+    std::vector<FaceCorner> known;
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint8_t> used;
+    std::vector<std::uint8_t> cornerLength;
+    std::vector<char> cornerText;
+    std::vector<std::uint64_t> hashes;
+    std::vector<Vector3> points;
+    std::vector<Vector2> flatPoints;
+    std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(kTextSize);
+    detail::FloatTextCache numbers;  // the texts of values, whichever export they came from
+
+    template <class V>
+    static std::size_t Bytes(const std::vector<V>& v) {
+        return v.capacity() * sizeof(V);
+    }
+    template <class V>
+    static std::size_t Bytes(const Table<V>& t) {
+        return Bytes(t.values) + Bytes(t.keys) + Bytes(t.slots);
+    }
+    std::size_t Bytes() const {
+        return Bytes(positions) + Bytes(normals) + Bytes(uvs) + Bytes(known) + Bytes(order) + Bytes(used) +
+               Bytes(cornerLength) + Bytes(cornerText) + Bytes(hashes) + Bytes(points) + Bytes(flatPoints);
+    }
+    template <class V>
+    static void Clear(Table<V>& t) {
+        t.values.clear();
+        t.keys.clear();
+        t.slots.clear();
+    }
+};
+
+std::unique_ptr<ObjExporter::Scratch>& ObjExporter::SpareScratch() {
+    thread_local std::unique_ptr<Scratch> spare;
+    return spare;
+}
+
+std::unique_ptr<ObjExporter::Scratch> ObjExporter::TakeScratch() {
+    if (SpareScratch()) return std::move(SpareScratch());
+    return std::make_unique<Scratch>();
+}
+
+void ObjExporter::KeepScratch(std::unique_ptr<Scratch> scratch) {
+    constexpr std::size_t kKeptScratchBytes = std::size_t{64} << 20;
+    if (scratch->Bytes() > kKeptScratchBytes) return;
+    Scratch::Clear(scratch->positions);
+    Scratch::Clear(scratch->normals);
+    Scratch::Clear(scratch->uvs);
+    SpareScratch() = std::move(scratch);
+}
+
 void ObjExporter::FaceCorner::AppendTo(std::string& out) const {
     char text[40];
     out.append(text, WriteCorner(text, position, uv, normal));
@@ -119,8 +176,12 @@ const ExportFormat& ObjExporter::Format() {
 
 ObjExporter::ObjExporter(const ExportOptions& options)
     : MeshExportWriter(options),
-      numbers_(std::make_unique<detail::FloatTextCache>()),
-      text_(std::make_unique_for_overwrite<char[]>(kTextSize)) {
+      scratch_(TakeScratch()),
+      positions_(scratch_->positions),
+      normals_(scratch_->normals),
+      uvs_(scratch_->uvs),
+      numbers_(&scratch_->numbers),
+      text_(scratch_->text.get()) {
     objFile_ = std::make_unique<detail::TempFileOutput>(options.FileName());
     mtlFile_ = std::make_unique<detail::TempFileOutput>(MaterialPath(options.FileName()));
     obj_ = &objFile_->stream();
@@ -130,14 +191,20 @@ ObjExporter::ObjExporter(const ExportOptions& options)
 
 ObjExporter::ObjExporter(const ExportOptions& options, std::ostream& obj, std::ostream* mtl)
     : MeshExportWriter(options),
-      numbers_(std::make_unique<detail::FloatTextCache>()),
+      scratch_(TakeScratch()),
+      positions_(scratch_->positions),
+      normals_(scratch_->normals),
+      uvs_(scratch_->uvs),
+      numbers_(&scratch_->numbers),
       obj_(&obj),
       mtl_(mtl),
-      text_(std::make_unique_for_overwrite<char[]>(kTextSize)) {
+      text_(scratch_->text.get()) {
     WriteHeader();
 }
 
-ObjExporter::~ObjExporter() = default;  // undisposed files are dropped by their TempFileOutput
+ObjExporter::~ObjExporter() {  // undisposed files are dropped by their TempFileOutput
+    KeepScratch(std::move(scratch_));
+}
 
 void ObjExporter::WriteHeader() {
     if (Options().FileName().empty()) return;
@@ -204,15 +271,23 @@ std::int32_t ObjExporter::AddUnique(const V& value, std::uint64_t hash, std::int
     return counter++;
 }
 
+template <class V>
+std::vector<V>& ObjExporter::ScratchValues(Scratch& scratch) {
+    if constexpr (std::is_same_v<V, Vector3>) return scratch.points;
+    else return scratch.flatPoints;
+}
+
 template <class V, class Get>
 void ObjExporter::AddUniqueInOrder(const std::vector<std::uint32_t>& order, Get get, std::int32_t& counter,
                                    Table<V>& table, std::vector<FaceCorner>& known, std::int32_t FaceCorner::*field) {
     // Lookups land on random slots of a table far larger than the cache: hashing every value first lets each
     // slot be fetched a few lookups before it is needed.
     constexpr std::size_t kAhead = 8;
-    std::vector<V> values;
+    std::vector<V>& values = ScratchValues<V>(*scratch_);
+    values.clear();
     values.reserve(order.size());
-    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint64_t>& hashes = scratch_->hashes;
+    hashes.clear();
     hashes.reserve(order.size());
     for (const std::uint32_t at : order) {
         values.push_back(get(at));
@@ -244,12 +319,15 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
     // A vertex always gives the same corner, so each is converted and looked up once, when first used;
     // the indices and their order are those of a lookup per corner. The faces are written from this table in
     // a second pass over the triangles.
-    std::vector<FaceCorner> known(vertices.size(), FaceCorner{0, -1, -1});
-    std::vector<std::uint32_t> order;  // vertices in the order of their first use
+    std::vector<FaceCorner>& known = scratch_->known;
+    known.assign(vertices.size(), FaceCorner{0, -1, -1});
+    std::vector<std::uint32_t>& order = scratch_->order;  // vertices in the order of their first use
+    order.clear();
     order.reserve(vertices.size());
     std::array<int, 3> tri{};
     {
-        std::vector<bool> used(vertices.size(), false);
+        std::vector<std::uint8_t>& used = scratch_->used;  // bytes: a bit vector's masks cost more per corner
+        used.assign(vertices.size(), 0);
         for (int s = 0; s < subMeshes; ++s) {
             const std::vector<int>& indices = data.GetTriangles(s);
             for (std::size_t t = 0; t < indices.size() / 3; ++t) {
@@ -257,7 +335,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
                 for (const int i : tri) {
                     const auto at = static_cast<std::size_t>(i);
                     if (used.at(at)) continue;
-                    used[at] = true;
+                    used[at] = 1;
                     order.push_back(static_cast<std::uint32_t>(at));
                 }
             }
@@ -283,7 +361,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
         *at++ = 'v';
         at = WriteFloats(at, *numbers_, {v.x, v.y, v.z});
         *at++ = '\n';
-        textUsed_ = static_cast<std::size_t>(at - text_.get());
+        textUsed_ = static_cast<std::size_t>(at - text_);
         FlushText(false);
     }
     for (std::size_t k = firstUv; k < uvs_.values.size(); ++k) {
@@ -293,7 +371,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
         *at++ = 't';
         at = WriteFloats(at, *numbers_, {v.x, v.y});
         *at++ = '\n';
-        textUsed_ = static_cast<std::size_t>(at - text_.get());
+        textUsed_ = static_cast<std::size_t>(at - text_);
         FlushText(false);
     }
     for (std::size_t k = firstNormal; k < normals_.values.size(); ++k) {
@@ -303,7 +381,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
         *at++ = 'n';
         at = WriteFloats(at, *numbers_, {v.x, v.y, v.z});
         *at++ = '\n';
-        textUsed_ = static_cast<std::size_t>(at - text_.get());
+        textUsed_ = static_cast<std::size_t>(at - text_);
         FlushText(false);
     }
 
@@ -316,8 +394,11 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
         }
     }
     // Each vertex's corner text is formed once and copied for every face that uses it.
-    std::unique_ptr<char[]> cornerText(new char[vertices.size() * kCornerSlot]);
-    std::vector<std::uint8_t> cornerLength(vertices.size(), 0);
+    std::vector<char>& cornerSlots = scratch_->cornerText;
+    if (cornerSlots.size() < vertices.size() * kCornerSlot) cornerSlots.resize(vertices.size() * kCornerSlot);
+    char* const cornerText = cornerSlots.data();
+    std::vector<std::uint8_t>& cornerLength = scratch_->cornerLength;
+    cornerLength.assign(vertices.size(), 0);
     for (int s = 0; s < subMeshes; ++s) {
         // An empty material slot gets no usemtl line, like a slot past the end of the array.
         if (hasMaterials && static_cast<std::size_t>(s) < materials.size() && materials[static_cast<std::size_t>(s)]) {
@@ -333,14 +414,14 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
                 *at++ = ' ';
                 if (cornerLength[v] == 0) {
                     const FaceCorner& c = known[v];
-                    char* slot = cornerText.get() + v * kCornerSlot;
+                    char* slot = cornerText + v * kCornerSlot;
                     char* end = WriteCorner(at, c.position, c.uv, c.normal);
                     const auto length = static_cast<std::size_t>(end - at);
                     if (length <= kCornerSlot) std::memcpy(slot, at, length);
                     cornerLength[v] = length <= kCornerSlot ? static_cast<std::uint8_t>(length) : kLongCorner;
                     at = end;
                 } else if (cornerLength[v] != kLongCorner) {
-                    std::memcpy(at, cornerText.get() + v * kCornerSlot, kCornerSlot);
+                    std::memcpy(at, cornerText + v * kCornerSlot, kCornerSlot);
                     at += cornerLength[v];
                 } else {
                     const FaceCorner& c = known[v];
@@ -348,7 +429,7 @@ void ObjExporter::WriteMesh(ExportMesh mesh) {
                 }
             }
             *at++ = '\n';
-            textUsed_ = static_cast<std::size_t>(at - text_.get());
+            textUsed_ = static_cast<std::size_t>(at - text_);
             FlushText(false);
         }
     }
@@ -455,13 +536,13 @@ std::string ObjExporter::UniqueMaterialName(const Material& material) {
 
 void ObjExporter::FlushText(bool force) {
     if (textUsed_ == 0 || (!force && textUsed_ < kFlushAt)) return;
-    obj_->write(text_.get(), static_cast<std::streamsize>(textUsed_));
+    obj_->write(text_, static_cast<std::streamsize>(textUsed_));
     textUsed_ = 0;
 }
 
 char* ObjExporter::TextRoom() {
     if (textUsed_ + kLineRoom > kTextSize) FlushText(true);
-    return text_.get() + textUsed_;
+    return text_ + textUsed_;
 }
 
 void ObjExporter::PutText(std::string_view line) {
@@ -470,7 +551,7 @@ void ObjExporter::PutText(std::string_view line) {
         obj_->write(line.data(), static_cast<std::streamsize>(line.size()));
         return;
     }
-    std::memcpy(text_.get() + textUsed_, line.data(), line.size());
+    std::memcpy(text_ + textUsed_, line.data(), line.size());
     textUsed_ += line.size();
 }
 

@@ -61,6 +61,7 @@ public:
     std::string UniqueName(const std::string& name);
 
 private:
+    struct Scratch;
     struct Key {
         std::array<std::uint32_t, 3> bits;
         bool operator==(const Key&) const = default;
@@ -85,6 +86,8 @@ private:
     void AddUniqueInOrder(const std::vector<std::uint32_t>& order, Get get, std::int32_t& counter, Table<V>& table,
                           std::vector<FaceCorner>& known, std::int32_t FaceCorner::*field);
     template <class V>
+    static std::vector<V>& ScratchValues(Scratch& scratch);
+    template <class V>
     static void Rehash(Table<V>& table, std::size_t slotCount);
     /// Room for `more` new values without growing.
     template <class V>
@@ -104,19 +107,24 @@ private:
     std::int32_t nextNormal_ = 1;
     std::unordered_map<int, std::string> transformNames_;  // by transform instance id
     std::unordered_map<std::string, std::int64_t> nameCounts_;
-    Table<Vector3> positions_;
-    Table<Vector3> normals_;
-    Table<Vector2> uvs_;
+    // The tables and every per-mesh list live in storage the thread's next export reuses (see Scratch).
+    static std::unique_ptr<Scratch>& SpareScratch();
+    static std::unique_ptr<Scratch> TakeScratch();
+    static void KeepScratch(std::unique_ptr<Scratch> scratch);
+    std::unique_ptr<Scratch> scratch_;
+    Table<Vector3>& positions_;
+    Table<Vector3>& normals_;
+    Table<Vector2>& uvs_;
     std::unordered_map<const Material*, std::string> materialNames_;
     std::vector<std::shared_ptr<const Material>> keptMaterials_;  // keeps map keys alive for the file's life
     std::unordered_map<std::string, std::int64_t> materialNameCounts_;
 
-    std::unique_ptr<detail::FloatTextCache> numbers_;
+    detail::FloatTextCache* numbers_;  // in scratch_
     std::unique_ptr<detail::TempFileOutput> objFile_;
     std::unique_ptr<detail::TempFileOutput> mtlFile_;
     std::ostream* obj_ = nullptr;
     std::ostream* mtl_ = nullptr;
-    std::unique_ptr<char[]> text_;  // pending OBJ text, the first textUsed_ bytes
+    char* text_;  // in scratch_: pending OBJ text, the first textUsed_ bytes
     std::size_t textUsed_ = 0;
     std::string mtlText_;  // pending MTL text
     bool disposed_ = false;

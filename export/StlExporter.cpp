@@ -50,6 +50,28 @@ Vector3 GetVector(const unsigned char* at) {
             std::bit_cast<float>(GetUInt32(at + 8))};
 }
 
+constexpr std::size_t kBlockRecords = detail::TempFileOutput::kBufferBytes / kRecordSize + 1;
+
+struct Scratch {
+    std::vector<Vector3> points, units;
+    std::vector<char> block;
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// Past a mesh of a few million vertices the lists are let go rather than kept.
+struct ScratchRelease {
+    Scratch& scratch;
+    ~ScratchRelease() {
+        constexpr std::size_t kKeptVertices = std::size_t{1} << 22;
+        if (scratch.points.capacity() > kKeptVertices) std::vector<Vector3>().swap(scratch.points);
+        if (scratch.units.capacity() > kKeptVertices) std::vector<Vector3>().swap(scratch.units);
+    }
+};
+
 Vector3 Cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -91,15 +113,22 @@ void StlExporter::WriteMesh(ExportMesh mesh) {
     const std::vector<Vector3>& normals = mesh.Normals();
     const bool hasNormals = !normals.empty();
     const Matrix4x4& matrix = mesh.Matrix();
-    // Every corner of a vertex converts the same way, so each vertex is converted once.
-    std::vector<Vector3> points(vertices.size());
+    // Every corner of a vertex converts the same way, so each vertex is converted once. The lists stay with
+    // the thread for its next mesh: fresh memory comes from the system page by page, zeroed, at a cost near
+    // the records' own.
+    Scratch& scratch = ThreadScratch();
+    const ScratchRelease release{scratch};
+    std::vector<Vector3>& points = scratch.points;
+    points.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) points[i] = TransformVertex(matrix, vertices[i]);
-    std::vector<Vector3> units(normals.size());
+    std::vector<Vector3>& units = scratch.units;
+    units.resize(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i) units[i] = normals[i].normalized();
 
-    // Whole records go into one block, written when full and at the end (also before an error leaves).
-    constexpr std::size_t kBlockRecords = 1310;
-    std::vector<char> block(kBlockRecords * kRecordSize);
+    // Whole records go into one block, written when full and at the end (also before an error leaves); a full
+    // block is larger than the file's buffer, so it reaches the file without another copy.
+    std::vector<char>& block = scratch.block;
+    block.resize(kBlockRecords * kRecordSize);
     std::size_t filled = 0;
     const auto flush = [&] {
         output_->write(block.data(), static_cast<std::streamsize>(filled * kRecordSize));
@@ -110,43 +139,57 @@ void StlExporter::WriteMesh(ExportMesh mesh) {
         throw error;
     };
 
+    // The loop works on locals: its stores into the block are char stores, which the compiler must otherwise
+    // assume change every vector, the matrix and the options behind a reference, and reload them per triangle.
+    const Matrix4x4 m = matrix;
+    const Vector3* const point = points.data();
+    const Vector3* const unit = units.data();
+    const std::size_t vertexCount = vertices.size(), normalCount = normals.size();
+    char* const blockData = block.data();
+    std::uint32_t count = triangleCount_;
     std::array<int, 3> corner{};
     // Submesh by submesh is the order of the whole index list (each holds whole triangles), without copying it.
     const ::Mesh& data = mesh.Mesh();
     for (int sub = 0; sub < data.subMeshCount(); ++sub) {
         const std::vector<int>& indices = data.GetTriangles(sub);
-        for (std::size_t t = 0; t < indices.size() / 3; ++t) {
-            RemapTriangles(indices, t, corner);
+        const std::span<const int> list(indices);
+        for (std::size_t t = 0; t < list.size() / 3; ++t) {
+            RemapTriangles(list, t, corner);
             for (const int i : corner) {
-                if (i < 0 || static_cast<std::size_t>(i) >= vertices.size() ||
-                    (hasNormals && static_cast<std::size_t>(i) >= normals.size()))
+                if (i < 0 || static_cast<std::size_t>(i) >= vertexCount ||
+                    (hasNormals && static_cast<std::size_t>(i) >= normalCount)) {
+                    triangleCount_ = count;
                     fail(std::out_of_range("NorvixExport: triangle index " + std::to_string(i) + " outside the mesh"));
+                }
             }
-            if (triangleCount_ == std::numeric_limits<std::uint32_t>::max())
+            if (count == std::numeric_limits<std::uint32_t>::max()) {
+                triangleCount_ = count;
                 fail(std::length_error("NorvixExport: more triangles than a binary STL file can count"));
+            }
 
             const auto i0 = static_cast<std::size_t>(corner[0]), i1 = static_cast<std::size_t>(corner[1]),
                        i2 = static_cast<std::size_t>(corner[2]);
-            const Vector3 p[3] = {points[i0], points[i1], points[i2]};
+            const Vector3 p[3] = {point[i0], point[i1], point[i2]};
             Vector3 n;
             if (hasNormals) {
-                n = TransformDirection(matrix, units[i0] + units[i1] + units[i2]);
+                n = TransformDirection(m, unit[i0] + unit[i1] + unit[i2]);
             } else {
                 n = (Cross(p[1] - p[0], p[2] - p[1]).normalized() + Cross(p[2] - p[1], p[0] - p[1]).normalized() +
                      Cross(p[0] - p[2], p[1] - p[2]).normalized())
                         .normalized();
             }
 
-            char* record = block.data() + filled * kRecordSize;
+            char* record = blockData + filled * kRecordSize;
             PutVector(record, n);
             PutVector(record + 12, p[0]);
             PutVector(record + 24, p[1]);
             PutVector(record + 36, p[2]);
             record[48] = record[49] = 0;
-            ++triangleCount_;
+            ++count;
             if (++filled == kBlockRecords) flush();
         }
     }
+    triangleCount_ = count;
     flush();
 }
 

@@ -1,5 +1,6 @@
 #include "saves/SaveJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -12,10 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "blocks/controller/Controller.h"
-#include "blocks/logic/Timer.h"
 #include "engine/platform/Utf8.h"
 #include "saves/detail/BoundedJsonReader.h"
+#include "saves/detail/DirectSaveReader.h"
 #include "saves/detail/JsonTextWriter.h"
 #include "saves/detail/SaveFields.h"
 
@@ -25,7 +25,7 @@ using detail::JsonTextWriter;
 using nlohmann::json;
 
 template <class T>
-concept Record = requires(T& r) { detail::VisitFields(std::declval<void (&)(const char*, int&)>(), r); };
+concept Record = detail::SaveRecord<T>;
 
 // ---- writing ---------------------------------------------------------------------------------------
 
@@ -287,32 +287,12 @@ struct Reader {
 
 using detail::JsonShape;
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsDictionary : std::false_type {};
-template <class V>
-struct IsDictionary<SaveDictionary<V>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
+using detail::IsDictionary;
+using detail::IsList;
+using detail::IsOptional;
 
-// Arrays the game keeps to a fixed length; every other array keeps up to kMaxElements.
 constexpr size_t kMaxElements = SaveJson::kMaxListItems;
-template <class R>
-size_t ElementLimit(std::string_view member) {
-    if constexpr (std::is_same_v<R, LevelSave>) {
-        if (member == "QuickAccess") return LevelSave::kQuickAccessSlots;
-    } else if constexpr (std::is_same_v<R, ControllerSave>) {
-        if (member == "Bearings") return Controller::kMaxBearings;
-    } else if constexpr (std::is_same_v<R, TimerSave>) {
-        if (member == "Buffer") return static_cast<size_t>(Timer::kMaxBufferSize);
-    }
-    return kMaxElements;
-}
+using detail::ElementLimit;
 
 const JsonShape kScalarShape{};
 
@@ -362,7 +342,7 @@ const JsonShape& ShapeOf(size_t limit) {
         using V = typename T::value_type::second_type;
         static const JsonShape entry{JsonShape::Kind::Object, {{"Key", &kScalarShape}, {"Value", &ShapeOf<V>()}}, nullptr, 0, 0};
         return ArrayOf<T>(entry, limit);
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsList<T>::value) {
         return ArrayOf<T>(ShapeOf<typename T::value_type>(), limit);
     } else if constexpr (std::is_same_v<T, Vector3>) {
         static const JsonShape shape = Floats({"x", "y", "z"});
@@ -396,7 +376,23 @@ size_t ItemsOf(const nlohmann::json& doc) {
     return n;
 }
 
+// The direct read's budget. A save's records cost a few times its text; a text that would cost far more
+// (thousands of empty items in a few kilobytes) goes to the bounded document before its records are made.
+size_t DirectReadBytes(size_t textBytes) {
+    return std::min(SaveJson::kMaxReadBytes, std::max(size_t(32) << 20, 8 * textBytes));
+}
+
+enum class Way { DirectFirst, DocumentOnly };
+
 template <class R>
+std::optional<R> ReadDirectly(std::string_view text) {
+    R record;
+    if (!detail::ReadDirect(text, &record, detail::OpsOf<R>(), DirectReadBytes(text.size()), SaveJson::kMaxLevelItems))
+        return std::nullopt;
+    return record;
+}
+
+template <class R, Way way = Way::DirectFirst>
 SaveReadResult<R> ReadRecord(std::string_view text) {
     // A leading byte-order mark is no part of the JSON.
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -405,6 +401,10 @@ SaveReadResult<R> ReadRecord(std::string_view text) {
                                        " MB");
     // Anything thrown while reading (running out of memory too) is this reader's failure, never the caller's.
     try {
+        if constexpr (way == Way::DirectFirst) {
+            if (std::optional<R> record = ReadDirectly<R>(text)) return SaveReadResult<R>::Ok(std::move(*record));
+        }
+        // Not the plain case: the bounded document decides, names the fault or mends old broken UTF-8.
         detail::BoundedDocument parsed;
         std::string error;
         // The parser refuses broken UTF-8 itself, so sound text is read in one pass. Older writers copied
@@ -447,3 +447,8 @@ SaveReadResult<BlueprintSave> SaveJson::ReadBlueprintSave(std::string_view text)
     return ReadRecord<BlueprintSave>(text);
 }
 SaveReadResult<RootSave> SaveJson::ReadRootSave(std::string_view text) { return ReadRecord<RootSave>(text); }
+
+std::optional<LevelSave> detail::ReadLevelDirectOnly(std::string_view text) { return ReadDirectly<LevelSave>(text); }
+SaveReadResult<LevelSave> detail::ReadLevelThroughDocument(std::string_view text) {
+    return ReadRecord<LevelSave, Way::DocumentOnly>(text);
+}

@@ -16,7 +16,11 @@ namespace detail {
 /// Output buffer over a POSIX file descriptor; seeking flushes first. Remembers the first write error.
 class FdStreamBuffer final : public std::streambuf {
 public:
-    explicit FdStreamBuffer(int fd) : fd_(fd), buffer_(kSize) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    // The buffer is left unset: pages of it never written (most of it, for writers of large blocks) are never
+    // faulted in.
+    explicit FdStreamBuffer(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {
+        setp(buffer_.get(), buffer_.get() + kSize);
+    }
 
     bool failed() const { return failed_; }
     int error() const { return error_; }
@@ -39,7 +43,7 @@ protected:
             return n;
         }
         if (!FlushBuffer()) return 0;
-        if (n >= static_cast<std::streamsize>(buffer_.size())) return WriteAll(s, static_cast<std::size_t>(n)) ? n : 0;
+        if (n >= static_cast<std::streamsize>(kSize)) return WriteAll(s, static_cast<std::size_t>(n)) ? n : 0;
         std::memcpy(pptr(), s, static_cast<std::size_t>(n));
         pbump(static_cast<int>(n));
         return n;
@@ -59,12 +63,12 @@ protected:
     }
 
 private:
-    static constexpr std::size_t kSize = 1 << 18;
+    static constexpr std::size_t kSize = TempFileOutput::kBufferBytes;
 
     bool FlushBuffer() {
         const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
         const bool ok = n == 0 || WriteAll(pbase(), n);
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        setp(buffer_.get(), buffer_.get() + kSize);
         return ok;
     }
 
@@ -85,7 +89,7 @@ private:
     }
 
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     bool failed_ = false;
     int error_ = 0;
 };

@@ -13,6 +13,9 @@ class FdStreamBuffer;
 /// The stream is buffered and seekable. Destroying it without `Commit` removes the temporary file.
 class TempFileOutput {
 public:
+    /// The stream's buffer: a single write at least this large goes straight to the file, uncopied.
+    static constexpr std::size_t kBufferBytes = std::size_t{1} << 18;
+
     /// Creates the destination's folder (with missing parents) and the temporary file. Throws
     /// std::runtime_error with a "NorvixExport: " message when either cannot be created.
     explicit TempFileOutput(std::filesystem::path destination);

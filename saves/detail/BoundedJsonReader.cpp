@@ -12,9 +12,6 @@ const JsonShape* JsonShape::Member(std::string_view name) const {
 
 namespace {
 
-// A rough cost of one kept value in the document (the value, its map node or vector slot).
-constexpr size_t kValueBytes = 64;
-
 // Builds the document from nlohmann's SAX events, keeping only what the shapes keep.
 class BoundedBuilder {
 public:
@@ -95,7 +92,7 @@ private:
     template <class V>
     bool Scalar(V&& v, size_t extraBytes = 0) {
         if (skipDepth_ > 0) return true;
-        return Slot(json(std::forward<V>(v))).first == nullptr || Charge(kValueBytes + extraBytes);
+        return Slot(json(std::forward<V>(v))).first == nullptr || Charge(kKeptValueBytes + extraBytes);
     }
 
     bool Open(JsonShape::Kind kind) {
@@ -107,9 +104,9 @@ private:
         if (value == nullptr || shape->kind != kind) {
             // Dropped, or of the wrong kind: an empty value of its kind stays for the reader to refuse.
             skipDepth_ = 1;
-            return value == nullptr || Charge(kValueBytes);
+            return value == nullptr || Charge(kKeptValueBytes);
         }
-        if (!Charge(kValueBytes + shape->recordBytes)) return false;
+        if (!Charge(kKeptValueBytes + shape->recordBytes)) return false;
         frames_.push_back(Frame{value, shape, 0, {}, nullptr});
         return true;
     }

@@ -10,6 +10,9 @@
 
 namespace detail {
 
+/// A rough cost of one kept value in the document (the value, its map node or vector slot).
+inline constexpr size_t kKeptValueBytes = 64;
+
 /// What a reader keeps of a JSON value: the members an object may have, the element of an array and how
 /// many of them, and the memory the record reader spends on one such value. Anything else (an unknown
 /// member, an element past the limit, the inside of a value of the wrong kind) is dropped while parsing.

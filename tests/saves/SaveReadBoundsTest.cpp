@@ -167,8 +167,11 @@ TEST(SaveReadBounds, TooLargeTextsAndTooManyItemsAreRefusedWithTheirReason) {
 
 TEST(SaveReadBounds, RunningOutOfMemoryIsTheReadersOwnError) {
     const std::string text = SaveJson::Write(SmallLevelSave());
-    // Each limit fails a different allocation; the error text itself still fits once the parse let go.
-    for (size_t limit : {size_t(256), size_t(2000), size_t(20000)}) {
+    // Each limit, a share of what the read needs, fails a different allocation; the error text itself still
+    // fits once the parse let go.
+    EXPECT_TRUE(SaveJson::ReadLevelSave(text));  // the reader's first-use tables are no part of a read
+    const size_t needed = PeakDuring([&] { EXPECT_TRUE(SaveJson::ReadLevelSave(text)); });
+    for (size_t limit : {size_t(256), needed / 8, needed / 2, needed - 1}) {
         SCOPED_TRACE(limit);
         SaveReadResult<LevelSave> read = SaveReadResult<LevelSave>::Fail("not read");
         counter.failAbove.store(counter.live.load() + limit);
