@@ -1240,9 +1240,9 @@ TEST_F(BuildSceneDemoTest, AFrameCutFromTheGroundStandsOnItsWheels) {
             const Quaternion look = Quaternion::LookRotation(Vector3(-side, 0, 0));
             for (ItemType kind : {ItemType::Bearing, ItemType::WheelBig}) {
                 controller->Change(kind, false);
-                StepAimed(*demo, eye, look, 20);
+                StepAimed(eye, look, 20);
                 controller->Place();
-                StepAimed(*demo, eye, look, 3);
+                StepAimed(eye, look, 3);
             }
         }
     std::vector<Rigidbody*> wheels;
