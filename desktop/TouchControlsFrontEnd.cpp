@@ -82,6 +82,15 @@ std::string TouchControlsFrontEnd::Caption(const std::string& name) {
     return name;
 }
 
+std::vector<TouchControlsFrontEnd::Pointer> TouchControlsFrontEnd::HeldFingers(const std::vector<Touch>& touches,
+                                                                               int height) {
+    std::vector<Pointer> out;
+    for (const Touch& t : touches)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            out.push_back({t.fingerId, Vector2(t.position.x, float(height) - t.position.y)});
+    return out;
+}
+
 void TouchControlsFrontEnd::Feed(const std::vector<Pointer>& held, int width, int height) {
     const std::vector<Place> places = Layout(width, height);
     // Pointers that lifted leave their control.
