@@ -174,6 +174,10 @@ bool UiScript::Load(const std::string& path, std::string& error) {
                     (arity->most != arity->least ? " to " + std::to_string(arity->most) : "") + " arguments";
             return false;
         }
+        if (verb == "swipeat" && words.size() != 2 && words.size() != 5) {
+            error = path + ":" + std::to_string(number) + ": \"swipeat\" takes a pad and a name, and three offsets or none";
+            return false;
+        }
         KeyCode key{};
         if ((verb == "press" || verb == "down" || verb == "up") && !TryParseKeyCode(words[0], key)) {
             error = path + ":" + std::to_string(number) + ": unknown key \"" + words[0] + "\"";
