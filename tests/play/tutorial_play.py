@@ -18,7 +18,7 @@ import tempfile
 from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from play import HEIGHT, SKIP, WIDTH, display_works  # noqa: E402
+from play import HEIGHT, SKIP, WIDTH, display_works, outcome  # noqa: E402
 
 PICTURES = ["first-hint", "first-axle", "engine-slider", "seat"]
 
@@ -79,15 +79,7 @@ def main() -> int:
         code, log = play(args, keep)
         if code == 0 or "no display:" not in log:
             break
-    if code != 0:
-        print(log[-3000:])
-        print(f"brickmor ended with {code}: the script could not be played to its end")
-        return 1
-    failures = check(keep, log)
-    for f in failures:
-        print("FAIL:", f)
-    print(f"pictures and log in {keep}")
-    return 1 if failures else 0
+    return outcome(code, log, lambda: check(keep, log), keep)
 
 
 if __name__ == "__main__":
