@@ -77,9 +77,15 @@ TutorialManager* TutorialSceneContent::Build(DependencyInjector& injector) {
                                      Color(1.0f, 0.75f, 0.2f, 0.35f));
     hand->GetComponent<Image>()->SetRaycastTarget(false);
     auto* handHint = hand->AddComponent<TutorialHand>();
-    Text* caption = UiLayout::Label(hand->transform(), "TutorialHandCaption", "", {0.5f, 1}, {0, 34}, {300, 30}, 18);
+    // On a dark band: the studio's floor is as light as the text.
+    GameObject* band = UiLayout::Box(hand->transform(), "TutorialHandCaptionBand", {0.5f, 1}, {0, 64}, {300, 30},
+                                     Color(0.1f, 0.1f, 0.12f, 0.75f));
+    band->GetComponent<Image>()->SetRaycastTarget(false);
+    Text* caption = UiLayout::Label(band->transform(), "TutorialHandCaption", "", {0.5f, 0.5f}, {0, 0}, {300, 30}, 18);
     caption->SetRaycastTarget(false);
+    caption->SetAlignment(TextAnchor::MiddleCenter);
     handHint->Caption = caption;
+    handHint->CaptionBand = band->GetComponent<RectTransform>();
     handHint->Captions = {{"TapButton", Translate("Tutorial.TapHint")},
                           {"MoveJoystick", Translate("Tutorial.MoveHint")},
                           {"RotateLookTouchPad", Translate("Tutorial.LookHint")},

@@ -33,6 +33,7 @@
 #include "desktop/UiScript.h"
 #include "desktop/audio/SdlAudioBackend.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
@@ -88,19 +89,15 @@ std::optional<std::chrono::microseconds> TargetFramePeriod() {
     return std::chrono::microseconds(1000000 / rate);
 }
 
-// The pointers held on the window: the left mouse button and every finger.
+// The pointers held on the window: the left mouse button and every finger. Fingers come from the
+// engine's touches (SDL's and a UI script's alike), held through last frame.
 std::vector<TouchControlsFrontEnd::Pointer> HeldPointers(int width, int height) {
+    (void)width;
     std::vector<TouchControlsFrontEnd::Pointer> out;
     int mx = 0, my = 0;
     if (SDL_GetMouseState(&mx, &my) & SDL_BUTTON(SDL_BUTTON_LEFT)) out.push_back({-1, Vector2(float(mx), float(my))});
-    for (int d = 0; d < SDL_GetNumTouchDevices(); ++d) {
-        const SDL_TouchID device = SDL_GetTouchDevice(d);
-        for (int f = 0; f < SDL_GetNumTouchFingers(device); ++f) {
-            const SDL_Finger* finger = SDL_GetTouchFinger(device, f);
-            if (finger)
-                out.push_back({int(finger->id & 0x7fffffff), Vector2(finger->x * float(width), finger->y * float(height))});
-        }
-    }
+    for (const TouchControlsFrontEnd::Pointer& finger : TouchControlsFrontEnd::HeldFingers(Input::touches(), height))
+        out.push_back(finger);
     return out;
 }
 

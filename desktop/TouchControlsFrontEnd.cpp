@@ -82,6 +82,15 @@ std::string TouchControlsFrontEnd::Caption(const std::string& name) {
     return name;
 }
 
+std::vector<TouchControlsFrontEnd::Pointer> TouchControlsFrontEnd::HeldFingers(const std::vector<Touch>& touches,
+                                                                               int height) {
+    std::vector<Pointer> out;
+    for (const Touch& t : touches)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            out.push_back({t.fingerId, Vector2(t.position.x, float(height) - t.position.y)});
+    return out;
+}
+
 void TouchControlsFrontEnd::Feed(const std::vector<Pointer>& held, int width, int height) {
     const std::vector<Place> places = Layout(width, height);
     // Pointers that lifted leave their control.
@@ -165,24 +174,29 @@ void TouchControlsFrontEnd::Draw(ImDrawList& list, int width, int height) const 
         const bool held = control->Get(ActionEvent::Press);
         const ImU32 fill = held ? IM_COL32(255, 255, 255, 90) : IM_COL32(255, 255, 255, 40);
         const ImU32 edge = IM_COL32(255, 255, 255, 140);
+        // A dark line under the light one and a shadow under each caption keep the kit visible on a light floor.
+        const ImU32 shade = IM_COL32(0, 0, 0, 110);
         const ImVec2 a(place.area.x, place.area.y), b(place.area.x + place.area.width, place.area.y + place.area.height);
         const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
         if (place.round) {
             list.AddCircleFilled(c, place.area.width * 0.5f, fill, 32);
+            list.AddCircle(c, place.area.width * 0.5f, shade, 32, 4.0f);
             list.AddCircle(c, place.area.width * 0.5f, edge, 32, 2.0f);
             if (control->kind == TouchControl::Kind::Joystick) {
                 const Vector2 axes = control->axes();
                 list.AddCircleFilled(ImVec2(c.x + axes.x * kJoystickRadius, c.y - axes.y * kJoystickRadius), 28, edge, 24);
             }
         } else {
+            list.AddRect(a, b, shade, 8.0f, 0, 3.0f);
             list.AddRect(a, b, IM_COL32(255, 255, 255, 50), 8.0f, 0, 1.5f);
         }
         // Buttons carry their caption; the joystick and the touchpad speak for themselves.
         if (control->kind == TouchControl::Kind::Button) {
             const std::string caption = Caption(place.name);
             const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, caption.c_str());
-            list.AddText(font, fontSize, ImVec2(c.x - size.x * 0.5f, c.y - size.y * 0.5f), IM_COL32(255, 255, 255, 220),
-                         caption.c_str());
+            const ImVec2 at(c.x - size.x * 0.5f, c.y - size.y * 0.5f);
+            list.AddText(font, fontSize, ImVec2(at.x + 1, at.y + 1), shade, caption.c_str());
+            list.AddText(font, fontSize, at, IM_COL32(255, 255, 255, 220), caption.c_str());
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Rect.h"
 
@@ -37,6 +38,8 @@ public:
     // The text on a button (the control's name, or a shorter one).
     static std::string Caption(const std::string& name);
 
+    // The fingers still down among the engine's touches, in window pixels (origin top left).
+    static std::vector<Pointer> HeldFingers(const std::vector<Touch>& touches, int height);
     // Sets every control's state from the pointers held down this frame (before the engine step).
     void Feed(const std::vector<Pointer>& held, int width, int height);
     // Draws the visible kit.

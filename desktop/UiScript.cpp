@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -17,8 +18,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
+#include "desktop/TouchControlsFrontEnd.h"
 #include "player/cameras/ViewEye.h"
 
 namespace {
@@ -27,12 +30,13 @@ namespace {
 // machine a run whose frames are pinned to 1/60 s waits as many frames as on an idle one.
 double Now() { return Time::unscaledTimeAsDouble(); }
 
-// The words of a line; the last argument of "type" and "waittext" takes the rest of the line.
+// The words of a line ("..." holds one with spaces); the last argument of "type" and "waittext" takes
+// the rest of the line.
 std::vector<std::string> Words(const std::string& line, size_t keepRestAfter) {
     std::vector<std::string> out;
     std::istringstream in(line);
     std::string word;
-    while (out.size() < keepRestAfter && in >> word) out.push_back(word);
+    while (out.size() < keepRestAfter && in >> std::quoted(word)) out.push_back(word);
     std::string rest;
     std::getline(in >> std::ws, rest);
     if (!rest.empty()) out.push_back(rest);
@@ -56,6 +60,7 @@ constexpr Arity kVerbs[] = {
     {"look", 2, 3, 99},     {"lookat", 1, 2, 99}, {"down", 1, 1, 99}, {"up", 1, 1, 99},
     {"hold", 1, 1, 99},     {"release", 1, 1, 99}, {"approach", 2, 3, 99}, {"aim", 3, 3, 99},
     {"walkto", 2, 3, 99},
+    {"touch", 1, 2, 99},    {"drag", 3, 4, 99},   {"swipeat", 2, 5, 99},
 };
 
 // Of the active objects of that name (or their first descendants named `child`), the one nearest the
@@ -103,6 +108,22 @@ bool AimAt(const Camera& view, const Vector3& target) {
     return false;
 }
 
+// The script's finger, apart from the mouse (-1) and the screen's own fingers.
+constexpr int kFinger = 1000;
+constexpr float kSwipeGain = 0.3f;    // of the turn left, each frame: the view answers a frame or two later
+constexpr float kSwipeStep = 40.0f;   // pixels a swipe moves at most in a frame
+
+// The screen rectangle of the active object NAME (a widget, or an on-screen control the desktop lays out).
+bool AreaOf(const std::string& name, Rect& area) {
+    GameObject* go = GameObject::Find(name);
+    const RectTransform* rect = go && go->activeInHierarchy() ? go->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    area = rect->screenRect();
+    return true;
+}
+
+Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
 double Seconds(const std::vector<std::string>& args, size_t at, double fallback) {
     return args.size() > at ? std::stod(args[at]) : fallback;
 }
@@ -123,6 +144,11 @@ bool UiScript::Load(const std::string& path, std::string& error) {
         std::istringstream head(line);
         std::string verb;
         head >> verb;
+        const bool optional = verb == "try";
+        if (optional) {
+            line = line.substr(line.find(verb) + verb.size());
+            head >> verb;
+        }
         const Arity* arity = nullptr;
         for (const Arity& a : kVerbs)
             if (verb == a.verb) arity = &a;
@@ -149,12 +175,16 @@ bool UiScript::Load(const std::string& path, std::string& error) {
                     (arity->most != arity->least ? " to " + std::to_string(arity->most) : "") + " arguments";
             return false;
         }
+        if (verb == "swipeat" && words.size() != 2 && words.size() != 5) {
+            error = path + ":" + std::to_string(number) + ": \"swipeat\" takes a pad and a name, and three offsets or none";
+            return false;
+        }
         KeyCode key{};
         if ((verb == "press" || verb == "down" || verb == "up") && !TryParseKeyCode(words[0], key)) {
             error = path + ":" + std::to_string(number) + ": unknown key \"" + words[0] + "\"";
             return false;
         }
-        steps_.push_back({verb, words, number, key});
+        steps_.push_back({verb, words, number, key, optional});
     }
     return true;
 }
@@ -220,11 +250,26 @@ UiScript::Status UiScript::WalkTo(const Step& step) {
 
 bool UiScript::Fail(const Step& step, const std::string& why) {
     failure_ = "UI script line " + std::to_string(step.line) + " (" + step.verb + "): " + why;
-    Debug::LogError(failure_);
+    if (!step.optional) Debug::LogError(failure_);
     return false;
 }
 
 UiScript::Status UiScript::Tick(const Shooter& shoot) {
+    for (;;) {
+        const Status status = Run(shoot);
+        // A failing step is left as it failed (`next_` still on it): a "try" one is passed over.
+        if (status != Status::Failed || next_ >= steps_.size() || !steps_[next_].optional) return status;
+        Debug::Log(failure_ + ": passed over");
+        failure_.clear();
+        ++next_;
+        aim_ = nullptr;
+        framesLeft_ = -1;
+        waitStarted_ = -1;
+        if (next_ >= steps_.size()) return Status::Done;
+    }
+}
+
+UiScript::Status UiScript::Run(const Shooter& shoot) {
     while (next_ < steps_.size()) {
         const Step& s = steps_[next_];
         const auto& a = s.args;
@@ -330,6 +375,11 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
             }
             AimAt(*view, target->position());
             return Status::Running;
+        } else if (s.verb == "touch" || s.verb == "drag" || s.verb == "swipeat") {
+            const Status status = s.verb == "swipeat" ? SwipeAt(s) : Finger(s);
+            if (status != Status::Done) return status;
+            done();
+            return next_ < steps_.size() ? Status::Running : Status::Done;
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();
             if (Now() - waitStarted_ < std::stod(a[0])) return Status::Running;
@@ -377,4 +427,85 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         }
     }
     return Status::Done;
+}
+
+// "touch" and "drag": a finger down on the control's centre, still or sliding, lifted at the end. It goes
+// in as a touch of the screen, so widgets and the on-screen controls take it as they take a real one.
+UiScript::Status UiScript::Finger(const Step& s) {
+    const auto& a = s.args;
+    const bool drag = s.verb == "drag";
+    const size_t framesAt = drag ? 3 : 1;
+    const int frames = std::max(1, a.size() > framesAt ? std::stoi(a[framesAt]) : (drag ? 10 : 1));
+    if (!held_) {
+        Rect area;
+        if (!AreaOf(a[0], area)) {
+            Fail(s, "\"" + a[0] + "\" is not on the screen");
+            return Status::Failed;
+        }
+        fingerFrom_ = fingerAt_ = Centre(area);
+        InputInjector::TouchBegin(kFinger, fingerAt_);
+        held_ = true;
+        framesLeft_ = drag ? frames : frames - 1;
+        return Status::Running;
+    }
+    if (framesLeft_-- > 0) {
+        if (drag) {
+            const float t = float(frames - framesLeft_) / float(frames);
+            fingerAt_ = fingerFrom_ + Vector2(std::stof(a[1]), std::stof(a[2])) * t;
+            InputInjector::TouchMove(kFinger, fingerAt_);
+        }
+        return Status::Running;
+    }
+    InputInjector::TouchEnd(kFinger, fingerAt_);
+    held_ = false;
+    return Status::Done;
+}
+
+// "swipeat": aims as "lookat" does, through a touchpad: the finger moves the way the view must turn, a
+// part of it each frame, and starts again from the pad's centre when it would leave the pad.
+UiScript::Status UiScript::SwipeAt(const Step& s) {
+    const auto& a = s.args;
+    const auto lift = [this] {
+        if (held_) InputInjector::TouchEnd(kFinger, fingerAt_);
+        held_ = false;
+    };
+    if (framesLeft_ < 0) framesLeft_ = kAimFrames;
+    const Camera* view = ViewEye::ViewCamera();
+    if (!aim_ && view) aim_ = Target(*view, {a[1]});
+    Transform* target = aim_.get();
+    Rect pad;
+    const bool padShown = AreaOf(a[0], pad);
+    if (!view || !target || !padShown || framesLeft_-- == 0) {
+        lift();
+        Fail(s, !padShown ? "\"" + a[0] + "\" is not on the screen"
+                          : "\"" + a[1] + "\" " + (target ? "could not be aimed at" : "is not in view"));
+        return Status::Failed;
+    }
+    Vector3 offset;
+    if (a.size() >= 5) offset = Vector3(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]));
+    const Vector3 viewport = view->WorldToViewportPoint(target->position() + offset);
+    const Vector2 turn = viewport.z > 0 ? TurnTo(*view, viewport) : Vector2(180, 0);
+    if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) {
+        lift();
+        return Status::Done;
+    }
+    if (!held_) {
+        fingerAt_ = Centre(pad);
+        InputInjector::TouchBegin(kFinger, fingerAt_);
+        held_ = true;
+        return Status::Running;
+    }
+    const float perDegree = 1.0f / (TouchControlsFrontEnd::kTouchpadScale * std::max(0.01f, InputSettings::lookSensitivity));
+    const Vector2 move(Mathf::Clamp(turn.x * perDegree * kSwipeGain, -kSwipeStep, kSwipeStep),
+                       Mathf::Clamp(turn.y * perDegree * kSwipeGain, -kSwipeStep, kSwipeStep));
+    const Vector2 next = fingerAt_ + move;
+    const float margin = 8.0f;
+    if (next.x < pad.x + margin || next.x > pad.x + pad.width - margin || next.y < pad.y + margin ||
+        next.y > pad.y + pad.height - margin) {
+        lift();  // and down again at the centre next frame
+        return Status::Running;
+    }
+    fingerAt_ = next;
+    InputInjector::TouchMove(kFinger, fingerAt_);
+    return Status::Running;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
 #include "engine/scene/Ref.h"
 
 class Transform;
@@ -30,7 +31,16 @@ class Transform;
 //                                  for lookat) until an active object UNTIL exists, or, when UNTIL is
 //                                  a number, until it is that many metres away along the ground;
 //                                  fails after SECONDS of game time (30)
+//   touch NAME [FRAMES]            a finger held still on the control NAME for FRAMES frames (1: a tap)
+//   drag NAME DX DY [FRAMES]       a finger down on NAME's centre slides (DX, DY) pixels (right, up)
+//                                  over FRAMES frames (10), then lifts
+//   swipeat PAD NAME [DX DY DZ]    turns the view, as a touch player does, by swiping a finger over the
+//                                  control PAD until the view's centre is on the object NAME (moved by
+//                                  DX DY DZ metres); the finger lifts and goes down again near PAD's edge
 //   screenshot FILE | quit
+// A name with spaces is written in double quotes ("Move Joystick").
+//   try STEP                       the step, passed over (not failing the script) when it cannot be
+//                                  done: a hint a player would follow only while it shows
 // A step that cannot be done, or a wait that runs out, fails the script.
 class UiScript {
 public:
@@ -49,16 +59,21 @@ private:
         std::vector<std::string> args;
         int line = 0;
         KeyCode key{};  // "press"
+        bool optional = false;  // "try"
     };
+    Status Run(const Shooter& shoot);
     bool Fail(const Step& step, const std::string& why);
     Status AimAtPoint(const Step& step);
     Status WalkTo(const Step& step);
+    Status Finger(const Step& step);
+    Status SwipeAt(const Step& step);
 
     std::vector<Step> steps_;
     size_t next_ = 0;
     int framesLeft_ = -1;
     bool held_ = false;  // "press" or "approach" has put its key down
     double waitStarted_ = -1;
+    Vector2 fingerFrom_, fingerAt_;  // "touch", "drag", "swipeat": where the finger went down, and is
     Ref<Transform> aim_;  // what "lookat" or "approach" turns to, chosen at its start
     std::string failure_;
 };

@@ -84,28 +84,35 @@ void RaycastOnRootStep::Subscribe() {
     Listen("RaycastNoHit", [this](const EventArgs&) { Back(1); });
 }
 
-void TutorialLookAtEngineStep::Enter() {
-    engine_ = lists_.EngineAt(index_);
-    if (!engine_) return;
-    Listen("LookingAtEngine", [this](const EventArgs& e) {
-        const auto* args = e.As<EngineEventArgs>();
-        if (!args) return;
-        const bool onIt = args->IsLooking && args->Engine && args->Engine->gameObject() == engine_.get();
+void TutorialLookTrigger::Enter() {
+    thing_ = Listed(lists_, index_);
+    if (!thing_) return;
+    Listen(event_, [this](const EventArgs& e) {
+        const std::optional<Look> look = Read(e);
+        if (!look) return;
+        const bool onIt = look->looking && look->at == thing_.get();
         if (!stepBack_ && onIt) Next();
         else if (stepBack_ && !onIt) Back(1);
     });
 }
 
-void TutorialLookAtSeatTrigger::Enter() {
-    seat_ = lists_.SeatAt(index_);
-    if (!seat_) return;
-    Listen("LookingAtDriverSeat", [this](const EventArgs& e) {
-        const auto* args = e.As<DriverSeatEventArgs>();
-        if (!args) return;
-        const bool onIt = args->IsShown && args->DriverSeat == seat_.get();
-        if (!stepBack_ && onIt) Next();
-        else if (stepBack_ && !onIt) Back(1);
-    });
+GameObject* TutorialLookAtEngineStep::Listed(const TutorialLists& lists, int index) const { return lists.EngineAt(index); }
+
+std::optional<TutorialLookTrigger::Look> TutorialLookAtEngineStep::Read(const EventArgs& e) const {
+    const auto* args = e.As<EngineEventArgs>();
+    if (!args) return std::nullopt;
+    return Look{args->IsLooking, args->Engine ? args->Engine->gameObject() : nullptr};
+}
+
+GameObject* TutorialLookAtSeatTrigger::Listed(const TutorialLists& lists, int index) const {
+    DriverSeat* seat = lists.SeatAt(index);
+    return seat ? seat->gameObject() : nullptr;
+}
+
+std::optional<TutorialLookTrigger::Look> TutorialLookAtSeatTrigger::Read(const EventArgs& e) const {
+    const auto* args = e.As<DriverSeatEventArgs>();
+    if (!args) return std::nullopt;
+    return Look{args->IsShown, args->DriverSeat ? args->DriverSeat->gameObject() : nullptr};
 }
 
 void TutorialHoverConnectionStep::Enter() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Point.h"
 #include "engine/scene/Ref.h"
 #include "tutorial/TutorialControl.h"
@@ -81,19 +83,41 @@ private:
     void Subscribe() override;
 };
 
-// Looking at the listed engine: on (`stepBack` false) or, looking elsewhere, back one (true).
-class TutorialLookAtEngineStep : public TutorialTrigger {
+// Looking at a listed thing, as the view's event about it says: on (`stepBack` false) or, looking
+// elsewhere, back one (true). The thing is looked up on Enter; one not listed leaves the step waiting.
+class TutorialLookTrigger : public TutorialTrigger {
 public:
-    TutorialLookAtEngineStep(TutorialMachine* machine, const TutorialLists& lists, int index, bool stepBack = false)
-        : TutorialTrigger(machine), lists_(lists), index_(index), stepBack_(stepBack) {}
     void Enter() override;
     int index() const { return index_; }
+
+protected:
+    struct Look {
+        bool looking;
+        const GameObject* at;
+    };
+    TutorialLookTrigger(TutorialMachine* machine, const TutorialLists& lists, int index, bool stepBack, const char* event)
+        : TutorialTrigger(machine), lists_(lists), index_(index), stepBack_(stepBack), event_(event) {}
+    virtual GameObject* Listed(const TutorialLists& lists, int index) const = 0;
+    // What the event says; none when it is not of its kind.
+    virtual std::optional<Look> Read(const EventArgs& e) const = 0;
 
 private:
     const TutorialLists& lists_;
     int index_;
     bool stepBack_;
-    Ref<GameObject> engine_;
+    const char* event_;
+    Ref<GameObject> thing_;
+};
+
+// The listed engine.
+class TutorialLookAtEngineStep : public TutorialLookTrigger {
+public:
+    TutorialLookAtEngineStep(TutorialMachine* machine, const TutorialLists& lists, int index, bool stepBack = false)
+        : TutorialLookTrigger(machine, lists, index, stepBack, "LookingAtEngine") {}
+
+private:
+    GameObject* Listed(const TutorialLists& lists, int index) const override;
+    std::optional<Look> Read(const EventArgs& e) const override;
 };
 
 class TutorialLookAtEngineTask final : public TutorialLookAtEngineStep {
@@ -102,19 +126,15 @@ public:
         : TutorialLookAtEngineStep(machine, lists, index, true) {}
 };
 
-// Looking at the listed driver seat (its enter button shown): on, or back one when looking away.
-class TutorialLookAtSeatTrigger : public TutorialTrigger {
+// The listed driver seat, its enter button shown.
+class TutorialLookAtSeatTrigger : public TutorialLookTrigger {
 public:
     TutorialLookAtSeatTrigger(TutorialMachine* machine, const TutorialLists& lists, int index, bool stepBack = false)
-        : TutorialTrigger(machine), lists_(lists), index_(index), stepBack_(stepBack) {}
-    void Enter() override;
-    int index() const { return index_; }
+        : TutorialLookTrigger(machine, lists, index, stepBack, "LookingAtDriverSeat") {}
 
 private:
-    const TutorialLists& lists_;
-    int index_;
-    bool stepBack_;
-    Ref<DriverSeat> seat_;
+    GameObject* Listed(const TutorialLists& lists, int index) const override;
+    std::optional<Look> Read(const EventArgs& e) const override;
 };
 
 class LookAtDriverSeatStep final : public TutorialLookAtSeatTrigger {

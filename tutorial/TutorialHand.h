@@ -11,6 +11,7 @@
 #include "engine/scene/Ref.h"
 
 class GameObject;
+class RectTransform;
 class Text;
 
 // The hand that shows the player what to do: which clip plays ("TapButton", "MoveJoystick",
@@ -20,6 +21,7 @@ class TutorialHand final : public Behaviour {
 public:
     Vector2 Size = {90, 90};                     // the ring, centred on the control
     Ref<Text> Caption;                          // says what to do, by clip
+    Ref<RectTransform> CaptionBand;             // under the caption, kept on the screen
     std::map<std::string, std::string> Captions;
 
     void Play(std::string clip);

@@ -22,7 +22,7 @@ void HideHand(TutorialHand* hand) {
 }
 }  // namespace
 
-GameObject* TutorialTapHint::FindControl() const { return button_.Find(); }
+GameObject* TutorialTapHint::FindControl() const { return FindQuietly(); }
 
 GameObject* TutorialTapHint::FindQuietly() const {
     if (button_.Finder) return button_.Finder();
@@ -43,7 +43,8 @@ void TutorialTapHint::Enter() {
     GameObject* tap = parts_.TapButton.get();
     GameObject* control = FindControl();
     if (!control) {
-        // A control on a panel the last tap opens shows from the next frame on.
+        // A control on a panel the last tap opens shows from the next frame on: no warning for that.
+        Debug::Log("tutorial: control " + button_.Name + " not shown yet, pointed at once it shows");
         if (hand) hand->PointWhenShown([this] { return FindQuietly(); }, tap);
         return;
     }

@@ -24,7 +24,7 @@ public:
 
 protected:
     virtual GameObject* FindControl() const;
-    GameObject* FindQuietly() const;  // as FindControl, without the warning (tried each frame)
+    GameObject* FindQuietly() const;  // the button, or the touch control of that name (tried each frame)
     TutorialControl button_;
     TutorialHintParts parts_;
 };

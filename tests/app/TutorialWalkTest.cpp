@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -18,13 +17,8 @@
 #include "core/Root.h"
 #include "core/connections/Connection.h"
 #include "core/components/DriverSeat.h"
-#include "core/build/BuildController.h"
-#include "core/preview/PlacementPreview.h"
-#include <typeinfo>
-#include "core/events/PreviewPositionArgs.h"
+#include "blocks/engines/GasEngine.h"
 #include "core/tools/DragPlaceTool.h"
-#include "core/tools/GravityTool.h"
-#include "core/events/PositionEventArgs.h"
 #include "core/events/StringEventArgs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Debug.h"
@@ -56,7 +50,7 @@ namespace {
 class TutorialWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        Debug::SetStderrEnabled(std::getenv("WALK_DEBUG") != nullptr);
+        Debug::SetStderrEnabled(false);
         Engine::Reset();
         dir_ = fs::temp_directory_path() /
                ("brickmor-tutorial-walk-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
@@ -132,11 +126,7 @@ protected:
             if (dynamic_cast<TutorialTapBlockTask*>(t) && held_ == kReaction) UiEvents::ClickNamed("TutorialTapButton");
         } else if (dynamic_cast<TutorialLiftHeightTask*>(t)) {
             // Holds the hint down: the held machine rises until it is high enough.
-            if (held_ == kReaction) {
-                const bool pressed = UiEvents::PointerDown(Overlay());
-                if (std::getenv("WALK_DEBUG"))
-                    fprintf(stderr, "lift press %d up button %d\n", pressed, GameObject::Find("GravityButtonUp") != nullptr);
-            }
+            if (held_ == kReaction) UiEvents::PointerDown(Overlay());
         } else if (dynamic_cast<TutorialPreviewPositionStep*>(t)) {
             if (held_ == kReaction) UiEvents::ClickNamed("TutorialTapButton");  // over the face just aimed at
         } else if (dynamic_cast<TutorialRotateStep*>(t)) {
@@ -161,7 +151,7 @@ protected:
         } else if (dynamic_cast<SliderChangeStep*>(t) && held_ == kReaction) {
             // Drags the tutorial's slider over the engine's up to 6.
             if (GameObject* go = GameObject::Find("TutorialSlider"))
-                if (auto* slider = go->GetComponent<Slider>()) UiEvents::Slide(slider, 6);
+                if (auto* slider = go->GetComponent<Slider>()) UiEvents::Slide(slider, kSlid);
         } else if ((dynamic_cast<TutorialTapButtonStep*>(t) || dynamic_cast<TutorialTouchButtonStep*>(t)) &&
                    held_ == kReaction) {
             UiEvents::ClickNamed("TutorialTapButton");
@@ -175,21 +165,27 @@ protected:
             Answer();
             Engine::Step(kDt);
             const int now = manager_->CurrentStepIndex();
-            if (now != last && std::getenv("WALK_DEBUG")) {
-                auto* bc = GameObject::FindObjectOfType<BuildController>();
-                IBuildTool* tool = bc ? bc->CurrentTool() : nullptr;
-                auto* drag = dynamic_cast<DragPlaceTool*>(tool);
-                fprintf(stderr, "frame %d step %d trigger %s tool %s one %d ghost %d target %d\n", frame, now,
-                        manager_->CurrentStep() ? typeid(*manager_->CurrentStep()->Trigger).name() : "-", tool ? typeid(*tool).name() : "-", DragPlaceTool::PlaceOne,
-                        drag && drag->NoDragPreview ? drag->NoDragPreview->activeSelf() : -1,
-                        drag && drag->PlacementPreview && drag->PlacementPreview->Target ? 1 : 0);
-            }
+            // The engine's power as the slider step left it, looked at as the next step begins.
+            if (now != last && sliding_) enginePower_ = EnginePower();
+            sliding_ = manager_->CurrentStep() && dynamic_cast<SliderChangeStep*>(manager_->CurrentStep()->Trigger.get());
             held_ = now == last ? held_ + 1 : 0;
             last = now;
         }
     }
 
+    GasEngine* Engine() const {
+        GameObject* go = manager_->EngineAt(0);
+        return go ? go->GetComponent<GasEngine>() : nullptr;
+    }
+    float EnginePower() const {
+        const GasEngine* engine = Engine();
+        return engine ? engine->MaxSpeed() : -1.0f;
+    }
+
     static constexpr float kDt = 0.02f;
+    static constexpr float kSlid = 6;  // where the player drags the tutorial's slider
+    bool sliding_ = false;
+    float enginePower_ = -1;
     static constexpr int kReaction = 8;  // frames a player takes to see a hint and tap
     int held_ = 0;  // frames the running step has held the player
     fs::path dir_;
@@ -201,17 +197,6 @@ protected:
 };
 
 TEST_F(TutorialWalk, APlayerBuildsTheCarAndTakesTheDriverSeat) {
-    if (std::getenv("WALK_DEBUG"))
-        subs_.push_back(EventBus::AddListener("PreviewPosition", [this](const EventArgs& e) {
-            if (const auto* a = e.As<PreviewPositionArgs>())
-                fprintf(stderr, "step %d held %d preview %.3f %.3f %.3f collided %d\n", manager_->CurrentStepIndex(), held_,
-                        a->Position.x, a->Position.y, a->Position.z, a->IsCollided);
-        }));
-    if (std::getenv("WALK_DEBUG"))
-        subs_.push_back(EventBus::AddListener("LiftHeight", [this](const EventArgs& e) {
-            if (const auto* a = e.As<PositionEventArgs>(); a)
-                fprintf(stderr, "lift %d %.3f lifting %d\n", held_, a->Position.y, GravityTool::Instance() && GravityTool::Instance()->IsLifting());
-        }));
     Play();
     // Walking, looking, one block and a stretched row, the seat turned to (0, 90, 0) and the engine to (0, 0, 90)
     // with the rotate button, a deletion, the lift, the bearings, axles (the second bearing aimed at through its
@@ -223,6 +208,9 @@ TEST_F(TutorialWalk, APlayerBuildsTheCarAndTakesTheDriverSeat) {
     const std::vector<DriverSeat*> seats = GameObject::FindObjectsOfType<DriverSeat>();
     ASSERT_EQ(seats.size(), 1u);
     EXPECT_TRUE(seats[0]->IsBusy) << "the player sits in the car just built";
+    // The tutorial's slider lies over the engine popup's: what the player slid is the engine's power.
+    EXPECT_EQ(enginePower_, kSlid) << "the slider step left the engine's power at " << enginePower_;
+    EXPECT_EQ(EnginePower(), kSlid);
     for (const std::string& name : heard_) EXPECT_EQ(name, "tutorial finish") << "no prompt on the way";
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }

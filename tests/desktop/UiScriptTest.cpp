@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "desktop/UiScript.h"
+#include "desktop/TouchControlsFrontEnd.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSettings.h"
+#include "engine/input/Screen.h"
+#include "engine/math/Quaternion.h"
+#include "engine/ui/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Engine.h"
@@ -40,6 +48,9 @@ TEST(UiScript, RefusesUnknownStepsAndWrongArgumentCounts) {
         {"hold\n", "a held button without its name"},
         {"aim 1 2\n", "an aim at a point without its third axis"},
         {"walkto 3\n", "a walk to a spot without its second axis"},
+        {"try jump Button\n", "an unknown step after try"},
+        {"drag \"Move Joystick\" 5\n", "a drag without its second axis (the quoted name is one)"},
+        {"swipeat Pad Mark 0 1\n", "an offset without its third axis"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -320,6 +331,112 @@ TEST(UiScript, AimTurnsToAPointAndWalktoWalksToASpot) {
     EXPECT_NE(far.failure().find("did not come to 40 40"), std::string::npos) << far.failure();
     Engine::Step(0.02f);
     EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "W let up";
+    Engine::Reset();
+}
+
+// The on-screen controls as the desktop works them: each frame the front end reads the screen's
+// touches (the script's finger among them), then the game steps, then the script plays.
+class ScriptFingers : public ::testing::Test {
+protected:
+    static constexpr int kW = 1280, kH = 720;
+    void SetUp() override {
+        Engine::Reset();
+        Screen::SetSize(kW, kH);
+        for (const auto& [name, kind] : {std::pair{"Move Joystick", TouchControl::Kind::Joystick},
+                                         std::pair{"Look Touchpad", TouchControl::Kind::Touchpad},
+                                         std::pair{"Jump", TouchControl::Kind::Button}})
+            GameObject::Create(name)->AddComponent<TouchControl>()->kind = kind;
+        Frame();  // lays the controls out
+    }
+    void TearDown() override { Engine::Reset(); }
+    void Frame() {
+        ui.Feed(TouchControlsFrontEnd::HeldFingers(Input::touches(), kH), kW, kH);
+        Engine::Step(0.02f);
+        for (const Touch& t : Input::touches()) began += t.phase == TouchPhase::Began;
+    }
+    UiScript::Status Play(UiScript& script, int frames, const std::function<void()>& eachFrame = {}) {
+        UiScript::Status status = UiScript::Status::Running;
+        for (int i = 0; i < frames && status == UiScript::Status::Running; ++i) {
+            Frame();
+            if (eachFrame) eachFrame();
+            status = script.Tick({});
+        }
+        return status;
+    }
+    TouchControlsFrontEnd ui;
+    int began = 0;  // touches that went down
+};
+
+TEST_F(ScriptFingers, DragAndTouchWorkTheControlsAsAFingerDoes) {
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("drag \"Move Joystick\" 0 45 3\ntouch Jump\nframes 3\n"), error)) << error;
+    std::vector<Vector2> stick;
+    int jumpDowns = 0, jumpHeld = 0;
+    EXPECT_EQ(Play(script, 30, [&] {
+                  stick.push_back(TouchControls::GetAxes("Move Joystick"));
+                  jumpDowns += TouchControls::GetButton("Jump", ActionEvent::Down);
+                  jumpHeld += TouchControls::GetButton("Jump", ActionEvent::Press);
+              }),
+              UiScript::Status::Done);
+    // Up by half the stick's reach in three frames, then let go.
+    const auto most = std::max_element(stick.begin(), stick.end(), [](Vector2 a, Vector2 b) { return a.y < b.y; });
+    EXPECT_NEAR(most->y, 45.0f / TouchControlsFrontEnd::kJoystickRadius, 1e-4f);
+    EXPECT_NEAR(most->x, 0.0f, 1e-4f);
+    EXPECT_EQ(stick.back().magnitude(), 0.0f) << "the stick comes back once the finger lifts";
+    EXPECT_EQ(jumpDowns, 1) << "a tap presses once";
+    EXPECT_EQ(jumpHeld, 1) << "for one frame";
+    EXPECT_EQ(began, 2);
+    EXPECT_EQ(Input::touchCount(), 0) << "no finger left on the screen";
+
+    UiScript hidden;
+    ASSERT_TRUE(hidden.Load(Write("touch Nobody\n"), error));
+    EXPECT_EQ(Play(hidden, 3), UiScript::Status::Failed);
+    EXPECT_NE(hidden.failure().find("\"Nobody\" is not on the screen"), std::string::npos) << hidden.failure();
+}
+
+// The view turns as a touch player's does, by the pad's axes each frame; a turn wider than the pad
+// takes the finger off and down again.
+TEST_F(ScriptFingers, SwipeAtTurnsTheViewOntoTheThingWithTheTouchpad) {
+    GameObject* eye = GameObject::Create("Eye");
+    eye->AddComponent<Camera>();
+    GameObject::Create("Mark")->transform()->SetPosition({10, -1, 10});
+    Vector2 look;  // yaw right, pitch up, in degrees
+    const auto turn = [&] {
+        const Vector2 pad = TouchControls::GetAxes("Look Touchpad") * InputSettings::lookSensitivity;
+        look = look + pad;
+        eye->transform()->SetRotation(Quaternion::Euler(-look.y, look.x, 0));
+    };
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("swipeat \"Look Touchpad\" Mark 0 -1 0\n"), error)) << error;
+    ASSERT_EQ(Play(script, 400, turn), UiScript::Status::Done) << script.failure();
+    for (int i = 0; i < 3; ++i) Frame(), turn();
+    const Vector3 aim = Vector3(10, -2, 10) - eye->transform()->position();
+    EXPECT_LT(Vector3::Angle(eye->transform()->forward(), aim), 0.2f) << "on the point 1 m below the mark";
+    EXPECT_GE(began, 2) << "45 degrees are more than one swipe over the pad";
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    UiScript padless;
+    ASSERT_TRUE(padless.Load(Write("swipeat Pad Mark\n"), error));
+    EXPECT_EQ(Play(padless, 3), UiScript::Status::Failed);
+}
+
+// A "try" step that cannot be done is passed over quietly; the script goes on.
+TEST(UiScript, ATryStepThatCannotBeDoneIsPassedOver) {
+    Engine::Reset();
+    GameObject* go = GameObject::Create("Go");
+    go->AddComponent<RectTransform>();
+    int clicks = 0;
+    go->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("try swipeat Pad Nobody\ntry click Nobody\ntry click Go\n"), error)) << error;
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < 5 && status == UiScript::Status::Running; ++i) status = script.Tick({});
+    EXPECT_EQ(status, UiScript::Status::Done);
+    EXPECT_EQ(clicks, 1) << "a try step that can be done is done";
+    EXPECT_TRUE(script.failure().empty()) << script.failure();
     Engine::Reset();
 }
 

@@ -364,11 +364,16 @@ def main():
             for written in pathlib.Path(data).glob("*_bms.txt"):
                 shutil.copy(written, keep)
     log = (keep / "brickmor.log").read_text(errors="replace")
-    if run.returncode != 0:
+    return outcome(run.returncode, log, lambda: CHECKS[step](keep, log), keep)
+
+
+def outcome(returncode, log, check, keep):
+    """The step's exit status: the program's end, then the failures `check` finds in what it left."""
+    if returncode != 0:
         print(log[-3000:])
-        print(f"brickmor ended with {run.returncode}: the script could not be played to its end")
+        print(f"brickmor ended with {returncode}: the script could not be played to its end")
         return 1
-    failures = CHECKS[step](keep, log)
+    failures = check()
     for f in failures:
         print("FAIL:", f)
     print(f"pictures and log in {keep}")
