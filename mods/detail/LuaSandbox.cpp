@@ -21,6 +21,7 @@ extern "C" {
 namespace {
 
 constexpr int kHookStep = 1000;
+constexpr std::size_t kAnchorBytes = 4096;  // room a callback name kept in the registry may take
 constexpr const char* kBudgetText = "script stopped: instruction budget used up";
 constexpr const char* kMemoryText = "script stopped: memory limit reached";
 constexpr const char* kTimeText = "script stopped: time limit of this frame used up";
@@ -601,8 +602,10 @@ LuaSandbox::Lookup LuaSandbox::PushCallback(Request& request, int* argCount) {
         }
     }
     if (ref == LUA_NOREF) {
+        // Keeping it allocates a little: never where that could be what meets the memory cap.
         request.anchorName = callbackNameCount_ < int(callbackNames_.size()) &&
-                             std::strlen(request.global) < sizeof callbackNames_[0].text;
+                             std::strlen(request.global) < sizeof callbackNames_[0].text &&
+                             memoryUsed_ + kAnchorBytes <= limits_.memoryBytes;
         return Lookup::Protected;
     }
     for (const LuaArg& arg : *request.args)
