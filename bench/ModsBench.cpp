@@ -62,6 +62,7 @@ int gRoundsWith = 0, gRoundsWithout = 0;
 // so only the check differs.
 struct HostScene {
     std::vector<LuaScriptHolder*> holders;
+    int loadErrors = 0;  // a script that did not load would time an empty callback
     std::filesystem::path root = std::filesystem::temp_directory_path() / "brickmor_mods_bench";
 
     HostScene() {
@@ -80,6 +81,13 @@ struct HostScene {
         auto* registry = GameObject::Create("ModBlocksManager")->AddComponent<ModBlocksManager>();
         registry->StandardMaterial = std::make_shared<Material>();
         ModsHooks::Install();
+        // Loading a thousand scripts in one frame under valgrind outlasts a frame's time: some would
+        // be stopped before defining `update`. The timed rounds set the deadline themselves.
+        const std::int64_t frameMicroseconds = ModSettings::FrameMicroseconds;
+        ModSettings::FrameMicroseconds = 0;
+        CallbackToken errors = Application::AddLogCallback([&](const std::string&, const std::string&, LogType type) {
+            if (type != LogType::Log) ++loadErrors;
+        });
         InventoryItemList inventory;
         ModsLoader::LoadMods(inventory, false);
         for (int i = 0; i < kBlocks; ++i) {
@@ -90,6 +98,7 @@ struct HostScene {
             holders.push_back(go->GetComponent<LuaScriptHolder>());
         }
         Engine::Step(1.0f / 60);  // a frame, so DeltaTime is not zero
+        ModSettings::FrameMicroseconds = frameMicroseconds;
     }
     ~HostScene() {
         Engine::Reset();
@@ -103,6 +112,10 @@ HostScene& Scene() {
 }
 
 void RunScriptHost(benchmark::State& state, bool deadline) {
+    if (Scene().loadErrors) {
+        state.SkipWithError("the scripts did not load");
+        return;
+    }
     const auto& holders = Scene().holders;
     for (LuaScriptHolder* h : holders) h->Sandbox()->SetFrameMicroseconds(deadline ? ModSettings::FrameMicroseconds : 0);
     int logged = 0;

@@ -15,6 +15,7 @@ Guid SignalSender::SenderGuid() const {
 
 void SignalSender::SetIsOn(bool value) {
     isOn_ = value;
+    if (SignalReceivers.empty()) return;  // scripts set their outputs every frame, often unwired
     const Guid sender = SenderGuid();
     // By index: a receiver's callback (a mod script) may link or unlink while we deliver.
     for (size_t i = 0; i < SignalReceivers.size(); ++i) {

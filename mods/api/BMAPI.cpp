@@ -47,18 +47,40 @@ constexpr const char* kMeta = "bm.BMAPI";
 struct Self {
     LuaScriptHolder* holder;
     std::uint32_t playerSlot, playerGeneration;  // the local player when the script was loaded
+    // DeltaTime and FixedDeltaTime are plain fields of a table on `bm`'s lookup chain, read without a
+    // call; before each call into the state they are brought up to date (they change only between
+    // the engine's steps). `clockRef`: {that table, "DeltaTime", "FixedDeltaTime"} in the registry.
+    float deltaTime, fixedDeltaTime;
+    int clockRef;
 };
 
-// The metatable is also kept under this address in the registry: checking `self` against it needs
-// no string lookup (luaL_testudata interns the name on every call).
-const char kMetaKey = 0;
-
-Self* TestSelf(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKey);
-    const bool same = lua_rawequal(L, -1, -2);
+// Raw writes of fields that exist: nothing here allocates or raises.
+void SyncClock(lua_State* L, void* ud) {
+    auto* self = static_cast<Self*>(ud);
+    const float dt = Time::deltaTime();
+    const float fixed = Time::fixedDeltaTime();
+    if (dt == self->deltaTime && fixed == self->fixedDeltaTime) return;
+    if (!lua_checkstack(L, 4)) return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, self->clockRef);
+    lua_rawgeti(L, -1, 1);
+    lua_rawgeti(L, -2, 2);
+    lua_pushnumber(L, dt);
+    lua_rawset(L, -3);
+    lua_rawgeti(L, -2, 3);
+    lua_pushnumber(L, fixed);
+    lua_rawset(L, -3);
     lua_pop(L, 2);
-    return same ? static_cast<Self*>(lua_touserdata(L, index)) : nullptr;
+    self->deltaTime = dt;
+    self->fixedDeltaTime = fixed;
+}
+
+// A state has one `bm` object, and each of its functions (methods, __newindex, the members' lookup)
+// holds it as its first upvalue, which also keeps it alive: `self` is checked by identity, with no
+// table lookup.
+Self* TestSelf(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
+    void* self = lua_touserdata(L, index);
+    return self == lua_touserdata(L, lua_upvalueindex(1)) ? static_cast<Self*>(self) : nullptr;
 }
 
 // Every method is called with ':'; "." leaves the object out and is named in the error.
@@ -635,24 +657,14 @@ bool LookOf(const char* key, Look* out) {
     return true;
 }
 
+// The members that are neither methods nor clock fields. `bm`'s __index is its methods table, whose
+// own __index is the clock table, so those are found by the interpreter without a call; this is the
+// clock table's __index, reached only when both miss.
 int Index(lua_State* L) {
-    auto* self = TestSelf(L, 1);
-    if (!self) return luaL_error(L, "BMAPI expected");
+    if (!lua_rawequal(L, 1, lua_upvalueindex(2))) return luaL_error(L, "BMAPI expected");
+    auto* self = static_cast<Self*>(lua_touserdata(L, lua_upvalueindex(1)));
     const char* key = luaL_checkstring(L, 2);
-    // Methods first, from the table held as upvalue, keyed by the script's own string: every
-    // callback looks members up, so no C string is interned here.
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1)) return 1;
-    lua_settop(L, 2);
-    if (std::strcmp(key, "DeltaTime") == 0) {
-        lua_pushnumber(L, Time::deltaTime());
-        return 1;
-    }
-    if (std::strcmp(key, "FixedDeltaTime") == 0) {
-        lua_pushnumber(L, Time::fixedDeltaTime());
-        return 1;
-    }
+    // Scripts may change it (and another state's script, while this one waits in a call): read each time.
     if (std::strcmp(key, "TimeScale") == 0) {
         lua_pushnumber(L, Time::timeScale());
         return 1;
@@ -755,18 +767,45 @@ int BMAPI::Install(lua_State* L) {
         self->playerSlot = fps->transform()->refSlot();
         self->playerGeneration = fps->transform()->refGeneration();
     }
-    if (luaL_newmetatable(L, kMeta)) {
-        luaL_newlib(L, kMethods);
-        lua_pushcclosure(L, Index, 1);
-        lua_setfield(L, -2, "__index");
-        lua_pushcfunction(L, NewIndex);
-        lua_setfield(L, -2, "__newindex");
-        lua_pushliteral(L, "BMAPI");
-        lua_setfield(L, -2, "__metatable");  // scripts cannot swap the metatable
-        lua_pushvalue(L, -1);
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &kMetaKey);
-    }
+    // One object a state: its functions know it by identity.
+    if (!luaL_newmetatable(L, kMeta)) return luaL_error(L, "BMAPI is installed already");
+    luaL_newlibtable(L, kMethods);
+    lua_pushvalue(L, -3);
+    luaL_setfuncs(L, kMethods, 1);  // stack: bm, meta, methods
+    // The clock table, behind the methods: stack bm, meta, methods, clock.
+    lua_createtable(L, 0, 2);
+    self->deltaTime = Time::deltaTime();
+    self->fixedDeltaTime = Time::fixedDeltaTime();
+    lua_pushnumber(L, self->deltaTime);
+    lua_setfield(L, -2, "DeltaTime");
+    lua_pushnumber(L, self->fixedDeltaTime);
+    lua_setfield(L, -2, "FixedDeltaTime");
+    lua_createtable(L, 3, 0);
+    lua_pushvalue(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_pushliteral(L, "DeltaTime");
+    lua_rawseti(L, -2, 2);
+    lua_pushliteral(L, "FixedDeltaTime");
+    lua_rawseti(L, -2, 3);
+    self->clockRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, -5);
+    lua_pushvalue(L, -3);
+    lua_pushcclosure(L, Index, 2);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_createtable(L, 0, 1);
+    lua_insert(L, -2);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);  // the methods' misses go on to the clock table
+    lua_setfield(L, -2, "__index");
+    lua_pushvalue(L, -2);
+    lua_pushcclosure(L, NewIndex, 1);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushliteral(L, "BMAPI");
+    lua_setfield(L, -2, "__metatable");  // scripts cannot swap the metatable
     lua_setmetatable(L, -2);
     lua_setglobal(L, "bm");
+    SandboxOf(L).SetBeforeCall(&SyncClock, self);
     return 0;
 }

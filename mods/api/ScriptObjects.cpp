@@ -793,7 +793,7 @@ void RequestDelete(MultiBlock& item) {
 }
 
 void FlushDeletes() {
-    if (LuaSandbox::nesting() != 0) return;
+    if (LuaSandbox::nesting() != 0 || PendingDeletes().empty()) return;
     std::vector<DeleteRequest> requests;
     requests.swap(PendingDeletes());
     for (const DeleteRequest& r : requests) {

@@ -21,6 +21,7 @@ extern "C" {
 namespace {
 
 constexpr int kHookStep = 1000;
+constexpr std::size_t kAnchorBytes = 4096;  // room a callback name kept in the registry may take
 constexpr const char* kBudgetText = "script stopped: instruction budget used up";
 constexpr const char* kMemoryText = "script stopped: memory limit reached";
 constexpr const char* kTimeText = "script stopped: time limit of this frame used up";
@@ -103,6 +104,8 @@ struct LuaSandbox::Request {
     bool syntaxError = false;
     bool called = false;
     bool result = false;
+    bool anchorName = false;  // keep `global` in the registry for the next calls
+    int nameRef = LUA_NOREF;
 };
 
 LuaSandbox::LuaSandbox(LuaLimits limits, FileReader reader, Printer printer)
@@ -495,6 +498,10 @@ int LuaSandbox::Protected(lua_State* L) {
         lua_call(L, 0, 0);
         return 0;
     }
+    if (request->anchorName) {
+        lua_pushstring(L, request->global);
+        request->nameRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
     lua_getglobal(L, request->global);
     if (lua_isnil(L, -1)) return 0;
     request->called = true;
@@ -536,9 +543,25 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
     ++depth_;
     ++gNesting;
     const int top = lua_gettop(L_);
-    lua_pushcfunction(L_, &LuaSandbox::Protected);
-    lua_pushlightuserdata(L_, &request);
-    const int rc = lua_pcall(L_, 1, 0, 0);
+    if (beforeCall_) beforeCall_(L_, beforeCallUd_);
+    int argCount = 0;
+    int rc = LUA_OK;
+    const Lookup lookup = request.kind == Request::Kind::Global ? PushCallback(request, &argCount) : Lookup::Protected;
+    if (lookup == Lookup::Pushed) {
+        request.called = true;
+        rc = lua_pcall(L_, argCount, 1, 0);
+        if (rc == LUA_OK) request.result = lua_toboolean(L_, -1);
+    } else if (lookup == Lookup::Protected) {
+        lua_pushcfunction(L_, &LuaSandbox::Protected);
+        lua_pushlightuserdata(L_, &request);
+        rc = lua_pcall(L_, 1, 0, 0);
+    }
+    // (Nested calls may both have asked to keep one name: then one slot holds it twice.)
+    if (request.nameRef != LUA_NOREF && callbackNameCount_ < int(callbackNames_.size())) {
+        CallbackName& kept = callbackNames_[std::size_t(callbackNameCount_++)];
+        std::strcpy(kept.text, request.global);
+        kept.ref = request.nameRef;
+    }
     gActiveDeadline = outerDeadline;
     Status status = Status::Ok;
     if (rc != LUA_OK) {
@@ -563,6 +586,48 @@ LuaSandbox::Status LuaSandbox::Run(Request& request, std::string* message) {
         ResetStops();
     }
     return status;
+}
+
+// Finds the callback outside a protected call where nothing there can raise: its name is kept in the
+// registry, the global is a plain field of the global table (or absent from it, and _G has no
+// metatable whose __index would run script code) and no argument needs an allocation. Otherwise the
+// stack is left as it was, and a name not kept yet is asked to be kept by the protected call.
+LuaSandbox::Lookup LuaSandbox::PushCallback(Request& request, int* argCount) {
+    int ref = LUA_NOREF;
+    for (int i = 0; i < callbackNameCount_; ++i) {
+        const char* kept = callbackNames_[std::size_t(i)].text;
+        if (kept[0] == request.global[0] && std::strcmp(kept, request.global) == 0) {
+            ref = callbackNames_[std::size_t(i)].ref;
+            break;
+        }
+    }
+    if (ref == LUA_NOREF) {
+        // Keeping it allocates a little: never where that could be what meets the memory cap.
+        request.anchorName = callbackNameCount_ < int(callbackNames_.size()) &&
+                             std::strlen(request.global) < sizeof callbackNames_[0].text &&
+                             memoryUsed_ + kAnchorBytes <= limits_.memoryBytes;
+        return Lookup::Protected;
+    }
+    for (const LuaArg& arg : *request.args)
+        if (std::holds_alternative<std::string>(arg)) return Lookup::Protected;
+    const int n = int(request.args->size());
+    if (!lua_checkstack(L_, n + 3)) return Lookup::Protected;
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, ref);
+    lua_rawget(L_, -2);
+    if (lua_isnil(L_, -1)) {
+        const bool plain = lua_getmetatable(L_, -2) == 0;
+        lua_pop(L_, plain ? 2 : 3);
+        return plain ? Lookup::Absent : Lookup::Protected;
+    }
+    // The global table stays below the function; the call's end clears the stack to where it was.
+    for (const LuaArg& arg : *request.args) {
+        if (const auto* b = std::get_if<bool>(&arg)) lua_pushboolean(L_, *b);
+        else if (const auto* d = std::get_if<double>(&arg)) lua_pushnumber(L_, *d);
+        else lua_pushnil(L_);
+    }
+    *argCount = n;
+    return Lookup::Pushed;
 }
 
 LuaSandbox::Status LuaSandbox::RunC(int (*fn)(lua_State*), void* ud, std::string* message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,12 @@ public:
     // The host's frame number: calls of one frame share LuaLimits::frameMicroseconds. Without it each
     // call from the host counts as a frame of its own.
     void SetFrame(std::int64_t frame);
+    // Runs `fn(state, ud)` before every call into the state, outside a protected call: it may only
+    // do what cannot raise (raw reads, and raw writes of fields that exist).
+    void SetBeforeCall(void (*fn)(lua_State*, void*), void* ud) {
+        beforeCall_ = fn;
+        beforeCallUd_ = ud;
+    }
     // Changes the time all calls of a frame share (0: unchecked) from the next call on.
     void SetFrameMicroseconds(std::int64_t microseconds) { limits_.frameMicroseconds = microseconds; }
     // Charges work done inside a C function (pattern steps) to the call's budget and checks the
@@ -127,6 +134,8 @@ private:
     static int LoadNamed(lua_State* L, int nameIndex);
 
     Status Run(Request& request, std::string* message);
+    enum class Lookup { Pushed, Absent, Protected };
+    Lookup PushCallback(Request& request, int* argCount);
     void OpenLibraries();
     void KeepOnlyReachable();
     void BeginCall();
@@ -158,4 +167,14 @@ private:
     bool closing_ = false;
     int depth_ = 0;
     std::string error_;
+    // Callback names kept as strings in the registry (made in a protected call), so finding a callback
+    // again neither interns its name nor can raise: it is called by one lua_pcall.
+    struct CallbackName {
+        char text[32];
+        int ref;
+    };
+    std::array<CallbackName, 16> callbackNames_{};
+    int callbackNameCount_ = 0;
+    void (*beforeCall_)(lua_State*, void*) = nullptr;
+    void* beforeCallUd_ = nullptr;
 };

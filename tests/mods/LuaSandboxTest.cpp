@@ -151,6 +151,53 @@ TEST(LuaSandboxTest, CallGlobalPassesArgumentsAndTruth) {
     EXPECT_EQ(f.sandbox.CallGlobal("notAFunction", {}, &message), LuaSandbox::Status::RuntimeError);
 }
 
+// A callback is found by its name at each call, whatever the script did to the global since: each
+// step calls twice, since a call after the first finds the name kept from it.
+TEST(LuaSandboxTest, CallbacksAreLookedUpAtEachCall) {
+    struct Step {
+        const char* name;
+        const char* code;
+        std::vector<LuaArg> args;
+        LuaSandbox::Status status;
+        bool called, result;
+    };
+    const std::vector<Step> steps = {
+        {"defined", "function cb(a, b, c) seen = {a, b, c} return true end", {true, 2.5, std::monostate{}},
+         LuaSandbox::Status::Ok, true, true},
+        {"defined again", "function cb() return false end", {}, LuaSandbox::Status::Ok, true, false},
+        {"a text argument", "function cb(s) return s == 'x' end", {std::string("x")}, LuaSandbox::Status::Ok, true,
+         true},
+        {"removed", "cb = nil", {}, LuaSandbox::Status::Ok, false, false},
+        {"from _G's __index", "setmetatable(_G, {__index = function(_, k) if k == 'cb' then return function() "
+                              "return true end end end})",
+         {}, LuaSandbox::Status::Ok, true, true},
+        {"_G's __index gives nothing", "setmetatable(_G, {__index = function() end})", {}, LuaSandbox::Status::Ok,
+         false, false},
+        {"_G's __index fails", "setmetatable(_G, {__index = function() error('no such name') end})", {},
+         LuaSandbox::Status::RuntimeError, false, false},
+        {"plain again, under a metatable", "rawset(_G, 'cb', function() return 1 end)", {}, LuaSandbox::Status::Ok,
+         true, true},
+        {"not a function", "setmetatable(_G, nil) cb = 5", {}, LuaSandbox::Status::RuntimeError, true, false},
+        {"failing", "function cb() error('boom') end", {}, LuaSandbox::Status::RuntimeError, true, false},
+    };
+    Fixture f;
+    for (const Step& s : steps) {
+        std::string message;
+        ASSERT_EQ(f.Run(s.code, &message), LuaSandbox::Status::Ok) << s.name << ": " << message;
+        for (int call = 0; call < 2; ++call) {
+            bool called = !s.called, result = !s.result;
+            EXPECT_EQ(f.sandbox.CallGlobal("cb", s.args, &message, &called, &result), s.status)
+                << s.name << " " << call << ": " << message;
+            EXPECT_EQ(called, s.called) << s.name << " " << call;
+            EXPECT_EQ(result, s.result) << s.name << " " << call;
+        }
+    }
+    EXPECT_EQ(f.Run("setmetatable(_G, nil) function cb(a, b, c) seen = {a, b, c} end"), LuaSandbox::Status::Ok);
+    f.sandbox.CallGlobal("cb", {false, -1.0, std::monostate{}}, nullptr);
+    EXPECT_EQ(f.Run("assert(seen[1] == false and seen[2] == -1 and seen[3] == nil)"), LuaSandbox::Status::Ok)
+        << "arguments pass on the direct call";
+}
+
 TEST(LuaSandboxTest, JsonRoundTripAndLimits) {
     Fixture f;
     std::string m;

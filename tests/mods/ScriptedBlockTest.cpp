@@ -190,6 +190,9 @@ bm.Scale = 4
         {"short vector", "bm:SetVector3('v', {1, 2})"},
         {"non-finite vector", "bm:SetVector3('v', {1, 0/0, 2})"},
         {"metatable swap", "setmetatable(bm, {})"},
+        {"clock write", "bm.FixedDeltaTime = 1"},
+        {"method write", "bm.SetInt = nil"},
+        {"another object for self", "bm.SetInt(bm.MultiBlock, 'k', 1)"},
     };
     for (const Case& c : bad) EXPECT_EQ(lua->RunText(c.code, "c", &message), LuaSandbox::Status::RuntimeError) << c.name;
 
@@ -447,6 +450,36 @@ TEST_F(ScriptedBlockTest, TextureSettersTreatOutsideNamesAsMissing) {
         }
     }
     EXPECT_EQ(block->DifTexture(), "link.png") << "the name is kept as given";
+}
+
+// bm's clock reads what the engine's does at each callback: the frame's step in update, the fixed
+// step in fixedUpdate, a changed fixed step from the next call on; TimeScale as a script set it.
+TEST_F(ScriptedBlockTest, TheClockIsTheEnginesAtEachCallback) {
+    SimpleModBlock* block = PlaceScripted(R"(
+frames, fixed = {}, {}
+function update() table.insert(frames, bm.DeltaTime) fixedSeen = bm.FixedDeltaTime end
+function fixedUpdate() table.insert(fixed, bm.DeltaTime) end
+assert(type(bm) == "userdata" and getmetatable(bm) == "BMAPI" and bm.Nope == nil and bm[1] == nil)
+)");
+    ASSERT_TRUE(block);
+    LuaSandbox* lua = block->GetComponent<LuaScriptHolder>()->Sandbox();
+    ASSERT_EQ(Lines("LUA RUNTIME ERROR"), 0);
+    const float step = Time::fixedDeltaTime();
+    Engine::Step(step * 0.5f);
+    Engine::Step(step * 1.5f);
+    Time::SetFixedDeltaTime(step * 2);
+    Engine::Step(step * 2);
+    std::string message;
+    const std::string expect = "local function near(a, b) return math.abs(a - b) < 1e-6 end "
+                               "assert(#frames == 3 and near(frames[1], " + std::to_string(step * 0.5f) +
+                               ") and near(frames[2], " + std::to_string(step * 1.5f) + "), 'frames') "
+                               "assert(#fixed >= 2 and near(fixed[1], " + std::to_string(step) + ") and near(fixed[#fixed], " +
+                               std::to_string(step * 2) + "), 'fixed') "
+                               "assert(near(fixedSeen, " + std::to_string(step * 2) + "), 'fixedSeen') "
+                               "bm.TimeScale = 0.5 assert(bm.TimeScale == 0.5)";
+    EXPECT_EQ(lua->RunText(expect, "c", &message), LuaSandbox::Status::Ok) << message;
+    Time::SetFixedDeltaTime(step);
+    Time::SetTimeScale(1);
 }
 
 // fixedUpdate runs once per fixed step, however the frames fall.
