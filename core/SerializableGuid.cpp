@@ -9,6 +9,7 @@ std::optional<SerializableGuid> SerializableGuid::FromString(std::string_view te
 }
 
 void SerializableGuid::OnAfterDeserialize() {
+    Changed();
     const std::string text = serializedGuid_.value_or("");
     if (const auto g = Guid::Parse(text)) {
         guid_ = *g;

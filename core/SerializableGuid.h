@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,25 @@ class SerializableGuid {
 public:
     SerializableGuid() = default;
     SerializableGuid(const Guid& g) : guid_(g) {}  // NOLINT: converts both ways like the value it wraps
+    SerializableGuid(const SerializableGuid&) = default;
+    SerializableGuid(SerializableGuid&&) = default;
+    SerializableGuid& operator=(const SerializableGuid& o) {
+        guid_ = o.guid_;
+        serializedGuid_ = o.serializedGuid_;
+        Changed();
+        return *this;
+    }
+    SerializableGuid& operator=(SerializableGuid&& o) noexcept {
+        guid_ = o.guid_;
+        serializedGuid_ = std::move(o.serializedGuid_);
+        Changed();
+        return *this;
+    }
+    ~SerializableGuid() { Changed(); }
+
+    // Grows whenever any value is assigned, parsed or ends: a copy of a value kept elsewhere (a
+    // sender's tag) stays good while this count has not moved since it was taken.
+    static std::uint64_t Changes() { return changes_.load(std::memory_order_relaxed); }
     operator Guid() const { return guid_; }
 
     Guid ToGuid() const { return guid_; }
@@ -34,6 +55,9 @@ public:
     void SetSerializedGuid(std::optional<std::string> text) { serializedGuid_ = std::move(text); }
 
 private:
+    static void Changed() { changes_.fetch_add(1, std::memory_order_relaxed); }
+
+    inline static std::atomic<std::uint64_t> changes_{1};
     Guid guid_;
     std::optional<std::string> serializedGuid_;
 };

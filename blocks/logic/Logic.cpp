@@ -36,55 +36,59 @@ void Logic::SetIsOn(bool value) {
     if (::SignalSender* s = SignalSender.get()) s->SetIsOn(value);
 }
 
+void Logic::Receive(size_t i, bool value) {
+    bool& v = current_[i].second;
+    currentOn_ = currentOn_ - v + value;
+    v = value;
+    expected_ = i + 1 < current_.size() ? i + 1 : 0;
+}
+
 void Logic::OnSignalReceived(bool value, const Guid& sender) {
-    for (auto& [guid, v] : current_) {
-        if (guid == sender) {
-            v = value;
-            return;
-        }
-    }
+    // Senders deliver in the same order every tick, so the sender is first looked for after the last one.
+    const size_t i = expected_;
+    if (i < current_.size() && current_[i].first == sender) [[likely]]
+        Receive(i, value);
+    else
+        ReceiveUnexpected(value, sender);
+}
+
+void Logic::ReceiveUnexpected(bool value, const Guid& sender) {
+    for (size_t i = 0; i < current_.size(); ++i)
+        if (current_[i].first == sender) return Receive(i, value);
     current_.emplace_back(sender, value);
+    currentOn_ += value;
+    expected_ = 0;
 }
 
 void Logic::OnInputRemoved(const Guid& sender) {
-    std::erase_if(current_, [&](const auto& e) { return e.first == sender; });
+    std::erase_if(current_, [&](const auto& e) {
+        if (e.first != sender) return false;
+        currentOn_ -= e.second;
+        return true;
+    });
+    expected_ = 0;
 }
 
 bool Logic::Evaluate(LogicType type, const Inputs& inputs) {
-    if (inputs.empty()) return false;
-    auto fold = [&](auto op) {
-        bool r = inputs.front().second;
-        for (size_t i = 1; i < inputs.size(); ++i) r = op(r, inputs[i].second);
-        return r;
-    };
-    const auto AND = [](bool a, bool b) { return a && b; };
-    const auto OR = [](bool a, bool b) { return a || b; };
-    const auto XOR = [](bool a, bool b) { return a != b; };
-    switch (type) {
-        case LogicType::And: return fold(AND);
-        case LogicType::Or: return fold(OR);
-        case LogicType::Xor: return fold(XOR);
-        case LogicType::Nand: return !fold(AND);
-        case LogicType::Nor: return !fold(OR);
-        case LogicType::Nxor: return !fold(XOR);
-    }
-    return false;
+    const size_t on = static_cast<size_t>(std::count_if(inputs.begin(), inputs.end(), [](const auto& e) { return e.second; }));
+    return Evaluate(type, inputs.size(), on);
 }
 
 void Logic::OnTick() {
-    const Inputs& source = useCurrentInputs_ ? current_ : lastTick_;
+    // The first evaluation reads the live inputs.
+    const size_t inputs = useCurrentInputs_ ? current_.size() : lastInputs_;
+    const size_t on = useCurrentInputs_ ? currentOn_ : lastOn_;
     useCurrentInputs_ = false;
     switch (Type) {
         case LogicType::And: case LogicType::Or: case LogicType::Xor:
         case LogicType::Nand: case LogicType::Nor: case LogicType::Nxor:
-            SetIsOn(Evaluate(Type, source));
+            SetIsOn(Evaluate(Type, inputs, on));
             break;
     }
-    // The copy for the next evaluation, in place while the inputs stay the same senders.
-    if (lastTick_.size() == current_.size())
-        std::copy(current_.begin(), current_.end(), lastTick_.begin());
-    else
-        lastTick_ = current_;
+    // The inputs as they stand now, after this gate's own deliveries (which may come back to it), are
+    // what the next evaluation reads.
+    lastInputs_ = current_.size();
+    lastOn_ = currentOn_;
 }
 
 void Logic::OnFirstTick() {

@@ -4,13 +4,16 @@
 #include "core/connections/MultiSignalReceiver.h"
 #include "engine/scene/GameObject.h"
 
-Guid SignalSender::SenderGuid() const {
+Guid SignalSender::LookUpGuid() const {
     const Connection* c = connection_.get();
     if (!c) {
         c = GetComponent<Connection>();
         connection_ = const_cast<Connection*>(c);
     }
-    return c ? c->GUID.ToGuid() : Guid();
+    if (!c) return Guid();  // looked for again on the next send: a point may be added later
+    guid_ = c->GUID.ToGuid();
+    guidTakenAt_ = SerializableGuid::Changes();
+    return guid_;
 }
 
 void SignalSender::SetIsOn(bool value) {

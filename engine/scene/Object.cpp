@@ -33,6 +33,8 @@ std::uint32_t AcquireSlot(Object* obj, std::uint32_t& generation) {
     }
     slots[slot].object = obj;
     generation = slots[slot].generation;
+    gSlotTable = slots.data();
+    gSlotCount = static_cast<std::uint32_t>(slots.size());
     return slot;
 }
 

@@ -19,10 +19,16 @@ inline std::vector<ObjectSlot>& ObjectSlots() {
     return *slots;
 }
 
+// The table's start and length as plain words, kept by AcquireSlot: a handle resolves without the
+// function-local static's guard or the vector's own bookkeeping. Constant-initialised, so objects made
+// during static initialisation see an empty table, never an unset one.
+inline const ObjectSlot* gSlotTable = nullptr;
+inline std::uint32_t gSlotCount = 0;
+
 inline Object* ResolveObject(std::uint32_t slot, std::uint32_t generation) {
-    const std::vector<ObjectSlot>& slots = ObjectSlots();
-    if (slot == 0 || slot >= slots.size()) return nullptr;
-    const ObjectSlot& s = slots[slot];
+    // Slot 0 holds no object, so the null handle needs no test of its own.
+    if (slot >= gSlotCount) return nullptr;
+    const ObjectSlot& s = gSlotTable[slot];
     return s.generation == generation ? s.object : nullptr;
 }
 

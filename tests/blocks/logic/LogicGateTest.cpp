@@ -1,5 +1,8 @@
 #include "../SignalScene.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 using Gates = SignalScene;
@@ -91,6 +94,104 @@ TEST_F(Gates, RemovedInputLeavesTheGate) {
     EventBus::DispatchEvent("OnTick");
     EventBus::DispatchEvent("OnTick");
     EXPECT_FALSE(gate->IsOn()) << "a Nand with nothing wired is off";
+}
+
+}  // namespace
+
+namespace {
+
+// The gate as first written: after each evaluation (and its own deliveries) it copies all its inputs,
+// and the next evaluation reads that copy.
+struct CopyingGate {
+    LogicType type;
+    Logic::Inputs current, copy;
+    bool first = true;
+
+    void Receive(bool value, const Guid& sender) {
+        for (auto& [g, v] : current)
+            if (g == sender) {
+                v = value;
+                return;
+            }
+        current.emplace_back(sender, value);
+    }
+    void Remove(const Guid& sender) {
+        std::erase_if(current, [&](const auto& e) { return e.first == sender; });
+    }
+    bool Evaluate() {
+        const Logic::Inputs& source = first ? current : copy;
+        first = false;
+        if (source.empty()) return false;
+        bool all = true, any = false, odd = false;
+        for (const auto& e : source) {
+            all = all && e.second;
+            any = any || e.second;
+            odd = odd != e.second;
+        }
+        switch (type) {
+            case LogicType::And: return all;
+            case LogicType::Or: return any;
+            case LogicType::Xor: return odd;
+            case LogicType::Nand: return !all;
+            case LogicType::Nor: return !any;
+            case LogicType::Nxor: return !odd;
+        }
+        return false;
+    }
+};
+
+TEST_F(Gates, EachTickReadsTheInputsAsTheyStoodAfterTheGatesPreviousTick) {
+    // Random values, removals and re-arrivals of four senders between ticks and during the gate's own
+    // delivery (a receiver of its output calling back into it, as a script may), against the copying
+    // gate: same outputs and same live inputs, in the same order.
+    const LogicType types[] = {LogicType::And, LogicType::Or, LogicType::Xor,
+                               LogicType::Nand, LogicType::Nor, LogicType::Nxor};
+    const Guid senders[] = {Guid::NewGuid(), Guid::NewGuid(), Guid::NewGuid(), Guid::NewGuid()};
+    struct Op {
+        bool remove;
+        bool value;
+        int sender;
+    };
+    for (const LogicType type : types) {
+        SCOPED_TRACE(static_cast<int>(type));
+        auto [gate, gp] = MakeGate(type);
+        CopyingGate model{type, {}, {}};
+        std::vector<Op> duringDelivery;
+        std::vector<Received> unused;
+        Connection* out = MakeRecorder(ItemType::Pixel, unused);
+        rules().Connect(*gp, *out);
+        Logic* g = gate;
+        auto apply = [&](const Op& op) {
+            if (op.remove) {
+                g->OnInputRemoved(senders[op.sender]);
+                model.Remove(senders[op.sender]);
+            } else {
+                g->OnSignalReceived(op.value, senders[op.sender]);
+                model.Receive(op.value, senders[op.sender]);
+            }
+        };
+        out->GetComponent<MultiSignalReceiver>()->OnSignalReceived = [&](bool, const Guid&) {
+            for (const Op& op : duringDelivery) apply(op);
+            duringDelivery.clear();
+        };
+        std::mt19937 random(7);
+        auto next = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        for (int step = 0; step < 3000; ++step) {
+            const int what = next(20);
+            const Op op{what < 4, next(2) == 1, next(4)};
+            if (what < 12) {
+                apply(op);
+            } else if (what < 15) {
+                duringDelivery.push_back(op);
+            } else {
+                const bool want = model.Evaluate();
+                g->OnTick();
+                model.copy = model.current;
+                ASSERT_EQ(g->IsOn(), want) << "step " << step;
+                ASSERT_EQ(g->currentInputs(), model.current) << "step " << step;
+            }
+        }
+    }
 }
 
 }  // namespace
