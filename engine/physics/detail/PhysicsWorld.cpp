@@ -164,6 +164,7 @@ void PhysicsWorld::ResetForTests() {
     collisions_.Clear();
     triggers_.Clear();
     lastSyncStamp_ = ~0ull;
+    pollAll_ = true;
     seenLayerStamp_ = ~0ull;
     receiversDirty_ = true;
 }
@@ -598,11 +599,35 @@ void PhysicsWorld::PollColliders() {
             if (s != c->syncStamp_ || !reached) MarkPending(c);
         }
     }
-    for (Collider* c : unattached_) {
-        if (c->pendingIndex_ >= 0) continue;
-        bool reached = false;
-        if (ChainStamp(c->transform(), nullptr, reached) != c->syncStamp_) MarkPending(c);
+    // Colliders without a body: only those at or below a transform that changed (the journal), so a
+    // query after one character moved does not look at every static collider of the level.
+    const bool complete = Transform::TakeChanged(changedTransforms_);
+    if (!complete || pollAll_) {
+        pollAll_ = false;
+        for (Collider* c : unattached_) PollUnattached(c);
+        return;
     }
+    if (unattached_.empty()) return;
+    std::vector<Transform*>& stack = pollStack_;
+    for (Transform* changed : changedTransforms_) {
+        stack.clear();
+        stack.push_back(changed);
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            const GameObject* go = t->gameObject();
+            for (int i = 1, n = go->componentCount(); i < n; ++i)
+                if (auto* c = dynamic_cast<Collider*>(go->GetComponentAt(i))) PollUnattached(c);
+            for (int i = 0, n = t->childCount(); i < n; ++i) stack.push_back(t->GetChild(i));
+        }
+    }
+    changedTransforms_.clear();
+}
+
+void PhysicsWorld::PollUnattached(Collider* c) {
+    if (!c->registered_ || c->unattachedIndex_ < 0 || c->pendingIndex_ >= 0) return;
+    bool reached = false;
+    if (ChainStamp(c->transform(), nullptr, reached) != c->syncStamp_) MarkPending(c);
 }
 
 void PhysicsWorld::PollLayers() {
@@ -1286,6 +1311,7 @@ void PhysicsWorld::Sync(bool force) {
     SyncJoints();
     structureDirty_ = false;
     lastSyncStamp_ = Transform::currentChangeStamp();
+    Transform::DiscardChanged();  // our own writes, like the stamp above
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -1303,6 +1329,7 @@ void PhysicsWorld::Step(float dt) {
     WriteBackBodies();
     ProjectJoints();
     lastSyncStamp_ = Transform::currentChangeStamp();
+    Transform::DiscardChanged();  // our own writes, like the stamp above
     if (receiversDirty_ || GameObject::hookMaskStamp() != seenHookStamp_) RefreshReceivers();
     GatherContacts();
     stepping_ = false;

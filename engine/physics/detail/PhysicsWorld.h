@@ -22,6 +22,7 @@ class btOverlapFilterCallback;
 class btEmptyShape;
 class Rigidbody;
 class Collider;
+class Transform;
 class ConfigurableJoint;
 class CharacterController;
 
@@ -114,6 +115,7 @@ private:
     void EnsureStandalone(Collider* c, bool wanted);
     void UpdateStandalone(Collider* c);
     void PollColliders();
+    void PollUnattached(Collider* c);
     void PollLayers();
     void SyncBodies();
     void SyncMoveTargets();
@@ -159,11 +161,14 @@ private:
     std::vector<Collider*> pending_;
     std::vector<Rigidbody*> moveBodies_;     // kinematic bodies with a move target (may hold stale ones)
     std::vector<ConfigurableJoint*> joints_;
+    std::vector<Transform*> changedTransforms_;  // scratch of PollColliders
+    std::vector<Transform*> pollStack_;
     std::unordered_map<std::uint32_t, Collider*> bySerial_;
     std::unordered_set<std::uint64_t> ignorePairs_;
     std::uint32_t layerRows_[32];
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint64_t lastSyncStamp_ = ~0ull;     // transform stamp after the last sync or step
+    bool pollAll_ = true;                     // the next poll looks at every unattached collider
     std::uint64_t seenLayerStamp_ = ~0ull;    // GameObject::layerChangeStamp() at the last layer poll
     std::uint64_t seenHookStamp_ = ~0ull;     // GameObject::hookMaskStamp() the receivers were found at
     bool receiversDirty_ = true;              // colliders moved between bodies since

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -126,6 +127,87 @@ TEST_F(Queries, QueriesSeeObjectsMovedOrAddedSinceTheLastStep) {
     cells[2]->transform()->SetLocalPosition({1, 3, 0});  // moved within its body
     ASSERT_TRUE(Physics::Raycast({1, 10, 0}, Vector3::down, hit));
     EXPECT_EQ(hit.point.y, 5.5f);
+}
+
+// Between two queries of one frame (no step), a change to a static collider or to any transform
+// above it must be seen by the second query, however many other static colliders stand about.
+TEST_F(Queries, EachChangeBetweenTwoQueriesIsSeenByTheSecond) {
+    for (int i = 0; i < 200; ++i) StaticBox("Crate" + std::to_string(i), {-40.0f + float(i % 20), 1, 40.0f + float(i / 20)}, {0.5f, 0.5f, 0.5f});
+    struct Case {
+        const char* why;
+        std::function<void(GameObject* holder, GameObject* post)> change;
+        Vector3 seenAt;   // a ray down here meets the post after the change
+        bool goneFromOld;  // a ray down at the old place no longer meets it
+    };
+    const Case cases[] = {
+        {"moved itself", [](GameObject*, GameObject* p) { p->transform()->SetPosition({20, 1, 0}); }, {20, 10, 0}, true},
+        {"its parent moved", [](GameObject* h, GameObject*) { h->transform()->SetPosition({0, 0, 15}); }, {10, 10, 15}, true},
+        {"its parent rotated", [](GameObject* h, GameObject*) { h->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); },
+         {0, 10, -10}, true},
+        {"resized", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->SetSize({9, 2, 1}); }, {14, 10, 0}, false},
+        {"reparented under a moved object",
+         [](GameObject*, GameObject* p) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform()->SetPosition({0, 0, -25});
+             p->transform()->SetParent(other->transform(), false);
+         },
+         {10, 10, -25}, true},
+        {"moved after many other transforms moved",
+         [](GameObject*, GameObject* p) {
+             // Enough moves to overflow any bounded record of what changed.
+             GameObject* spinner = GameObject::Create("Spinner");
+             for (int i = 0; i < 20000; ++i) {
+                 GameObject* g = GameObject::Create("Leaf", spinner->transform());
+                 g->transform()->SetLocalPosition({float(i), 0, 0});
+                 if (i % 2) DestroyImmediate(g);
+             }
+             p->transform()->SetPosition({30, 1, 0});
+         },
+         {30, 10, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* post = GameObject::Create("Post", holder->transform());
+        post->transform()->SetLocalPosition({10, 1, 0});
+        post->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({10, 10, 0}, Vector3::down, hit));
+        ASSERT_EQ(hit.collider()->gameObject(), post);
+        c.change(holder, post);
+        ASSERT_TRUE(Physics::Raycast(c.seenAt, Vector3::down, hit));
+        EXPECT_EQ(hit.collider()->gameObject(), post);
+        if (c.goneFromOld) {
+            ASSERT_TRUE(Physics::Raycast({10, 10, 0}, Vector3::down, hit));
+            EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground");
+        }
+        DestroyImmediate(post);
+        DestroyImmediate(holder);
+        Steps(1);
+    }
+}
+
+TEST_F(Queries, DisabledOrEnabledBetweenTwoQueriesIsSeenByTheSecond) {
+    GameObject* post = StaticBox("Post", {10, 1, 0}, {1, 2, 1});
+    auto* box = post->GetComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider(), box);
+    post->transform()->SetPosition({12, 1, 0});
+    box->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({12, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground") << "disabled after a move: not hit";
+    box->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({12, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider(), box) << "enabled again: hit where it now stands";
+    box->SetEnabled(false);
+    post->transform()->SetPosition({14, 1, 0});  // moved while disabled
+    box->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({14, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider(), box);
+    post->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({14, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground") << "its object deactivated";
 }
 
 }  // namespace
