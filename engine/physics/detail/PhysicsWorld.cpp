@@ -574,6 +574,8 @@ void PhysicsWorld::SetUnattached(Collider* c, bool unattached) {
     if (unattached) {
         c->unattachedIndex_ = static_cast<int>(unattached_.size());
         unattached_.push_back(c);
+        unattachedOn_.emplace(c->gameObject(), c);
+        if (c->isController()) controllers_.push_back(c);
         return;
     }
     Collider* last = unattached_.back();
@@ -581,6 +583,13 @@ void PhysicsWorld::SetUnattached(Collider* c, bool unattached) {
     last->unattachedIndex_ = c->unattachedIndex_;
     unattached_.pop_back();
     c->unattachedIndex_ = -1;
+    for (auto [it, end] = unattachedOn_.equal_range(c->gameObject()); it != end; ++it) {
+        if (it->second != c) continue;
+        unattachedOn_.erase(it);
+        break;
+    }
+    // Not by isController(): the base destructor removes colliders too.
+    if (!controllers_.empty()) std::erase(controllers_, c);
 }
 
 // Only called when some transform moved since the last sync. A body's colliders are looked at only
@@ -615,9 +624,8 @@ void PhysicsWorld::PollColliders() {
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
-            const GameObject* go = t->gameObject();
-            for (int i = 1, n = go->componentCount(); i < n; ++i)
-                if (auto* c = dynamic_cast<Collider*>(go->GetComponentAt(i))) PollUnattached(c);
+            for (auto [it, end] = unattachedOn_.equal_range(t->gameObject()); it != end; ++it)
+                PollUnattached(it->second);
             for (int i = 0, n = t->childCount(); i < n; ++i) stack.push_back(t->GetChild(i));
         }
     }
@@ -1328,6 +1336,8 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     WriteBackBodies();
     ProjectJoints();
+    // Our writes moved bodies and what hangs below them; a controller there is no part of its body.
+    for (Collider* c : controllers_) PollUnattached(c);
     lastSyncStamp_ = Transform::currentChangeStamp();
     Transform::DiscardChanged();  // our own writes, like the stamp above
     if (receiversDirty_ || GameObject::hookMaskStamp() != seenHookStamp_) RefreshReceivers();

@@ -23,6 +23,7 @@ class btEmptyShape;
 class Rigidbody;
 class Collider;
 class Transform;
+class GameObject;
 class ConfigurableJoint;
 class CharacterController;
 
@@ -158,6 +159,8 @@ private:
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> unattached_;      // registered colliders with no body (static, controllers)
+    std::unordered_multimap<const GameObject*, Collider*> unattachedOn_;  // the same, by their object
+    std::vector<Collider*> controllers_;     // the unattached controllers (few)
     std::vector<Collider*> pending_;
     std::vector<Rigidbody*> moveBodies_;     // kinematic bodies with a move target (may hold stale ones)
     std::vector<ConfigurableJoint*> joints_;

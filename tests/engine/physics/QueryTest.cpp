@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -208,6 +209,50 @@ TEST_F(Queries, DisabledOrEnabledBetweenTwoQueriesIsSeenByTheSecond) {
     post->SetActive(false);
     ASSERT_TRUE(Physics::Raycast({14, 10, 0}, Vector3::down, hit));
     EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground") << "its object deactivated";
+}
+
+// The step moves bodies by writing their transforms; a character standing below one (on a cart,
+// in a falling crate) is no part of the body and must be met where the step left it, with nothing
+// else moved before the query.
+TEST_F(Queries, ACharacterBelowABodyTheStepMovedIsMetWhereItWasCarried) {
+    struct Case {
+        const char* why;
+        bool kinematic;  // carried by MovePosition, else falling under gravity
+    };
+    for (const Case& c : {Case{"carried by a kinematic move", true}, Case{"falling with a dynamic body", false}}) {
+        SCOPED_TRACE(c.why);
+        GameObject* cart = GameObject::Create("Cart");
+        cart->transform()->SetPosition({20, 10, 0});
+        cart->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+        auto* rb = cart->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(c.kinematic);
+        GameObject* rider = GameObject::Create("Rider", cart->transform());
+        rider->transform()->SetLocalPosition({0, 1, 0});
+        auto* cc = rider->AddComponent<CharacterController>();
+        cc->SetHeight(2);
+        cc->SetRadius(0.4f);
+        cc->SetCenter({0, 1, 0});
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({16, 12, 0}, Vector3::right, hit));
+        ASSERT_EQ(hit.collider(), cc);
+        if (c.kinematic) {
+            for (int i = 1; i <= 10; ++i) {
+                rb->MovePosition({20, 10, 0.5f * float(i)});
+                Steps(1);
+            }
+        } else {
+            Steps(40);  // falls about 3 m
+        }
+        const Vector3 at = rider->transform()->position() + Vector3(0, 1, 0);
+        ASSERT_GT((at - Vector3(20, 12, 0)).magnitude(), 2.0f) << "the step moved it";
+        ASSERT_TRUE(Physics::Raycast({16, at.y, at.z}, Vector3::right, hit));
+        EXPECT_EQ(hit.collider(), cc) << "met where it stands now";
+        EXPECT_NEAR(hit.point.x, 19.6f, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast({16, 12, 0}, Vector3::right, hit, 8)) << "no longer where it was";
+        DestroyImmediate(cart);
+        Steps(1);
+    }
 }
 
 }  // namespace
