@@ -624,8 +624,9 @@ void PhysicsWorld::PollColliders() {
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
-            for (auto [it, end] = unattachedOn_.equal_range(t->gameObject()); it != end; ++it)
-                PollUnattached(it->second);
+            const GameObject* go = t->gameObject();
+            if (go->componentCount() > 1)  // more than its transform
+                for (auto [it, end] = unattachedOn_.equal_range(go); it != end; ++it) PollUnattached(it->second);
             for (int i = 0, n = t->childCount(); i < n; ++i) stack.push_back(t->GetChild(i));
         }
     }
