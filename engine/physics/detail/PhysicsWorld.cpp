@@ -165,6 +165,7 @@ void PhysicsWorld::ResetForTests() {
     triggers_.Clear();
     lastSyncStamp_ = ~0ull;
     pollAll_ = true;
+    bareBelow_.clear();
     seenLayerStamp_ = ~0ull;
     receiversDirty_ = true;
 }
@@ -470,6 +471,7 @@ bool PhysicsWorld::BuildColliderShape(Collider* c, const Vector3& scale, std::sh
 }
 
 void PhysicsWorld::ResolveAttach(Collider* c) {
+    ++unattachedStamp_;  // it may have come, gone or moved to another parent
     Rigidbody* next = nullptr;
     if (!c->isController()) {
         next = c->GetComponentInParent<Rigidbody>();
@@ -571,6 +573,7 @@ void PhysicsWorld::PlaceController(CharacterController* c) {
 
 void PhysicsWorld::SetUnattached(Collider* c, bool unattached) {
     if (unattached == (c->unattachedIndex_ >= 0)) return;
+    ++unattachedStamp_;
     if (unattached) {
         c->unattachedIndex_ = static_cast<int>(unattached_.size());
         unattached_.push_back(c);
@@ -617,20 +620,37 @@ void PhysicsWorld::PollColliders() {
         return;
     }
     if (unattached_.empty()) return;
+    // A subtree seen without unattached colliders stays so until a collider comes, goes or is
+    // re-resolved (a reparented one is: its chain changed), which moves the stamp.
+    if (bareBelow_.size() > 4096) bareBelow_.clear();
     std::vector<Transform*>& stack = pollStack_;
     for (Transform* changed : changedTransforms_) {
+        PollUnattachedOn(changed->gameObject());
+        auto bare = bareBelow_.find(changed);
+        if (bare != bareBelow_.end() && bare->second == unattachedStamp_) continue;
+        const std::uint64_t before = unattachedStamp_;
+        bool found = false;
         stack.clear();
-        stack.push_back(changed);
+        for (int i = 0, n = changed->childCount(); i < n; ++i) stack.push_back(changed->GetChild(i));
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
-            const GameObject* go = t->gameObject();
-            if (go->componentCount() > 1)  // more than its transform
-                for (auto [it, end] = unattachedOn_.equal_range(go); it != end; ++it) PollUnattached(it->second);
+            found |= PollUnattachedOn(t->gameObject());
             for (int i = 0, n = t->childCount(); i < n; ++i) stack.push_back(t->GetChild(i));
         }
+        if (!found && unattachedStamp_ == before) bareBelow_[changed] = unattachedStamp_;
     }
     changedTransforms_.clear();
+}
+
+bool PhysicsWorld::PollUnattachedOn(const GameObject* go) {
+    if (go->componentCount() < 2) return false;  // nothing but its transform
+    bool any = false;
+    for (auto [it, end] = unattachedOn_.equal_range(go); it != end; ++it) {
+        PollUnattached(it->second);
+        any = true;
+    }
+    return any;
 }
 
 void PhysicsWorld::PollUnattached(Collider* c) {

@@ -117,6 +117,7 @@ private:
     void UpdateStandalone(Collider* c);
     void PollColliders();
     void PollUnattached(Collider* c);
+    bool PollUnattachedOn(const GameObject* go);  // whether it holds any
     void PollLayers();
     void SyncBodies();
     void SyncMoveTargets();
@@ -161,6 +162,9 @@ private:
     std::vector<Collider*> unattached_;      // registered colliders with no body (static, controllers)
     std::unordered_multimap<const GameObject*, Collider*> unattachedOn_;  // the same, by their object
     std::vector<Collider*> controllers_;     // the unattached controllers (few)
+    // Transforms whose subtree below them held no unattached collider, at the unattached stamp then.
+    std::unordered_map<const Transform*, std::uint64_t> bareBelow_;
+    std::uint64_t unattachedStamp_ = 1;      // counts every change of which colliders stand where
     std::vector<Collider*> pending_;
     std::vector<Rigidbody*> moveBodies_;     // kinematic bodies with a move target (may hold stale ones)
     std::vector<ConfigurableJoint*> joints_;

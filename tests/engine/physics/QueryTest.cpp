@@ -211,6 +211,53 @@ TEST_F(Queries, DisabledOrEnabledBetweenTwoQueriesIsSeenByTheSecond) {
     EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground") << "its object deactivated";
 }
 
+// An object that moves every frame with nothing to collide below it (a character's limbs) may be
+// looked at less; a collider that comes below it later must still move with it.
+TEST_F(Queries, AColliderThatComesBelowAMovingObjectMovesWithIt) {
+    struct Case {
+        const char* why;
+        std::function<void(GameObject* hand)> change;
+    };
+    const Case cases[] = {
+        {"a collider added to a limb", [](GameObject* hand) { hand->AddComponent<BoxCollider>()->SetSize({1, 1, 1}); }},
+        {"an object with a collider made below",
+         [](GameObject* hand) { GameObject::Create("Held", hand->transform())->AddComponent<BoxCollider>()->SetSize({1, 1, 1}); }},
+        {"a standing box picked up",
+         [](GameObject* hand) {
+             GameObject* box = StaticBox("Held", {-30, 0.5f, -30}, {1, 1, 1});
+             box->transform()->SetParent(hand->transform(), false);
+             box->transform()->SetLocalPosition(Vector3::zero);
+         }},
+        {"a disabled collider below enabled",
+         [](GameObject* hand) { hand->transform()->GetChild(0)->GetComponent<BoxCollider>()->SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GameObject* walker = GameObject::Create("Walker");
+        GameObject* arm = GameObject::Create("Arm", walker->transform());
+        GameObject* hand = GameObject::Create("Hand", arm->transform());
+        hand->transform()->SetLocalPosition({0, 1, 0});
+        GameObject* spare = GameObject::Create("Spare", hand->transform());
+        spare->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        spare->GetComponent<BoxCollider>()->SetEnabled(false);
+        RaycastHit hit;
+        for (int i = 0; i < 3; ++i) {  // moves with nothing to collide below it
+            walker->transform()->SetPosition({float(i), 0, 20});
+            ASSERT_TRUE(Physics::Raycast({float(i), 10, 20}, Vector3::down, hit));
+            ASSERT_EQ(hit.collider()->gameObject()->name(), "Ground");
+        }
+        c.change(hand);
+        for (const float x : {10.0f, 14.0f}) {
+            walker->transform()->SetPosition({x, 0, 20});
+            ASSERT_TRUE(Physics::Raycast({x, 10, 20}, Vector3::down, hit));
+            EXPECT_NE(hit.collider()->gameObject()->name(), "Ground") << "met where it was carried, x " << x;
+            EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+        }
+        DestroyImmediate(walker);
+        Steps(1);
+    }
+}
+
 // The step moves bodies by writing their transforms; a character standing below one (on a cart,
 // in a falling crate) is no part of the body and must be met where the step left it, with nothing
 // else moved before the query.
