@@ -34,10 +34,6 @@
 #include "player/PlayerRig.h"
 #include "player/character/FirstPersonController.h"
 
-#ifndef BRICKMOR_BUILD_TYPE
-#define BRICKMOR_BUILD_TYPE "unknown"
-#endif
-
 namespace {
 
 constexpr int kCharacters = 200;
@@ -82,14 +78,14 @@ World& Scene() {
     return w;
 }
 
-// Characters that walked out of the field start again (not timed).
-void KeepInField(benchmark::State& state, World& w) {
-    state.PauseTiming();
+// Characters that walked out of the field start again (neither timed nor counted).
+void KeepInField(benchratios::Counted& counted, World& w) {
+    counted.Pause();
     for (size_t i = 0; i < w.players.size(); ++i) {
         Transform* t = w.players[i]->transform();
         if (std::fabs(t->position().x) > kField || std::fabs(t->position().z) > kField) t->SetPosition(w.starts[i]);
     }
-    state.ResumeTiming();
+    counted.Resume();
 }
 
 double gOurs = 0, gRaw = 0;
@@ -108,7 +104,7 @@ void BM_ControllerStep(benchmark::State& state) {
         for (FirstPersonController* fpc : w.players) fpc->FixedUpdate();
         if (++n % 200 == 0) {
             const auto p0 = std::chrono::steady_clock::now();
-            KeepInField(state, w);
+            KeepInField(counted, w);
             paused += std::chrono::duration<double>(std::chrono::steady_clock::now() - p0).count();
         }
     }
@@ -178,9 +174,10 @@ BENCHMARK(BM_ControllerStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RawSweeps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
-    std::printf("Brickmor build type: %s\n", BRICKMOR_BUILD_TYPE);
     benchratios::Reporter reporter;
     benchratios::RunAll(argc, argv, reporter);
+    reporter.PrintRatio("Character step vs the raw convex sweeps it needs, 200 characters", "BM_ControllerStep",
+                        "BM_RawSweeps", true);
     if (gRaw > 0)
         std::printf("FirstPersonController step %.2f us, raw sweeps %.2f us per character: ratio %.2f\n", gOurs, gRaw,
                     gOurs / gRaw);

@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -135,13 +136,10 @@ void CharacterController::SetHeight(float height) {
     ShapeChanged();
 }
 
-float CharacterController::scaledRadius() const {
+void CharacterController::ScaledSize(float& radius, float& height) const {
     const Vector3 s = transform()->lossyScale();
-    return std::max(std::abs(radius_) * std::max(std::abs(s.x), std::abs(s.z)), 1e-3f);
-}
-
-float CharacterController::scaledHeight() const {
-    return std::max(std::abs(height_) * std::abs(transform()->lossyScale().y), 2.0f * scaledRadius());
+    radius = std::max(std::abs(radius_) * std::max(std::abs(s.x), std::abs(s.z)), 1e-3f);
+    height = std::max(std::abs(height_) * std::abs(s.y), 2.0f * radius);
 }
 
 std::shared_ptr<btCollisionShape> CharacterController::BuildShape(const Vector3& scale) const {
@@ -169,8 +167,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 
     const auto* capsule = static_cast<const btConvexShape*>(shape_.get());
     btCollisionWorld& bw = world.bullet();
-    const float r = scaledRadius();
-    const float halfSegment = scaledHeight() * 0.5f - r;
+    float r = 0, height = 0;
+    ScaledSize(r, height);
+    const float halfSegment = height * 0.5f - r;
     const float skin = skinWidth_;
     const float cosSlope = std::cos(slopeLimit_ * Mathf::Deg2Rad);
 
@@ -179,7 +178,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         float length;
         Ref<Collider> collider;
     };
-    std::vector<Hit> hits;
+    // At most one hit lifting, one per slide and one dropping: no allocation per move.
+    std::array<Hit, kSlideIterations + 2> hits;
+    size_t hitCount = 0;
 
     auto sweep = [&](const Vector3& from, const Vector3& to) {
         SweepResult res;
@@ -239,7 +240,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 travel = std::max(0.0f, h.fraction * (lift + skin) - skin);
                 if (up > 0) {
                     flags |= classify(h.point, p + Vector3::up * travel);
-                    hits.push_back({h.point, h.normal, Vector3::up, lift - travel, Ref<Collider>(h.collider)});
+                    hits[hitCount++] = Hit{h.point, h.normal, Vector3::up, lift - travel, Ref<Collider>(h.collider)};
                 }
             }
             p += Vector3::up * travel;
@@ -257,7 +258,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             const float travel = std::max(0.0f, h.fraction * (dist + skin) - skin);
             p += dir * travel;
             flags |= classify(h.point, p);
-            hits.push_back({h.point, h.normal, dir, dist - travel, Ref<Collider>(h.collider)});
+            hits[hitCount++] = Hit{h.point, h.normal, dir, dist - travel, Ref<Collider>(h.collider)};
             Vector3 n = h.normal;
             if (n.y < cosSlope - 1e-4f) {
                 // Too steep to walk up: it stops us like a wall.
@@ -283,7 +284,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 // The round bottom may land on an edge higher than the step: no climbing a wall by its edge.
                 if (step > 0 && h.point.y > feet + step + 1e-3f) steepLanding = true;
                 flags |= classify(h.point, landed);
-                hits.push_back({h.point, h.normal, Vector3::down, drop - travel, Ref<Collider>(h.collider)});
+                hits[hitCount++] = Hit{h.point, h.normal, Vector3::down, drop - travel, Ref<Collider>(h.collider)};
             }
             p -= Vector3::up * travel;
         }
@@ -296,7 +297,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     Vector3 end = attempt(step, pos, flags, steep);
     if (steep) {
         // The lift carried us onto a slope we may not climb: walk again without it.
-        hits.clear();
+        hitCount = 0;
         flags = CollisionFlags::None;
         end = attempt(0.0f, pos, flags, steep);
     }
@@ -308,7 +309,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 
     // Hits go to the handlers on this object, after the move.
     Ref<CharacterController> self(this);
-    for (const Hit& h : hits) {
+    for (size_t k = 0; k < hitCount; ++k) {
+        const Hit& h = hits[k];
         if (!self) break;
         ControllerColliderHit hit;
         hit.point = h.point;

@@ -43,8 +43,8 @@ protected:
     bool isController() const override { return true; }
 
 private:
-    float scaledRadius() const;
-    float scaledHeight() const;
+    // Radius and height under the world scale (one look at the scale for both).
+    void ScaledSize(float& radius, float& height) const;
 
     Vector3 center_;
     float radius_ = 0.5f;

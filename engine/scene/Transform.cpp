@@ -9,10 +9,43 @@
 
 namespace {
 std::uint64_t gChangeStamp = 0;
+
+// Bounded so that a program whose physics never looks does not grow it without end.
+constexpr size_t kJournalCap = 8192;
+// Never destroyed: transforms may outlive static destruction.
+std::vector<Transform*>& Journal() {
+    static auto* journal = new std::vector<Transform*>;
+    return *journal;
+}
+bool gJournalOverflow = false;
 }
 
 Transform::Transform() : changeStamp_(++gChangeStamp) {}
-Transform::~Transform() = default;
+
+Transform::~Transform() {
+    if (journalIndex_ < 0) return;
+    std::vector<Transform*>& journal = Journal();
+    Transform* last = journal.back();
+    journal[static_cast<size_t>(journalIndex_)] = last;
+    last->journalIndex_ = journalIndex_;
+    journal.pop_back();
+}
+
+bool Transform::TakeChanged(std::vector<Transform*>& out) {
+    out.clear();
+    const bool complete = !gJournalOverflow;
+    gJournalOverflow = false;
+    for (Transform* t : Journal()) t->journalIndex_ = -1;
+    if (complete) out.swap(Journal());
+    Journal().clear();
+    return complete;
+}
+
+void Transform::DiscardChanged() {
+    for (Transform* t : Journal()) t->journalIndex_ = -1;
+    Journal().clear();
+    gJournalOverflow = false;
+}
 
 std::uint64_t Transform::currentChangeStamp() { return gChangeStamp; }
 
@@ -26,6 +59,16 @@ void Transform::Changed() {
     localDirty_ = true;
     changeStamp_ = ++gChangeStamp;
     for (Transform* p = parent_; p; p = p->parent_) p->descendantStamp_ = changeStamp_;
+    if (journalIndex_ < 0 && !gJournalOverflow) {
+        std::vector<Transform*>& journal = Journal();
+        if (journal.size() < kJournalCap) {
+            journalIndex_ = static_cast<int>(journal.size());
+            journal.push_back(this);
+        } else {
+            DiscardChanged();
+            gJournalOverflow = true;
+        }
+    }
     Invalidate();
 }
 

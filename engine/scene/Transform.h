@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -90,6 +91,14 @@ public:
     std::uint64_t descendantChangeStamp() const { return descendantStamp_; }
     static std::uint64_t currentChangeStamp();
 
+    // A journal of the transforms whose local pose or parent changed, for the one module (physics)
+    // that would otherwise poll every object it watches. Each changed transform is listed once;
+    // a destroyed one leaves the list. TakeChanged() moves the list into `out` and empties it; it
+    // returns false when the journal overflowed since the last take (then `out` is empty and the
+    // caller must look at everything). DiscardChanged() empties it without a look.
+    static bool TakeChanged(std::vector<Transform*>& out);
+    static void DiscardChanged();
+
 private:
     friend class GameObject;
     friend struct detail::Lifecycle;
@@ -109,6 +118,7 @@ private:
     Transform* parent_ = nullptr;
     std::uint64_t changeStamp_ = 0;
     std::uint64_t descendantStamp_ = 0;
+    int journalIndex_ = -1;  // place in the change journal, -1 when not listed
     mutable Matrix4x4 localToWorld_{};
     mutable Matrix4x4 worldToLocal_{};
     mutable Quaternion worldRotation_{};

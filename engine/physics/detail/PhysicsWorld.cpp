@@ -164,6 +164,8 @@ void PhysicsWorld::ResetForTests() {
     collisions_.Clear();
     triggers_.Clear();
     lastSyncStamp_ = ~0ull;
+    pollAll_ = true;
+    bareBelow_.clear();
     seenLayerStamp_ = ~0ull;
     receiversDirty_ = true;
 }
@@ -469,6 +471,7 @@ bool PhysicsWorld::BuildColliderShape(Collider* c, const Vector3& scale, std::sh
 }
 
 void PhysicsWorld::ResolveAttach(Collider* c) {
+    ++unattachedStamp_;  // it may have come, gone or moved to another parent
     Rigidbody* next = nullptr;
     if (!c->isController()) {
         next = c->GetComponentInParent<Rigidbody>();
@@ -570,9 +573,12 @@ void PhysicsWorld::PlaceController(CharacterController* c) {
 
 void PhysicsWorld::SetUnattached(Collider* c, bool unattached) {
     if (unattached == (c->unattachedIndex_ >= 0)) return;
+    ++unattachedStamp_;
     if (unattached) {
         c->unattachedIndex_ = static_cast<int>(unattached_.size());
         unattached_.push_back(c);
+        unattachedOn_.emplace(c->gameObject(), c);
+        if (c->isController()) controllers_.push_back(c);
         return;
     }
     Collider* last = unattached_.back();
@@ -580,6 +586,13 @@ void PhysicsWorld::SetUnattached(Collider* c, bool unattached) {
     last->unattachedIndex_ = c->unattachedIndex_;
     unattached_.pop_back();
     c->unattachedIndex_ = -1;
+    for (auto [it, end] = unattachedOn_.equal_range(c->gameObject()); it != end; ++it) {
+        if (it->second != c) continue;
+        unattachedOn_.erase(it);
+        break;
+    }
+    // Not by isController(): the base destructor removes colliders too.
+    if (!controllers_.empty()) std::erase(controllers_, c);
 }
 
 // Only called when some transform moved since the last sync. A body's colliders are looked at only
@@ -598,11 +611,52 @@ void PhysicsWorld::PollColliders() {
             if (s != c->syncStamp_ || !reached) MarkPending(c);
         }
     }
-    for (Collider* c : unattached_) {
-        if (c->pendingIndex_ >= 0) continue;
-        bool reached = false;
-        if (ChainStamp(c->transform(), nullptr, reached) != c->syncStamp_) MarkPending(c);
+    // Colliders without a body: only those at or below a transform that changed (the journal), so a
+    // query after one character moved does not look at every static collider of the level.
+    const bool complete = Transform::TakeChanged(changedTransforms_);
+    if (!complete || pollAll_) {
+        pollAll_ = false;
+        for (Collider* c : unattached_) PollUnattached(c);
+        return;
     }
+    if (unattached_.empty()) return;
+    // A subtree seen without unattached colliders stays so until a collider comes, goes or is
+    // re-resolved (a reparented one is: its chain changed), which moves the stamp.
+    if (bareBelow_.size() > 4096) bareBelow_.clear();
+    std::vector<Transform*>& stack = pollStack_;
+    for (Transform* changed : changedTransforms_) {
+        PollUnattachedOn(changed->gameObject());
+        auto bare = bareBelow_.find(changed);
+        if (bare != bareBelow_.end() && bare->second == unattachedStamp_) continue;
+        const std::uint64_t before = unattachedStamp_;
+        bool found = false;
+        stack.clear();
+        for (int i = 0, n = changed->childCount(); i < n; ++i) stack.push_back(changed->GetChild(i));
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            found |= PollUnattachedOn(t->gameObject());
+            for (int i = 0, n = t->childCount(); i < n; ++i) stack.push_back(t->GetChild(i));
+        }
+        if (!found && unattachedStamp_ == before) bareBelow_[changed] = unattachedStamp_;
+    }
+    changedTransforms_.clear();
+}
+
+bool PhysicsWorld::PollUnattachedOn(const GameObject* go) {
+    if (go->componentCount() < 2) return false;  // nothing but its transform
+    bool any = false;
+    for (auto [it, end] = unattachedOn_.equal_range(go); it != end; ++it) {
+        PollUnattached(it->second);
+        any = true;
+    }
+    return any;
+}
+
+void PhysicsWorld::PollUnattached(Collider* c) {
+    if (!c->registered_ || c->unattachedIndex_ < 0 || c->pendingIndex_ >= 0) return;
+    bool reached = false;
+    if (ChainStamp(c->transform(), nullptr, reached) != c->syncStamp_) MarkPending(c);
 }
 
 void PhysicsWorld::PollLayers() {
@@ -1286,6 +1340,7 @@ void PhysicsWorld::Sync(bool force) {
     SyncJoints();
     structureDirty_ = false;
     lastSyncStamp_ = Transform::currentChangeStamp();
+    Transform::DiscardChanged();  // our own writes, like the stamp above
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -1302,7 +1357,10 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     WriteBackBodies();
     ProjectJoints();
+    // Our writes moved bodies and what hangs below them; a controller there is no part of its body.
+    for (Collider* c : controllers_) PollUnattached(c);
     lastSyncStamp_ = Transform::currentChangeStamp();
+    Transform::DiscardChanged();  // our own writes, like the stamp above
     if (receiversDirty_ || GameObject::hookMaskStamp() != seenHookStamp_) RefreshReceivers();
     GatherContacts();
     stepping_ = false;

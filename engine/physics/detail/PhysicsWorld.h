@@ -22,6 +22,8 @@ class btOverlapFilterCallback;
 class btEmptyShape;
 class Rigidbody;
 class Collider;
+class Transform;
+class GameObject;
 class ConfigurableJoint;
 class CharacterController;
 
@@ -114,6 +116,8 @@ private:
     void EnsureStandalone(Collider* c, bool wanted);
     void UpdateStandalone(Collider* c);
     void PollColliders();
+    void PollUnattached(Collider* c);
+    bool PollUnattachedOn(const GameObject* go);  // whether it holds any
     void PollLayers();
     void SyncBodies();
     void SyncMoveTargets();
@@ -156,14 +160,22 @@ private:
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> unattached_;      // registered colliders with no body (static, controllers)
+    std::unordered_multimap<const GameObject*, Collider*> unattachedOn_;  // the same, by their object
+    std::vector<Collider*> controllers_;     // the unattached controllers (few)
+    // Transforms whose subtree below them held no unattached collider, at the unattached stamp then.
+    std::unordered_map<const Transform*, std::uint64_t> bareBelow_;
+    std::uint64_t unattachedStamp_ = 1;      // counts every change of which colliders stand where
     std::vector<Collider*> pending_;
     std::vector<Rigidbody*> moveBodies_;     // kinematic bodies with a move target (may hold stale ones)
     std::vector<ConfigurableJoint*> joints_;
+    std::vector<Transform*> changedTransforms_;  // scratch of PollColliders
+    std::vector<Transform*> pollStack_;
     std::unordered_map<std::uint32_t, Collider*> bySerial_;
     std::unordered_set<std::uint64_t> ignorePairs_;
     std::uint32_t layerRows_[32];
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint64_t lastSyncStamp_ = ~0ull;     // transform stamp after the last sync or step
+    bool pollAll_ = true;                     // the next poll looks at every unattached collider
     std::uint64_t seenLayerStamp_ = ~0ull;    // GameObject::layerChangeStamp() at the last layer poll
     std::uint64_t seenHookStamp_ = ~0ull;     // GameObject::hookMaskStamp() the receivers were found at
     bool receiversDirty_ = true;              // colliders moved between bodies since

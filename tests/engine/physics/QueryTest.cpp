@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -126,6 +128,178 @@ TEST_F(Queries, QueriesSeeObjectsMovedOrAddedSinceTheLastStep) {
     cells[2]->transform()->SetLocalPosition({1, 3, 0});  // moved within its body
     ASSERT_TRUE(Physics::Raycast({1, 10, 0}, Vector3::down, hit));
     EXPECT_EQ(hit.point.y, 5.5f);
+}
+
+// Between two queries of one frame (no step), a change to a static collider or to any transform
+// above it must be seen by the second query, however many other static colliders stand about.
+TEST_F(Queries, EachChangeBetweenTwoQueriesIsSeenByTheSecond) {
+    for (int i = 0; i < 200; ++i) StaticBox("Crate" + std::to_string(i), {-40.0f + float(i % 20), 1, 40.0f + float(i / 20)}, {0.5f, 0.5f, 0.5f});
+    struct Case {
+        const char* why;
+        std::function<void(GameObject* holder, GameObject* post)> change;
+        Vector3 seenAt;   // a ray down here meets the post after the change
+        bool goneFromOld;  // a ray down at the old place no longer meets it
+    };
+    const Case cases[] = {
+        {"moved itself", [](GameObject*, GameObject* p) { p->transform()->SetPosition({20, 1, 0}); }, {20, 10, 0}, true},
+        {"its parent moved", [](GameObject* h, GameObject*) { h->transform()->SetPosition({0, 0, 15}); }, {10, 10, 15}, true},
+        {"its parent rotated", [](GameObject* h, GameObject*) { h->transform()->SetRotation(Quaternion::Euler(0, 90, 0)); },
+         {0, 10, -10}, true},
+        {"resized", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->SetSize({9, 2, 1}); }, {14, 10, 0}, false},
+        {"reparented under a moved object",
+         [](GameObject*, GameObject* p) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform()->SetPosition({0, 0, -25});
+             p->transform()->SetParent(other->transform(), false);
+         },
+         {10, 10, -25}, true},
+        {"moved after many other transforms moved",
+         [](GameObject*, GameObject* p) {
+             // Enough moves to overflow any bounded record of what changed.
+             GameObject* spinner = GameObject::Create("Spinner");
+             for (int i = 0; i < 20000; ++i) {
+                 GameObject* g = GameObject::Create("Leaf", spinner->transform());
+                 g->transform()->SetLocalPosition({float(i), 0, 0});
+                 if (i % 2) DestroyImmediate(g);
+             }
+             p->transform()->SetPosition({30, 1, 0});
+         },
+         {30, 10, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* post = GameObject::Create("Post", holder->transform());
+        post->transform()->SetLocalPosition({10, 1, 0});
+        post->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({10, 10, 0}, Vector3::down, hit));
+        ASSERT_EQ(hit.collider()->gameObject(), post);
+        c.change(holder, post);
+        ASSERT_TRUE(Physics::Raycast(c.seenAt, Vector3::down, hit));
+        EXPECT_EQ(hit.collider()->gameObject(), post);
+        if (c.goneFromOld) {
+            ASSERT_TRUE(Physics::Raycast({10, 10, 0}, Vector3::down, hit));
+            EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground");
+        }
+        DestroyImmediate(post);
+        DestroyImmediate(holder);
+        Steps(1);
+    }
+}
+
+TEST_F(Queries, DisabledOrEnabledBetweenTwoQueriesIsSeenByTheSecond) {
+    GameObject* post = StaticBox("Post", {10, 1, 0}, {1, 2, 1});
+    auto* box = post->GetComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider(), box);
+    post->transform()->SetPosition({12, 1, 0});
+    box->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({12, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground") << "disabled after a move: not hit";
+    box->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({12, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider(), box) << "enabled again: hit where it now stands";
+    box->SetEnabled(false);
+    post->transform()->SetPosition({14, 1, 0});  // moved while disabled
+    box->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({14, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider(), box);
+    post->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({14, 10, 0}, Vector3::down, hit));
+    EXPECT_EQ(hit.collider()->gameObject()->name(), "Ground") << "its object deactivated";
+}
+
+// An object that moves every frame with nothing to collide below it (a character's limbs) may be
+// looked at less; a collider that comes below it later must still move with it.
+TEST_F(Queries, AColliderThatComesBelowAMovingObjectMovesWithIt) {
+    struct Case {
+        const char* why;
+        std::function<void(GameObject* hand)> change;
+    };
+    const Case cases[] = {
+        {"a collider added to a limb", [](GameObject* hand) { hand->AddComponent<BoxCollider>()->SetSize({1, 1, 1}); }},
+        {"an object with a collider made below",
+         [](GameObject* hand) { GameObject::Create("Held", hand->transform())->AddComponent<BoxCollider>()->SetSize({1, 1, 1}); }},
+        {"a standing box picked up",
+         [](GameObject* hand) {
+             GameObject* box = StaticBox("Held", {-30, 0.5f, -30}, {1, 1, 1});
+             box->transform()->SetParent(hand->transform(), false);
+             box->transform()->SetLocalPosition(Vector3::zero);
+         }},
+        {"a disabled collider below enabled",
+         [](GameObject* hand) { hand->transform()->GetChild(0)->GetComponent<BoxCollider>()->SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GameObject* walker = GameObject::Create("Walker");
+        GameObject* arm = GameObject::Create("Arm", walker->transform());
+        GameObject* hand = GameObject::Create("Hand", arm->transform());
+        hand->transform()->SetLocalPosition({0, 1, 0});
+        GameObject* spare = GameObject::Create("Spare", hand->transform());
+        spare->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        spare->GetComponent<BoxCollider>()->SetEnabled(false);
+        RaycastHit hit;
+        for (int i = 0; i < 3; ++i) {  // moves with nothing to collide below it
+            walker->transform()->SetPosition({float(i), 0, 20});
+            ASSERT_TRUE(Physics::Raycast({float(i), 10, 20}, Vector3::down, hit));
+            ASSERT_EQ(hit.collider()->gameObject()->name(), "Ground");
+        }
+        c.change(hand);
+        for (const float x : {10.0f, 14.0f}) {
+            walker->transform()->SetPosition({x, 0, 20});
+            ASSERT_TRUE(Physics::Raycast({x, 10, 20}, Vector3::down, hit));
+            EXPECT_NE(hit.collider()->gameObject()->name(), "Ground") << "met where it was carried, x " << x;
+            EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+        }
+        DestroyImmediate(walker);
+        Steps(1);
+    }
+}
+
+// The step moves bodies by writing their transforms; a character standing below one (on a cart,
+// in a falling crate) is no part of the body and must be met where the step left it, with nothing
+// else moved before the query.
+TEST_F(Queries, ACharacterBelowABodyTheStepMovedIsMetWhereItWasCarried) {
+    struct Case {
+        const char* why;
+        bool kinematic;  // carried by MovePosition, else falling under gravity
+    };
+    for (const Case& c : {Case{"carried by a kinematic move", true}, Case{"falling with a dynamic body", false}}) {
+        SCOPED_TRACE(c.why);
+        GameObject* cart = GameObject::Create("Cart");
+        cart->transform()->SetPosition({20, 10, 0});
+        cart->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+        auto* rb = cart->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(c.kinematic);
+        GameObject* rider = GameObject::Create("Rider", cart->transform());
+        rider->transform()->SetLocalPosition({0, 1, 0});
+        auto* cc = rider->AddComponent<CharacterController>();
+        cc->SetHeight(2);
+        cc->SetRadius(0.4f);
+        cc->SetCenter({0, 1, 0});
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({16, 12, 0}, Vector3::right, hit));
+        ASSERT_EQ(hit.collider(), cc);
+        if (c.kinematic) {
+            for (int i = 1; i <= 10; ++i) {
+                rb->MovePosition({20, 10, 0.5f * float(i)});
+                Steps(1);
+            }
+        } else {
+            Steps(40);  // falls about 3 m
+        }
+        const Vector3 at = rider->transform()->position() + Vector3(0, 1, 0);
+        ASSERT_GT((at - Vector3(20, 12, 0)).magnitude(), 2.0f) << "the step moved it";
+        ASSERT_TRUE(Physics::Raycast({16, at.y, at.z}, Vector3::right, hit));
+        EXPECT_EQ(hit.collider(), cc) << "met where it stands now";
+        EXPECT_NEAR(hit.point.x, 19.6f, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast({16, 12, 0}, Vector3::right, hit, 8)) << "no longer where it was";
+        DestroyImmediate(cart);
+        Steps(1);
+    }
 }
 
 }  // namespace
