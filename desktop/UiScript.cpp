@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
+#include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "player/cameras/ViewEye.h"
 
 namespace {
@@ -55,8 +58,19 @@ constexpr Arity kVerbs[] = {
     {"choose", 2, 2, 99},   {"wait", 1, 2, 99},  {"waittext", 2, 3, 99}, {"frames", 1, 1, 99},
     {"sleep", 1, 1, 99},    {"screenshot", 1, 1, 99}, {"quit", 0, 0, 99}, {"press", 1, 2, 99},
     {"look", 2, 3, 99},     {"lookat", 1, 2, 99}, {"down", 1, 1, 99}, {"up", 1, 1, 99},
-    {"hold", 1, 1, 99},     {"release", 1, 1, 99}, {"approach", 2, 3, 99},
+    {"hold", 1, 1, 99},     {"release", 1, 1, 99}, {"approach", 2, 3, 99}, {"waitmachines", 1, 2, 99},
 };
+
+// The machines' bodies a player sees as they are: every active Root but the ground, without the
+// not-synced look an online world gives a body until its hashes agree with the host's.
+int MachineBodies() {
+    int n = 0;
+    for (const Root* r : GameObject::FindObjectsOfType<Root>())
+        if (r->gameObject()->activeInHierarchy() && !r->IsGround() &&
+            !(r->MeshCombiner && r->MeshCombiner->NotSyncedEffectShown))
+            ++n;
+    return n;
+}
 
 // Of the active objects of that name (or their first descendants named `child`), the one nearest the
 // view's direction: the one a player looking that way means.
@@ -91,9 +105,21 @@ Vector2 TurnTo(const Camera& view, const Vector3& viewport) {
 
 constexpr int kAimFrames = 300;  // frames an aim may take
 
+// "X,Y,Z": a place in the world rather than a thing's name, so an aim does not depend on which way the
+// player happened to face.
+std::optional<Vector3> PointOf(const std::string& word) {
+    Vector3 p;
+    char c1 = 0, c2 = 0;
+    std::istringstream in(word);
+    if (!(in >> p.x >> c1 >> p.y >> c2 >> p.z) || c1 != ',' || c2 != ',') return std::nullopt;
+    std::string rest;
+    if (in >> rest) return std::nullopt;
+    return p;
+}
+
 // Turns the view half the way to `target` this frame, as a hand closes in; true once it is centred.
-bool AimAt(const Camera& view, const Transform& target) {
-    const Vector3 viewport = view.WorldToViewportPoint(target.position());
+bool AimAt(const Camera& view, const Vector3& target) {
+    const Vector3 viewport = view.WorldToViewportPoint(target);
     const Vector2 turn = viewport.z > 0 ? TurnTo(view, viewport) : Vector2(180, 0);
     if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) return true;
     // Mouse pixels per degree are the input's.
@@ -158,6 +184,15 @@ bool UiScript::Load(const std::string& path, std::string& error) {
     return true;
 }
 
+std::optional<Vector3> UiScript::AimPoint(const Camera& view, const std::vector<std::string>& args) {
+    if (std::optional<Vector3> point = PointOf(args[0])) return point;
+    // The thing is chosen once, when the aim starts: two of a name at about the same angle would
+    // otherwise trade places frame by frame and the aim would never settle.
+    if (!aim_) aim_ = Target(view, args);
+    if (Transform* t = aim_.get()) return t->position();
+    return std::nullopt;
+}
+
 bool UiScript::Fail(const Step& step, const std::string& why) {
     failure_ = "UI script line " + std::to_string(step.line) + " (" + step.verb + "): " + why;
     Debug::LogError(failure_);
@@ -175,17 +210,26 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
             waitStarted_ = -1;
         };
         if (s.verb == "frames") {
+            if (a[0].back() == 's') {  // "1.5s": game time, however many frames it takes
+                if (waitStarted_ < 0) waitStarted_ = Time::time();
+                if (Time::time() - waitStarted_ < std::stod(a[0])) return Status::Running;
+                done();
+                continue;
+            }
             if (framesLeft_ < 0) framesLeft_ = std::stoi(a[0]);
             if (framesLeft_-- > 0) return Status::Running;
             done();
         } else if (s.verb == "press") {
             // Down now, up after the frames: the game sees it held in between, as from a keyboard.
+            // "2.5s" holds for that much game time, so a walk or a drive goes as far on a slow machine.
+            const bool timed = a.size() > 1 && a[1].back() == 's';
             if (!held_) {
                 InputInjector::KeyDown(s.key);
                 held_ = true;
-                framesLeft_ = a.size() > 1 ? std::stoi(a[1]) : 1;
+                framesLeft_ = a.size() > 1 && !timed ? std::stoi(a[1]) : 1;
+                waitStarted_ = Time::time();
             }
-            if (framesLeft_-- > 0) return Status::Running;
+            if (timed ? Time::time() - waitStarted_ < std::stod(a[1]) : framesLeft_-- > 0) return Status::Running;
             InputInjector::KeyUp(s.key);
             held_ = false;
             done();
@@ -206,10 +250,7 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         } else if (s.verb == "lookat") {
             if (framesLeft_ < 0) framesLeft_ = kAimFrames;
             const Camera* view = ViewEye::ViewCamera();
-            // The thing is chosen once, when the aim starts: two of a name at about the same angle
-            // would otherwise trade places frame by frame and the aim would never settle.
-            if (!aim_ && view) aim_ = Target(*view, a);
-            Transform* target = aim_.get();
+            const std::optional<Vector3> target = view ? AimPoint(*view, a) : std::nullopt;
             if (!view || !target || framesLeft_-- == 0) {
                 Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
                 return Status::Failed;
@@ -228,15 +269,14 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
                 waitStarted_ = Time::time();
             }
             const Camera* view = ViewEye::ViewCamera();
-            if (!aim_ && view) aim_ = Target(*view, {a[0]});
-            Transform* target = aim_.get();
+            const std::optional<Vector3> target = view ? AimPoint(*view, {a[0]}) : std::nullopt;
             // UNTIL is a control's name, or a number: metres (along the ground) from the thing.
             char* end = nullptr;
             const float metres = std::strtof(a[1].c_str(), &end);
             bool arrived = false;
             if (end && *end == '\0' && end != a[1].c_str()) {
                 if (view && target) {
-                    Vector3 apart = target->position() - view->transform()->position();
+                    Vector3 apart = *target - view->transform()->position();
                     apart.y = 0;
                     arrived = apart.magnitude() <= metres;
                 }
@@ -262,6 +302,18 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();
             if (Now() - waitStarted_ < std::stod(a[0])) return Status::Running;
+            done();
+        } else if (s.verb == "waitmachines") {
+            // Machines come into a late joiner's world some time after the map, with the host's check.
+            const int want = std::stoi(a[0]), have = MachineBodies();
+            if (have < want) {
+                if (waitStarted_ < 0) waitStarted_ = Now();
+                if (Now() - waitStarted_ > Seconds(a, 1, 60.0)) {
+                    Fail(s, std::to_string(have) + " of " + a[0] + " machine bodies came in time");
+                    return Status::Failed;
+                }
+                return Status::Running;
+            }
             done();
         } else if (s.verb == "wait" || s.verb == "waittext") {
             GameObject* go = GameObject::Find(a[0]);

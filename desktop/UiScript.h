@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 
+class Camera;
 class Transform;
 
 // A test aid: a text file of UI steps run one frame after another through the same UiEvents calls the
@@ -15,15 +18,18 @@ class Transform;
 //   hold NAME | release NAME       press a button down and keep it down, or let it go
 //   wait NAME [SECONDS]            until an active object of that name exists (default 60 s)
 //   waittext NAME TEXT [SECONDS]   until its label (or a label below it) holds TEXT
-//   frames N | sleep SECONDS       let N frames, or SECONDS of wall time, pass
-//   press KEY [FRAMES]             hold a key ("E", "Alpha1", "Mouse0"...) for FRAMES frames (1)
+//   waitmachines N [SECONDS]       until N machine bodies (Roots other than the ground) show in the
+//                                  world, none with the online not-synced look
+//   frames N | sleep SECONDS       let N frames, or SECONDS of wall time, pass ("frames 1.5s": game time)
+//   press KEY [FRAMES|SECONDSs]    hold a key ("E", "Alpha1", "Mouse0"...) for FRAMES frames (1), or
+//                                  for that many seconds of game time ("press W 1.5s")
 //   down KEY | up KEY              put a key down, and let it up, with other steps in between
 //   look DX DY [FRAMES]            move the mouse by (DX, DY) pixels in each of FRAMES frames (1)
 //   lookat NAME [CHILD]            move the mouse, frame by frame as a player aims, until the view's
 //                                  centre is on the object NAME (or its descendant CHILD) nearest the
-//                                  view's direction when the step starts
+//                                  view's direction when the step starts; NAME may be a place "X,Y,Z"
 //   approach NAME UNTIL [SECONDS]  walk forward (W) aimed at the nearest NAME (chosen at the start, as
-//                                  for lookat) until an active object UNTIL exists, or, when UNTIL is
+//                                  for lookat, or a place "X,Y,Z") until an active object UNTIL exists, or, when UNTIL is
 //                                  a number, until it is that many metres away along the ground;
 //                                  fails after SECONDS of game time (30)
 //   screenshot FILE | quit
@@ -47,6 +53,8 @@ private:
         KeyCode key{};  // "press"
     };
     bool Fail(const Step& step, const std::string& why);
+    // Where "lookat" or "approach" aims: the place its first word names, or the thing chosen at its start.
+    std::optional<Vector3> AimPoint(const Camera& view, const std::vector<std::string>& args);
 
     std::vector<Step> steps_;
     size_t next_ = 0;
