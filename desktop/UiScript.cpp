@@ -104,6 +104,7 @@ Vector2 TurnTo(const Camera& view, const Vector3& viewport) {
 }
 
 constexpr int kAimFrames = 300;  // frames an aim may take
+constexpr float kWalkWithinDegrees = 45;  // "approach" walks only towards what is this near ahead
 
 // "X,Y,Z": a place in the world rather than a thing's name, so an aim does not depend on which way the
 // player happened to face.
@@ -118,9 +119,11 @@ std::optional<Vector3> PointOf(const std::string& word) {
 }
 
 // Turns the view half the way to `target` this frame, as a hand closes in; true once it is centred.
-bool AimAt(const Camera& view, const Vector3& target) {
+// `sideways` gets the degrees the target lies to a side (180 when behind).
+bool AimAt(const Camera& view, const Vector3& target, float* sideways = nullptr) {
     const Vector3 viewport = view.WorldToViewportPoint(target);
     const Vector2 turn = viewport.z > 0 ? TurnTo(view, viewport) : Vector2(180, 0);
+    if (sideways) *sideways = std::abs(turn.x);
     if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) return true;
     // Mouse pixels per degree are the input's.
     const float perDegree = 1.0f / (Input::kMouseAxisScale * std::max(0.01f, InputSettings::lookSensitivity));
@@ -263,9 +266,9 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
         } else if (s.verb == "approach") {
             // Walks (W held) towards the nearest NAME, aiming at it every frame, until UNTIL shows. Game
             // time bounds it, so a slow machine walks as far as a fast one before giving up.
-            if (!held_) {
-                InputInjector::KeyDown(KeyCode::W);
+            if (!held_) {  // W goes down below, once the thing lies ahead
                 held_ = true;
+                walking_ = false;
                 waitStarted_ = Time::time();
             }
             const Camera* view = ViewEye::ViewCamera();
@@ -297,7 +300,14 @@ UiScript::Status UiScript::Tick(const Shooter& shoot) {
                                : "\"" + a[0] + "\" is not in view");
                 return Status::Failed;
             }
-            AimAt(*view, *target);
+            // Stands and turns while the thing is well off to a side, as a player does: walking on
+            // while turning round, long frames would circle a near place for ever.
+            float sideways = 0;
+            AimAt(*view, *target, &sideways);
+            if (const bool walk = sideways < kWalkWithinDegrees; walk != walking_) {
+                walk ? InputInjector::KeyDown(KeyCode::W) : InputInjector::KeyUp(KeyCode::W);
+                walking_ = walk;
+            }
             return Status::Running;
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();

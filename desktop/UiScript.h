@@ -29,7 +29,8 @@ class Transform;
 //                                  centre is on the object NAME (or its descendant CHILD) nearest the
 //                                  view's direction when the step starts; NAME may be a place "X,Y,Z"
 //   approach NAME UNTIL [SECONDS]  walk forward (W) aimed at the nearest NAME (chosen at the start, as
-//                                  for lookat, or a place "X,Y,Z") until an active object UNTIL exists, or, when UNTIL is
+//                                  for lookat, or a place "X,Y,Z"), standing to turn while it lies
+//                                  well off to a side until an active object UNTIL exists, or, when UNTIL is
 //                                  a number, until it is that many metres away along the ground;
 //                                  fails after SECONDS of game time (30)
 //   screenshot FILE | quit
@@ -60,6 +61,7 @@ private:
     size_t next_ = 0;
     int framesLeft_ = -1;
     bool held_ = false;  // "press" or "approach" has put its key down
+    bool walking_ = false;  // "approach" has W down now (it lets it up to turn round)
     double waitStarted_ = -1;
     Ref<Transform> aim_;  // what "lookat" or "approach" turns to, chosen at its start
     std::string failure_;

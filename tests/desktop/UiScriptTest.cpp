@@ -229,6 +229,27 @@ TEST(UiScript, ApproachWalksAimedUntilTheControlShowsOrGameTimeRunsOut) {
     Engine::Step(0.02f);
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
 
+    // Behind the walker: it stands and turns before it walks, so it cannot circle round a near place.
+    UiScript behind;
+    ASSERT_TRUE(behind.Load(Write("approach 0,0,-4 1 5\n"), error)) << error;
+    eye->transform()->SetPosition(Vector3::zero);
+    int walkedAway = 0;
+    for (int i = 0; i < 5; ++i) {
+        Engine::Step(0.02f);
+        if (i > 0) walkedAway += Input::GetKey(KeyCode::W);
+        EXPECT_EQ(behind.Tick({}), UiScript::Status::Running);
+    }
+    EXPECT_EQ(walkedAway, 0) << "turning, not walking away from it";
+    eye->transform()->SetRotation(Quaternion::Euler(0, 180, 0));  // the mouse turned it round
+    Engine::Step(0.02f);
+    behind.Tick({});
+    Engine::Step(0.02f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W)) << "walks once it faces the place";
+    eye->transform()->SetPosition({0, 0, -3.5f});
+    Engine::Step(0.02f);
+    EXPECT_EQ(behind.Tick({}), UiScript::Status::Done);
+    eye->transform()->SetRotation(Quaternion::identity);
+
     // A number instead of a control: until the thing is that near, along the ground.
     UiScript near;
     ASSERT_TRUE(near.Load(Write("approach Seat 3\n"), error)) << error;
