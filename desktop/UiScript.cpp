@@ -105,6 +105,7 @@ Vector2 TurnTo(const Camera& view, const Vector3& viewport) {
 
 constexpr int kAimFrames = 300;  // frames an aim may take
 constexpr float kWalkWithinDegrees = 45;  // "approach" walks only towards what is this near ahead
+constexpr float kOnTargetDegrees = 0.25f;
 
 // "X,Y,Z": a place in the world rather than a thing's name, so an aim does not depend on which way the
 // player happened to face.
@@ -124,7 +125,9 @@ bool AimAt(const Camera& view, const Vector3& target, float* sideways = nullptr)
     const Vector3 viewport = view.WorldToViewportPoint(target);
     const Vector2 turn = viewport.z > 0 ? TurnTo(view, viewport) : Vector2(180, 0);
     if (sideways) *sideways = std::abs(turn.x);
-    if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) return true;
+    // On it to a quarter of a degree (4 mm at a metre), as a hand holds still: a seat on a car that
+    // settles on its wheels moves more than a finer mark between two frames, and the aim never ends.
+    if (std::abs(turn.x) < kOnTargetDegrees && std::abs(turn.y) < kOnTargetDegrees) return true;
     // Mouse pixels per degree are the input's.
     const float perDegree = 1.0f / (Input::kMouseAxisScale * std::max(0.01f, InputSettings::lookSensitivity));
     InputInjector::AddMouseMotion({turn.x * perDegree * 0.5f, turn.y * perDegree * 0.5f});

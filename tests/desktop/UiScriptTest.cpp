@@ -265,8 +265,8 @@ TEST(UiScript, ApproachWalksAimedUntilTheControlShowsOrGameTimeRunsOut) {
 
 namespace {
 
-// A place "X,Y,Z" is aimed at as a thing is, whichever way the view faced; a word that is not three
-// numbers is a name, and nothing of that name is there to aim at.
+// A place "X,Y,Z" is aimed at as a thing is, whichever way the view faced; a trembling thing is aimed
+// at too; a word that is not three numbers is a name, and nothing of that name is there to aim at.
 TEST(UiScript, AimsAtAPlaceGivenByItsCoordinates) {
     struct Case {
         Quaternion facing;
@@ -299,6 +299,28 @@ TEST(UiScript, AimsAtAPlaceGivenByItsCoordinates) {
         ASSERT_EQ(status, UiScript::Status::Done) << script.failure();
         const Vector3 to = (place - eye->transform()->position()).normalized();
         EXPECT_GT(Vector3::Dot(camera->transform()->forward(), to), 0.999f);
+    }
+    // A thing that trembles a few millimetres from frame to frame (a car settling on its wheels) is
+    // still aimed at: the aim ends once the view is on it, not on a mark finer than its trembling.
+    Engine::Reset();
+    {
+        GameObject* eye = GameObject::Create("Eye");
+        eye->AddComponent<Camera>();
+        eye->transform()->SetPosition({0, 1.5f, 0});
+        GameObject* seat = GameObject::Create("Seat");
+        UiScript script;
+        std::string error;
+        ASSERT_TRUE(script.Load(Write("lookat Seat\n"), error)) << error;
+        UiScript::Status status = UiScript::Status::Running;
+        for (int i = 0; i < 300 && status == UiScript::Status::Running; ++i) {
+            seat->transform()->SetPosition({0.5f + (i % 2 ? 0.004f : -0.004f), 1.2f, 2});
+            Engine::Step(0.02f);
+            const Vector2 d = Input::mouseDelta() * Input::kMouseAxisScale;
+            Vector3 e = eye->transform()->rotation().eulerAngles();
+            eye->transform()->SetRotation(Quaternion::Euler(e.x - d.y, e.y + d.x, 0));
+            status = script.Tick({});
+        }
+        EXPECT_EQ(status, UiScript::Status::Done) << script.failure();
     }
     Engine::Reset();
     GameObject::Create("Eye")->AddComponent<Camera>();
