@@ -337,13 +337,14 @@ CarUI* CarPanel() {
     ui->SwitchButtonTemplate = sw;
 
     Ref<CarUI> ref(ui);
-    Button* camera = MakeButton(panel, "CameraButton", Translate("Build.Car.View"), {1, 1}, {-20, -20}, {140, 36});
+    // One row down from the top edge: in an online game the HUD's toggles take that row.
+    Button* camera = MakeButton(panel, "CameraButton", Translate("Build.Car.View"), {1, 1}, {-20, -72}, {140, 36});
     camera->gameObject()->AddComponent<ButtonKeyboard>()->KeyCode = KeyCode::C;
     camera->onClick.AddListener([ref] {
         if (CarUI* p = ref.get()) p->OnCameraClicked();
     });
     GameObject* zoom = GameObject::Create("ZoomButtons", panel);
-    Place(zoom, {1, 1}, {-20, -64}, {140, 36});
+    Place(zoom, {1, 1}, {-20, -116}, {140, 36});
     Button* zoomIn = MakeButton(zoom->transform(), "ZoomIn", "+", {0, 0.5f}, {0, 0}, {64, 36});
     zoomIn->onClick.AddListener([ref] {
         if (CarUI* p = ref.get()) p->OnZoomInClicked();

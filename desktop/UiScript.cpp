@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -22,6 +23,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvents.h"
 #include "desktop/TouchControlsFrontEnd.h"
+#include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "player/cameras/ViewEye.h"
 
 namespace {
@@ -61,7 +64,19 @@ constexpr Arity kVerbs[] = {
     {"hold", 1, 1, 99},     {"release", 1, 1, 99}, {"approach", 2, 3, 99}, {"aim", 3, 3, 99},
     {"walkto", 2, 3, 99},
     {"touch", 1, 2, 99},    {"drag", 3, 4, 99},   {"swipeat", 2, 5, 99},
+    {"waitmachines", 1, 2, 99},
 };
+
+// The machines' bodies a player sees as they are: every active Root but the ground, without the
+// not-synced look an online world gives a body until its hashes agree with the host's.
+int MachineBodies() {
+    int n = 0;
+    for (const Root* r : GameObject::FindObjectsOfType<Root>())
+        if (r->gameObject()->activeInHierarchy() && !r->IsGround() &&
+            !(r->MeshCombiner && r->MeshCombiner->NotSyncedEffectShown))
+            ++n;
+    return n;
+}
 
 // Of the active objects of that name (or their first descendants named `child`), the one nearest the
 // view's direction: the one a player looking that way means.
@@ -96,12 +111,30 @@ Vector2 TurnTo(const Camera& view, const Vector3& viewport) {
 
 constexpr int kAimFrames = 300;  // frames an aim may take
 constexpr float kStep = 0.3f;    // metres from a spot that count as standing on it
+constexpr float kWalkWithinDegrees = 45;  // "approach" walks only towards what is this near ahead
+constexpr float kOnTargetDegrees = 0.25f;
+
+// "X,Y,Z": a place in the world rather than a thing's name, so an aim does not depend on which way the
+// player happened to face.
+std::optional<Vector3> PointOf(const std::string& word) {
+    Vector3 p;
+    char c1 = 0, c2 = 0;
+    std::istringstream in(word);
+    if (!(in >> p.x >> c1 >> p.y >> c2 >> p.z) || c1 != ',' || c2 != ',') return std::nullopt;
+    std::string rest;
+    if (in >> rest) return std::nullopt;
+    return p;
+}
 
 // Turns the view half the way to `target` this frame, as a hand closes in; true once it is centred.
-bool AimAt(const Camera& view, const Vector3& target) {
+// `sideways` gets the degrees the target lies to a side (180 when behind).
+bool AimAt(const Camera& view, const Vector3& target, float* sideways = nullptr) {
     const Vector3 viewport = view.WorldToViewportPoint(target);
     const Vector2 turn = viewport.z > 0 ? TurnTo(view, viewport) : Vector2(180, 0);
-    if (std::abs(turn.x) < 0.05f && std::abs(turn.y) < 0.05f) return true;
+    if (sideways) *sideways = std::abs(turn.x);
+    // On it to a quarter of a degree (4 mm at a metre), as a hand holds still: a seat on a car that
+    // settles on its wheels moves more than a finer mark between two frames, and the aim never ends.
+    if (std::abs(turn.x) < kOnTargetDegrees && std::abs(turn.y) < kOnTargetDegrees) return true;
     // Mouse pixels per degree are the input's.
     const float perDegree = 1.0f / (Input::kMouseAxisScale * std::max(0.01f, InputSettings::lookSensitivity));
     InputInjector::AddMouseMotion({turn.x * perDegree * 0.5f, turn.y * perDegree * 0.5f});
@@ -248,6 +281,15 @@ UiScript::Status UiScript::WalkTo(const Step& step) {
     return Status::Running;
 }
 
+std::optional<Vector3> UiScript::AimPoint(const Camera& view, const std::vector<std::string>& args) {
+    if (std::optional<Vector3> point = PointOf(args[0])) return point;
+    // The thing is chosen once, when the aim starts: two of a name at about the same angle would
+    // otherwise trade places frame by frame and the aim would never settle.
+    if (!aim_) aim_ = Target(view, args);
+    if (Transform* t = aim_.get()) return t->position();
+    return std::nullopt;
+}
+
 bool UiScript::Fail(const Step& step, const std::string& why) {
     failure_ = "UI script line " + std::to_string(step.line) + " (" + step.verb + "): " + why;
     if (!step.optional) Debug::LogError(failure_);
@@ -280,17 +322,26 @@ UiScript::Status UiScript::Run(const Shooter& shoot) {
             waitStarted_ = -1;
         };
         if (s.verb == "frames") {
+            if (a[0].back() == 's') {  // "1.5s": game time, however many frames it takes
+                if (waitStarted_ < 0) waitStarted_ = Time::time();
+                if (Time::time() - waitStarted_ < std::stod(a[0])) return Status::Running;
+                done();
+                continue;
+            }
             if (framesLeft_ < 0) framesLeft_ = std::stoi(a[0]);
             if (framesLeft_-- > 0) return Status::Running;
             done();
         } else if (s.verb == "press") {
             // Down now, up after the frames: the game sees it held in between, as from a keyboard.
+            // "2.5s" holds for that much game time, so a walk or a drive goes as far on a slow machine.
+            const bool timed = a.size() > 1 && a[1].back() == 's';
             if (!held_) {
                 InputInjector::KeyDown(s.key);
                 held_ = true;
-                framesLeft_ = a.size() > 1 ? std::stoi(a[1]) : 1;
+                framesLeft_ = a.size() > 1 && !timed ? std::stoi(a[1]) : 1;
+                waitStarted_ = Time::time();
             }
-            if (framesLeft_-- > 0) return Status::Running;
+            if (timed ? Time::time() - waitStarted_ < std::stod(a[1]) : framesLeft_-- > 0) return Status::Running;
             InputInjector::KeyUp(s.key);
             held_ = false;
             done();
@@ -311,15 +362,12 @@ UiScript::Status UiScript::Run(const Shooter& shoot) {
         } else if (s.verb == "lookat") {
             if (framesLeft_ < 0) framesLeft_ = kAimFrames;
             const Camera* view = ViewEye::ViewCamera();
-            // The thing is chosen once, when the aim starts: two of a name at about the same angle
-            // would otherwise trade places frame by frame and the aim would never settle.
-            if (!aim_ && view) aim_ = Target(*view, a);
-            Transform* target = aim_.get();
+            const std::optional<Vector3> target = view ? AimPoint(*view, a) : std::nullopt;
             if (!view || !target || framesLeft_-- == 0) {
                 Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
                 return Status::Failed;
             }
-            if (AimAt(*view, target->position())) {
+            if (AimAt(*view, *target)) {
                 done();
                 continue;
             }
@@ -338,21 +386,20 @@ UiScript::Status UiScript::Run(const Shooter& shoot) {
         } else if (s.verb == "approach") {
             // Walks (W held) towards the nearest NAME, aiming at it every frame, until UNTIL shows. Game
             // time bounds it, so a slow machine walks as far as a fast one before giving up.
-            if (!held_) {
-                InputInjector::KeyDown(KeyCode::W);
+            if (!held_) {  // W goes down below, once the thing lies ahead
                 held_ = true;
+                walking_ = false;
                 waitStarted_ = Time::time();
             }
             const Camera* view = ViewEye::ViewCamera();
-            if (!aim_ && view) aim_ = Target(*view, {a[0]});
-            Transform* target = aim_.get();
+            const std::optional<Vector3> target = view ? AimPoint(*view, {a[0]}) : std::nullopt;
             // UNTIL is a control's name, or a number: metres (along the ground) from the thing.
             char* end = nullptr;
             const float metres = std::strtof(a[1].c_str(), &end);
             bool arrived = false;
             if (end && *end == '\0' && end != a[1].c_str()) {
                 if (view && target) {
-                    Vector3 apart = target->position() - view->transform()->position();
+                    Vector3 apart = *target - view->transform()->position();
                     apart.y = 0;
                     arrived = apart.magnitude() <= metres;
                 }
@@ -373,7 +420,14 @@ UiScript::Status UiScript::Run(const Shooter& shoot) {
                                : "\"" + a[0] + "\" is not in view");
                 return Status::Failed;
             }
-            AimAt(*view, target->position());
+            // Stands and turns while the thing is well off to a side, as a player does: walking on
+            // while turning round, long frames would circle a near place for ever.
+            float sideways = 0;
+            AimAt(*view, *target, &sideways);
+            if (const bool walk = sideways < kWalkWithinDegrees; walk != walking_) {
+                walk ? InputInjector::KeyDown(KeyCode::W) : InputInjector::KeyUp(KeyCode::W);
+                walking_ = walk;
+            }
             return Status::Running;
         } else if (s.verb == "touch" || s.verb == "drag" || s.verb == "swipeat") {
             const Status status = s.verb == "swipeat" ? SwipeAt(s) : Finger(s);
@@ -383,6 +437,18 @@ UiScript::Status UiScript::Run(const Shooter& shoot) {
         } else if (s.verb == "sleep") {
             if (waitStarted_ < 0) waitStarted_ = Now();
             if (Now() - waitStarted_ < std::stod(a[0])) return Status::Running;
+            done();
+        } else if (s.verb == "waitmachines") {
+            // Machines come into a late joiner's world some time after the map, with the host's check.
+            const int want = std::stoi(a[0]), have = MachineBodies();
+            if (have < want) {
+                if (waitStarted_ < 0) waitStarted_ = Now();
+                if (Now() - waitStarted_ > Seconds(a, 1, 60.0)) {
+                    Fail(s, std::to_string(have) + " of " + a[0] + " machine bodies came in time");
+                    return Status::Failed;
+                }
+                return Status::Running;
+            }
             done();
         } else if (s.verb == "wait" || s.verb == "waittext") {
             GameObject* go = GameObject::Find(a[0]);

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Waits.h"
 #include "mods/RootsManager.h"
@@ -59,14 +60,24 @@ Routine Restore(JointData data, Ref<OnlinePlayRoot> rootRef, Vector3 worldPositi
         Debug::Log("Invoking joint callback");
     };
     if (!data.ConnectedRigidbodyRootGuid.empty()) {
-        RootsManager* roots = RootsManager::Instance();
-        Root* other = roots ? roots->GetRoot(data.ConnectedRigidbodyRootGuid) : nullptr;
-        OnlinePlayRoot* otherOnline = other ? other->OnlinePlayRoot.get() : nullptr;
-        if (!otherOnline || otherOnline->RestoringJoint) {
-            Debug::LogWarning("joint restore: connected root " + data.ConnectedRigidbodyRootGuid +
-                              (otherOnline ? " is being restored" : " not found"));
-            fail();
-            co_return;
+        // Several Roots hang on one body (a car's wheels): while another's joint holds it, this one
+        // waits its turn. Dropped at once, all but one would stay wrong until the next check, and
+        // the same race there would leave a machine in the not-synced look for minutes.
+        const float since = Time::time();
+        OnlinePlayRoot* otherOnline = nullptr;
+        for (;;) {
+            RootsManager* roots = RootsManager::Instance();
+            Root* other = roots ? roots->GetRoot(data.ConnectedRigidbodyRootGuid) : nullptr;
+            otherOnline = other ? other->OnlinePlayRoot.get() : nullptr;
+            if (otherOnline && !otherOnline->RestoringJoint) break;
+            if (!otherOnline || Time::time() - since > RootJointRestore::kWaitForConnectedSeconds) {
+                Debug::LogWarning("joint restore: connected root " + data.ConnectedRigidbodyRootGuid +
+                                  (otherOnline ? " stayed held by another restore" : " not found"));
+                fail();
+                co_return;
+            }
+            co_await WaitForNextFrame{};
+            if (!rootRef) co_return;  // destroyed meanwhile: nothing of it to give back
         }
         otherRef = otherOnline;
         if (Rigidbody* connected = BodyOf(otherOnline)) {

@@ -7,6 +7,8 @@
 
 #include "desktop/UiScript.h"
 #include "desktop/TouchControlsFrontEnd.h"
+#include "core/Root.h"
+#include "core/RootChunkMap.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/Screen.h"
@@ -264,6 +266,27 @@ TEST(UiScript, ApproachWalksAimedUntilTheControlShowsOrGameTimeRunsOut) {
     Engine::Step(0.02f);
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
 
+    // Behind the walker: it stands and turns before it walks, so it cannot circle round a near place.
+    UiScript behind;
+    ASSERT_TRUE(behind.Load(Write("approach 0,0,-4 1 5\n"), error)) << error;
+    eye->transform()->SetPosition(Vector3::zero);
+    int walkedAway = 0;
+    for (int i = 0; i < 5; ++i) {
+        Engine::Step(0.02f);
+        if (i > 0) walkedAway += Input::GetKey(KeyCode::W);
+        EXPECT_EQ(behind.Tick({}), UiScript::Status::Running);
+    }
+    EXPECT_EQ(walkedAway, 0) << "turning, not walking away from it";
+    eye->transform()->SetRotation(Quaternion::Euler(0, 180, 0));  // the mouse turned it round
+    Engine::Step(0.02f);
+    behind.Tick({});
+    Engine::Step(0.02f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W)) << "walks once it faces the place";
+    eye->transform()->SetPosition({0, 0, -3.5f});
+    Engine::Step(0.02f);
+    EXPECT_EQ(behind.Tick({}), UiScript::Status::Done);
+    eye->transform()->SetRotation(Quaternion::identity);
+
     // A number instead of a control: until the thing is that near, along the ground.
     UiScript near;
     ASSERT_TRUE(near.Load(Write("approach Seat 3\n"), error)) << error;
@@ -437,6 +460,147 @@ TEST(UiScript, ATryStepThatCannotBeDoneIsPassedOver) {
     EXPECT_EQ(status, UiScript::Status::Done);
     EXPECT_EQ(clicks, 1) << "a try step that can be done is done";
     EXPECT_TRUE(script.failure().empty()) << script.failure();
+    Engine::Reset();
+}
+
+// A place "X,Y,Z" is aimed at as a thing is, whichever way the view faced; a trembling thing is aimed
+// at too; a word that is not three numbers is a name, and nothing of that name is there to aim at.
+TEST(UiScript, AimsAtAPlaceGivenByItsCoordinates) {
+    struct Case {
+        Quaternion facing;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Quaternion::identity, "facing the place"},
+        {Quaternion::Euler(0, 180, 0), "facing away from it"},
+        {Quaternion::Euler(0, 90, 0), "facing sideways"},
+    };
+    const Vector3 place(-4, 0.5f, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Engine::Reset();
+        GameObject* eye = GameObject::Create("Eye");
+        Camera* camera = eye->AddComponent<Camera>();
+        eye->transform()->SetPositionAndRotation({0, 1.5f, 0}, c.facing);
+        UiScript script;
+        std::string error;
+        ASSERT_TRUE(script.Load(Write("lookat -4,0.5,6\n"), error)) << error;
+        UiScript::Status status = UiScript::Status::Running;
+        for (int i = 0; i < 200 && status == UiScript::Status::Running; ++i) {
+            Engine::Step(0.02f);
+            // The mouse turns the eye as the player's view does: yaw by x, pitch by y.
+            const Vector2 d = Input::mouseDelta() * Input::kMouseAxisScale;
+            Vector3 e = eye->transform()->rotation().eulerAngles();
+            eye->transform()->SetRotation(Quaternion::Euler(e.x - d.y, e.y + d.x, 0));
+            status = script.Tick({});
+        }
+        ASSERT_EQ(status, UiScript::Status::Done) << script.failure();
+        const Vector3 to = (place - eye->transform()->position()).normalized();
+        EXPECT_GT(Vector3::Dot(camera->transform()->forward(), to), 0.999f);
+    }
+    // A thing that trembles a few millimetres from frame to frame (a car settling on its wheels) is
+    // still aimed at: the aim ends once the view is on it, not on a mark finer than its trembling.
+    Engine::Reset();
+    {
+        GameObject* eye = GameObject::Create("Eye");
+        eye->AddComponent<Camera>();
+        eye->transform()->SetPosition({0, 1.5f, 0});
+        GameObject* seat = GameObject::Create("Seat");
+        UiScript script;
+        std::string error;
+        ASSERT_TRUE(script.Load(Write("lookat Seat\n"), error)) << error;
+        UiScript::Status status = UiScript::Status::Running;
+        for (int i = 0; i < 300 && status == UiScript::Status::Running; ++i) {
+            seat->transform()->SetPosition({0.5f + (i % 2 ? 0.004f : -0.004f), 1.2f, 2});
+            Engine::Step(0.02f);
+            const Vector2 d = Input::mouseDelta() * Input::kMouseAxisScale;
+            Vector3 e = eye->transform()->rotation().eulerAngles();
+            eye->transform()->SetRotation(Quaternion::Euler(e.x - d.y, e.y + d.x, 0));
+            status = script.Tick({});
+        }
+        EXPECT_EQ(status, UiScript::Status::Done) << script.failure();
+    }
+    Engine::Reset();
+    GameObject::Create("Eye")->AddComponent<Camera>();
+    for (const char* word : {"-4,0.5", "1,2,3,4", "1;2;3"}) {
+        UiScript script;
+        std::string error;
+        ASSERT_TRUE(script.Load(Write(std::string("lookat ") + word + "\n"), error)) << error;
+        Engine::Step(0.02f);
+        EXPECT_EQ(script.Tick({}), UiScript::Status::Failed) << word;
+        EXPECT_NE(script.failure().find("is not in view"), std::string::npos) << script.failure();
+    }
+    Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// "press KEY 0.2s" holds the key for game time, and "frames 0.2s" waits as long: long frames take
+// fewer of them, so a walk goes as far on a slow machine.
+TEST(UiScript, HoldsAKeyAndWaitsForGameTime) {
+    for (const float frame : {0.02f, 0.05f}) {
+        SCOPED_TRACE(frame);
+        Engine::Reset();
+        UiScript script;
+        std::string error;
+        ASSERT_TRUE(script.Load(Write("press W 0.2s\nframes 0.2s\n"), error)) << error;
+        float waited = 0;
+        float held = 0;
+        UiScript::Status status = UiScript::Status::Running;
+        for (int i = 0; i < 100 && status == UiScript::Status::Running; ++i) {
+            Engine::Step(frame);
+            if (Input::GetKey(KeyCode::W)) held += frame;
+            else if (held > 0) waited += frame;
+            status = script.Tick({});
+        }
+        EXPECT_EQ(status, UiScript::Status::Done);
+        EXPECT_NEAR(held, 0.2f, frame + 1e-4f);
+        EXPECT_NEAR(waited, 0.2f, 0.08f) << "a frame or two either side, not a count of frames";
+        Engine::Step(frame);
+        EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "let up";
+    }
+    Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// "waitmachines N" waits for N machine bodies seen as they are; the ground and a body in the online
+// not-synced look do not count, and bodies that do not come in time fail naming how many came.
+TEST(UiScript, WaitsForMachineBodiesWithoutTheGround) {
+    Engine::Reset();
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetTag("Terrain");
+    ground->AddComponent<Root>();
+    GameObject::Create("Car")->AddComponent<Root>();
+    UiScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(Write("waitmachines 2 5\n"), error)) << error;
+    for (int i = 0; i < 3; ++i) {
+        Engine::Step(0.02f);
+        EXPECT_EQ(script.Tick({}), UiScript::Status::Running) << "one machine and the ground";
+    }
+    Root* barrel = GameObject::Create("Barrel")->AddComponent<Root>();
+    barrel->MeshCombiner = std::make_unique<RootChunkMap>();
+    barrel->MeshCombiner->NotSyncedEffectShown = true;
+    Engine::Step(0.02f);
+    EXPECT_EQ(script.Tick({}), UiScript::Status::Running) << "a body in the not-synced look is not seen yet";
+    barrel->MeshCombiner->NotSyncedEffectShown = false;
+    Engine::Step(0.02f);
+    EXPECT_EQ(script.Tick({}), UiScript::Status::Done);
+
+    UiScript late;
+    ASSERT_TRUE(late.Load(Write("waitmachines 3 0\n"), error)) << error;
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < 5 && status == UiScript::Status::Running; ++i) {
+        Engine::Step(0.02f);
+        status = late.Tick({});
+    }
+    EXPECT_EQ(status, UiScript::Status::Failed);
+    EXPECT_NE(late.failure().find("2 of 3"), std::string::npos) << late.failure();
     Engine::Reset();
 }
 

@@ -472,6 +472,43 @@ TEST_F(RepairAsClient, ABearingJointWithABlockIndexOutOfRangeIsSkipped) {
     EXPECT_EQ(hung->OnlinePlayRoot->ReceivedHash, 777);
 }
 
+// A car's wheels all hang on its body: their joints, asked for together, each come back in turn
+// while the others' restores hold the body, none dropped.
+TEST_F(RepairAsClient, JointsOfSeveralRootsOnOneBodyAreRestoredInTurn) {
+    Root* carrierRoot = OnlineRoot(5, 5, 1, "Carrier");
+    MultiBlock* carrier = Item(carrierRoot, {0, 0, 0});
+    std::vector<Root*> hung;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Wheel" + std::to_string(i);
+        Root* wheel = OnlineRoot(6 + i, 5, 1, name.c_str());
+        MultiBlock* attached = Item(wheel, {0, 0, 0});
+        JointData joint;
+        joint.Type = 0;
+        joint.ConnectedRigidbodyRootGuid = carrierRoot->GUID.ToString();
+        joint.MultiblockGuid = carrier->GUID.ToString();
+        joint.BlockIndex = 0;
+        joint.Side = BlockSide::Up;
+        joint.MultiblockAttachedToBearingGuid = attached->GUID.ToString();
+        Send(m, OnlinePlayManager::MasterSendRootDataEvent,
+             NetValue(RootData(true, NetValue(*CustomTypes::Make(joint)), 6 + i, wheel->GUID.ToString(), 1, 0)));
+        hung.push_back(wheel);
+    }
+    Wait(0.5f);
+    int restored = 0;
+    for (Root* wheel : hung) restored += wheel->GetComponent<ConfigurableJoint>() != nullptr;
+    EXPECT_EQ(restored, 1) << "the first holds the body; the others wait";
+    for (Root* wheel : hung) EXPECT_TRUE(wheel->Rigidbody->isKinematic()) << "a waiting one stays held";
+    Wait(5.0f);
+    for (Root* wheel : hung) {
+        SCOPED_TRACE(wheel->gameObject()->name());
+        ConfigurableJoint* made = wheel->GetComponent<ConfigurableJoint>();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->connectedBody(), carrierRoot->Rigidbody.get());
+        EXPECT_FALSE(wheel->OnlinePlayRoot->RestoringJoint);
+    }
+    EXPECT_FALSE(carrierRoot->OnlinePlayRoot->RestoringJoint);
+}
+
 TEST_F(RepairAsClient, ARestoreWhoseConnectedRootIsMissingGivesTheBodyBack) {
     Root* hung = OnlineRoot(6, 5, 1, "Hung");
     MultiBlock* attached = Item(hung, {0, 0, 0});

@@ -14,10 +14,11 @@ Scenarios:
         switch to a lamp cell; the guest sees them and toggles the switch, and the host sees the lamp
         lit; the guest drives the car and the host sees it move; the guest lifts one of the host's
         machines with the gravity tool and the host sees it rise; a third player joins late and sees
-        the level's machines.
+        the level's 25 machines.
 """
 import argparse
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -162,7 +163,10 @@ def main() -> int:
                         out.write(f.read().replace("{shots}", shots))
                     data = os.path.join(tmp, "data-" + who)
                     os.makedirs(data)
-                    cmd = [args.xvfb_run, "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
+                    # Each player's search for a free display starts at a number of its own: parallel
+                    # `xvfb-run -a` runs all starting at 99 can pick one display, and one of them fails.
+                    cmd = [args.xvfb_run, "-a", "-n", str(random.randint(200, 30000)),
+                           "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", args.program,
                            "--data-dir", data, "--skip-menus", *online, "--ui-script", script]
                     log = os.path.join(tmp, who + ".log")
                     procs.append((who, log, steps_of(source),
@@ -196,6 +200,11 @@ def main() -> int:
             for name in os.listdir(tmp):
                 if name.endswith(".log"):
                     shutil.copy(os.path.join(tmp, name), args.keep)
+            # The programs' own logs (the console shows only warnings and errors).
+            for who, _, _, _ in procs:
+                log = os.path.join(tmp, "data-" + who, "brickmor.log")
+                if os.path.exists(log):
+                    shutil.copy(log, os.path.join(args.keep, who + "-program.log"))
         if problems:
             for line in problems:
                 print("step failed: " + line, file=sys.stderr)
