@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/BuildScene.h"
-#include "app/BuildSceneDemo.h"
 #include "core/MultiBlock.h"
 #include "core/build/BuildController.h"
 #include "core/components/DriverSeat.h"
@@ -15,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "online/replication/ui/OnlineCanvasBuilder.h"
+#include "tests/app/BuildSceneFixture.h"
 
 namespace {
 
@@ -33,14 +32,9 @@ Shown ShownButtons(const char* root) {
 
 // In an online game the HUD's toggles (Debug, Players, Chat) are drawn over the build screen: over the
 // seat's panel while seated and over the on-foot canvas while walking. None may cover a button there.
-TEST(SeatPanelAndOnlineHud, NoHudButtonCoversAButtonOfTheScreenBelow) {
-    Engine::Reset();
-    BuildScene::Register();
-    ASSERT_TRUE(SceneManager::LoadScene(BuildScene::kName));
-    auto* demo = GameObject::FindObjectOfType<BuildSceneDemo>();
-    ASSERT_NE(demo, nullptr);
-    for (int frame = 0; frame < 600 && !demo->Done; ++frame) Engine::Step(0.02f);
-    ASSERT_TRUE(demo->Done);
+using SeatPanelAndOnlineHud = BuildSceneFixture;
+
+TEST_F(SeatPanelAndOnlineHud, NoHudButtonCoversAButtonOfTheScreenBelow) {
     OnlineCanvasBuilder::BuildGameHud();
     Engine::Step(0.02f);
 
@@ -64,7 +58,6 @@ TEST(SeatPanelAndOnlineHud, NoHudButtonCoversAButtonOfTheScreenBelow) {
     ASSERT_TRUE(GameObject::Find("CameraButton") && GameObject::Find("CameraButton")->activeInHierarchy())
         << "the seat's View (C) button shows";
     noOverlap("CarPanel");
-    Engine::Reset();
 }
 
 }  // namespace

@@ -22,6 +22,18 @@ namespace {
 
 using Address = std::array<int32_t, 3>;
 
+// A bearing joint as the master sends it: `attached` hangs on the top of the carrier's first block.
+JointData BearingJoint(const Root& carrierRoot, const MultiBlock& carrier, const MultiBlock& attached) {
+    JointData joint;
+    joint.Type = 0;
+    joint.ConnectedRigidbodyRootGuid = carrierRoot.GUID.ToString();
+    joint.MultiblockGuid = carrier.GUID.ToString();
+    joint.BlockIndex = 0;
+    joint.Side = BlockSide::Up;
+    joint.MultiblockAttachedToBearingGuid = attached.GUID.ToString();
+    return joint;
+}
+
 NetIntArrays Wire(const std::vector<Address>& addresses) {
     NetIntArrays out;
     for (const Address& a : addresses) out.push_back({a[0], a[1], a[2]});
@@ -353,13 +365,7 @@ TEST_F(RepairAsClient, AWrongBearingJointIsAskedForRestoredAndThenAgrees) {
     MultiBlock* attached = Item(hung, {0, 0, 0});
     hung->gameObject()->AddComponent<OnlinePlayMotionSync>()->OpRoot = hung->OnlinePlayRoot;
 
-    JointData joint;
-    joint.Type = 0;
-    joint.ConnectedRigidbodyRootGuid = carrierRoot->GUID.ToString();
-    joint.MultiblockGuid = carrier->GUID.ToString();
-    joint.BlockIndex = 0;
-    joint.Side = BlockSide::Up;
-    joint.MultiblockAttachedToBearingGuid = attached->GUID.ToString();
+    JointData joint = BearingJoint(*carrierRoot, *carrier, *attached);
     joint.Anchor = Vector3(0, -0.25f, 0);
     joint.ConnectedAnchor = Vector3(0, 0.75f, 0);
     joint.Axis = Vector3(0, 1, 0);
@@ -482,13 +488,7 @@ TEST_F(RepairAsClient, JointsOfSeveralRootsOnOneBodyAreRestoredInTurn) {
         const std::string name = "Wheel" + std::to_string(i);
         Root* wheel = OnlineRoot(6 + i, 5, 1, name.c_str());
         MultiBlock* attached = Item(wheel, {0, 0, 0});
-        JointData joint;
-        joint.Type = 0;
-        joint.ConnectedRigidbodyRootGuid = carrierRoot->GUID.ToString();
-        joint.MultiblockGuid = carrier->GUID.ToString();
-        joint.BlockIndex = 0;
-        joint.Side = BlockSide::Up;
-        joint.MultiblockAttachedToBearingGuid = attached->GUID.ToString();
+        const JointData joint = BearingJoint(*carrierRoot, *carrier, *attached);
         Send(m, OnlinePlayManager::MasterSendRootDataEvent,
              NetValue(RootData(true, NetValue(*CustomTypes::Make(joint)), 6 + i, wheel->GUID.ToString(), 1, 0)));
         hung.push_back(wheel);
