@@ -354,6 +354,9 @@ CarUI* CarPanel() {
         if (CarUI* p = ref.get()) p->OnZoomOutClicked();
     });
     ui->ZoomButtons = zoom;
+    // On a dark band: the key line stays legible over a white floor or sky.
+    GameObject* keysBand = Box(panel, "CarKeysBand", {0, 1}, {12, -16}, {316, 30}, Color(0, 0, 0, 0.45f));
+    keysBand->GetComponent<Image>()->SetRaycastTarget(false);
     Label(panel, Translate("Build.Car.Keys"), {0, 1}, {20, -20}, {300, 24});
 
     // Touch controls: named for the car controller and the panel; the desktop's touch mode draws them.
@@ -550,7 +553,8 @@ void ToolModeControls(Transform* canvas, DependencyInjector& injector) {
     auto translated = [](const char* key, const char* english) {
         return Localization::Translate(key).value_or(english);
     };
-    Button* stretch = MakeButton(canvas, "StretchButton", "", {0, 0}, {180, 140}, {110, 36});
+    // Where the potato gun's mode button is: the two tools are never held together.
+    Button* stretch = MakeButton(canvas, "StretchButton", "", {0, 0}, {20, 220}, {150, 36});
     stretch->gameObject()->SetActive(false);
     auto* stretchUi = canvas->gameObject()->AddComponent<StretchButton>();
     stretchUi->Button = stretch->gameObject();

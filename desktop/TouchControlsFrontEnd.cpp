@@ -49,12 +49,16 @@ std::vector<TouchControlsFrontEnd::Place> TouchControlsFrontEnd::Layout(int widt
     const float r = kJoystickRadius;
     const Rect stick{kLeftColumnWidth + kMargin, h - kBottomBarHeight - kMargin - 2 * r, 2 * r, 2 * r};
     out.push_back({"Move Joystick", stick, true});
-    // The buttons in a grid of two columns at the top right.
+    // The buttons in a grid of two columns at the top right, under the blueprints button.
     const char* buttons[] = {"Jump", "Run", "Crouch", "Pause", "Place", "Delete", "ChangeReverse", "Change"};
-    const float step = kButtonSize + kButtonGap;
-    const float gridLeft = w - kMargin - 2 * kButtonSize - kButtonGap;
+    // On a short screen the buttons shrink to stay above the look-at buttons.
+    const float rows = float((std::size(buttons) + 1) / 2);
+    const float room = h - kRightBottomHeight - kButtonGap - kTopBandHeight;
+    const float size = std::max(0.0f, std::min(kButtonSize, (room - (rows - 1) * kButtonGap) / rows));
+    const float step = size + kButtonGap;
+    const float gridLeft = w - kMargin - 2 * size - kButtonGap;
     for (size_t i = 0; i < std::size(buttons); ++i) {
-        const Rect area{gridLeft + float(i % 2) * step, kMargin + float(i / 2) * step, kButtonSize, kButtonSize};
+        const Rect area{gridLeft + float(i % 2) * step, kTopBandHeight + float(i / 2) * step, size, size};
         out.push_back({buttons[i], area, true});
     }
     // Between the joystick's column and the buttons, down to the look-at buttons.

@@ -32,6 +32,7 @@ public:
     // Room kept for the build screen: its bottom bar, the rotate and mode buttons at the lower
     // left, and the look-at buttons above the bar at the right.
     static constexpr float kBottomBarHeight = 110.0f, kLeftColumnWidth = 170.0f, kRightBottomHeight = 160.0f;
+    static constexpr float kTopBandHeight = 120.0f;  // the build screen's buttons along the top right
 
     // Where each control of the kit sits on a screen of `width` x `height`.
     static std::vector<Place> Layout(int width, int height);

@@ -99,17 +99,25 @@ TEST(TouchLayout, NoControlOverlapsAnotherOrLeavesTheScreen) {
     const RotateButtons* rotate = GameObject::FindObjectOfType<RotateButtons>(true);
     ASSERT_TRUE(rotate && rotate->Angle.get());
     // The build screen's controls that stay on screen while the player walks (one look-at button
-    // stands for all: they share their place).
+    // stands for all: they share their place; so does the gun's mode button for the drag tool's, as the
+    // two tools are never held together).
     std::vector<std::pair<std::string, RectTransform*>> canvas;
     const std::vector<RectTransform*> widgets = GameObject::FindObjectsOfType<RectTransform>(true);
     for (const char* name : {"RotateCW", "RotateCCW", "PotatoGunModeButton", "QuickAccessBar", "InventoryButton",
-                             "EnterVehicleButton", "LeaveTutorialButton"}) {
+                             "EnterVehicleButton", "LeaveTutorialButton", "BlueprintsButton"}) {
         const auto it = std::find_if(widgets.begin(), widgets.end(),
                                      [&](RectTransform* r) { return r->gameObject()->name() == name; });
         ASSERT_NE(it, widgets.end()) << name;
         canvas.emplace_back(name, *it);
     }
     canvas.emplace_back("rotation angle", rotate->Angle.get()->GetComponent<RectTransform>());
+    const auto named = [&](const char* name) {
+        const auto it = std::find_if(widgets.begin(), widgets.end(),
+                                     [&](RectTransform* r) { return r->gameObject()->name() == name; });
+        return it == widgets.end() ? nullptr : *it;
+    };
+    ASSERT_TRUE(named("StretchButton") && named("PotatoGunModeButton"));
+    EXPECT_EQ(named("StretchButton")->anchoredPosition, named("PotatoGunModeButton")->anchoredPosition);
 
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{800, 600}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
