@@ -222,24 +222,6 @@ bool UiScript::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-// "aim X Y Z": the view turns, as for lookat, until its centre is on that point of the world (a
-// spot on the ground, a face of a block whose cell is known).
-UiScript::Status UiScript::AimAtPoint(const Step& step) {
-    const Camera* view = ViewEye::ViewCamera();
-    Vector3 point;
-    try {
-        point = {std::stof(step.args[0]), std::stof(step.args[1]), std::stof(step.args[2])};
-    } catch (const std::exception&) {
-        Fail(step, "\"" + step.args[0] + " " + step.args[1] + " " + step.args[2] + "\" is not a point");
-        return Status::Failed;
-    }
-    if (!view || framesLeft_-- == 0) {
-        Fail(step, view ? "the view could not be turned to the point" : "there is no view");
-        return Status::Failed;
-    }
-    return AimAt(*view, point) ? Status::Done : Status::Running;
-}
-
 // "walkto X Z [SECONDS]": W held, the view turned level towards that spot of the ground, until the
 // player stands within a step of it; game time bounds it, as for approach.
 UiScript::Status UiScript::WalkTo(const Step& step) {
@@ -359,12 +341,24 @@ UiScript::Status UiScript::Run(const Shooter& shoot) {
                 return Status::Running;
             }
             done();
-        } else if (s.verb == "lookat") {
+        } else if (s.verb == "lookat" || s.verb == "aim") {
+            // "aim X Y Z" is "lookat X,Y,Z": a point of the world (a spot on the ground, a block's face).
+            const bool point = s.verb == "aim";
             if (framesLeft_ < 0) framesLeft_ = kAimFrames;
             const Camera* view = ViewEye::ViewCamera();
-            const std::optional<Vector3> target = view ? AimPoint(*view, a) : std::nullopt;
+            std::optional<Vector3> target;
+            if (point) {
+                target = PointOf(a[0] + "," + a[1] + "," + a[2]);
+                if (!target) {
+                    Fail(s, "\"" + a[0] + " " + a[1] + " " + a[2] + "\" is not a point");
+                    return Status::Failed;
+                }
+            } else if (view) {
+                target = AimPoint(*view, a);
+            }
             if (!view || !target || framesLeft_-- == 0) {
-                Fail(s, "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
+                Fail(s, point ? (view ? "the view could not be turned to the point" : "there is no view")
+                              : "\"" + a[0] + "\" " + (target ? "could not be aimed at" : "is not in view"));
                 return Status::Failed;
             }
             if (AimAt(*view, *target)) {
@@ -372,11 +366,6 @@ UiScript::Status UiScript::Run(const Shooter& shoot) {
                 continue;
             }
             return Status::Running;
-        } else if (s.verb == "aim") {
-            if (framesLeft_ < 0) framesLeft_ = kAimFrames;
-            const Status aimed = AimAtPoint(s);
-            if (aimed != Status::Done) return aimed;
-            done();
         } else if (s.verb == "walkto") {
             const Status walked = WalkTo(s);
             if (walked == Status::Failed) return walked;

@@ -70,7 +70,6 @@ private:
     };
     Status Run(const Shooter& shoot);
     bool Fail(const Step& step, const std::string& why);
-    Status AimAtPoint(const Step& step);
     Status WalkTo(const Step& step);
     Status Finger(const Step& step);
     Status SwipeAt(const Step& step);
