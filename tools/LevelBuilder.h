@@ -126,9 +126,14 @@ public:
             Fail("no template for " + std::string(ItemTypeName(type)));
             return nullptr;
         }
-        go->transform()->SetPositionAndRotation(
-            block->transform()->position() + block->transform()->rotation() * Block::GetSideDirection(side) * 0.5f,
-            block->transform()->rotation());
+        // Up out of the bearing's face, as the placement tool stands an item on a face: a wheel turns
+        // about its up axis, so one hung with the block's own rotation would lie flat beside its axle.
+        const Quaternion frame = block->transform()->rotation();
+        const Vector3 out = frame * Block::GetSideDirection(side);
+        const Vector3 ahead = std::abs(Vector3::Dot(out, frame * Vector3::forward)) > 0.5f ? frame * Vector3::up
+                                                                                          : frame * Vector3::forward;
+        go->transform()->SetPositionAndRotation(block->transform()->position() + out * 0.5f,
+                                                Quaternion::LookRotation(ahead, out));
         Identify(*item);
         std::vector<std::string> points;
         for (Connection* c : item->GetConnections()) points.push_back(c->GUID.ToString());

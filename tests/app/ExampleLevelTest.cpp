@@ -27,6 +27,7 @@
 #include "core/build/BuildController.h"
 #include "core/components/DriverSeat.h"
 #include "core/connections/Connection.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Application.h"
@@ -227,6 +228,41 @@ TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
     ASSERT_TRUE(back) << back.error;
     EXPECT_EQ(FiguresOf(*back.value), kExample);
     EXPECT_EQ(back.value->MapName, "BigWorld");
+}
+
+// Nobody in it, the car stands where it was parked, on its four wheels: wheels hung flat beside their
+// axles left it on its frame, shuffling round in circles, a full turn in twenty seconds.
+TEST_F(ExampleLevel, TheParkedCarStandsStillOnItsWheels) {
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+    Host* menu = GameObject::Create("MainMenu")->AddComponent<Host>();
+    ASSERT_TRUE(SaveManager::Instance().LoadExampleSave(menu));
+    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    Root* car = nullptr;
+    std::vector<MultiBlock*> wheels;
+    for (Root* root : GameObject::FindObjectsOfType<Root>())
+        for (MultiBlock* item : root->GetMultiBlocks()) {
+            if (item->ItemType == ItemType::DriverSeat) car = root;
+            if (item->ItemType == ItemType::Wheel) wheels.push_back(item);
+        }
+    ASSERT_TRUE(car);
+    ASSERT_EQ(wheels.size(), 4u);
+    for (int i = 0; i < 100; ++i) Engine::Step(0.02f);  // settles on its wheels
+    Transform* body = car->transform();
+    const Vector3 at = body->position();
+    const Quaternion facing = body->rotation();
+    for (MultiBlock* wheel : wheels) {
+        // A wheel turns about its up axis: level, along the axle, when it stands on the ground.
+        EXPECT_LT(std::abs(wheel->transform()->up().y), 0.1f) << "the wheel lies flat";
+        for (Collider* c : wheel->GetComponentsInChildren<Collider>())
+            EXPECT_LT(c->bounds().min().y, body->position().y) << "the wheel reaches below the frame";
+    }
+    for (int i = 0; i < 1500; ++i) Engine::Step(0.02f);
+    Vector3 moved = body->position() - at;
+    moved.y = 0;
+    // The turret swinging on its roof rocks it a little.
+    EXPECT_LT(moved.magnitude(), 0.25f);
+    EXPECT_LT(Quaternion::Angle(facing, body->rotation()), 5.0f);
 }
 
 // Every dynamic Root's joint as peers would see it: connected Root, motions and drives.

@@ -151,6 +151,15 @@ TEST_F(WorldLevels, ThePlayerSitsInTheStarterCarAndDrivesIt) {
     ASSERT_NE(seatItem, nullptr);
     Steps(100);  // the car settles on its wheels
     Transform* body = seatItem->Root->transform();
+    // Parked, it stands on its wheels (each turning about its up axis, level along the axle) and stays.
+    for (Root* r : Machines())
+        for (MultiBlock* m : r->GetMultiBlocks()) {
+            if (m->ItemType != ItemType::Wheel) continue;
+            EXPECT_LT(std::abs(m->transform()->up().y), 0.1f) << "a wheel lies flat";
+        }
+    const Vector3 parked = body->position();
+    Steps(250);
+    EXPECT_LT(Vector3::Distance(parked, body->position()), 0.2f) << "the parked car runs off";
     const Vector3 before = body->position();
     BuildController::PutLocalPlayerToSeat(seatItem->GUID.ToString());
     ASSERT_TRUE(seat->IsBusy);

@@ -13,8 +13,5 @@ if(BRICKMOR_XVFB_RUN AND BRICKMOR_PYTHON AND TARGET brickmor-relay)
       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;SDL_AUDIODRIVER=dummy" TIMEOUT 300)
   endforeach()
   # Three programs for one to two minutes: started first, so it does not end the run alone.
-  # Held out of the suite for now: the example level's car does not always settle facing the same way,
-  # and from some sides a frame block hides its seat from the guest's fixed corner, so the guest cannot
-  # sit. Run it by hand: online_play.py --scenario game (the same arguments as above).
-  set_tests_properties(play_online_game PROPERTIES COST 1000 TIMEOUT 420 DISABLED TRUE)
+  set_tests_properties(play_online_game PROPERTIES COST 1000 TIMEOUT 420)
 endif()
