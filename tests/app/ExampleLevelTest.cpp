@@ -126,6 +126,21 @@ protected:
         for (int i = 0; i < frames && !done(); ++i) Engine::Step(0.02f);
         return done();
     }
+    // Opens the example level through the menu's entry and steps until it is loaded.
+    static bool LoadExample() {
+        bool loaded = false;
+        Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
+        Host* menu = GameObject::Create("MainMenu")->AddComponent<Host>();
+        return SaveManager::Instance().LoadExampleSave(menu) && StepUntil([&] { return loaded; });
+    }
+    // Items of one kind in every Root of the scene.
+    static std::vector<MultiBlock*> ItemsOf(ItemType type) {
+        std::vector<MultiBlock*> out;
+        for (Root* root : GameObject::FindObjectsOfType<Root>())
+            for (MultiBlock* item : root->GetMultiBlocks())
+                if (item->ItemType == type) out.push_back(item);
+        return out;
+    }
     // Saves the level and steps the scene until the slot file is written (20 s at most); true when it was.
     static bool SaveAndWait(SaveManager& saves) {
         bool written = false;
@@ -183,11 +198,7 @@ print(len(text))
 }
 
 TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    Host* menu = GameObject::Create("MainMenu")->AddComponent<Host>();
-    ASSERT_TRUE(SaveManager::Instance().LoadExampleSave(menu));
-    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    ASSERT_TRUE(LoadExample());
     SaveManager& saves = SaveManager::Instance();
     EXPECT_TRUE(saves.LoadAfterScene);
     EXPECT_EQ(FiguresOf(saves.LoadedSave), kExample);
@@ -197,10 +208,8 @@ TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
 
     // The showcase works once restored: the car's seat drives its engine, the engine its four wheel
     // bearings, the controllers hold their bearings, and the windmill turns.
-    MultiBlock* seatItem = nullptr;
-    for (Root* root : GameObject::FindObjectsOfType<Root>())
-        for (MultiBlock* item : root->GetMultiBlocks())
-            if (item->ItemType == ItemType::DriverSeat) seatItem = item;
+    const std::vector<MultiBlock*> seats = ItemsOf(ItemType::DriverSeat);
+    MultiBlock* seatItem = seats.empty() ? nullptr : seats.back();
     ASSERT_TRUE(seatItem && seatItem->Connection);
     EXPECT_EQ(seatItem->Connection->OutgoingConnections.size(), 1u) << "seat to engine";
     int engineBearings = 0, controllerBearings = 0;
@@ -233,18 +242,10 @@ TEST_F(ExampleLevel, LoadsThroughTheMenuEntryAndSavesBackTheSameFigures) {
 // Nobody in it, the car stands where it was parked, on its four wheels: wheels hung flat beside their
 // axles left it on its frame, shuffling round in circles, a full turn in twenty seconds.
 TEST_F(ExampleLevel, TheParkedCarStandsStillOnItsWheels) {
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    Host* menu = GameObject::Create("MainMenu")->AddComponent<Host>();
-    ASSERT_TRUE(SaveManager::Instance().LoadExampleSave(menu));
-    ASSERT_TRUE(StepUntil([&] { return loaded; }));
-    Root* car = nullptr;
-    std::vector<MultiBlock*> wheels;
-    for (Root* root : GameObject::FindObjectsOfType<Root>())
-        for (MultiBlock* item : root->GetMultiBlocks()) {
-            if (item->ItemType == ItemType::DriverSeat) car = root;
-            if (item->ItemType == ItemType::Wheel) wheels.push_back(item);
-        }
+    ASSERT_TRUE(LoadExample());
+    const std::vector<MultiBlock*> seats = ItemsOf(ItemType::DriverSeat), wheels = ItemsOf(ItemType::Wheel);
+    ASSERT_EQ(seats.size(), 1u);
+    Root* car = seats.front()->Root.get();
     ASSERT_TRUE(car);
     ASSERT_EQ(wheels.size(), 4u);
     for (int i = 0; i < 100; ++i) Engine::Step(0.02f);  // settles on its wheels
@@ -282,15 +283,9 @@ std::map<std::string, std::string> JointsOfScene() {
 // Driving the example's car in the first-person view, saved, and loaded again: the same view, the
 // seat taken, the joints as they were; the seat's own record is in the save.
 TEST_F(ExampleLevel, ASaveMadeWhileDrivingInFirstPersonComesBackDriving) {
-    bool loaded = false;
-    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
-    Host* menu = GameObject::Create("MainMenu")->AddComponent<Host>();
-    ASSERT_TRUE(SaveManager::Instance().LoadExampleSave(menu));
-    ASSERT_TRUE(StepUntil([&] { return loaded; }));
-    MultiBlock* seatItem = nullptr;
-    for (Root* root : GameObject::FindObjectsOfType<Root>())
-        for (MultiBlock* item : root->GetMultiBlocks())
-            if (item->ItemType == ItemType::DriverSeat) seatItem = item;
+    ASSERT_TRUE(LoadExample());
+    const std::vector<MultiBlock*> seats = ItemsOf(ItemType::DriverSeat);
+    MultiBlock* seatItem = seats.empty() ? nullptr : seats.back();
     ASSERT_NE(seatItem, nullptr);
     const std::string seatGuid = seatItem->GUID.ToString();
     int entered = 0;
@@ -317,7 +312,8 @@ TEST_F(ExampleLevel, ASaveMadeWhileDrivingInFirstPersonComesBackDriving) {
             if (m.ItemType == ItemType::DriverSeat) seatRecord = m.DriverSeat.has_value();
     EXPECT_TRUE(seatRecord) << "the seat's DriverSeatSave";
 
-    loaded = false;
+    bool loaded = false;
+    Subscription loadedSub = EventBus::AddListener("SaveLoaded", [&](const EventArgs&) { loaded = true; });
     entered = 0;
     ASSERT_TRUE(saves.LoadCompressedSaveFile(path, EventBus::Instance()));
     ASSERT_TRUE(StepUntil([&] { return loaded; }));
