@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The one way the tests start a program under Xvfb: `xvfb-run -a` with the screen asked for, tried
 again when no X server came up. Parallel runs' `xvfb-run -a` can pick one display number, and then
-the later program finds no server ("no display:") or xvfb-run gives up ("Xvfb failed to start").
+the later program finds no server ("no display:"), meets the other run's server, which turns it away
+("Authorization required"), or xvfb-run gives up ("Xvfb failed to start").
 
 Run as a command it starts the rest of its command line that way:
     under_xvfb.py --xvfb-run xvfb-run [--size 640x480] -- program args...
@@ -16,7 +17,7 @@ import time
 from typing import Callable, List, Optional, Sequence, Tuple
 
 TRIES = 3
-NO_SERVER = ("no display:", "Xvfb failed to start")
+NO_SERVER = ("no display:", "Xvfb failed to start", "Authorization required")
 
 
 def command(xvfb_run: str, argv: Sequence[str], size: Tuple[int, int] = (1280, 720)) -> List[str]:

@@ -41,6 +41,8 @@ def main() -> int:
         (0, "", ran, 0, 1),
         (1, "xvfb-run: error: Xvfb failed to start", ran, 0, 2),
         (2, "no display: run with --headless, or under xvfb-run", ran, 0, 3),
+        # Another run's server on the same display number turns the program away.
+        (1, "Authorization required, but no authorization protocol specified", ran, 0, 2),
         (under_xvfb.TRIES, "xvfb-run: error: Xvfb failed to start", ran, 1, under_xvfb.TRIES),
         (0, "", ["sh", "-c", "echo broken; exit 3"], 3, 1),
     ]
