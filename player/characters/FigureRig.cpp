@@ -25,6 +25,8 @@ void FigureRig::Start() {
     Animator* a = animator_.get();
     if (!a) return;
     ready_ = true;
+    hips_ = a->GetBoneTransform(HumanBodyBones::Hips);
+    if (Transform* hips = hips_.get()) hipsRest_ = hips->localPosition();
     for (size_t i = 0; i < kChains.size(); ++i) {
         Limb& l = limbs_[i];
         l.upper = a->GetBoneTransform(kChains[i].upper);
@@ -45,12 +47,17 @@ void FigureRig::LateUpdate() { Solve(); }
 void FigureRig::Solve() {
     Animator* a = animator_.get();
     if (!ready_ || !a) return;
+    const bool seated = a->GetBool("Seat");
+    if (Transform* hips = hips_.get())
+        hips->SetLocalPosition(seated ? Vector3(hipsRest_.x, kSeatedHipsHeight, hipsRest_.z) : hipsRest_);
     for (size_t i = 0; i < limbs_.size(); ++i) {
         Limb& l = limbs_[i];
         Transform *upper = l.upper.get(), *lower = l.lower.get(), *end = l.end.get();
         if (!upper || !lower || !end) continue;
-        upper->SetLocalRotation(l.upperRest);
-        lower->SetLocalRotation(l.lowerRest);
+        // Seated, thighs forward and shins down, unless a goal (a pedal) takes the foot elsewhere.
+        const bool sittingLeg = seated && kChains[i].leg;
+        upper->SetLocalRotation(sittingLeg ? Quaternion::Euler(-90, 0, 0) * l.upperRest : l.upperRest);
+        lower->SetLocalRotation(sittingLeg ? Quaternion::Euler(90, 0, 0) * l.lowerRest : l.lowerRest);
         end->SetLocalRotation(l.endRest);
         const auto goal = static_cast<AvatarIKGoal>(i);
         const float pw = a->GetIKPositionWeight(goal), rw = a->GetIKRotationWeight(goal);

@@ -150,6 +150,39 @@ TEST_F(CharacterModel, HammerToConnectionToolKeepsTheLeftGrip) {
     EXPECT_FALSE(tools->Current);
 }
 
+// No clip sits the figure down: seated, its hips drop onto what it stands on and its legs bend,
+// thighs forward and shins down; a pedal still takes the foot. It stood up through the seat before.
+TEST_F(CharacterModel, SeatedTheFigureSitsAndStandsUpAgain) {
+    Steps(1);
+    Transform* root = model->transform();
+    Transform* hips = animator->GetBoneTransform(HumanBodyBones::Hips);
+    Transform* knee = animator->GetBoneTransform(HumanBodyBones::LeftLowerLeg);
+    Transform* foot = animator->GetBoneTransform(HumanBodyBones::LeftFoot);
+    ASSERT_TRUE(hips && knee && foot);
+    const float standing = hips->position().y - root->position().y, ankle = foot->position().y;
+    EXPECT_NEAR(standing, 0.95f, 1e-3f);
+
+    animator->SetBool("Seat", true);
+    Steps(1);
+    EXPECT_LT(hips->position().y - root->position().y, 0.2f) << "the hips sit on the seat";
+    EXPECT_NEAR(knee->position().y, hips->position().y - 0.05f, 0.02f) << "the thigh lies level";
+    EXPECT_GT(knee->position().z - hips->position().z, 0.35f) << "and points forward";
+    EXPECT_NEAR(foot->position().z, knee->position().z, 0.02f) << "the shin hangs down";
+
+    GameObject* pedal = GameObject::Create("Pedal");
+    pedal->transform()->SetPosition(hips->position() + Vector3(0, -0.2f, 0.35f));
+    ik->LeftFootTarget = pedal->transform();
+    ik->SetIsActive(true);
+    Steps(2);
+    EXPECT_LT(Vector3::Distance(foot->position(), pedal->transform()->position()), 0.01f) << "a pedal takes the foot";
+
+    ik->SetIsActive(false);
+    animator->SetBool("Seat", false);
+    Steps(1);
+    EXPECT_NEAR(hips->position().y - root->position().y, standing, 1e-3f);
+    EXPECT_NEAR(foot->position().y, ankle, 1e-3f) << "standing on its feet again";
+}
+
 TEST_F(CharacterModel, TheSpineLeansByTheStateOfTheAnimator) {
     auto* spineMod = model->GetComponent<CharacterSpineModifier>();
     Steps(1);
