@@ -463,6 +463,21 @@ TEST(UiScript, ATryStepThatCannotBeDoneIsPassedOver) {
     Engine::Reset();
 }
 
+// Ticks an aiming script up to `frames` frames, the mouse turning `eye` as the player's view does
+// (yaw by x, pitch by y); `each` runs before every frame.
+UiScript::Status AimWithTheMouse(UiScript& script, GameObject& eye, int frames, const std::function<void(int)>& each = {}) {
+    UiScript::Status status = UiScript::Status::Running;
+    for (int i = 0; i < frames && status == UiScript::Status::Running; ++i) {
+        if (each) each(i);
+        Engine::Step(0.02f);
+        const Vector2 d = Input::mouseDelta() * Input::kMouseAxisScale;
+        const Vector3 e = eye.transform()->rotation().eulerAngles();
+        eye.transform()->SetRotation(Quaternion::Euler(e.x - d.y, e.y + d.x, 0));
+        status = script.Tick({});
+    }
+    return status;
+}
+
 // A place "X,Y,Z" is aimed at as a thing is, whichever way the view faced; a trembling thing is aimed
 // at too; a word that is not three numbers is a name, and nothing of that name is there to aim at.
 TEST(UiScript, AimsAtAPlaceGivenByItsCoordinates) {
@@ -485,16 +500,7 @@ TEST(UiScript, AimsAtAPlaceGivenByItsCoordinates) {
         UiScript script;
         std::string error;
         ASSERT_TRUE(script.Load(Write("lookat -4,0.5,6\n"), error)) << error;
-        UiScript::Status status = UiScript::Status::Running;
-        for (int i = 0; i < 200 && status == UiScript::Status::Running; ++i) {
-            Engine::Step(0.02f);
-            // The mouse turns the eye as the player's view does: yaw by x, pitch by y.
-            const Vector2 d = Input::mouseDelta() * Input::kMouseAxisScale;
-            Vector3 e = eye->transform()->rotation().eulerAngles();
-            eye->transform()->SetRotation(Quaternion::Euler(e.x - d.y, e.y + d.x, 0));
-            status = script.Tick({});
-        }
-        ASSERT_EQ(status, UiScript::Status::Done) << script.failure();
+        ASSERT_EQ(AimWithTheMouse(script, *eye, 200), UiScript::Status::Done) << script.failure();
         const Vector3 to = (place - eye->transform()->position()).normalized();
         EXPECT_GT(Vector3::Dot(camera->transform()->forward(), to), 0.999f);
     }
@@ -509,16 +515,8 @@ TEST(UiScript, AimsAtAPlaceGivenByItsCoordinates) {
         UiScript script;
         std::string error;
         ASSERT_TRUE(script.Load(Write("lookat Seat\n"), error)) << error;
-        UiScript::Status status = UiScript::Status::Running;
-        for (int i = 0; i < 300 && status == UiScript::Status::Running; ++i) {
-            seat->transform()->SetPosition({0.5f + (i % 2 ? 0.004f : -0.004f), 1.2f, 2});
-            Engine::Step(0.02f);
-            const Vector2 d = Input::mouseDelta() * Input::kMouseAxisScale;
-            Vector3 e = eye->transform()->rotation().eulerAngles();
-            eye->transform()->SetRotation(Quaternion::Euler(e.x - d.y, e.y + d.x, 0));
-            status = script.Tick({});
-        }
-        EXPECT_EQ(status, UiScript::Status::Done) << script.failure();
+        const auto tremble = [seat](int i) { seat->transform()->SetPosition({0.5f + (i % 2 ? 0.004f : -0.004f), 1.2f, 2}); };
+        EXPECT_EQ(AimWithTheMouse(script, *eye, 300, tremble), UiScript::Status::Done) << script.failure();
     }
     Engine::Reset();
     GameObject::Create("Eye")->AddComponent<Camera>();
